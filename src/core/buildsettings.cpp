@@ -1,0 +1,68 @@
+#include "core/buildsettings.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/runtime.h"
+#include "platform/settings.h"
+
+namespace core {
+
+static_assert(kFrameRate == platform::kFramesPerSecond, "the engine must run at the game's frame rate");
+
+bool isIPhone = false;
+bool isNook = false;
+bool isKindle = false;
+bool isMeep = false;
+bool hasInAppPurchases = true;
+bool debugOn = false;
+bool isSimulator = false;
+
+void loadBuildSettings() {
+    namespace settings = platform::settings;
+    isIPhone = settings::getBool("isIPhone", false);
+    isNook = settings::getBool("isNook", false);
+    isKindle = settings::getBool("isKindle", false);
+    isMeep = settings::getBool("isMeep", false);
+    hasInAppPurchases = settings::getBool("hasInAppPurchases", true);
+    debugOn = settings::getBool("debugOn", false);
+    isSimulator = settings::getBool("isSimulator", false);
+}
+
+int getMainSceneCageID() { return 1; }
+
+bool isOutdoorMainSceneOn() { return getMainSceneCageID() == 1; }
+
+void printDebug(const std::string& text) {
+    if (debugOn) std::cout << text << std::endl;
+}
+
+std::string backendAddress() { return platform::settings::getString(kBackendAddressKey, ""); }
+std::string gamekey() { return platform::settings::getString(kGamekeyKey, ""); }
+std::string packageIdentifier() { return platform::settings::getString(kPackageIdentifierKey, "com.wildnest.zoo"); }
+std::string supportEmail() { return platform::settings::getString(kSupportEmailKey, ""); }
+bool storeSandbox() { return platform::settings::getBool(kStoreSandboxKey, false); }
+
+namespace debuglog {
+
+void write(const std::string& text) {
+    std::string path = platform::files::pathFor("debug.log", platform::BaseDir::Documents);
+    errno = ENOENT;
+    std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    if (!f) {
+        int err = errno;
+        std::cout << "Reason open failed: " << path << ": " << std::strerror(err) << std::endl;
+        return;
+    }
+    // "%c" is the C library's default date and time format.
+    std::string line = platform::clock::formatLocal(platform::clock::now(), "%c") + ": " + text + "\n";
+    std::fwrite(line.data(), 1, line.size(), f);
+    std::fclose(f);
+}
+
+}  // namespace debuglog
+}  // namespace core

@@ -1,0 +1,348 @@
+#include "platform/net.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <thread>
+
+namespace platform::net {
+namespace {
+
+struct Transfer {
+    RequestId id = 0;
+    std::string url;
+    DoneFn onDone;
+    CURL* easy = nullptr;
+    bool inMulti = false;
+    curl_slist* headers = nullptr;
+    std::string requestBody;  // kept alive for CURLOPT_POSTFIELDS
+    std::string body;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    // Set when the transfer could not start; it then completes with this error.
+    std::string startError;
+    CURLcode result = CURLE_OK;
+
+    bool isDownload = false;
+    std::string destPath, partPath;
+    std::FILE* file = nullptr;
+    std::size_t bytesWritten = 0;
+    bool writeFailed = false;
+};
+
+CURLM* multi = nullptr;
+std::map<RequestId, std::unique_ptr<Transfer>> transfers;
+// Completed transfers waiting for delivery, in completion order.
+std::deque<RequestId> ready;
+RequestId nextId = 1;
+
+void ensureGlobalInit() {
+    static bool done = false;
+    if (!done) {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        done = true;
+    }
+}
+
+CURLM* ensureMulti() {
+    if (!multi) multi = curl_multi_init();
+    return multi;
+}
+
+bool allowedScheme(const std::string& url) {
+    auto startsWith = [&](const char* prefix) {
+        std::size_t n = std::char_traits<char>::length(prefix);
+        if (url.size() < n) return false;
+        for (std::size_t i = 0; i < n; ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+bool is2xx(long status) { return status >= 200 && status < 300; }
+
+void removePart(const Transfer& t) {
+    if (!t.isDownload) return;
+    std::error_code ec;
+    std::filesystem::remove(t.partPath, ec);
+}
+
+void destroy(Transfer& t) {
+    if (t.easy) {
+        if (t.inMulti && multi) curl_multi_remove_handle(multi, t.easy);
+        curl_easy_cleanup(t.easy);
+        t.easy = nullptr;
+        t.inMulti = false;
+    }
+    if (t.headers) {
+        curl_slist_free_all(t.headers);
+        t.headers = nullptr;
+    }
+    if (t.file) {
+        std::fclose(t.file);
+        t.file = nullptr;
+    }
+}
+
+long responseStatus(const Transfer& t) {
+    long status = 0;
+    if (t.easy) curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    return status;
+}
+
+size_t onWrite(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    // A download keeps only a successful body on disk; an error page stays in memory.
+    if (t->isDownload && is2xx(responseStatus(*t))) {
+        if (!t->file) {
+            t->file = std::fopen(t->partPath.c_str(), "wb");
+            if (!t->file) {
+                t->writeFailed = true;
+                return 0;  // aborts the transfer
+            }
+        }
+        if (std::fwrite(data, 1, n, t->file) != n) {
+            t->writeFailed = true;
+            return 0;
+        }
+        t->bytesWritten += n;
+        return n;
+    }
+    t->body.append(data, n);
+    return n;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Configures the easy handle; returns "" or why the transfer cannot start.
+std::string configure(Transfer& t, const Request& req) {
+    CURL* e = t.easy;
+    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    if (curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") != CURLE_OK)
+        return "cannot restrict protocols";
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(0L, req.connectTimeoutMs));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(0L, req.timeoutMs));
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onWrite);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+
+    const std::string method = upper(req.method.empty() ? "GET" : req.method);
+    t.requestBody = req.body;
+    const bool withBody = method == "POST" || !t.requestBody.empty();
+    if (method == "GET" && !withBody) {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else if (method == "HEAD" && !withBody) {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else {
+        if (withBody) {
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.requestBody.size()));
+            curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.requestBody.c_str());
+        }
+        if (method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+
+    bool hasExpect = false;
+    for (const auto& [name, value] : req.headers) {
+        if (upper(name) == "EXPECT") hasExpect = true;
+        // "Name;" is how curl sends a header with an empty value.
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        t.headers = curl_slist_append(t.headers, line.c_str());
+    }
+    // No "Expect: 100-continue" round trip before larger bodies.
+    if (!hasExpect) t.headers = curl_slist_append(t.headers, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    return "";
+}
+
+RequestId start(Request req, DoneFn onDone, const std::string* destPath) {
+    ensureGlobalInit();
+    auto t = std::make_unique<Transfer>();
+    t->id = nextId++;
+    t->url = req.url;
+    t->onDone = std::move(onDone);
+    if (destPath) {
+        t->isDownload = true;
+        t->destPath = *destPath;
+        t->partPath = *destPath + ".part";
+    }
+
+    if (t->url.empty()) {
+        t->startError = "no address";
+    } else if (!allowedScheme(t->url)) {
+        t->startError = "unsupported scheme";
+    } else if (t->isDownload && t->destPath.empty()) {
+        t->startError = "no destination";
+    } else if (!ensureMulti() || !(t->easy = curl_easy_init())) {
+        t->startError = "cannot create transfer";
+    } else if (std::string why = configure(*t, req); !why.empty()) {
+        t->startError = why;
+    } else if (curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+        t->startError = "cannot start transfer";
+    } else {
+        t->inMulti = true;
+    }
+
+    const RequestId id = t->id;
+    if (!t->startError.empty()) ready.push_back(id);
+    transfers.emplace(id, std::move(t));
+    return id;
+}
+
+Response finish(Transfer& t) {
+    Response r;
+    r.url = t.url;
+    if (!t.startError.empty()) {
+        r.isError = true;
+        r.error = t.startError;
+        return r;
+    }
+    r.status = responseStatus(t);
+    if (t.result != CURLE_OK) {
+        r.isError = true;
+        if (t.writeFailed)
+            r.error = "cannot write the downloaded file";
+        else
+            r.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(t.result);
+    }
+    if (!t.isDownload) {
+        r.body = std::move(t.body);
+        return r;
+    }
+
+    if (t.file) {
+        if (std::fclose(t.file) != 0 && !r.isError) {
+            r.isError = true;
+            r.error = "cannot write the downloaded file";
+        }
+        t.file = nullptr;
+    }
+    if (!r.isError && is2xx(r.status) && t.bytesWritten > 0) {
+        std::error_code ec;
+        std::filesystem::rename(t.partPath, t.destPath, ec);
+        if (ec) {
+            r.isError = true;
+            r.error = "cannot move the downloaded file into place";
+            removePart(t);
+        }
+    } else {
+        removePart(t);
+        if (!is2xx(r.status)) r.body = std::move(t.body);
+    }
+    return r;
+}
+
+}  // namespace
+
+RequestId send(Request req, DoneFn onDone) { return start(std::move(req), std::move(onDone), nullptr); }
+
+RequestId download(const std::string& url, const std::string& destPath, DoneFn onDone, Request opts) {
+    opts.url = url;
+    return start(std::move(opts), std::move(onDone), &destPath);
+}
+
+void cancel(RequestId id) {
+    auto it = transfers.find(id);
+    if (it == transfers.end()) return;
+    std::unique_ptr<Transfer> t = std::move(it->second);
+    transfers.erase(it);
+    destroy(*t);
+    removePart(*t);
+}
+
+std::size_t activeCount() { return transfers.size(); }
+
+void poll() {
+    if (multi) {
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            CURL* easy = msg->easy_handle;
+            const CURLcode result = msg->data.result;
+            Transfer* t = nullptr;
+            curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+            // The message does not survive the removal; everything needed was copied.
+            curl_multi_remove_handle(multi, easy);
+            if (!t) continue;
+            t->inMulti = false;
+            t->result = result;
+            ready.push_back(t->id);
+        }
+    }
+
+    // Deliver what was ready when this round began; a callback that cancels or
+    // resets removes entries, which are then skipped.
+    std::deque<RequestId> batch;
+    batch.swap(ready);
+    while (!batch.empty()) {
+        const RequestId id = batch.front();
+        batch.pop_front();
+        auto it = transfers.find(id);
+        if (it == transfers.end()) continue;
+        std::unique_ptr<Transfer> t = std::move(it->second);
+        transfers.erase(it);
+        Response r = finish(*t);
+        DoneFn onDone = std::move(t->onDone);
+        destroy(*t);
+        t.reset();
+        if (!onDone) continue;
+        try {
+            onDone(r);
+        } catch (...) {
+            ready.insert(ready.begin(), batch.begin(), batch.end());
+            throw;
+        }
+    }
+}
+
+void reset() {
+    for (auto& [id, t] : transfers) {
+        destroy(*t);
+        removePart(*t);
+    }
+    transfers.clear();
+    ready.clear();
+    if (multi) {
+        curl_multi_cleanup(multi);
+        multi = nullptr;
+    }
+}
+
+bool pumpUntilIdle(int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    for (;;) {
+        poll();
+        if (transfers.empty()) return true;
+        const auto now = Clock::now();
+        if (now >= deadline) return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+        const int waitMs = static_cast<int>(std::clamp<long long>(left, 1, 10));
+        if (multi && ready.empty())
+            curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
+        else if (ready.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+    }
+}
+
+}  // namespace platform::net

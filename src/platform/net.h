@@ -1,0 +1,68 @@
+// Asynchronous HTTP requests and file downloads, polled from the frame loop.
+//
+// Completions are delivered on the main thread inside poll(), never inside send()
+// or download(): a request that cannot even start (empty address, a scheme other
+// than http or https) completes as an error on the next poll. Only http and https
+// are spoken, redirects included; TLS certificates are verified. Nothing here
+// prints or logs: addresses carry keys in their query.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform::net {
+
+struct Response {
+    // The transfer failed at the network level (refused, name lookup, time limit,
+    // refused scheme, cut connection, download not written). An HTTP error status
+    // is not a network error: it comes with its status and body.
+    bool isError = false;
+    long status = 0;    // HTTP status, 0 when no reply arrived
+    std::string body{};   // the reply body; error pages only for downloads
+    std::string error{};  // a short description when isError
+    std::string url{};    // the request's address
+};
+
+struct Request {
+    std::string method = "GET";  // GET, POST or any other verb
+    std::string url{};
+    std::string body{};  // sent when not empty (always for POST)
+    std::vector<std::pair<std::string, std::string>> headers{};
+    long connectTimeoutMs = 20000;  // 0: no limit
+    long timeoutMs = 60000;         // whole transfer; 0: no limit
+};
+
+using RequestId = std::uint64_t;
+using DoneFn = std::function<void(const Response&)>;
+
+// Starts a request; onDone (may be empty) runs once, from a later poll().
+RequestId send(Request req, DoneFn onDone);
+
+// Fetches `url` into `destPath`. The body is written to destPath + ".part" while it
+// arrives and renamed into place only for a complete transfer with a 2xx status and
+// a non-empty body; otherwise the partial file is removed, destPath is left as it
+// was, and a transfer that succeeded but was not written (non-2xx, empty body)
+// still reports its status with isError false. `opts` supplies method, headers and
+// time limits; its url is ignored.
+RequestId download(const std::string& url, const std::string& destPath, DoneFn onDone, Request opts = {});
+
+// Stops a request; its callback is not called. Unknown ids are ignored.
+void cancel(RequestId id);
+// Requests started and not yet delivered (or cancelled).
+std::size_t activeCount();
+
+// Advances every transfer and delivers the completions that are ready, in the
+// order they completed. Callbacks may send, cancel or reset.
+void poll();
+
+// Cancels everything and closes kept-alive connections (test isolation).
+void reset();
+
+// Polls, waiting briefly between rounds, until nothing is active or timeoutMs of
+// wall time have passed. Returns true when idle.
+bool pumpUntilIdle(int timeoutMs);
+
+}  // namespace platform::net

@@ -1,0 +1,105 @@
+// Pictures and fonts: loading, caching and text measurement.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <map>
+
+#include "platform/files.h"
+#include "platform/render_internal.h"
+
+namespace platform {
+
+Texture::~Texture() {
+    if (gpu) SDL_DestroyTexture(gpu);
+    if (surface) SDL_FreeSurface(surface);
+}
+
+namespace {
+std::map<std::string, std::shared_ptr<Texture>>& textureCache() {
+    static std::map<std::string, std::shared_ptr<Texture>> c;
+    return c;
+}
+}  // namespace
+
+std::shared_ptr<Texture> loadTextureFromPath(const std::string& path) {
+    if (path.empty()) return nullptr;
+    auto& cache = textureCache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    if (!files::exists(path)) return nullptr;
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) return nullptr;
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(s);
+    if (!conv) return nullptr;
+    auto t = std::make_shared<Texture>();
+    t->surface = conv;
+    t->width = conv->w;
+    t->height = conv->h;
+    t->path = path;
+    cache[path] = t;
+    return t;
+}
+
+std::shared_ptr<Texture> loadTexture(const std::string& file, BaseDir dir) {
+    return loadTextureFromPath(files::pathFor(file, dir));
+}
+
+void forgetTexture(const std::string& path) { textureCache().erase(path); }
+void clearTextureCache() { textureCache().clear(); }
+
+// ---- fonts ----
+namespace {
+std::string fontFile(const std::string& font) {
+    static const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
+    std::string name = font.empty() ? kSystemFont : font;
+    for (const std::string& dir : {files::resourceDir() + "/fonts/", dejavu}) {
+        std::string p = dir + name + ".ttf";
+        if (files::exists(p)) return p;
+    }
+    bool bold = name.find("Bold") != std::string::npos || name.find("bold") != std::string::npos;
+    return dejavu + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+}
+
+// Open fonts live for the whole run and are closed at exit.
+struct FontCache : std::map<std::pair<std::string, int>, TTF_Font*> {
+    ~FontCache() {
+        for (auto& [key, f] : *this)
+            if (f) TTF_CloseFont(f);
+        if (TTF_WasInit()) TTF_Quit();
+    }
+};
+FontCache& fontCache() {
+    static FontCache c;
+    return c;
+}
+}  // namespace
+
+TTF_Font* fontAt(const std::string& font, int px) {
+    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+    px = std::max(1, px);
+    auto key = std::make_pair(font, px);
+    auto& cache = fontCache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(fontFile(font).c_str(), px);
+    cache[key] = f;
+    return f;
+}
+
+// Measured at four times the size so that fractional sizes measure smoothly.
+TextSize measureText(const std::string& font, double size, const std::string& text) {
+    constexpr int kOversample = 4;
+    int px = static_cast<int>(std::lround(size * kOversample));
+    TTF_Font* f = fontAt(font, px);
+    if (!f) return {size * 0.6 * static_cast<double>(text.size()), size * 1.2};
+    int w = 0, h = 0;
+    if (text.empty()) {
+        h = TTF_FontHeight(f);
+    } else if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) {
+        return {0, static_cast<double>(TTF_FontHeight(f)) / kOversample};
+    }
+    return {static_cast<double>(w) / kOversample, static_cast<double>(h) / kOversample};
+}
+
+}  // namespace platform

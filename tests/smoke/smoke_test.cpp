@@ -1,0 +1,46 @@
+// Runs the real binary headless, as a player's machine would start it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/app.h"
+#include "support/driver.h"
+
+namespace {
+
+int run(const std::string& args) {
+    std::string cmd = std::string("\"") + WILDNEST_BINARY + "\" " + args + " >/dev/null 2>&1";
+    int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+TEST(Smoke, HeadlessRunShowsTheSplash) {
+    std::string dir = testsupport::makeTempDir();
+    std::string shot = dir + "/out.png";
+    ASSERT_EQ(run("--headless --frames 15 --data-dir \"" + dir + "/docs\" --screenshot \"" + shot + "\""), 0);
+    auto info = platform::pngInfo(shot);
+    ASSERT_TRUE(info);
+    EXPECT_GE(info->width, 480);
+    EXPECT_GE(info->height, 320);
+    // The splash is mostly its green; sample away from the title in the middle.
+    auto c = platform::pngPixel(shot, 10, 10);
+    ASSERT_TRUE(c);
+    EXPECT_NEAR(c->r, 46, 12);
+    EXPECT_NEAR(c->g, 139, 12);
+    EXPECT_NEAR(c->b, 87, 12);
+    testsupport::removeTree(dir);
+}
+
+TEST(Smoke, CommandLineErrorsAndInfo) {
+    EXPECT_EQ(run("--no-such-flag"), 2);
+    EXPECT_EQ(run("--frames"), 2);
+    EXPECT_EQ(run("--frames -3"), 2);
+    EXPECT_EQ(run("--window-size 12by7"), 2);
+    EXPECT_EQ(run("--help"), 0);
+    EXPECT_EQ(run("--version"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include "support/driver.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "core/entry.h"
+#include "core/start.h"
+#include "platform/app.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/net.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
+#include "platform/scene.h"
+
+namespace testsupport {
+
+std::string makeTempDir(const std::string& prefix) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    char* made = mkdtemp(tmpl.data());
+    if (!made) throw std::runtime_error("cannot make a temporary folder");
+    return made;
+}
+
+void removeTree(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+}
+
+GameDriver::GameDriver(DriverOptions opts) {
+    static bool initialized = false;
+    if (!initialized) {
+        platform::AppOptions ao;
+        ao.headless = true;
+        ao.audio = false;
+        if (!platform::appInit(ao)) throw std::runtime_error("cannot start the headless engine");
+        std::atexit(platform::appShutdown);
+        initialized = true;
+    }
+    platform::scenes::reset();
+    platform::resetRuntime();
+    platform::net::reset();
+    platform::audio::reset();
+    docs_ = makeTempDir("wildnest-docs");
+    platform::files::setDocumentsDir(docs_);
+    platform::clock::setFixed(opts.fixedTime);
+    platform::clock::setTimeZone(opts.timeZone);
+    platform::rnd::seed(opts.seed);
+}
+
+GameDriver::~GameDriver() {
+    platform::scenes::reset();
+    platform::resetRuntime();
+    platform::net::reset();
+    platform::audio::reset();
+    platform::clock::useSystem();
+    platform::clock::setTimeZone("");
+    removeTree(docs_);
+}
+
+void GameDriver::startGame() { core::startEntry(core::loadCore); }
+
+void GameDriver::step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        platform::net::poll();
+        platform::audio::poll();
+        platform::stepFrame();
+    }
+}
+
+bool GameDriver::stepUntil(const std::function<bool()>& pred, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (pred()) return true;
+        step();
+    }
+    return pred();
+}
+
+void GameDriver::touch(platform::TouchPhase phase, double x, double y, int id) {
+    platform::injectTouch(phase, x, y, id);
+}
+
+void GameDriver::tap(double x, double y, int id) {
+    touch(platform::TouchPhase::Began, x, y, id);
+    touch(platform::TouchPhase::Ended, x, y, id);
+}
+
+void GameDriver::drag(double x0, double y0, double x1, double y1, int steps, int id) {
+    touch(platform::TouchPhase::Began, x0, y0, id);
+    for (int i = 1; i <= steps; ++i) {
+        double t = static_cast<double>(i) / steps;
+        touch(platform::TouchPhase::Moved, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, id);
+        step();
+    }
+    touch(platform::TouchPhase::Ended, x1, y1, id);
+}
+
+platform::ObjectPtr GameDriver::findByName(const std::string& name) const {
+    return platform::stage().findByName(name);
+}
+
+platform::ObjectPtr GameDriver::findByText(const std::string& text) const {
+    return platform::stage().findByText(text);
+}
+
+bool GameDriver::screenshot(const std::string& path) {
+    platform::appRender();
+    return platform::saveScreenshot(path);
+}
+
+}  // namespace testsupport

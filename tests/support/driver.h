@@ -1,0 +1,53 @@
+// Runs the real game (or one screen) in-process, headless, frame by frame.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/display.h"
+
+namespace testsupport {
+
+struct DriverOptions {
+    long long fixedTime = 1767225600;  // 2026-01-01 00:00:00 UTC
+    std::string timeZone = "UTC";
+    unsigned long long seed = 12345;
+};
+
+class GameDriver {
+public:
+    explicit GameDriver(DriverOptions opts = {});
+    ~GameDriver();
+    GameDriver(const GameDriver&) = delete;
+    GameDriver& operator=(const GameDriver&) = delete;
+
+    // Shows the splash and starts the core on the eleventh frame, as the game does.
+    void startGame();
+
+    // One frame each: network and audio completions, timers, transitions, frame listeners.
+    void step(int frames = 1);
+    // Steps until pred() holds; false when maxFrames passed first.
+    bool stepUntil(const std::function<bool()>& pred, int maxFrames = 300);
+
+    // Input through the engine's own touch path, in screen points.
+    void touch(platform::TouchPhase phase, double x, double y, int id = 1);
+    void tap(double x, double y, int id = 1);
+    void drag(double x0, double y0, double x1, double y1, int steps = 5, int id = 1);
+
+    platform::ObjectPtr findByName(const std::string& name) const;
+    platform::ObjectPtr findByText(const std::string& text) const;
+
+    // Draws the current frame and saves it as PNG.
+    bool screenshot(const std::string& path);
+
+    const std::string& documentsDir() const { return docs_; }
+
+private:
+    std::string docs_;
+};
+
+// A fresh folder under the temporary folder, removed by the caller.
+std::string makeTempDir(const std::string& prefix = "wildnest-test");
+void removeTree(const std::string& path);
+
+}  // namespace testsupport
