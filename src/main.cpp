@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
     opts.fullscreen = cl.fullscreen;
     opts.windowWidth = cl.windowWidth;
     opts.windowHeight = cl.windowHeight;
+    if (cl.windowSizeGiven) {
+        opts.headlessWidth = cl.windowWidth;
+        opts.headlessHeight = cl.windowHeight;
+    }
     if (!platform::appInit(opts)) {
         std::fprintf(stderr, "wildnest: cannot open the %s\n", cl.headless ? "drawing surface" : "window");
         return 1;

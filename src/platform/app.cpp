@@ -265,7 +265,7 @@ void drawStage() {
                     static_cast<int>(std::lround(kScreenHeight * a.scale))};
     SDL_RenderSetClipRect(a.renderer, &screen);
     Painter p{a.renderer, {a.scale, 0, 0, a.scale, a.offX, a.offY}};
-    p.draw(stage(), Affine{}, 1);
+    p.draw(stage(), p.view, 1);
     SDL_RenderSetClipRect(a.renderer, nullptr);
 }
 

@@ -42,6 +42,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             }
             cl.windowWidth = static_cast<int>(w);
             cl.windowHeight = static_cast<int>(h);
+            cl.windowSizeGiven = true;
         } else if (a == "--headless") {
             cl.headless = true;
         } else if (a == "--frames") {

@@ -10,6 +10,7 @@ struct CommandLine {
     std::string dataDir;
     bool fullscreen = false;
     int windowWidth = 960, windowHeight = 640;
+    bool windowSizeGiven = false;  // headless runs draw at this size only when given
     bool headless = false;
     long long frames = 0;  // 0: run until the window closes
     std::string screenshot;

@@ -34,6 +34,27 @@ TEST(Smoke, HeadlessRunShowsTheSplash) {
     testsupport::removeTree(dir);
 }
 
+TEST(Smoke, WiderOutputIsLetterboxed) {
+    std::string dir = testsupport::makeTempDir();
+    std::string shot = dir + "/wide.png";
+    // 800 x 400 holds the 480 x 320 screen at 1.25: 600 x 400 in the middle, black bars beside it.
+    ASSERT_EQ(run("--headless --frames 12 --window-size 800x400 --data-dir \"" + dir + "/docs\" --screenshot \"" +
+                  shot + "\""),
+              0);
+    auto info = platform::pngInfo(shot);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->width, 800);
+    EXPECT_EQ(info->height, 400);
+    auto bar = platform::pngPixel(shot, 50, 200);
+    auto left = platform::pngPixel(shot, 104, 4);
+    auto right = platform::pngPixel(shot, 695, 395);
+    ASSERT_TRUE(bar && left && right);
+    EXPECT_EQ(bar->g, 0);
+    EXPECT_NEAR(left->g, 139, 12);
+    EXPECT_NEAR(right->g, 139, 12);
+    testsupport::removeTree(dir);
+}
+
 TEST(Smoke, CommandLineErrorsAndInfo) {
     EXPECT_EQ(run("--no-such-flag"), 2);
     EXPECT_EQ(run("--frames"), 2);
