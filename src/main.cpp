@@ -5,7 +5,7 @@
 
 #include "core/buildsettings.h"
 #include "core/entry.h"
-#include "core/start.h"
+#include "game/wiring.h"
 #include "platform/app.h"
 #include "platform/cmdline.h"
 #include "platform/files.h"
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wildnest: cannot open the %s\n", cl.headless ? "drawing surface" : "window");
         return 1;
     }
-    core::startEntry(core::loadCore);
+    core::startEntry(game::loadGame);
     int status = platform::appRun(cl.frames);
     if (!cl.screenshot.empty() && !platform::saveScreenshot(cl.screenshot)) {
         std::fprintf(stderr, "wildnest: cannot write %s\n", cl.screenshot.c_str());

@@ -46,6 +46,10 @@ std::string gamekey() { return platform::settings::getString(kGamekeyKey, ""); }
 std::string packageIdentifier() { return platform::settings::getString(kPackageIdentifierKey, "com.wildnest.zoo"); }
 std::string supportEmail() { return platform::settings::getString(kSupportEmailKey, ""); }
 bool storeSandbox() { return platform::settings::getBool(kStoreSandboxKey, false); }
+std::string storePageLink() {
+    const char* key = isNook ? kNookStoreLinkKey : isKindle ? kKindleStoreLinkKey : kAndroidStoreLinkKey;
+    return platform::settings::getString(key, "");
+}
 
 namespace debuglog {
 

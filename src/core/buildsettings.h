@@ -46,12 +46,18 @@ inline constexpr const char* kGamekeyKey = "gamekey";
 inline constexpr const char* kPackageIdentifierKey = "packageIdentifier";
 inline constexpr const char* kSupportEmailKey = "supportEmail";
 inline constexpr const char* kStoreSandboxKey = "storeSandbox";
+inline constexpr const char* kNookStoreLinkKey = "nookStoreLink";
+inline constexpr const char* kKindleStoreLinkKey = "kindleStoreLink";
+inline constexpr const char* kAndroidStoreLinkKey = "androidStoreLink";
 
 std::string backendAddress();
 std::string gamekey();            // no built-in key: "" unless configured
 std::string packageIdentifier();  // "com.wildnest.zoo" unless configured
 std::string supportEmail();
 bool storeSandbox();
+// The app's store page for the flavour in use (Nook, Kindle, else the Android
+// store); "" when not configured.
+std::string storePageLink();
 
 namespace debuglog {
 // Appends "<local date and time>: <text>\n" to debug.log in the documents

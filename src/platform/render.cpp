@@ -17,9 +17,10 @@ Texture::~Texture() {
 }
 
 namespace {
+// Never destroyed: appShutdown may run from an exit handler after static destructors.
 std::map<std::string, std::shared_ptr<Texture>>& textureCache() {
-    static std::map<std::string, std::shared_ptr<Texture>> c;
-    return c;
+    static auto* c = new std::map<std::string, std::shared_ptr<Texture>>();
+    return *c;
 }
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "core/entry.h"
-#include "core/start.h"
+#include "game/wiring.h"
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -60,7 +60,7 @@ GameDriver::~GameDriver() {
     removeTree(docs_);
 }
 
-void GameDriver::startGame() { core::startEntry(core::loadCore); }
+void GameDriver::startGame() { core::startEntry(game::loadGame); }
 
 void GameDriver::step(int frames) {
     for (int i = 0; i < frames; ++i) {

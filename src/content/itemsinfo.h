@@ -1,0 +1,170 @@
+// The built-in item catalogue: one list of records per category, the food,
+// tip and bonus tables, the award table, and the category and award keys.
+//
+// The rows are data files in the resource folder ("catalogue/<key>.json"),
+// read once while the core loads; titles and descriptions are translated as
+// the rows are built, in the language current then, and keep that language.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/json.h"
+
+namespace content {
+
+// One catalogue item. Fields 1 to 28 in builder order; `frametype` only on
+// rows that came from the backend.
+struct ItemInfo {
+    long long zooid = 0;
+    std::string zooname;
+    std::string zooimg;
+    std::string storeimg;
+    std::string title;
+    std::string description;
+    long long cost = 0;  // coins
+    std::string category;
+    bool crossbreeding = false;  // only breeding produces it
+    int gender = 0;              // 1 male, 0 female
+    std::string sound;
+    long long cleantime = 0;    // seconds
+    long long nurserytime = 0;  // seconds
+    long long collecttime = 0;  // seconds between collections
+    long long collectpay = 0;   // coins per collection
+    int level = 0;
+    int keepers = 0;
+    std::string xtiles = "1";  // whole number as decimal text
+    std::string ytiles = "1";
+    std::string habitat;
+    std::string maskimg;
+    std::string trainimg;
+    int cageid = 1;
+    int instore = 0;
+    long long zoobucks = 0;
+    int isawardprize = 0;
+    int framecount = 0;
+    std::string themes;  // theme names joined by "*"
+    std::optional<std::string> frametype;
+};
+
+// A breeding pair and the animal it gives; it matches in either order.
+struct CrossBreedingInfo {
+    std::string animal1;
+    std::string animal2;
+    std::string crossbreeding;
+};
+
+// A food of the food panel; identified by its position (1 to 25).
+struct FoodItem {
+    std::string title;
+    std::string subtitle;
+    std::string image;
+    long long cost = 0;
+    std::string zooname;
+};
+
+// The single row of the tip table and of the bonus table.
+struct CurrencyItem {
+    std::string title;
+    std::string subtitle;
+    std::string image;
+    long long cost = 0;
+    long long zooid = 0;
+    std::string zooname;
+    std::string zooimage;
+    long long time = 0;
+    int levelrequired = 0;
+    int keepersrequired = 0;
+};
+
+struct AwardInfo {
+    std::string awardtype;
+    std::string awardtitle;  // a translation key, translated when shown
+    std::string awarditemslist;
+    std::string awardimage;
+    long long awardtotal = 0;
+    std::string prizeitemname;
+};
+
+using ItemInfoPtr = std::shared_ptr<ItemInfo>;
+using CrossBreedingInfoPtr = std::shared_ptr<CrossBreedingInfo>;
+
+// The list of one category. Records are held by pointer, so appending never
+// moves one, and every holder of the list sees the same records. The breeding
+// pairs ("cross-breeding") are in `pairs`; every other category's rows in `items`.
+struct CategoryList {
+    std::vector<ItemInfoPtr> items;
+    std::vector<CrossBreedingInfoPtr> pairs;
+};
+using CategoryListPtr = std::shared_ptr<CategoryList>;
+
+// Category keys.
+inline const std::string animalCategory = "animal";
+inline const std::string foodCategory = "food";
+inline const std::string decoCategory = "deco";
+inline const std::string buildingCategory = "build";
+inline const std::string coinCategory = "coin";
+inline const std::string buckCategory = "buck";
+inline const std::string sidewalkCategory = "sidewalk";
+inline const std::string habitatCategory = "habitat";
+inline const std::string multihabitatCategory = "multihabitat";
+inline const std::string expansionCategory = "expansion";
+inline const std::string flooringCategory = "flooring";
+inline const std::string wallCategory = "wall";
+inline const std::string doorsCategory = "doors";
+inline const std::string floordecoCategory = "floordeco";
+inline const std::string walldecoCategory = "walldeco";
+// The key of the breeding pairs' list.
+inline const std::string crossBreedingKey = "cross-breeding";
+
+// Award keys.
+inline const std::string awardDaysCategory = "days";
+inline const std::string awardAnimalCategory = "animal";
+inline const std::string awardAnimalGroupCategory = "animalgroup";
+inline const std::string awardZooShowsCategory = "zooshows";
+inline const std::string awardFeedingCategory = "feeding";
+inline const std::string awardBreedingCategory = "breeding";
+inline const std::string awardTrashCategory = "trash";
+
+// The 13 category keys that have a list, in build order.
+inline const std::vector<std::string> catalogueCategoryKeys = {
+    animalCategory,   habitatCategory,   multihabitatCategory, buildingCategory, decoCategory,
+    sidewalkCategory, expansionCategory, crossBreedingKey,     flooringCategory, wallCategory,
+    doorsCategory,    floordecoCategory, walldecoCategory};
+
+// The small tables, read by position (element 0 is position 1).
+extern std::vector<FoodItem> foodItems;
+extern std::vector<CurrencyItem> coinItems;
+extern std::vector<CurrencyItem> buckItems;
+extern std::vector<AwardInfo> awardsInfo;
+
+// Builds the whole catalogue from the resource folder, replacing anything
+// built before. A missing or unreadable file leaves its list empty.
+void buildItemsInfo();
+
+// The list of a category key itself (not a copy), or nullptr for a key without
+// a list ("food", "coin" and "buck" included).
+CategoryListPtr getItemsInfoByCategory(const std::string& key);
+
+// Record builders, in field order.
+ItemInfoPtr makeItemInfo(long long zooid, std::string zooname, std::string zooimg, std::string storeimg,
+                         std::string title, std::string description, long long cost, std::string category,
+                         bool crossbreeding, int gender, std::string sound, long long cleantime, long long nurserytime,
+                         long long collecttime, long long collectpay, int level, int keepers, std::string xtiles,
+                         std::string ytiles, std::string habitat, std::string maskimg, std::string trainimg, int cageid,
+                         int instore, long long zoobucks, int isawardprize, int framecount, std::string themes);
+CrossBreedingInfoPtr makeCrossBreedingInfo(std::string animal1, std::string animal2, std::string crossbreeding);
+AwardInfo makeAwardInfo(std::string awardtype, std::string awardtitle, std::string awarditemslist,
+                        std::string awardimage, long long awardtotal, std::string prizeitemname);
+
+// The finished text of a text value of the data files: a string is a fixed
+// text; {"key": k, "x": v, "y": v} the translation of k with its values; a list
+// of those, their texts joined by one blank.
+std::string catalogueText(const platform::Json& value);
+
+// Empties every list and table.
+void resetItemsInfo();
+
+}  // namespace content

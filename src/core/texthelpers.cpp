@@ -1,0 +1,136 @@
+#include "core/texthelpers.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace core {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// A group made without a parent (Group::create always inserts one).
+class DetachedGroup : public platform::Group {
+public:
+    DetachedGroup() = default;
+};
+
+std::string numberForm(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14g", v);
+    return buf;
+}
+
+}  // namespace
+
+std::string wrap(const std::string& text, int width, const std::string& indent,
+                 const std::optional<std::string>& firstIndent) {
+    const std::string& first = firstIndent ? *firstIndent : indent;
+    std::string out = first;
+    // `lineStart` is where the current line begins in the unwrapped text, moved
+    // back by the length of its indent, so `end - lineStart` is the line's length.
+    long long lineStart = -static_cast<long long>(first.size());
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    // The leading word (not preceded by white space) stays where it is.
+    while (i < n && !isSpace(text[i])) out += text[i++];
+    while (i < n) {
+        std::size_t spaceStart = i;
+        while (i < n && isSpace(text[i])) ++i;
+        std::size_t wordStart = i;
+        while (i < n && !isSpace(text[i])) ++i;
+        std::size_t wordEnd = i;
+        if (wordStart == wordEnd) {  // trailing white space
+            out.append(text, spaceStart, wordEnd - spaceStart);
+            break;
+        }
+        if (static_cast<long long>(wordEnd) - lineStart > width) {
+            lineStart = static_cast<long long>(wordStart) - static_cast<long long>(indent.size());
+            out += '\n';
+            out += indent;
+            out.append(text, wordStart, wordEnd - wordStart);
+        } else {
+            out.append(text, spaceStart, wordEnd - spaceStart);
+        }
+    }
+    return out;
+}
+
+platform::GroupPtr wrappedText(const std::string& text, int width, double size, const std::string& font,
+                               platform::Color colour, const std::string& indent,
+                               const std::optional<std::string>& firstIndent) {
+    if (!std::isfinite(size)) size = 12;
+    std::string joined;
+    const auto paragraphs = explode("\n", text).value();
+    for (const auto& paragraph : paragraphs) {
+        joined += '\n';
+        joined += wrap(paragraph, width, indent, firstIndent);
+    }
+    // Handed back unplaced; the caller inserts it.
+    platform::GroupPtr group = std::make_shared<DetachedGroup>();
+    const auto lines = explode("\n", joined).value();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto t = platform::newText(group.get(), lines[i], 0, 0, font, size);
+        t->setTextColor(colour.r, colour.g, colour.b);
+        t->x = std::floor(t->width() / 2);
+        t->y = 1.3 * size * static_cast<double>(i);
+    }
+    return group;
+}
+
+std::optional<std::vector<std::string>> explode(const std::string& delimiter, const std::string& text) {
+    if (delimiter.empty()) return std::nullopt;
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (;;) {
+        std::size_t at = text.find(delimiter, from);
+        if (at == std::string::npos) {
+            parts.push_back(text.substr(from));
+            return parts;
+        }
+        parts.push_back(text.substr(from, at - from));
+        from = at + delimiter.size();
+    }
+}
+
+std::string formatTime(double seconds) {
+    if (!(seconds > 0)) seconds = 0;  // no caller passes a negative span; show it as nothing left
+    const double h = std::floor(seconds / 3600);
+    const double m = std::floor((seconds - 3600 * h) / 60);
+    const double s = seconds - 3600 * h - 60 * m;
+    std::string out;
+    if (h > 0) out += numberForm(h) + "h:";
+    if (!(h == 0 && m == 0)) out += numberForm(m) + "m:";
+    out += numberForm(s) + "s";
+    return out;
+}
+
+std::vector<std::string> getRGB(const std::string& tint) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    // The first part's comma is looked for from its second character on, each
+    // following one within the four characters after the previous comma.
+    std::size_t searchFrom = 1;
+    for (int k = 0; k < 3; ++k) {
+        std::size_t comma = std::string::npos;
+        for (std::size_t j = searchFrom; j < searchFrom + (k == 0 ? 3 : 4) && j < tint.size(); ++j) {
+            if (tint[j] == ',') {
+                comma = j;
+                break;
+            }
+        }
+        if (comma == std::string::npos) {
+            // Not of the stored form: the rest is this part, the others are empty.
+            parts.push_back(from < tint.size() ? tint.substr(from) : std::string());
+            while (parts.size() < 4) parts.emplace_back();
+            return parts;
+        }
+        parts.push_back(tint.substr(from, comma - from));
+        from = comma + 1;
+        searchFrom = from;
+    }
+    parts.push_back(from < tint.size() ? tint.substr(from) : std::string());
+    return parts;
+}
+
+}  // namespace core

@@ -1,0 +1,37 @@
+// Small text helpers shared by every screen: line wrapping, a block of wrapped
+// text, splitting, durations and tint texts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+
+namespace core {
+
+// Puts line breaks into `text` so that a line holds at most `width` bytes
+// (its indent included) unless one word is longer. The result starts with
+// `firstIndent` (absent: the indent); continued lines start with `indent`.
+std::string wrap(const std::string& text, int width = 72, const std::string& indent = "",
+                 const std::optional<std::string>& firstIndent = std::nullopt);
+
+// A group with one text object per line of the wrapped text. The first line is
+// always empty and sits at y 0; line i has its vertical centre at 1.3*size*(i-1)
+// and its left edge at x 0.
+platform::GroupPtr wrappedText(const std::string& text, int width = 72, double size = 12,
+                               const std::string& font = "Helvetica",
+                               platform::Color colour = {255, 255, 255, 255}, const std::string& indent = "",
+                               const std::optional<std::string>& firstIndent = std::nullopt);
+
+// Cuts `text` at every occurrence of `delimiter` (plain text). nullopt for an
+// empty delimiter.
+std::optional<std::vector<std::string>> explode(const std::string& delimiter, const std::string& text);
+
+// "1h:2m:5s", "2m:5s", "0s".
+std::string formatTime(double seconds);
+
+// The four parts of a tint text "r,g,b,a", as texts.
+std::vector<std::string> getRGB(const std::string& tint);
+
+}  // namespace core

@@ -1,0 +1,223 @@
+#include "core/translation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "core/buildsettings.h"
+#include "core/database.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/json.h"
+#include "platform/net.h"
+
+namespace core {
+
+std::map<std::string, TranslationTable> translation;
+std::string translationKey = "english";
+
+std::function<void()> loadQuestsHook;
+std::function<void(const std::string& column, const std::string& value)> updatePlayerDBTextHook =
+    [](const std::string& column, const std::string& value) { updatePlayerDBText(column, value); };
+
+namespace {
+
+constexpr const char* kDefaultLanguage = "english";
+
+// The language-file download of this run: at most one at a time, and each
+// language at most once, so a key the file lacks does not fetch it again.
+struct FetchState {
+    bool active = false;
+    platform::net::RequestId request = 0;
+    std::string language;
+    std::set<std::string> fetched;
+};
+FetchState& fetchState() {
+    static FetchState s;
+    return s;
+}
+
+std::string numberForm(double v) {
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14g", v);
+    return buf;
+}
+
+// Replaces "/x/", "/X/" and "/y/" in one pass over the text, so that a value
+// holding a placeholder is inserted as it is and never filled in itself.
+std::string fillPlaceholders(const std::string& text, const TranslationValue& x, const TranslationValue& y) {
+    if (!x.given() && !y.given()) return text;
+    const std::string xs = x.text(), ys = y.text();
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '/' && i + 2 < text.size() && text[i + 2] == '/') {
+            char c = text[i + 1];
+            if ((c == 'x' || c == 'X') && x.given()) {
+                out += xs;
+                i += 3;
+                continue;
+            }
+            if (c == 'y' && y.given()) {
+                out += ys;
+                i += 3;
+                continue;
+            }
+        }
+        out += text[i++];
+    }
+    return out;
+}
+
+std::string languageFilePath(const std::string& language) {
+    return platform::files::pathFor(language + ".json", platform::BaseDir::Documents);
+}
+
+// Adds the entries of the language's file that its table lacks.
+void mergeLanguageFile(const std::string& language) {
+    if (!isLanguageKey(language)) return;
+    const std::string path = languageFilePath(language);
+    if (path.empty()) return;
+    auto content = platform::files::readFile(path);
+    if (!content || content->empty()) return;
+    auto doc = platform::parseJson(*content);
+    if (!doc) return;
+    const auto& list = platform::jsonGet(*doc, "translation");
+    if (!list.is_array()) return;
+    auto& table = translation[language];
+    for (const auto& entry : list) {
+        const auto& key = platform::jsonGet(entry, "key");
+        const auto& text = platform::jsonGet(entry, "text");
+        if (!key.is_string() || !text.is_string()) continue;
+        const std::string k = key.get<std::string>();
+        if (k.empty()) continue;
+        table.emplace(k, text.get<std::string>());  // present keys keep their text
+    }
+}
+
+void fetchLanguageFile(const std::string& language) {
+    auto& st = fetchState();
+    if (!isLanguageKey(language) || st.active || st.fetched.count(language)) return;
+    const std::string backend = backendAddress();
+    if (backend.empty()) return;  // offline: nothing is asked
+    const std::string dest = languageFilePath(language);
+    if (dest.empty()) return;
+    const std::string url = backend + "/mobilegames_backend/translation/" + language +
+                            ".json?rndval=" + std::to_string(platform::clock::now());
+    st.fetched.insert(language);
+    st.active = true;
+    st.language = language;
+    st.request = platform::net::download(url, dest, [](const platform::net::Response& r) {
+        afterFetchingTranslationsFile(r);
+    });
+}
+
+}  // namespace
+
+std::string TranslationValue::text() const {
+    if (auto s = std::get_if<std::string>(&v_)) return *s;
+    if (auto d = std::get_if<double>(&v_)) return numberForm(*d);
+    return {};
+}
+
+bool isLanguageKey(const std::string& language) {
+    return std::any_of(std::begin(kLanguageKeys), std::end(kLanguageKeys),
+                       [&](const char* k) { return language == k; });
+}
+
+std::string getTranslationText(const std::string& key, const TranslationValue& x, const TranslationValue& y) {
+    std::string text;
+    bool found = false;
+    auto lang = translation.find(translationKey);
+    if (lang != translation.end()) {
+        if (auto it = lang->second.find(key); it != lang->second.end()) {
+            text = it->second;
+            found = true;
+        } else if (auto cs = lang->second.find("comingsoon"); cs != lang->second.end()) {
+            text = cs->second;
+        }
+    }
+    if (!found) fetchLanguageFile(translationKey);
+    return fillPlaceholders(text, x, y);
+}
+
+TranslationParams getTranslationParams(const std::string& text) {
+    TranslationParams p;
+    auto star = text.find('*');
+    if (star == std::string::npos) {
+        p.key = text;
+        return p;
+    }
+    p.key = text.substr(0, star);
+    std::string rest = text.substr(star + 1);
+    auto second = rest.find('*');
+    if (second == std::string::npos) {
+        p.x = rest;
+    } else {
+        p.x = rest.substr(0, second);
+        p.y = rest.substr(second + 1);
+    }
+    return p;
+}
+
+void loadTranslationFile() { mergeLanguageFile(translationKey); }
+
+void afterFetchingTranslationsFile(const platform::net::Response& event) {
+    auto& st = fetchState();
+    // The file that arrived is that of the language fetched; merging it there
+    // (rather than into a language chosen meanwhile) keeps it from being lost,
+    // as each language is fetched only once per run.
+    std::string language = st.active ? st.language : translationKey;
+    st.active = false;
+    st.request = 0;
+    st.language.clear();
+    if (event.isError) return;
+    mergeLanguageFile(language);
+}
+
+void setTranslationKey(const std::string& language) {
+    translationKey = language;
+    if (updatePlayerDBTextHook) updatePlayerDBTextHook("translationkey", language);
+    if (loadQuestsHook) loadQuestsHook();
+}
+
+void buildTranslationTables() {
+    namespace fs = std::filesystem;
+    for (const char* language : kLanguageKeys) {
+        auto& table = translation[language];
+        const fs::path dir = fs::path(platform::files::resourceDir()) / "lang" / language;
+        std::error_code ec;
+        std::vector<fs::path> files;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            if (it->path().extension() == ".json" && it->is_regular_file(ec)) files.push_back(it->path());
+        }
+        std::sort(files.begin(), files.end(),
+                  [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+        for (const auto& file : files) {
+            auto content = platform::files::readFile(file.string());
+            if (!content) continue;
+            auto doc = platform::parseJson(*content);
+            if (!doc || !doc->is_object()) continue;
+            for (auto it = doc->begin(); it != doc->end(); ++it) {
+                if (it.value().is_string()) table[it.key()] = it.value().get<std::string>();
+            }
+        }
+    }
+    translationKey = kDefaultLanguage;
+}
+
+void resetTranslations() {
+    auto& st = fetchState();
+    if (st.active) platform::net::cancel(st.request);
+    st = FetchState{};
+    translation.clear();
+    translationKey = kDefaultLanguage;
+}
+
+}  // namespace core

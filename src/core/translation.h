@@ -1,0 +1,89 @@
+// Translated texts: the built-in table of each language, lookups with
+// placeholders, and the language file fetched from the backend to fill gaps.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace platform::net { struct Response; }
+
+namespace core {
+
+// A value put into a text's placeholders: absent, a text or a number.
+class TranslationValue {
+public:
+    TranslationValue() = default;
+    TranslationValue(std::string s) : v_(std::move(s)) {}
+    TranslationValue(const char* s) : v_(std::string(s ? s : "")) {}
+    TranslationValue(int n) : v_(static_cast<double>(n)) {}
+    TranslationValue(long n) : v_(static_cast<double>(n)) {}
+    TranslationValue(long long n) : v_(static_cast<double>(n)) {}
+    TranslationValue(unsigned n) : v_(static_cast<double>(n)) {}
+    TranslationValue(unsigned long n) : v_(static_cast<double>(n)) {}
+    TranslationValue(unsigned long long n) : v_(static_cast<double>(n)) {}
+    TranslationValue(double n) : v_(n) {}
+    // Absent when the optional is empty (as the values of getTranslationParams).
+    TranslationValue(const std::optional<std::string>& s) {
+        if (s) v_ = *s;
+    }
+
+    bool given() const { return !std::holds_alternative<std::monostate>(v_); }
+    // The text form: texts as they are, numbers with up to 14 significant
+    // digits and whole numbers without a decimal point; "" when absent.
+    std::string text() const;
+
+private:
+    std::variant<std::monostate, std::string, double> v_;
+};
+
+// The ten language keys; they are also the language file names.
+inline constexpr const char* kLanguageKeys[] = {"english", "portugese", "german",  "spanish", "chinese",
+                                                "japanese", "korean",    "russian", "french",  "arabic"};
+bool isLanguageKey(const std::string& language);
+
+// Language key -> (translation key -> text).
+using TranslationTable = std::map<std::string, std::string>;
+extern std::map<std::string, TranslationTable> translation;
+// The current language.
+extern std::string translationKey;
+
+// Called by setTranslationKey: the quest table is filled by the quest module;
+// the player row is written through updatePlayerDBText (tests replace it).
+extern std::function<void()> loadQuestsHook;
+extern std::function<void(const std::string& column, const std::string& value)> updatePlayerDBTextHook;
+
+// The text of `key` in the current language with "/x/" and "/X/" replaced by x
+// and "/y/" by y. A missing key gives the "comingsoon" text (or "") and fetches
+// the current language's file once per run.
+std::string getTranslationText(const std::string& key, const TranslationValue& x = {},
+                               const TranslationValue& y = {});
+
+// Splits "key*first*second" into the key and up to two values; the second
+// value keeps any further "*".
+struct TranslationParams {
+    std::string key;
+    std::optional<std::string> x;
+    std::optional<std::string> y;
+};
+TranslationParams getTranslationParams(const std::string& text);
+
+// Merges "<language>.json" of the documents folder into the current language's
+// table; keys already present keep their text.
+void loadTranslationFile();
+// Completion of a language-file download: merges unless a network error.
+void afterFetchingTranslationsFile(const platform::net::Response& event);
+// Makes `language` current, stores it in the player row and reloads the quests.
+void setTranslationKey(const std::string& language);
+
+// Builds the ten built-in tables from the resource folder's "lang/<language>/"
+// files (file-name order, later duplicate keys win) and makes English current.
+void buildTranslationTables();
+
+// Empties the tables, makes English current, forgets the fetches of this run
+// and cancels a running download.
+void resetTranslations();
+
+}  // namespace core

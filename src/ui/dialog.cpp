@@ -1,0 +1,211 @@
+#include "ui/dialog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "core/translation.h"
+
+namespace ui::dialog {
+
+namespace {
+
+constexpr double W = platform::kScreenWidth;
+constexpr double H = platform::kScreenHeight;
+constexpr double kLineSpacing = 1.3;
+constexpr double kButtonGap = 50;            // between the content and the button row
+constexpr double kInstructionPullUp = 55;    // the button row overlaps a picture below the text
+constexpr double kBackgroundCornerRadius = 12;
+
+// A group made without a parent, so the caller decides where it goes.
+class FreeGroup : public platform::Group {
+public:
+    FreeGroup() = default;
+};
+
+double shownHeight(const platform::DisplayObject& o) { return o.height() * std::fabs(o.yScale); }
+
+// Places an object by the centre of its top edge.
+void placeTopCenter(platform::DisplayObject& o, double x, double y) {
+    o.setReferencePointKeepXY(platform::RefPoint::TopCenter);
+    o.x = x;
+    o.y = y;
+}
+
+bool isBlank(unsigned char ch) { return std::isspace(ch) != 0; }
+bool isBreak(unsigned char ch) { return isBlank(ch) || ch == '-'; }
+
+// Cuts a paragraph into words, each with the blanks and hyphens that follow it.
+std::vector<std::string> tokens(const std::string& paragraph) {
+    std::vector<std::string> out;
+    std::size_t i = 0, n = paragraph.size();
+    while (i < n && isBreak(static_cast<unsigned char>(paragraph[i]))) ++i;  // leading breaks go
+    while (i < n) {
+        std::size_t start = i;
+        while (i < n && !isBreak(static_cast<unsigned char>(paragraph[i]))) ++i;
+        while (i < n && isBreak(static_cast<unsigned char>(paragraph[i]))) ++i;
+        out.push_back(paragraph.substr(start, i - start));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::shared_ptr<DialogBox> DialogBox::make() { return std::shared_ptr<DialogBox>(new DialogBox()); }
+
+std::string labelKeyFor(const std::string& defaultImage) {
+    static const std::pair<const char*, const char*> kLabels[] = {
+        {"button-ok.png", "ok"},   {"yay.png", "yay"},           {"button-later.png", "later"},
+        {"button-no.png", "no"},   {"button-yes.png", "yes"},    {"button-send.png", "send"},
+        {"button-skip-big.png", "dialogskip"},
+    };
+    for (const auto& [image, key] : kLabels)
+        if (defaultImage == image) return key;
+    return "ok";
+}
+
+WrappedLines wrapLines(const std::string& text, const std::string& font, double size, platform::Color colour,
+                       double width) {
+    std::vector<std::string> lines;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '\n') {
+            ++i;
+            continue;
+        }
+        std::size_t end = text.find('\n', i);
+        if (end == std::string::npos) end = text.size();
+        std::string current;
+        for (const auto& token : tokens(text.substr(i, end - i))) {
+            std::string candidate = current + token;
+            if (platform::measureText(font, size, candidate).width <= width) {
+                current = std::move(candidate);
+            } else {
+                lines.push_back(current);  // even when empty: a token never breaks
+                current = token;
+            }
+        }
+        lines.push_back(current);
+        i = end;
+    }
+
+    WrappedLines out;
+    out.group = std::make_shared<FreeGroup>();
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        auto t = platform::newText(out.group.get(), lines[k], 0, kLineSpacing * size * static_cast<double>(k), font,
+                                   size);
+        t->setTextColor(colour.r, colour.g, colour.b);
+    }
+    out.group->setReferencePointKeepXY(platform::RefPoint::TopCenter);
+    out.height = kLineSpacing * size * static_cast<double>(lines.size());
+    return out;
+}
+
+bool onTouch(platform::TouchEvent&) { return true; }
+
+DialogBoxPtr create(DialogOptions options) {
+    auto box = DialogBox::make();
+    platform::stage().insert(box);
+
+    const double g = options.fontSize / 6;
+    const std::optional<double> callerTopMargin = options.topMargin;
+
+    if (options.background) {
+        auto image = platform::newImage(box.get(), *options.background);
+        image->name = "dialogbackground";
+        // The image hangs from the caller's top margin, or from the top of the screen.
+        placeTopCenter(*image, W / 2, callerTopMargin.value_or(0));
+        image->addTouchListener(onTouch);
+        options.widthMargin = (W - image->contentWidth()) / 2;
+        box->background = image;
+    } else {
+        options.widthMargin = W * options.widthPercentage;
+    }
+    options.topMargin = callerTopMargin.value_or(2 * options.widthMargin);
+    const double top = *options.topMargin;
+    double c = options.contentTopMargin;
+
+    auto placeObject = [&] {
+        box->insert(options.displayObject);
+        placeTopCenter(*options.displayObject, W / 2, top + c + g);
+        c += shownHeight(*options.displayObject) + g;
+    };
+
+    if (!options.instructionDialog && options.displayObject) placeObject();
+
+    const double textWidth = W - 2 * options.widthMargin - options.fontSize - 2 * options.contentWidthMargin;
+    if (options.text) {
+        auto block = wrapLines(*options.text, options.font, options.fontSize, options.textColor, textWidth);
+        block.group->name = "dialogtext";
+        box->insert(block.group);
+        block.group->x = W / 2;
+        block.group->y = top + c + g;
+        c += block.height + g;
+        box->textBlock = block.group;
+    }
+
+    if (options.instructionDialog && options.displayObject) {
+        placeObject();
+        c -= kInstructionPullUp;
+    }
+
+    const double n = static_cast<double>(options.buttons.size());
+    double tallest = 0;
+    for (std::size_t i = 0; i < options.buttons.size(); ++i) {
+        const auto& spec = options.buttons[i];
+        auto button = core::newButton(core::getTranslationText(labelKeyFor(spec.default_)), spec.onRelease);
+        box->insert(button);
+        placeTopCenter(*button, static_cast<double>(i + 1) * W / (n + 1), top + c + g + kButtonGap);
+        tallest = std::max(tallest, shownHeight(*button));
+        box->buttons.push_back(button);
+    }
+    c += tallest + g;
+
+    const double m = static_cast<double>(options.optionButtons.size());
+    for (std::size_t j = 0; j < options.optionButtons.size(); ++j) {
+        const auto& spec = options.optionButtons[j];
+        auto picture = platform::newImage(box.get(), spec.image);
+        picture->name = spec.name;
+        picture->x = static_cast<double>(j + 1) * W / (m + 1);
+        picture->y = H / 2 - 20;
+        if (spec.onRelease) picture->addTouchListener(spec.onRelease);
+        box->optionPictures.push_back(picture);
+
+        auto caption = wrapLines(spec.text, options.font, options.fontSize - 2, options.textColor, textWidth);
+        box->insert(caption.group);
+        caption.group->x = picture->x;
+        caption.group->y = picture->y + shownHeight(*picture) / 2 - 10;
+        box->optionCaptions.push_back(caption.group);
+    }
+
+    if (!options.background) {
+        auto rect = platform::newRoundedRect(box.get(), options.widthMargin, top, W - 2 * options.widthMargin, c + g,
+                                             kBackgroundCornerRadius);
+        rect->name = "dialogbackground";
+        rect->setFillColor(options.bgColor);
+        rect->stroke = options.bgStrokeColor;
+        rect->strokeWidth = options.bgStrokeSize;
+        box->background = rect;
+    }
+    box->background->toBack();
+
+    if (options.tutorialImage) {
+        box->tutorialAvatar = platform::newImage(box.get(), "tutorialavatar.png");
+        box->tutorialAvatar->name = "tutorialavatar";
+        box->tutorialAvatar->x = 380;
+        box->tutorialAvatar->y = 180;
+    }
+
+    box->options = std::move(options);
+    return box;
+}
+
+void close(const platform::ObjectPtr& box) {
+    if (box) box->removeSelf();
+}
+
+void close(platform::DisplayObject* box) {
+    if (box) box->removeSelf();
+}
+
+}  // namespace ui::dialog

@@ -1,0 +1,47 @@
+// A fresh engine, the built-in translation tables, the catalogue built in the
+// given language, and its lists put into zooItemsInfo as the start does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/itemsinfo.h"
+#include "core/cataloguelookups.h"
+#include "core/translation.h"
+#include "support/driver.h"
+
+namespace cataloguetest {
+
+inline void buildCatalogue(const std::string& language = "english") {
+    core::resetCatalogueLookups();
+    content::resetItemsInfo();
+    core::resetTranslations();
+    core::buildTranslationTables();
+    core::translationKey = language;
+    content::buildItemsInfo();
+    core::loadCatalogueLists();
+}
+
+class CatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override { buildCatalogue(); }
+    void TearDown() override {
+        core::resetCatalogueLookups();
+        content::resetItemsInfo();
+        core::resetTranslations();
+    }
+
+    static const content::CategoryList& list(const std::string& key) {
+        auto l = content::getItemsInfoByCategory(key);
+        if (!l) throw std::runtime_error("no list " + key);
+        return *l;
+    }
+    static const content::ItemInfo& row(const std::string& key, size_t position) {
+        return *list(key).items.at(position - 1);
+    }
+
+    testsupport::GameDriver driver;
+};
+
+}  // namespace cataloguetest

@@ -1,0 +1,59 @@
+// A fresh core state on a fresh data.db in a temporary documents folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/dailycounters.h"
+#include "core/database.h"
+#include "core/gamestate.h"
+#include "core/servertime.h"
+#include "core/userid.h"
+#include "core/zooawards.h"
+#include "platform/clock.h"
+#include "support/driver.h"
+
+namespace corestate {
+
+inline void resetCoreState() {
+    core::closeDatabase();
+    core::resetGameState();
+    core::UserID::reset();
+    core::resetServerTime();
+    core::resetZooAwards();
+    core::resetDailyCounters();
+    core::callToBackendHook = nullptr;
+    core::questTemplateCountHook = nullptr;
+}
+
+class CoreStateTest : public ::testing::Test {
+protected:
+    explicit CoreStateTest(testsupport::DriverOptions opts = {}) : driver(opts) { resetCoreState(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(core::openDatabase()) << core::db.lastError();
+        core::createTables();
+    }
+    void TearDown() override { resetCoreState(); }
+
+    // A new launch on the same documents folder: memory forgotten, data.db reopened.
+    void relaunch() {
+        resetCoreState();
+        ASSERT_TRUE(core::openDatabase());
+        core::createTables();
+    }
+
+    std::vector<platform::db::Row> rows(const std::string& sql, const platform::db::Params& params = {}) {
+        return core::db.query(sql, params);
+    }
+    platform::db::Row playerRow() {
+        auto r = core::GetData("player");
+        return r.empty() ? platform::db::Row{} : r.front();
+    }
+
+    testsupport::GameDriver driver;
+};
+
+}  // namespace corestate

@@ -1,0 +1,61 @@
+// A fresh engine, fresh translations and fresh widget state for every UI test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/gamestate.h"
+#include "core/translation.h"
+#include "platform/alerts.h"
+#include "platform/display.h"
+#include "platform/device.h"
+#include "platform/webpage.h"
+#include "support/driver.h"
+#include "ui/activityindicator.h"
+#include "ui/gamebar.h"
+#include "ui/rowlist.h"
+
+namespace uitest {
+
+inline void resetWidgets() {
+    ui::activityindicator::reset();
+    ui::gamebar::reset();
+    ui::rowlist::reset();
+    platform::alerts::resetAlerts();
+    platform::webpage::reset();
+    platform::device::reset();
+}
+
+class UiTest : public ::testing::Test {
+protected:
+    UiTest() {
+        core::resetGameState();
+        core::resetTranslations();
+        core::buildTranslationTables();
+        resetWidgets();
+    }
+    ~UiTest() override {
+        resetWidgets();
+        core::resetTranslations();
+        core::resetGameState();
+    }
+
+    // Screenshots go to $WILDNEST_SHOT_DIR, else the system's temporary folder.
+    static std::string shotPath(const std::string& name) {
+        const char* dir = std::getenv("WILDNEST_SHOT_DIR");
+        std::filesystem::path base = dir && *dir ? dir : std::filesystem::temp_directory_path();
+        return (base / name).string();
+    }
+
+    static platform::Point centre(const platform::ObjectPtr& o) {
+        auto b = o->contentBounds();
+        return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+    }
+
+    testsupport::GameDriver driver;
+};
+
+}  // namespace uitest
