@@ -5,6 +5,8 @@
 namespace game {
 
 void installServices();
+// Puts every subsystem's state back to its start values (tests start from here).
+void resetAll();
 // The core's load with every service in place (run by the entry on the eleventh frame).
 void loadGame();
 

@@ -43,6 +43,8 @@ GameDriver::GameDriver(DriverOptions opts) {
     platform::resetRuntime();
     platform::net::reset();
     platform::audio::reset();
+    game::resetAll();
+    game::installServices();
     docs_ = makeTempDir("wildnest-docs");
     platform::files::setDocumentsDir(docs_);
     platform::clock::setFixed(opts.fixedTime);
@@ -51,6 +53,7 @@ GameDriver::GameDriver(DriverOptions opts) {
 }
 
 GameDriver::~GameDriver() {
+    game::resetAll();
     platform::scenes::reset();
     platform::resetRuntime();
     platform::net::reset();

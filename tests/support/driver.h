@@ -1,4 +1,5 @@
 // Runs the real game (or one screen) in-process, headless, frame by frame.
+// Making a driver resets the engine and every subsystem to its start state.
 #pragma once
 
 #include <functional>
