@@ -4,10 +4,12 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "content/builtinfiles.h"
 #include "content/sheetlayouts.h"
+#include "core/backend.h"
 #include "core/buildsettings.h"
 #include "core/gamestate.h"
 #include "platform/clock.h"
@@ -32,6 +34,7 @@ struct State {
     std::map<std::string, std::vector<DownloadCallback>> pendingCallbacks;  // name -> callers, in order
     std::deque<std::string> downloadQueue;                             // images waiting for a slot
     std::map<std::string, platform::net::RequestId> transfers;         // running, by name
+    unsigned generation = 0;                                           // counts resets
 };
 
 State& st() {
@@ -156,6 +159,7 @@ void onNetworkError(const std::string& name) {
 }
 
 void onImageComplete(const std::string& name, const std::string& tempPath, const platform::net::Response& r) {
+    unsigned generation = st().generation;
     if (r.isError) {
         removeFile(tempPath);
         onNetworkError(name);
@@ -176,7 +180,8 @@ void onImageComplete(const std::string& name, const std::string& tempPath, const
         }
         answer(name, ok);
     }
-    imageTransferEnded();
+    // A caller that reset the module meanwhile has already let go of the counter and the queue.
+    if (st().generation == generation) imageTransferEnded();
 }
 
 void onLayoutComplete(const std::string& name, const platform::net::Response& r) {
@@ -218,23 +223,6 @@ void startLayoutTransfer(const std::string& name) {
     st().transfers[name] = id;
 }
 
-std::string percentEncode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                     c == '.' || c == '_' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 std::string imagesFolder() { return core::backendAddress() + "/mobilegames_backend/images/"; }
 
 }  // namespace
@@ -257,10 +245,10 @@ bool isPlainFileName(const std::string& name) {
 
 bool isLayoutName(const std::string& name) { return name.ends_with(".lua"); }
 
-std::string imageUrl(const std::string& name) { return imagesFolder() + percentEncode(name); }
+std::string imageUrl(const std::string& name) { return imagesFolder() + core::percentEncode(name); }
 
 std::string layoutUrl(const std::string& name) {
-    return imagesFolder() + "getcloudfile2.php?i=" + percentEncode(name) +
+    return imagesFolder() + "getcloudfile2.php?i=" + core::percentEncode(name) +
            "&rndval=" + std::to_string(platform::clock::now());
 }
 
@@ -322,6 +310,7 @@ void resetMediaModule() {
     s.loaded = false;
     s.db.close();
     s.setUp = false;
+    ++s.generation;
 }
 
 }  // namespace content::mediamodule

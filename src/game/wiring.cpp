@@ -5,23 +5,31 @@
 #include "content/mediamodule.h"
 #include "content/sheetlayouts.h"
 #include "core/backend.h"
+#include "core/backup.h"
 #include "core/cataloguelookups.h"
 #include "core/dailycounters.h"
 #include "core/database.h"
 #include "core/gamestate.h"
 #include "core/itemsprite.h"
+#include "core/purchases.h"
 #include "core/servertime.h"
 #include "core/services.h"
+#include "core/sound.h"
 #include "core/start.h"
 #include "core/translation.h"
 #include "core/userid.h"
+#include "core/zooitems.h"
 #include "core/zooawards.h"
 #include "platform/alerts.h"
 #include "platform/device.h"
+#include "platform/physics.h"
+#include "platform/store.h"
 #include "platform/webpage.h"
+#include "quests/questengine.h"
 #include "quests/zooquests.h"
 #include "social/notifications.h"
 #include "ui/activityindicator.h"
+#include "ui/dialog.h"
 #include "ui/gamebar.h"
 #include "ui/rowlist.h"
 
@@ -32,6 +40,31 @@ void installServices() {
     s.showLoadingDialog = [] { ui::activityindicator::create(); };
     s.closeLoadingDialog = [] { ui::activityindicator::close(); };
     s.notifyNewVersionAvailable = [] { social::notifications::notifyNewVersionAvailable(); };
+    s.loadLoadingDialog = [] { ui::activityindicator::load(); };
+    s.createNotifications = [] { social::notifications::create(); };
+    s.addQuest = [](int index) { return quests::addQuest(index); };
+    s.removeQuest = [](long long id) { quests::removeQuest(id); };
+    s.readQuestInfo = [] { quests::readQuestInfo(); };
+    // The purchase and code messages are standard dialog boxes with one OK button.
+    core::showMessageBoxHook = [](const core::MessageBoxOptions& options) -> platform::ObjectPtr {
+        ui::dialog::DialogOptions o;
+        o.text = options.text;
+        o.textColor = {0, 0, 0, 255};
+        o.contentTopMargin = 35;
+        o.contentWidthMargin = 15;
+        o.background = "dialog.png";
+        o.tutorialImage = options.tutorialImage;
+        ui::dialog::DialogButtonSpec ok;
+        ok.default_ = "button-ok.png";
+        ok.over = "button-ok.png";
+        ok.onRelease = [onOk = options.onOk](platform::TouchEvent&) {
+            if (onOk) onOk();
+            return true;
+        };
+        o.buttons.push_back(std::move(ok));
+        return ui::dialog::create(std::move(o));
+    };
+    core::closeMessageBoxHook = [](const platform::ObjectPtr& box) { ui::dialog::close(box); };
     quests::installQuestHooks();
 }
 
@@ -47,6 +80,11 @@ void resetAll() {
     core::resetCatalogueLookups();
     core::resetItemSprites();
     core::resetServices();
+    core::resetZooItems();
+    core::resetSound();
+    core::resetBackup();
+    core::resetPurchases();
+    platform::store::reset();
     content::resetItemsInfo();
     content::builtinfiles::resetBuiltInFiles();
     content::mediamodule::resetMediaModule();
@@ -59,6 +97,8 @@ void resetAll() {
     platform::alerts::resetAlerts();
     platform::device::reset();
     platform::webpage::reset();
+    platform::physics::reset();
+    core::resetStart();
 }
 
 void loadGame() {

@@ -3,42 +3,13 @@
 #include <sqlite3.h>
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <optional>
 #include <utility>
 
-#include "platform/json.h"  // numberText
+#include "platform/json.h"  // numberText, textNumber, textInt
 
 namespace platform::db {
 namespace {
-
-std::optional<double> textToNumber(const std::string& s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
-    if (a == b) return std::nullopt;
-    std::string t = s.substr(a, b - a);
-    for (char c : t) {
-        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E')) {
-            return std::nullopt;
-        }
-    }
-    char* end = nullptr;
-    double d = std::strtod(t.c_str(), &end);
-    if (!end || *end != '\0' || !std::isfinite(d)) return std::nullopt;
-    return d;
-}
-
-std::optional<long long> textToInt(const std::string& s) {
-    long long v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec == std::errc() && p == s.data() + s.size()) return v;
-    auto d = textToNumber(s);
-    if (!d || std::fabs(*d) >= 9.2e18) return std::nullopt;
-    return static_cast<long long>(*d);
-}
 
 bool onlyBlanks(const char* s) {
     for (; s && *s; ++s) {
@@ -64,7 +35,7 @@ long long asInt(const Row& row, const std::string& col, long long fallback) {
     if (auto* d = std::get_if<double>(&v)) {
         return std::isfinite(*d) && std::fabs(*d) < 9.2e18 ? static_cast<long long>(*d) : fallback;
     }
-    if (auto* s = std::get_if<std::string>(&v)) return textToInt(*s).value_or(fallback);
+    if (auto* s = std::get_if<std::string>(&v)) return textInt(*s).value_or(fallback);
     return fallback;
 }
 
@@ -74,7 +45,7 @@ double asDouble(const Row& row, const std::string& col, double fallback) {
     const Value& v = it->second;
     if (auto* i = std::get_if<long long>(&v)) return static_cast<double>(*i);
     if (auto* d = std::get_if<double>(&v)) return *d;
-    if (auto* s = std::get_if<std::string>(&v)) return textToNumber(*s).value_or(fallback);
+    if (auto* s = std::get_if<std::string>(&v)) return textNumber(*s).value_or(fallback);
     return fallback;
 }
 

@@ -6,16 +6,15 @@
 #include <cstdlib>
 
 namespace platform {
-namespace {
 
-// Parses the whole of `s` (surrounding blanks allowed) as a decimal number.
 std::optional<double> textNumber(const std::string& s) {
     std::size_t a = 0, b = s.size();
     while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
     while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
     if (a == b) return std::nullopt;
     std::string t = s.substr(a, b - a);
-    // strtod also reads "inf", "nan" and hex; numeric text from a server means decimals.
+    // strtod also reads "inf", "nan" and hex; numeric text (server replies, text
+    // columns) means decimals.
     for (char c : t) {
         if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E')) {
             return std::nullopt;
@@ -27,7 +26,15 @@ std::optional<double> textNumber(const std::string& s) {
     return d;
 }
 
-}  // namespace
+std::optional<long long> textInt(const std::string& s) {
+    // Plain integers exactly (no round trip through double).
+    long long v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec == std::errc() && p == s.data() + s.size()) return v;
+    auto d = textNumber(s);
+    if (!d || std::fabs(*d) >= 9.2e18) return std::nullopt;
+    return static_cast<long long>(*d);
+}
 
 std::optional<Json> parseJson(const std::string& text) {
     try {
@@ -67,13 +74,7 @@ long long jsonInt(const Json& value, long long fallback) {
         return u > static_cast<unsigned long long>(INT64_MAX) ? fallback : static_cast<long long>(u);
     }
     if (value.is_number_integer()) return value.get<long long>();
-    if (value.is_string()) {
-        // Plain integers exactly (no round trip through double).
-        const std::string& s = value.get_ref<const std::string&>();
-        long long v = 0;
-        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (ec == std::errc() && p == s.data() + s.size()) return v;
-    }
+    if (value.is_string()) return textInt(value.get_ref<const std::string&>()).value_or(fallback);
     double d = jsonNumber(value, NAN);
     if (std::isnan(d) || std::fabs(d) >= 9.2e18) return fallback;
     return static_cast<long long>(d);

@@ -29,6 +29,13 @@ std::string jsonString(const Json& value, const std::string& fallback = "");
 // A bool, a number (non-zero is true) or the text "true"/"false"/"1"/"0".
 bool jsonBool(const Json& value, bool fallback = false);
 
+// The whole of `text` (surrounding blanks allowed) read as a decimal number;
+// nullopt for anything else, "inf", "nan" and hex included.
+std::optional<double> textNumber(const std::string& text);
+// Same, truncated toward zero, with plain integers read exactly; nullopt also
+// for values out of range.
+std::optional<long long> textInt(const std::string& text);
+
 // Renders a double the short way: whole values without a fraction ("3"),
 // others with the fewest digits that read back the same ("0.1").
 std::string numberText(double v);

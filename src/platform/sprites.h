@@ -101,7 +101,7 @@ public:
 
     const std::string& sequence() const { return sequence_; }  // "" before any prepare
     int currentFrame() const { return frame_; }                 // within the set, from 1
-    int sheetFrame() const { return set_->firstFrame() + frame_ - 1;  }
+    int sheetFrame() const { return set_->firstFrame() + frame_ - 1; }
     const SpriteSet& set() const { return *set_; }
 
 protected:

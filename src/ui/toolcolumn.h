@@ -3,14 +3,9 @@
 // callback and outlines the button in yellow.
 #pragma once
 
-#include <functional>
 #include <memory>
-#include <optional>
-#include <vector>
 
-#include "platform/display.h"
-#include "platform/json.h"
-#include "platform/runtime.h"
+#include "ui/buttonbar.h"
 
 namespace ui::toolcolumn {
 
@@ -23,51 +18,27 @@ struct ButtonBarOptions {
     double sp = 30;     // gap between buttons and after the last
 };
 
-using OnTouch = std::function<void(const platform::Json& content)>;
+using OnTouch = buttonbar::OnTouch;
+// leftBound and rightBound: the button's extent along y (top and bottom
+// edge), in bar coordinates.
+using ContentEntry = buttonbar::ContentEntry;
 
-struct ContentEntry {
-    // The button's extent along y (top and bottom edge), in bar coordinates.
-    double leftBound = 0, rightBound = 0;
-    platform::Json content;
-};
-
-class ButtonBar : public platform::Group {
+// The vertical face of the button bar: buttons follow each other by their
+// unscaled height, in a band as wide as the buttons show.
+class ButtonBar : public buttonbar::ButtonBar {
 public:
-    std::shared_ptr<platform::Rect> scrollBackground;
-    std::vector<ContentEntry> contentMatrix;
-    std::vector<platform::ObjectPtr> buttons;
-    double top = 0, bottom = 0, left = 0;
-    double topMargin = 40, leftMargin = 40, spacing = 30;
-    double yPos = 40;
-    double rightMargin = 0;
-    platform::Color selectedStrokeColor{255, 255, 0, 255};
-    OnTouch contentOnTouch;
-    double velocity = 0;             // points per ms
-    platform::ListenerId tween = 0;  // the running snap-back
-    std::shared_ptr<platform::Rect> outline;
-    int selectedIndex = 0;
-
-    void insertButton(const platform::ObjectPtr& button, platform::Json content, OnTouch onTouch);
-    void cleanUp();
-    // Outlines button `index` (from 1); 0 clears every outline.
-    void selectContent(int index);
-    // The button (from 1) whose extent holds screen y, or 0.
-    int getSelectedButtonIndex(double y) const;
-    void getContent(double y);
+    double& top = rest;                // y at rest, and the upper scroll limit
+    double& bottom = farGap;           // space kept free below the column's end
+    double& left = band;               // x of the column's band
+    double& topMargin = start;         // y of the first button's top edge
+    double& leftMargin = crossMargin;  // the buttons' left offset right of `left`
+    double& yPos = next;               // y of the next button's top edge
+    double& rightMargin = crossEnd;    // x of the buttons' right edge
 
     static std::shared_ptr<ButtonBar> make(const ButtonBarOptions& options);
 
 private:
-    ButtonBar() = default;
-    bool touch(platform::TouchEvent& ev);
-    void glideFrame(const platform::FrameEvent& fe);
-    void measureFrame(const platform::FrameEvent& fe);
-    void stopGlide();
-    void stopMeasure();
-    double startY = 0, prevY = 0;
-    double measureY = 0, measureTime = 0;
-    double glideClock = 0;
-    platform::ListenerId glide = 0, measure = 0;
+    ButtonBar();
 };
 using ButtonBarPtr = std::shared_ptr<ButtonBar>;
 

@@ -23,14 +23,17 @@ inline void buildCatalogue(const std::string& language = "english") {
     core::loadCatalogueLists();
 }
 
+// Undoes buildCatalogue.
+inline void resetCatalogue() {
+    core::resetCatalogueLookups();
+    content::resetItemsInfo();
+    core::resetTranslations();
+}
+
 class CatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override { buildCatalogue(); }
-    void TearDown() override {
-        core::resetCatalogueLookups();
-        content::resetItemsInfo();
-        core::resetTranslations();
-    }
+    void TearDown() override { resetCatalogue(); }
 
     static const content::CategoryList& list(const std::string& key) {
         auto l = content::getItemsInfoByCategory(key);

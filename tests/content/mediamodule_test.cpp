@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "content/builtinfiles.h"
 #include "core/gamestate.h"
@@ -16,6 +14,7 @@
 #include "platform/settings.h"
 #include "support/driver.h"
 #include "support/test_backend.h"
+#include "support/waitfor.h"
 
 namespace fs = std::filesystem;
 using content::mediamodule::downloadFile;
@@ -62,16 +61,7 @@ protected:
         platform::settings::reset();
     }
 
-    // Runs frames until pred holds or a few seconds of wall time have passed.
-    bool waitFor(const std::function<bool()>& pred, int ms = 5000) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            driver.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
+    bool waitFor(const std::function<bool()>& pred, int ms = 5000) { return testsupport::waitFor(driver, pred, ms); }
     std::string docs(const std::string& name) const { return driver.documentsDir() + "/" + name; }
     std::vector<platform::db::Row> trackRows() const {
         platform::db::Database db;

@@ -101,8 +101,10 @@ TEST_F(SheetTest, EveryShippedLayoutCutsItsPictureExactly) {
     EXPECT_GT(layouts, 250);
     EXPECT_GT(sheets, 230);
     // Every built-in picture ships in the resource folder.
-    for (const auto& file : content::builtinfiles::builtInFileNames())
-        if (file.ends_with(".png")) EXPECT_TRUE(platform::pictureSize(platform::files::pathFor(file, BaseDir::Resource))) << file;
+    for (const auto& file : content::builtinfiles::builtInFileNames()) {
+        if (!file.ends_with(".png")) continue;
+        EXPECT_TRUE(platform::pictureSize(platform::files::pathFor(file, BaseDir::Resource))) << file;
+    }
 }
 
 TEST_F(SheetTest, EveryItemOfTheMapHasItsSheetBuiltIn) {

@@ -1,48 +1,19 @@
 #include "core/buildsettings.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <optional>
 
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/settings.h"
+#include "support/scoped_env.h"
 
 namespace fs = std::filesystem;
 namespace settings = platform::settings;
 
 namespace {
-
-class EnvGuard {
-public:
-    ~EnvGuard() {
-        for (auto& [name, old] : saved_) {
-            if (old) setenv(name.c_str(), old->c_str(), 1);
-            else unsetenv(name.c_str());
-        }
-    }
-    void set(const std::string& name, const std::string& value) {
-        remember(name);
-        setenv(name.c_str(), value.c_str(), 1);
-    }
-    void unset(const std::string& name) {
-        remember(name);
-        unsetenv(name.c_str());
-    }
-
-private:
-    void remember(const std::string& name) {
-        if (saved_.count(name)) return;
-        const char* v = std::getenv(name.c_str());
-        saved_[name] = v ? std::optional<std::string>(v) : std::nullopt;
-    }
-    std::map<std::string, std::optional<std::string>> saved_;
-};
 
 const char* const kFlagEnv[] = {
     "WILDNEST_IS_IPHONE",  "WILDNEST_IS_NOOK",  "WILDNEST_IS_KINDLE",    "WILDNEST_IS_MEEP",
@@ -54,9 +25,7 @@ const char* const kFlagEnv[] = {
 class BuildSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("buildsettings_test_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = testsupport::freshTempDir("buildsettings_test");
         settingsFile = (dir / "settings.json").string();
         env.set("WILDNEST_SETTINGS", settingsFile);
         for (const char* n : kFlagEnv) env.unset(n);
@@ -76,7 +45,7 @@ protected:
         settings::reload();
         core::loadBuildSettings();
     }
-    EnvGuard env;
+    testsupport::EnvGuard env;
     fs::path dir;
     std::string settingsFile;
 };

@@ -13,6 +13,7 @@
 #include "core/userid.h"
 #include "core/zooawards.h"
 #include "platform/clock.h"
+#include "platform/net.h"
 #include "support/driver.h"
 
 namespace corestate {
@@ -43,6 +44,12 @@ protected:
         resetCoreState();
         ASSERT_TRUE(core::openDatabase());
         core::createTables();
+    }
+
+    // Steps frames until the backend's replies have all been handled.
+    void settle() {
+        ASSERT_TRUE(platform::net::pumpUntilIdle(5000));
+        driver.step();
     }
 
     std::vector<platform::db::Row> rows(const std::string& sql, const platform::db::Params& params = {}) {

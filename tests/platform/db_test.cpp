@@ -1,9 +1,10 @@
 #include "platform/db.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
+
+#include "support/scoped_env.h"
 
 namespace fs = std::filesystem;
 using namespace platform::db;
@@ -13,9 +14,7 @@ namespace {
 class DbTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("db_test_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = testsupport::freshTempDir("db_test");
         path = (dir / "data.db").string();
         ASSERT_TRUE(db.open(path)) << db.lastError();
         ASSERT_TRUE(db.exec("CREATE TABLE player (id INTEGER PRIMARY KEY, name TEXT, coins INTEGER, "

@@ -3,49 +3,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <optional>
+
+#include "support/scoped_env.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
 
 namespace {
 
-// Sets environment variables for one test and puts the old values back.
-class EnvGuard {
-public:
-    ~EnvGuard() {
-        for (auto& [name, old] : saved_) {
-            if (old) setenv(name.c_str(), old->c_str(), 1);
-            else unsetenv(name.c_str());
-        }
-    }
-    void set(const std::string& name, const std::string& value) {
-        remember(name);
-        setenv(name.c_str(), value.c_str(), 1);
-    }
-    void unset(const std::string& name) {
-        remember(name);
-        unsetenv(name.c_str());
-    }
-
-private:
-    void remember(const std::string& name) {
-        if (saved_.count(name)) return;
-        const char* v = std::getenv(name.c_str());
-        saved_[name] = v ? std::optional<std::string>(v) : std::nullopt;
-    }
-    std::map<std::string, std::optional<std::string>> saved_;
-};
-
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::path(::testing::TempDir()) / ("files_test_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
+        root = testsupport::freshTempDir("files_test");
         files::setResourceDir((root / "res").string());
         files::setDocumentsDir((root / "docs").string());
         files::setTempDir((root / "tmp").string());
@@ -125,7 +95,7 @@ TEST_F(FilesTest, FailuresReportFalseOrNothing) {
 }
 
 TEST_F(FilesTest, DefaultsComeFromTheEnvironment) {
-    EnvGuard env;
+    testsupport::EnvGuard env;
     env.set("WILDNEST_RESOURCES", (root / "envres").string());
     env.set("XDG_DATA_HOME", (root / "xdg").string());
     env.set("TMPDIR", (root / "t").string());

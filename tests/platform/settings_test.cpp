@@ -1,51 +1,21 @@
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <optional>
+
+#include "support/scoped_env.h"
 
 namespace fs = std::filesystem;
 namespace settings = platform::settings;
 
 namespace {
 
-class EnvGuard {
-public:
-    ~EnvGuard() {
-        for (auto& [name, old] : saved_) {
-            if (old) setenv(name.c_str(), old->c_str(), 1);
-            else unsetenv(name.c_str());
-        }
-    }
-    void set(const std::string& name, const std::string& value) {
-        remember(name);
-        setenv(name.c_str(), value.c_str(), 1);
-    }
-    void unset(const std::string& name) {
-        remember(name);
-        unsetenv(name.c_str());
-    }
-
-private:
-    void remember(const std::string& name) {
-        if (saved_.count(name)) return;
-        const char* v = std::getenv(name.c_str());
-        saved_[name] = v ? std::optional<std::string>(v) : std::nullopt;
-    }
-    std::map<std::string, std::optional<std::string>> saved_;
-};
-
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("settings_test_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = testsupport::freshTempDir("settings_test");
         file = (dir / "settings.json").string();
         env.set("WILDNEST_SETTINGS", file);
         for (const char* n : {"WILDNEST_FOO_BAR", "WILDNEST_BACKEND", "WILDNEST_BACKEND_ADDRESS", "WILDNEST_GAMEKEY",
@@ -62,7 +32,7 @@ protected:
         std::ofstream(file) << text;
         settings::reload();
     }
-    EnvGuard env;
+    testsupport::EnvGuard env;
     fs::path dir;
     std::string file;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/app.h"
+#include "platform/files.h"
 #include "support/driver.h"
 
 namespace {
@@ -52,6 +53,18 @@ TEST(Smoke, WiderOutputIsLetterboxed) {
     EXPECT_EQ(bar->g, 0);
     EXPECT_NEAR(left->g, 139, 12);
     EXPECT_NEAR(right->g, 139, 12);
+    testsupport::removeTree(dir);
+}
+
+TEST(Smoke, TwoRunsShareOnePlayer) {
+    std::string dir = testsupport::makeTempDir();
+    std::string docs = dir + "/docs";
+    ASSERT_EQ(run("--headless --frames 60 --data-dir \"" + docs + "\""), 0);
+    auto first = platform::files::readFile(docs + "/userinfo.txt");
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(platform::files::exists(docs + "/data.db"));
+    ASSERT_EQ(run("--headless --frames 60 --data-dir \"" + docs + "\""), 0);
+    EXPECT_EQ(platform::files::readFile(docs + "/userinfo.txt"), first);
     testsupport::removeTree(dir);
 }
 

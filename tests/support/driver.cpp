@@ -65,6 +65,21 @@ GameDriver::~GameDriver() {
 
 void GameDriver::startGame() { core::startEntry(game::loadGame); }
 
+void GameDriver::launch() {
+    startGame();
+    step(11);
+}
+
+void GameDriver::relaunch() {
+    game::resetAll();
+    platform::scenes::reset();
+    platform::resetRuntime();
+    platform::net::reset();
+    platform::audio::reset();
+    game::installServices();
+    launch();
+}
+
 void GameDriver::step(int frames) {
     for (int i = 0; i < frames; ++i) {
         platform::net::poll();

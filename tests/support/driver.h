@@ -24,6 +24,11 @@ public:
 
     // Shows the splash and starts the core on the eleventh frame, as the game does.
     void startGame();
+    // startGame and the eleven frames up to the core's load.
+    void launch();
+    // Ends the run and starts a new one on the same documents folder: every
+    // subsystem forgets its state, data.db and the files stay.
+    void relaunch();
 
     // One frame each: network and audio completions, timers, transitions, frame listeners.
     void step(int frames = 1);

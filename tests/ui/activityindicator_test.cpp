@@ -60,7 +60,6 @@ TEST_F(ActivityIndicatorTest, ReopeningShowsAFreshBoxWithANewZebraAboveTheText) 
     EXPECT_NEAR((z.xMin + z.xMax) / 2, 240, 1e-9);
     EXPECT_LT(z.yMax, text.yMin);
     EXPECT_EQ(second->textBlock->child(0)->fill, (platform::Color{0, 0, 0, 255}));
-    ASSERT_TRUE(driver.screenshot(shotPath("wildnest-ui-loading.png")));
 }
 
 TEST_F(ActivityIndicatorTest, ABoxRemovedWithTheStageCountsAsClosed) {

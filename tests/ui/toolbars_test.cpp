@@ -7,7 +7,24 @@ namespace {
 
 using platform::TouchPhase;
 
-class ToolStripTest : public uitest::UiTest {
+// Either bar on the stage, filled with numbered buttons that report to `got`.
+class ToolBarTest : public uitest::UiTest {
+protected:
+    template <class Bar>
+    std::shared_ptr<Bar> fill(std::shared_ptr<Bar> bar, int buttons, double w, double h, double scale) {
+        platform::stage().insert(bar);
+        for (int i = 1; i <= buttons; ++i) {
+            auto b = platform::newRect(nullptr, 0, 0, w, h);
+            b->xScale = b->yScale = scale;
+            bar->insertButton(b, i, [this](const platform::Json& c) { got.push_back(static_cast<int>(c)); });
+        }
+        return bar;
+    }
+    void touch(TouchPhase phase, double x, double y) { driver.touch(phase, x, y); }
+    std::vector<int> got;
+};
+
+class ToolStripTest : public ToolBarTest {
 protected:
     // A strip along the bottom band: y 260 to 320.
     ui::toolstrip::ButtonBarPtr strip(int buttons, double width = 40, double scale = 1) {
@@ -16,17 +33,8 @@ protected:
         o.tm = 7;
         o.lm = 65;
         o.sp = 5;
-        auto bar = ui::toolstrip::create(o);
-        platform::stage().insert(bar);
-        for (int i = 1; i <= buttons; ++i) {
-            auto b = platform::newRect(nullptr, 0, 0, width, 40);
-            b->xScale = b->yScale = scale;
-            bar->insertButton(b, i, [this](const platform::Json& c) { got.push_back(static_cast<int>(c)); });
-        }
-        return bar;
+        return fill(ui::toolstrip::create(o), buttons, width, 40, scale);
     }
-    void touch(TouchPhase phase, double x, double y) { driver.touch(phase, x, y); }
-    std::vector<int> got;
 };
 
 TEST_F(ToolStripTest, ButtonsFollowEachOtherByTheirScaledWidths) {
@@ -143,7 +151,7 @@ TEST_F(ToolStripTest, AWideStripGlidesAndStopsAtItsFarEnd) {
     EXPECT_DOUBLE_EQ(bar->x, farLimit);
 }
 
-class ToolColumnTest : public uitest::UiTest {
+class ToolColumnTest : public ToolBarTest {
 protected:
     // A column at the left edge: buttons from x 5.
     ui::toolcolumn::ButtonBarPtr column(int buttons, double scale = 1) {
@@ -152,17 +160,8 @@ protected:
         o.lm = 5;
         o.tm = 5;
         o.sp = 5;
-        auto bar = ui::toolcolumn::create(o);
-        platform::stage().insert(bar);
-        for (int i = 1; i <= buttons; ++i) {
-            auto b = platform::newRect(nullptr, 0, 0, 50, 50);
-            b->xScale = b->yScale = scale;
-            bar->insertButton(b, i, [this](const platform::Json& c) { got.push_back(static_cast<int>(c)); });
-        }
-        return bar;
+        return fill(ui::toolcolumn::create(o), buttons, 50, 50, scale);
     }
-    void touch(TouchPhase phase, double x, double y) { driver.touch(phase, x, y); }
-    std::vector<int> got;
 };
 
 TEST_F(ToolColumnTest, ButtonsFollowEachOtherByTheirUnscaledHeights) {
