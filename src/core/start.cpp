@@ -84,13 +84,12 @@ private:
     std::shared_ptr<platform::ListenerId> listener_;
 };
 
-// The zoo screen's place until a zoo screen is registered: the player's counters.
+// The zoo screen's place until a zoo screen is registered: the player's counters
+// over the splash.
 class PlainZoo : public platform::Scene {
 public:
     platform::GroupPtr create() override {
         auto g = platform::Group::create(nullptr);
-        auto bg = platform::newRect(g.get(), 0, 0, platform::kScreenWidth, platform::kScreenHeight);
-        bg->setFillColor(120, 170, 90);
         const std::string lines[] = {
             playerName,
             "coins " + std::to_string(playerCoins) + "   bucks " + std::to_string(playerBucks),
