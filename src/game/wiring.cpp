@@ -32,6 +32,8 @@
 #include "ui/dialog.h"
 #include "ui/gamebar.h"
 #include "ui/rowlist.h"
+#include "zoo/zoocage.h"
+#include "zoo/zoohooks.h"
 
 namespace game {
 
@@ -66,6 +68,7 @@ void installServices() {
     };
     core::closeMessageBoxHook = [](const platform::ObjectPtr& box) { ui::dialog::close(box); };
     quests::installQuestHooks();
+    zoo::registerScenes();
 }
 
 void resetAll() {
@@ -99,6 +102,8 @@ void resetAll() {
     platform::webpage::reset();
     platform::physics::reset();
     core::resetStart();
+    zoo::resetZooHooks();
+    zoo::resetZooCage();
 }
 
 void loadGame() {

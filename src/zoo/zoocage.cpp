@@ -1,0 +1,358 @@
+#include "zoo/zoocage.h"
+
+#include "content/itemsinfo.h"
+#include "core/catalogmerge.h"
+#include "core/cataloguelookups.h"
+#include "core/zooitems.h"
+#include "platform/clock.h"
+#include "ui/activityindicator.h"
+#include "ui/gamebar.h"
+#include "zoo/zooroutines.h"
+
+namespace zoo {
+
+namespace {
+
+ZooScreen* live = nullptr;
+
+// A group made without a parent, for groups inserted later.
+class FreeGroup : public platform::Group {
+public:
+    static platform::GroupPtr make() { return std::shared_ptr<FreeGroup>(new FreeGroup()); }
+
+protected:
+    FreeGroup() = default;
+};
+
+platform::GroupPtr namedGroup(platform::Group* parent, const std::string& name) {
+    auto g = platform::Group::create(parent);
+    g->name = name;
+    return g;
+}
+
+constexpr int kStarImages = 7;
+
+// The fly-up group of a collect: icon, text and its outline text, hidden.
+void makeFlyUp(platform::Group* parent, const std::string& name, const std::string& icon,
+               platform::GroupPtr& group, std::shared_ptr<platform::Image>& image,
+               std::shared_ptr<platform::Text>& text, std::shared_ptr<platform::Text>& outline) {
+    group = namedGroup(parent, name);
+    group->isVisible = false;
+    image = platform::newImage(group.get(), icon);
+    image->x = 0;
+    image->y = 0;
+    text = platform::newText(group.get(), "", 0, 0, platform::kSystemFontBold, 20);
+    text->setTextColor(120, 60, 0);
+    text->setReferencePoint(platform::RefPoint::CenterLeft);
+    text->x = 20;
+    text->y = 0;
+    outline = platform::newText(group.get(), "", 0, 0, platform::kSystemFontBold, 18);
+    outline->setTextColor(255, 220, 60);
+    outline->setReferencePoint(platform::RefPoint::CenterLeft);
+    outline->x = 21;
+    outline->y = 0;
+}
+
+template <class Ptr>
+void removeAndForget(Ptr& object) {
+    if (object) object->removeSelf();
+    object.reset();
+}
+
+void removeBuilder(ZooScreen& s) {
+    if (s.builderListener) platform::removeFrameListener(s.builderListener);
+    s.builderListener = 0;
+}
+
+// Frame 7: the layers, the tile tables, the host, and the zoo itself.
+void buildMap(ZooScreen& s) {
+    bool owner = core::isZooOwner();
+
+    s.mainGroup = namedGroup(s.rootGroup.get(), "mainGroup");
+    if (s.localVars.pinchZoomOn)
+        s.mainGroup->addTouchListener([](platform::TouchEvent& e) { return hooks().pinchZoom ? hooks().pinchZoom(e) : false; });
+
+    s.backgroundLayer = namedGroup(s.mainGroup.get(), "backgroundLayer");
+    auto grass = platform::newRect(s.backgroundLayer.get(), -1920, -1280, 3840, 2560);
+    grass->setFillColor(108, 170, 95);
+    grass->name = "grass";
+
+    s.worldGroup = FreeGroup::make();
+    s.worldGroup->name = "worldGroup";
+    auto& lv = s.localVars;
+    makeFlyUp(s.worldGroup.get(), "scrollingCoinsGroup", "coins.png", lv.scrollingCoinsGroup, lv.scrollingCoinsIcon,
+              lv.scrollingCoinsText, lv.scrollingCoinsOutline);
+    makeFlyUp(s.worldGroup.get(), "scrollingPointsGroup", "levelstar.png", lv.scrollingPointsGroup,
+              lv.scrollingPointsIcon, lv.scrollingPointsText, lv.scrollingPointsOutline);
+
+    s.tileLayer = namedGroup(s.worldGroup.get(), "tileLayer");
+    for (int row = kTableFirst; row <= kTableLast; ++row) {
+        for (int col = kTableFirst; col <= kTableLast; ++col) {
+            platform::Point p = tilePoint(col, row);
+            s.tileTable.at(row, col) = TileRecord{p.x, p.y, col, row, nullptr};
+        }
+    }
+    lv.tilesNoItem.clear();
+    if (owner) showGridTiles(false);
+
+    s.sidewalkLayer = namedGroup(s.worldGroup.get(), "sidewalkLayer");
+    s.sidewalkTiles.fill(nullptr);
+    s.topLayer = namedGroup(s.worldGroup.get(), "topLayer");
+
+    s.worldGroup->x = 0;
+    s.worldGroup->y = -516;
+    s.worldGroup->xScale = s.worldGroup->yScale = 0.75;
+    s.mainGroup->insert(s.worldGroup);
+    s.mainGroup->x = 310;
+    s.mainGroup->y = 650;
+    s.trashLayer = namedGroup(s.mainGroup.get(), "trashLayer");
+
+    if (hooks().createStepZoomButtons) hooks().createStepZoomButtons();
+    if (hooks().createBonusButton) hooks().createBonusButton();
+
+    s.screenGroup = ZooHost::make();
+    s.screenGroup->name = "screenGroup";
+    s.rootGroup->insert(s.screenGroup);
+
+    if (owner) {
+        s.zooItemRows = core::GetZooItems(core::currentZooCage);
+        if (hooks().showZooCageUI) hooks().showZooCageUI(std::nullopt);
+    } else {
+        // The visited zoo is built when its rows arrive, after the day's catalogue refresh.
+        core::fetchZooItemsInfo([] {
+            auto* now = zooScreen();
+            if (now && !now->tornDown && hooks().afterFetchingZooItemsInfo) hooks().afterFetchingZooItemsInfo();
+        });
+    }
+
+    if (hooks().createOptionsMenu) hooks().createOptionsMenu();
+}
+
+// Reopens the dialog of the animal the player was caring for when the screen was left.
+void reopenAnimalDialog(ZooScreen& s) {
+    long long id = core::currentZooID;
+    if (id <= 0 || !s.zooItemRows) return;
+    const core::DataRow* found = nullptr;
+    for (const auto& row : *s.zooItemRows)
+        if (platform::db::asInt(row, "id", -1) == id) {
+            found = &row;
+            break;
+        }
+    if (!found || core::getItemType(platform::db::asText(*found, "zooname")) != content::animalCategory) return;
+    ZooItemPtr animal;
+    for (const auto& item : s.zooAnimals)
+        if (item && item->dbid && *item->dbid == id) {
+            animal = item;
+            break;
+        }
+    // An animal that found no habitat in this build is not on the map.
+    if (!animal) return;
+    s.careAnimal = animal;
+    core::setZooItemName(animal->zooname);
+    core::setAnimalInfo(core::GetZooItemByDBID(id));
+    if (hooks().showAnimalDialog) hooks().showAnimalDialog(animal);
+}
+
+// Frame 8: depth order, sidewalks shown, the loading dialog closed, the
+// animal dialog reopened and the star images made.
+void finishBuild(ZooScreen& s) {
+    bool owner = core::isZooOwner();
+    if (!core::moveOn) depthSort::trash(s.trashLayer);
+    if (s.sidewalkLayer) s.sidewalkLayer->isVisible = true;
+    if (owner) {
+        ui::activityindicator::close();
+        reopenAnimalDialog(s);
+    }
+    removeBuilder(s);
+    for (int k = 0; k < 2 * kStarImages; ++k) {
+        auto star = platform::newImage(s.rootGroup.get(), "star-" + std::to_string(k % kStarImages + 1) + ".png");
+        star->alpha = 0;
+        s.localVars.stars.push_back(star);
+    }
+}
+
+}  // namespace
+
+// ---- The state of one visit ----------------------------------------------------------
+
+ZooScreen::ZooScreen() {
+    // Every value starts at its default; two depend on the player at entry.
+    if (core::playerLevel <= 20) showCooldown = 300;
+    nextEnergyTime = platform::clock::now() + core::secondsToEnergyBonus;
+    rootGroup = FreeGroup::make();
+    rootGroup->name = "zoocage";
+
+    auto& h = hooks();
+    localVars.getGridPositionFN = h.getGridPositionFN;
+    localVars.explodingEffectFN = h.explodingEffectFN;
+    localVars.closeQuestDoneDialog = closeQuestDoneDialog;
+    localVars.recalibrateHabitatDialog = h.recalibrateHabitatDialog;
+    localVars.feedAllAnimalsFinished = h.feedAllAnimalsFinished;
+    localVars.markItemTiles = markItemTiles;
+    localVars.releaseItemTiles = releaseItemTiles;
+    localVars.overlapSidewalks = overlapSidewalks;
+    localVars.reallocatePeopleWalkingAround = h.reallocatePeopleWalkingAround;
+    localVars.cleanPinchZoom = h.cleanPinchZoom;
+    live = this;
+}
+
+ZooScreen::~ZooScreen() {
+    if (live == this) live = nullptr;
+}
+
+ZooItemPtr ZooScreen::itemOf(const platform::DisplayObject* object) const {
+    if (!object) return nullptr;
+    for (const auto& item : zooAnimals)
+        if (item && item->object.get() == object) return item;
+    return nullptr;
+}
+
+ZooScreen* zooScreen() { return live; }
+
+// ---- The scene --------------------------------------------------------------------
+
+ZooCageScene::ZooCageScene() : state_(std::make_unique<ZooScreen>()) {}
+
+platform::GroupPtr ZooCageScene::create() {
+    auto& s = *state_;
+    s.builderListener =
+        platform::addFrameListener([](const platform::FrameEvent& e) { buildZooScreen(e); }, s.rootGroup);
+    return s.rootGroup;
+}
+
+void buildZooScreen(const platform::FrameEvent&) {
+    auto* s = zooScreen();
+    if (!s) return;
+    if (s->buildFrame <= 4) {
+        ++s->buildFrame;
+    } else if (s->buildFrame == 5) {
+        s->buildFrame = 6;
+        ui::activityindicator::create();
+    } else if (s->buildFrame == 6) {
+        s->buildFrame = 7;
+        buildMap(*s);
+    } else if (s->buildFrame == 7) {
+        s->buildFrame = 8;
+        finishBuild(*s);
+    } else {
+        removeBuilder(*s);
+    }
+}
+
+// ---- Main loop registration and tracked transitions ------------------------------------
+
+void addZooEnterFrame() {
+    auto* s = zooScreen();
+    if (!s || s->mainLoopForgotten) return;
+    removeZooEnterFrame();
+    s->mainLoopListener = platform::addFrameListener(
+        [](const platform::FrameEvent& e) {
+            if (hooks().zooEnterFrame) hooks().zooEnterFrame(e);
+        },
+        s->rootGroup);
+}
+
+void removeZooEnterFrame() {
+    auto* s = zooScreen();
+    if (!s) return;
+    if (s->mainLoopListener) platform::removeFrameListener(s->mainLoopListener);
+    s->mainLoopListener = 0;
+}
+
+void trackTransition(platform::ListenerId transition, const platform::ObjectPtr& object) {
+    auto* s = zooScreen();
+    if (!s || !transition) return;
+    s->trackedTransitions[transition] = object;
+}
+
+void untrackTransition(platform::ListenerId transition) {
+    auto* s = zooScreen();
+    if (s) s->trackedTransitions.erase(transition);
+}
+
+void cancelTrackedTransitions() {
+    auto* s = zooScreen();
+    if (!s) return;
+    auto tracked = std::move(s->trackedTransitions);
+    s->trackedTransitions.clear();
+    for (auto& [transition, weak] : tracked) {
+        platform::cancelTransition(transition);
+        auto object = weak.lock();
+        auto item = object ? s->itemOf(object.get()) : nullptr;
+        if (!item) continue;
+        // A cancelled move never reaches its completion: the animal stands
+        // again, so that later idle passes can move it.
+        if (item->ref == transition) item->ref = 0;
+        if (item->isMoving) {
+            item->isMoving = 0;
+            if (item->object) item->object->playClip("default");
+        }
+    }
+}
+
+// ---- Teardown ---------------------------------------------------------------------
+
+void tearDownZooScreen() {
+    auto* s = zooScreen();
+    if (!s) return;
+
+    removeZooEnterFrame();
+    s->mainLoopForgotten = true;
+    s->loopPaused = 1;
+    removeBuilder(*s);
+
+    cancelTrackedTransitions();
+
+    for (MenuVars* menu : {&s->habitatMenuVars, &s->buildingMenuVars, &s->itemMenuVars, &s->levelUpDialogVars})
+        removeAndForget(menu->top);
+
+    for (auto& item : s->zooAnimals) {
+        if (!item) continue;
+        if (item->object) {
+            item->object->pause();
+            item->object->releaseItem();
+        }
+        removeAndForget(item->cleanTab);
+        removeAndForget(item->feedTab);
+        removeAndForget(item->collectTab);
+        removeAndForget(item->object);
+        item.reset();
+    }
+    s->zooAnimals.clear();
+
+    for (auto& piece : s->trashItems) removeAndForget(piece);
+    s->trashItems.clear();
+    s->zooItemRows.reset();
+
+    removeAndForget(s->sidewalkLayer);
+    removeAndForget(s->worldGroup);
+    removeAndForget(s->backgroundLayer);
+    removeAndForget(s->trashLayer);
+    removeAndForget(s->mainGroup);
+    s->tileLayer.reset();
+    s->topLayer.reset();
+    s->walkers.clear();
+
+    auto& d = s->animalDialogVars;
+    for (platform::ObjectPtr* part : {&d.energyBar, &d.foodBar, &d.cleanBar, &d.showBar, &d.animalimage,
+                                      &d.animalDescription, &d.inventoryButton, &d.ageStatus, &d.genderStatus,
+                                      &d.happinessStatus, &d.close})
+        removeAndForget(*part);
+    removeAndForget(s->animalDialog);
+    removeAndForget(s->optionsMenu);
+    removeAndForget(s->questColumn);
+    removeAndForget(s->optionsButton);
+
+    ui::gamebar::close();
+    s->tornDown = true;
+}
+
+// ---- Registration -------------------------------------------------------------------
+
+void registerScenes() {
+    platform::scenes::registerScene("zoocage", [] { return std::make_unique<ZooCageScene>(); });
+}
+
+void resetZooCage() { live = nullptr; }
+
+}  // namespace zoo

@@ -1,0 +1,145 @@
+#include "zoo/zooroutines.h"
+
+#include <cmath>
+
+#include "content/itemsinfo.h"
+#include "core/cataloguelookups.h"
+#include "core/gamestate.h"
+#include "core/levels.h"
+#include "core/zooitems.h"
+#include "platform/device.h"
+#include "platform/random.h"
+#include "ui/dialog.h"
+#include "zoo/isogrid.h"
+#include "zoo/zoocage.h"
+#include "zoo/zoohooks.h"
+
+namespace zoo {
+
+void vibrateIfOn() {
+    if (core::vibrationMode == core::VIBRATION_ON) platform::device::vibrate();
+}
+
+bool isTap(const platform::TouchEvent& event, double limit) {
+    return std::abs(event.xStart - event.x) < limit && std::abs(event.yStart - event.y) < limit;
+}
+
+bool checkNewLevel() {
+    if (core::tutorialOn == 1) return false;
+    int level = core::getLevel(core::playerPoints);
+    if (core::playerLevel >= level) return false;
+    core::setLevel(level);
+    if (hooks().showLevelUpDialog) hooks().showLevelUpDialog(level);
+    return true;
+}
+
+platform::Point randomPointInHabitat(int habitatIndex) {
+    auto* s = zooScreen();
+    if (!s || habitatIndex < 0 || habitatIndex >= static_cast<int>(s->zooAnimals.size())) return {};
+    const auto& habitat = s->zooAnimals[static_cast<std::size_t>(habitatIndex)];
+    if (!habitat) return {};
+    platform::Point p = TileTable::inRange(habitat->gridY, habitat->gridX)
+                            ? platform::Point{s->tileTable.at(habitat->gridY, habitat->gridX).x,
+                                              s->tileTable.at(habitat->gridY, habitat->gridX).y}
+                            : tilePoint(habitat->gridX, habitat->gridY);
+    // The diamond of a 4 by 4 footprint under the origin tile's point, less
+    // its top and bottom 11 points.
+    long long dy = platform::rnd::integer(11, 121);
+    long long half = dy <= 66 ? 2 * dy : 2 * (132 - dy);
+    long long dx = platform::rnd::integer(-half, half);
+    return {p.x + static_cast<double>(dx), p.y + static_cast<double>(dy)};
+}
+
+void prepareNursery() {
+    int animals = 0;
+    for (const auto& row : core::GetZooItems(core::currentZooCage))
+        if (core::getItemType(platform::db::asText(row, "zooname")) == content::animalCategory) ++animals;
+    core::setBreedStatus(animals >= 2 ? 1 : 0);
+    core::setZooCage(2);
+}
+
+namespace {
+
+bool rowHasId(const core::DataRow& row, long long id) {
+    return platform::db::has(row, "id") && platform::db::asInt(row, "id") == id;
+}
+
+}  // namespace
+
+std::string getQuestImage(long long id) {
+    for (const auto& row : core::questInfo)
+        if (rowHasId(row, id) && platform::db::has(row, "questimage")) return platform::db::asText(row, "questimage");
+    return "gifts.png";
+}
+
+std::string getQuestName(long long id) {
+    for (const auto& row : core::questInfo)
+        if (rowHasId(row, id) && platform::db::has(row, "questname")) return platform::db::asText(row, "questname");
+    return "";
+}
+
+std::optional<int> getQuestPosition(long long id) {
+    for (std::size_t i = 0; i < core::questInfo.size(); ++i)
+        if (rowHasId(core::questInfo[i], id)) return static_cast<int>(i) + 1;
+    return std::nullopt;
+}
+
+std::optional<long long> getQuestStatus(long long id) {
+    for (const auto& row : core::questInfo) {
+        if (!rowHasId(row, id)) continue;
+        if (!platform::db::has(row, "queststatus")) return std::nullopt;
+        return platform::db::asInt(row, "queststatus");
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+void backButtonForViewer(ZooScreen& s) {
+    if (s.backButton) s.backButton->isVisible = !core::isZooOwner();
+}
+
+template <class Ptr>
+void removeAndForget(Ptr& object) {
+    if (object) object->removeSelf();
+    object.reset();
+}
+
+}  // namespace
+
+bool closeQuestList(platform::TouchEvent& event) {
+    if (event.phase == platform::TouchPhase::Began) {
+        vibrateIfOn();
+        return true;
+    }
+    if (event.phase != platform::TouchPhase::Ended) return true;
+    auto* s = zooScreen();
+    if (!s) return true;
+    auto& q = s->questList;
+    if (q.list) {
+        q.list->isVisible = false;
+        q.list->cleanUp();
+    }
+    removeAndForget(q.list);
+    removeAndForget(q.background);
+    removeAndForget(q.navigationBar);
+    removeAndForget(q.header);
+    backButtonForViewer(*s);
+    // The task list stopped the main loop when it opened.
+    removeZooEnterFrame();
+    addZooEnterFrame();
+    return true;
+}
+
+void closeQuestDoneDialog() {
+    vibrateIfOn();
+    auto* s = zooScreen();
+    if (!s) return;
+    backButtonForViewer(*s);
+    if (s->localVars.questDoneDialog) ui::dialog::close(s->localVars.questDoneDialog);
+    s->localVars.questDoneDialog.reset();
+}
+
+bool swallowTouch(platform::TouchEvent&) { return true; }
+
+}  // namespace zoo

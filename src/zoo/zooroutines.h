@@ -1,0 +1,46 @@
+// Small routines of the zoo screen that several of its parts call: the level
+// check after points are earned, a random standing point inside a habitat,
+// the preparation of the nursery, the lookups of the current quests, the
+// closing of the quest list and of the finished-quest dialog, and the touch
+// swallower that dialogs put under themselves.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/display.h"
+
+namespace zoo {
+
+// True when the player has just reached a new level (outside the tutorial);
+// then the level is set and one level-up dialog shows the level reached.
+bool checkNewLevel();
+
+// A world point inside the habitat at `habitatIndex` of zooAnimals: a random
+// point of the diamond under its origin tile (11 to 121 below it, at most
+// twice as far to either side as it is from the nearer of top and bottom).
+platform::Point randomPointInHabitat(int habitatIndex);
+
+// Sets the breed status from the animals placed in the current cage (two or
+// more: 1) and moves to the nursery's cage 2.
+void prepareNursery();
+
+// Lookups in questInfo by row id; the first row with that id counts.
+std::string getQuestImage(long long id);  // "gifts.png" when there is none
+std::string getQuestName(long long id);   // "" when there is none
+std::optional<int> getQuestPosition(long long id);  // from 1
+std::optional<long long> getQuestStatus(long long id);
+
+// Close button of the quest task list; takes every phase.
+bool closeQuestList(platform::TouchEvent& event);
+// OK button of the finished-quest dialog.
+void closeQuestDoneDialog();
+// Ends every touch on the object that carries it.
+bool swallowTouch(platform::TouchEvent& event);
+
+// The touch-down habit of every listener: a short vibration while vibration is on.
+void vibrateIfOn();
+// The touch ended less than `limit` points from where it began on both axes.
+bool isTap(const platform::TouchEvent& event, double limit);
+
+}  // namespace zoo

@@ -1,0 +1,118 @@
+// The zoo screen on a fresh data.db and catalogue: the scene registered, the
+// player in his own zoo, helpers to enter the screen and put items on its map
+// the way the build does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "content/catalogue_fixture.h"
+#include "content/zooanimal.h"
+#include "core/cataloguelookups.h"
+#include "core/database.h"
+#include "core/gamestate.h"
+#include "core/zooitems.h"
+#include "platform/runtime.h"
+#include "platform/scene.h"
+#include "support/driver.h"
+#include "zoo/isogrid.h"
+#include "zoo/zoocage.h"
+#include "zoo/zoohooks.h"
+
+namespace zootest {
+
+// An empty scene to switch to.
+class BlankScene : public platform::Scene {
+public:
+    platform::GroupPtr create() override { return platform::Group::create(nullptr); }
+};
+
+class ZooTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cataloguetest::buildCatalogue();
+        ASSERT_TRUE(core::openDatabase());
+        core::createTables();
+        core::playerID = "player1";
+        core::insertFirstPlayerRows();
+        core::setZooOwner(core::playerID);
+        zoo::resetZooHooks();
+        zoo::resetZooCage();
+        zoo::registerScenes();
+        platform::scenes::registerScene("blank", [] { return std::make_unique<BlankScene>(); });
+    }
+
+    void TearDown() override {
+        platform::scenes::reset();
+        zoo::resetZooHooks();
+        zoo::resetZooCage();
+        core::closeDatabase();
+        core::resetCatalogueLookups();
+        content::resetItemsInfo();
+        core::resetTranslations();
+    }
+
+    // Switches to the zoo screen and runs its frames (8: the whole build).
+    void enterZoo(int frames = 8) {
+        ASSERT_TRUE(platform::scenes::changeScene("zoocage"));
+        driver.step(frames);
+    }
+
+    zoo::ZooScreen& zs() { return *zoo::zooScreen(); }
+
+    // An item object on its footprint in the world group, its tiles taken.
+    zoo::ZooItemPtr placeItem(const std::string& name, int gridX, int gridY, double rotation = 1,
+                              std::optional<long long> dbid = std::nullopt) {
+        auto& s = zs();
+        auto item = std::make_shared<zoo::ZooItem>();
+        content::zooanimal::Options o;
+        o.animalname = name;
+        item->object = content::zooanimal::create(o);
+        item->zooname = name;
+        item->gridX = gridX;
+        item->gridY = gridY;
+        item->dbid = dbid;
+        s.worldGroup->insert(item->object);
+        item->object->xScale = rotation;
+        auto [w, h] = core::getItemTileDimensions(name);
+        auto p = zoo::getItemPosition(gridX, gridY, w, h, rotation);
+        item->object->x = p.x;
+        item->object->y = p.y;
+        zoo::markItemTiles(gridX, gridY, w, h, rotation);
+        s.zooAnimals.push_back(item);
+        return item;
+    }
+
+    // An animal standing in the habitat at `habitatIndex`.
+    zoo::ZooItemPtr placeAnimal(const std::string& name, int habitatIndex, std::optional<long long> dbid = {}) {
+        auto& s = zs();
+        auto item = std::make_shared<zoo::ZooItem>();
+        content::zooanimal::Options o;
+        o.animalname = name;
+        item->object = content::zooanimal::create(o);
+        item->zooname = name;
+        item->dbid = dbid;
+        item->isAnimal = true;
+        item->habitat = habitatIndex;
+        s.worldGroup->insert(item->object);
+        item->object->xScale = item->object->yScale = 0.6;
+        auto& h = s.zooAnimals.at(static_cast<std::size_t>(habitatIndex));
+        auto p = zoo::tilePoint(h->gridX, h->gridY);
+        item->object->x = p.x;
+        item->object->y = p.y + 66;
+        s.zooAnimals.push_back(item);
+        return item;
+    }
+
+    // The screen point of a display object's centre.
+    static platform::Point screenCentre(const platform::ObjectPtr& o) {
+        auto b = o->contentBounds();
+        return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+    }
+
+    testsupport::GameDriver driver;
+};
+
+}  // namespace zootest

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/catalogmerge.h"
+#include "core/servertime.h"
+#include "core/zooitems.h"
+#include "platform/clock.h"
+#include "platform/runtime.h"
+#include "ui/activityindicator.h"
+#include "ui/gamebar.h"
+#include "zoo/maptabs.h"
+#include "zoo/zoocage.h"
+#include "zoo/zoohooks.h"
+#include "zoo/zooroutines.h"
+#include "zoo_fixture.h"
+
+namespace {
+
+class ZooCage : public zootest::ZooTest {};
+
+std::vector<std::string> childNames(const platform::GroupPtr& g) {
+    std::vector<std::string> names;
+    for (auto& c : g->children()) names.push_back(c->name);
+    return names;
+}
+
+TEST_F(ZooCage, StagedBuildFrameByFrame) {
+    const auto listenersBefore = platform::frameListenerCount();
+    enterZoo(5);
+    auto& s = zs();
+    EXPECT_EQ(s.rootGroup->numChildren(), 0u) << "frames 1 to 5 make nothing";
+    EXPECT_FALSE(ui::activityindicator::isOpen());
+    EXPECT_EQ(zoo::standInCallCount("showZooCageUI"), 0);
+
+    driver.step();  // frame 6
+    EXPECT_TRUE(ui::activityindicator::isOpen());
+    EXPECT_FALSE(s.mainGroup);
+
+    driver.step();  // frame 7
+    ASSERT_TRUE(s.mainGroup);
+    EXPECT_EQ(childNames(s.mainGroup), (std::vector<std::string>{"backgroundLayer", "worldGroup", "trashLayer"}));
+    EXPECT_EQ(childNames(s.worldGroup), (std::vector<std::string>{"scrollingCoinsGroup", "scrollingPointsGroup",
+                                                                   "tileLayer", "sidewalkLayer", "topLayer"}));
+    EXPECT_DOUBLE_EQ(s.mainGroup->x, 310);
+    EXPECT_DOUBLE_EQ(s.mainGroup->y, 650);
+    EXPECT_DOUBLE_EQ(s.worldGroup->y, -516);
+    EXPECT_DOUBLE_EQ(s.worldGroup->xScale, 0.75);
+    EXPECT_DOUBLE_EQ(s.worldGroup->yScale, 0.75);
+    EXPECT_FALSE(s.localVars.scrollingCoinsGroup->isVisible);
+    auto grass = std::dynamic_pointer_cast<platform::Rect>(s.backgroundLayer->findByName("grass"));
+    ASSERT_TRUE(grass);
+    EXPECT_EQ(grass->fill, (platform::Color{108, 170, 95, 255}));
+    EXPECT_DOUBLE_EQ(grass->w, 3840);
+    // The 75 by 75 tile table holds world points, every tile free, nothing drawn.
+    EXPECT_DOUBLE_EQ(s.tileTable.at(-10, -10).y, -440);
+    EXPECT_DOUBLE_EQ(s.tileTable.at(64, -10).x, -74 * 44);
+    EXPECT_EQ(s.tileTable.at(64, 64).xGrid, 64);
+    EXPECT_TRUE(s.localVars.tilesNoItem.isFree(-10, 64));
+    EXPECT_EQ(s.tileLayer->numChildren(), 0u);
+    EXPECT_TRUE(s.screenGroup);
+    EXPECT_EQ(s.screenGroup->parent(), s.rootGroup.get());
+    EXPECT_EQ(zoo::standInCallCount("showZooCageUI"), 1);
+    EXPECT_EQ(zoo::standInCallCount("createOptionsMenu"), 1);
+    EXPECT_TRUE(ui::gamebar::current()) << "the owner's HUD bar";
+    EXPECT_NE(s.mainLoopListener, 0u);
+    EXPECT_TRUE(ui::activityindicator::isOpen());
+
+    driver.step();  // frame 8
+    EXPECT_FALSE(ui::activityindicator::isOpen());
+    EXPECT_TRUE(s.sidewalkLayer->isVisible);
+    ASSERT_EQ(s.localVars.stars.size(), 14u);
+    for (std::size_t k = 0; k < 14; ++k) {
+        EXPECT_EQ(s.localVars.stars[k]->file(), "star-" + std::to_string(k % 7 + 1) + ".png");
+        EXPECT_DOUBLE_EQ(s.localVars.stars[k]->alpha, 0);
+        EXPECT_EQ(s.localVars.stars[k]->parent(), s.rootGroup.get());
+    }
+    EXPECT_EQ(s.builderListener, 0u);
+    // Only the main loop stays registered.
+    EXPECT_EQ(platform::frameListenerCount(), listenersBefore + 1);
+
+    const auto children = s.rootGroup->numChildren();
+    const auto calls = zoo::standInCalls().size();
+    driver.step();  // frame 9: the builder has gone
+    EXPECT_EQ(s.buildFrame, 8);
+    EXPECT_EQ(s.rootGroup->numChildren(), children);
+    EXPECT_EQ(zoo::standInCalls().size(), calls);
+    EXPECT_EQ(s.localVars.stars.size(), 14u);
+}
+
+TEST_F(ZooCage, VisitorBuildWaitsForTheVisitedRows) {
+    core::setZooOwner("someoneelse");
+    core::updateNotification(core::kLastFetchedZooItemsMarker);  // the catalogue is fresh today
+    enterZoo(7);
+    EXPECT_EQ(zoo::standInCallCount("afterFetchingZooItemsInfo"), 1) << "sent at once in frame 7";
+    EXPECT_EQ(zoo::standInCallCount("showZooCageUI"), 0);
+    EXPECT_FALSE(ui::gamebar::current());
+    core::setZooItemID(5);
+    driver.step(2);
+    EXPECT_EQ(zoo::standInCallCount("showAnimalDialog"), 0);
+    EXPECT_TRUE(ui::activityindicator::isOpen()) << "the visitor's request closes it";
+}
+
+// The build reopens the dialog of the animal cared for when the screen was left.
+TEST_F(ZooCage, ReopensTheAnimalDialogOfCurrentZooID) {
+    long long zebra = core::insertZooItem(90, "zebra", "zebra.png", std::nullopt, 1, "Stripes", "animal");
+    long long tree = core::insertZooItem(7, "tree", "tree.png");
+    ASSERT_GT(zebra, 0);
+    core::setMoveOn(false);
+    // The map's objects, one per row, as the build from rows makes them.
+    zoo::hooks().showZooCageUI = [this](const std::optional<platform::Json>&) {
+        for (const auto& row : *zs().zooItemRows) {
+            auto item = std::make_shared<zoo::ZooItem>();
+            item->dbid = platform::db::asInt(row, "id");
+            item->zooname = platform::db::asText(row, "zooname");
+            zs().zooAnimals.push_back(item);
+        }
+    };
+    zoo::ZooItemPtr opened;
+    int dialogs = 0;
+    zoo::hooks().showAnimalDialog = [&](const zoo::ZooItemPtr& a) {
+        opened = a;
+        ++dialogs;
+    };
+
+    struct Case {
+        long long id;
+        bool opens;
+    } cases[] = {{zebra, true}, {0, false}, {-1, false}, {tree, false}, {9999, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        dialogs = 0;
+        opened.reset();
+        core::setZooItemID(c.id);
+        core::setZooItemName("");
+        enterZoo();
+        EXPECT_EQ(dialogs, c.opens ? 1 : 0);
+        if (c.opens) {
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(opened->dbid, zebra);
+            EXPECT_EQ(zs().careAnimal, opened);
+            EXPECT_EQ(core::currentZooName, "zebra");
+            ASSERT_EQ(core::animalInfo.size(), 1u);
+            EXPECT_EQ(platform::db::asInt(core::animalInfo[0], "id"), zebra);
+        }
+        zoo::tearDownZooScreen();
+        ASSERT_TRUE(platform::scenes::changeScene("blank"));
+        driver.step();
+    }
+}
+
+TEST_F(ZooCage, TeardownLeavesNothingRunning) {
+    const auto listeners = platform::frameListenerCount();
+    const auto timers = platform::timerCount();
+    enterZoo();
+    auto& s = zs();
+    auto desert = placeItem("desert", 0, 0, 1, 1);
+    auto zebra = placeAnimal("zebra", 0, 2);
+    // An idle walk, a collect fly-up and an open menu.
+    platform::TweenParams walk;
+    walk.time = 3000;
+    walk.x = zebra->x() + 50;
+    zebra->isMoving = 1;
+    zebra->ref = platform::transitionTo(zebra->object, walk);
+    zoo::trackTransition(zebra->ref, zebra->object);
+    auto tab = platform::newImage(desert->object.get(), "tab-collect.png");
+    tab->addTouchListener(zoo::collectTabTouch);
+    desert->collectTab = tab;
+    platform::TouchEvent tap;
+    tap.phase = platform::TouchPhase::Ended;
+    tap.target = tab;
+    zoo::collectTabTouch(tap);
+    s.buildingMenuVars.top = platform::Group::create(s.rootGroup.get());
+    zoo::addZooEnterFrame();
+    ASSERT_GE(platform::transitionCount(), 2u);
+
+    zoo::tearDownZooScreen();
+    EXPECT_EQ(platform::transitionCount(), 0u);
+    EXPECT_TRUE(s.trackedTransitions.empty());
+    EXPECT_EQ(platform::frameListenerCount(), listeners);
+    EXPECT_FALSE(ui::gamebar::current());
+    EXPECT_EQ(s.loopPaused, 1);
+    EXPECT_TRUE(s.zooAnimals.empty());
+    EXPECT_FALSE(s.zooItemRows);
+    EXPECT_FALSE(s.mainGroup);
+    EXPECT_FALSE(s.buildingMenuVars.top);
+    EXPECT_TRUE(zebra->object == nullptr && desert->object == nullptr);
+    // Nothing registers the main loop again.
+    zoo::addZooEnterFrame();
+    EXPECT_EQ(platform::frameListenerCount(), listeners);
+
+    ASSERT_TRUE(platform::scenes::changeScene("blank"));
+    driver.step(2);
+    EXPECT_EQ(zoo::zooScreen(), nullptr);
+    EXPECT_EQ(platform::frameListenerCount(), listeners);
+    EXPECT_EQ(platform::timerCount(), timers);
+    EXPECT_EQ(platform::transitionCount(), 0u);
+}
+
+TEST_F(ZooCage, TeardownToleratesAScreenNeverBuilt) {
+    enterZoo(3);
+    zoo::tearDownZooScreen();
+    driver.step(10);
+    EXPECT_EQ(zs().buildFrame, 3) << "the builder went with the teardown";
+    EXPECT_FALSE(zs().mainGroup);
+}
+
+TEST_F(ZooCage, EveryVisitStartsFresh) {
+    enterZoo();
+    placeItem("desert", 0, 0, 1, 1);
+    zs().localVars.trashCount = 5;
+    zs().dialogFlags.habitatDialogOn = true;
+    zs().zoomScale = 1.5;
+    zoo::tearDownZooScreen();
+    ASSERT_TRUE(platform::scenes::changeScene("blank"));
+    driver.step(2);
+
+    enterZoo();
+    auto& s = zs();
+    EXPECT_TRUE(s.zooAnimals.empty());
+    EXPECT_EQ(s.localVars.trashCount, 0);
+    EXPECT_FALSE(s.dialogFlags.habitatDialogOn);
+    EXPECT_DOUBLE_EQ(s.zoomScale, 1);
+    EXPECT_TRUE(s.localVars.tilesNoItem.isFree(0, 0));
+    EXPECT_EQ(s.loopPaused, 0);
+    EXPECT_FALSE(s.mainLoopForgotten);
+}
+
+TEST_F(ZooCage, LevelAtEntryDecidesTheShowCooldown) {
+    const std::pair<int, long long> cases[] = {{1, 300}, {20, 300}, {21, 3600}};
+    for (auto [level, cooldown] : cases) {
+        core::setLevel(level);
+        zoo::ZooScreen s;
+        EXPECT_EQ(s.showCooldown, cooldown) << "level " << level;
+        EXPECT_EQ(s.nextEnergyTime, platform::clock::now() + 600);
+    }
+}
+
+TEST_F(ZooCage, MoveModeCancelsIdleMovesAndTheAnimalsStandAgain) {
+    enterZoo();
+    placeItem("desert", 0, 0, 1, 1);
+    auto zebra = placeAnimal("zebra", 0, 2);
+    platform::TweenParams walk;
+    walk.time = 3000;
+    walk.x = zebra->x() + 50;
+    zebra->isMoving = 1;
+    zebra->ref = platform::transitionTo(zebra->object, walk);
+    zoo::trackTransition(zebra->ref, zebra->object);
+    const double x = zebra->x();
+
+    zoo::cancelTrackedTransitions();
+    driver.step(10);
+    EXPECT_DOUBLE_EQ(zebra->x(), x);
+    EXPECT_EQ(zebra->isMoving, 0);
+    EXPECT_EQ(zebra->ref, 0u);
+    EXPECT_TRUE(zs().trackedTransitions.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own start-up opens the zoo screen with its grass, layers and HUD.
+TEST(ZooCageStart, OpensAfterStartUp) {
+    testsupport::GameDriver driver;
+    zoo::resetZooHooks();
+    zoo::registerScenes();
+    driver.launch();
+    ASSERT_EQ(platform::scenes::currentSceneName(), "zoocage");
+    driver.step(8);
+    auto* s = zoo::zooScreen();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->buildFrame, 8);
+    EXPECT_TRUE(driver.findByName("grass"));
+    EXPECT_TRUE(s->worldGroup && s->worldGroup->isOnStage());
+    EXPECT_TRUE(ui::gamebar::current());
+    EXPECT_FALSE(ui::activityindicator::isOpen());
+    EXPECT_NE(s->mainLoopListener, 0u);
+    if (const char* keep = std::getenv("WILDNEST_KEEP_SCREENSHOTS")) driver.screenshot(std::string(keep) + "/zoo-start.png");
+    platform::scenes::reset();
+    zoo::resetZooHooks();
+    zoo::resetZooCage();
+}
+
+}  // namespace
