@@ -149,3 +149,23 @@ TEST_F(StartupTest, StoredLanguageBecomesCurrent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartupTest, ReloadSceneOpensTheZooAfresh) {
+    driver.launch();
+    ASSERT_EQ(platform::scenes::currentSceneName(), "zoocage");
+    ASSERT_TRUE(platform::scenes::changeScene("loadzoofromzoo"));
+    driver.step(5);
+    EXPECT_EQ(platform::scenes::currentSceneName(), "loadzoofromzoo");
+    driver.step();
+    EXPECT_EQ(platform::scenes::currentSceneName(), "zoocage");
+    // The unused "loading" scene is an empty screen.
+    ASSERT_TRUE(platform::scenes::changeScene("loading"));
+    driver.step();
+    EXPECT_EQ(platform::scenes::view()->numChildren(), 1u);
+    EXPECT_EQ(platform::scenes::view()->child(0)->isGroup(), true);
+    EXPECT_EQ(static_cast<platform::Group&>(*platform::scenes::view()->child(0)).numChildren(), 0u);
+}
+
+}  // namespace
