@@ -6,12 +6,12 @@
 #include "core/zooawards.h"
 #include "platform/clock.h"
 #include "core/backend.h"
+#include "core/services.h"
 #include "platform/random.h"
 
 namespace core {
 
 BackendCall callToBackendHook;
-std::function<int()> questTemplateCountHook;
 
 void sendToBackend(const std::string& script, const std::string& params,
                    std::function<void(const std::string& reply)> callback, bool showIndicator) {
@@ -235,7 +235,7 @@ void resetLastCommunityPost() {
 }
 
 void incPlayerQuestIndex() {
-    int templates = questTemplateCountHook ? questTemplateCountHook() : 0;
+    int templates = services().questTemplateCount();
     playerQuestIndex = std::min(playerQuestIndex + 1, templates);
     // Past the table's end every new quest comes from templates 201 to 205.
     if (playerQuestIndex >= templates) playerQuestIndex = static_cast<int>(platform::rnd::integer(201, 205));

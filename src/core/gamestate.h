@@ -19,7 +19,7 @@ namespace core {
 using DataRow = platform::db::Row;
 using DataRows = std::vector<DataRow>;
 
-// ---- Hooks filled in by modules that come later ---------------------------------
+// ---- Test seam for requests ------------------------------------------------------
 
 // Sends one request through the backend client (script, "a=1&b=2" parameters,
 // the callback for the reply text or empty, whether to show the loading dialog).
@@ -32,7 +32,6 @@ void sendToBackend(const std::string& script, const std::string& params,
                    std::function<void(const std::string& reply)> callback = {}, bool showIndicator = true);
 
 // Number of quest templates in the quest table; empty counts as 0.
-extern std::function<int()> questTemplateCountHook;
 
 // ---- Player id ------------------------------------------------------------------
 

@@ -17,8 +17,6 @@ namespace core {
 std::vector<std::string> arrayOfProductIdentifiers;
 platform::ObjectPtr transactionStatusDlg;
 platform::ObjectPtr newCommentDlg;
-std::function<platform::ObjectPtr(const MessageBoxOptions&)> showMessageBoxHook;
-std::function<void(const platform::ObjectPtr&)> closeMessageBoxHook;
 
 namespace {
 
@@ -34,16 +32,10 @@ const std::vector<CurrencyPack> kPacks = {
 };
 constexpr std::size_t kStoreProductCount = 12;
 
-platform::ObjectPtr showMessageBox(const MessageBoxOptions& options) {
-    if (!showMessageBoxHook) {
-        printDebug("purchases: no dialog to show \"" + options.text + "\"");
-        return nullptr;
-    }
-    return showMessageBoxHook(options);
-}
+platform::ObjectPtr showMessageBox(const MessageBoxOptions& options) { return services().showMessageBox(options); }
 
 void closeMessageBox(const platform::ObjectPtr& box) {
-    if (box && closeMessageBoxHook) closeMessageBoxHook(box);
+    if (box) services().closeMessageBox(box);
 }
 
 // ---- Credited transactions -----------------------------------------------------

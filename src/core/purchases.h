@@ -40,18 +40,6 @@ extern platform::ObjectPtr transactionStatusDlg;
 // result dialog.
 extern platform::ObjectPtr newCommentDlg;
 
-// The dialog box of the UI kit, installed by the game: black text on
-// "dialog.png", content margins 35 (top) and 15 (sides), one OK button
-// ("button-ok.png" as normal and pressed image) whose release calls onOk, and
-// the tutorial avatar when asked. Returns the box shown. Without these hooks
-// nothing is shown.
-struct MessageBoxOptions {
-    std::string text;
-    bool tutorialImage = false;
-    std::function<void()> onOk;
-};
-extern std::function<platform::ObjectPtr(const MessageBoxOptions&)> showMessageBoxHook;
-extern std::function<void(const platform::ObjectPtr&)> closeMessageBoxHook;
 
 // Sets the store up (only with hasInAppPurchases): "apple" in iPhone builds,
 // "google" in all others, with transactionCallback as listener; iPhone builds

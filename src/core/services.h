@@ -6,7 +6,17 @@
 #include <functional>
 #include <string>
 
+#include "platform/display.h"
+
 namespace core {
+
+// A message box with one OK button: black text on "dialog.png", content margins
+// 35 (top) and 15 (sides), the tutorial avatar when asked; OK calls onOk.
+struct MessageBoxOptions {
+    std::string text;
+    bool tutorialImage = false;
+    std::function<void()> onOk;
+};
 
 struct Services {
     std::function<void()> showLoadingDialog = [] {};
@@ -20,6 +30,13 @@ struct Services {
     std::function<long long(int index)> addQuest = [](int) { return -1LL; };
     std::function<void(long long id)> removeQuest = [](long long) {};
     std::function<void()> readQuestInfo = [] {};
+    // Fills the quest table in the current language; the number of its templates.
+    std::function<void()> loadQuests = [] {};
+    std::function<int()> questTemplateCount = [] { return 0; };
+    // Shows a message box (nothing without the UI kit) and closes one.
+    std::function<platform::ObjectPtr(const MessageBoxOptions&)> showMessageBox =
+        [](const MessageBoxOptions&) { return platform::ObjectPtr{}; };
+    std::function<void(const platform::ObjectPtr&)> closeMessageBox = [](const platform::ObjectPtr&) {};
 };
 
 Services& services();

@@ -162,7 +162,7 @@ void startZoo() {
         zooMaxY = static_cast<int>(asInt(p, "zoodimy", 7));
     }
     playerQuestIndex = missing(added, "questindex") ? 1 : static_cast<int>(asInt(p, "questindex", 1));
-    int templates = questTemplateCountHook ? questTemplateCountHook() : 0;
+    int templates = services().questTemplateCount();
     if (!missing(added, "questindex") && playerQuestIndex >= templates) {
         playerQuestIndex = static_cast<int>(platform::rnd::integer(201, 205));
         updatePlayerDB("questindex", playerQuestIndex);
@@ -171,7 +171,7 @@ void startZoo() {
     playerLastBackup = missing(added, "lastbackup") ? "0000-00-00" : asText(p, "lastbackup", "0000-00-00");
     translationKey = missing(added, "translationkey") ? "english" : asText(p, "translationkey", "english");
     if (!isLanguageKey(translationKey)) translationKey = "english";
-    if (translationKey != "english" && loadQuestsHook) loadQuestsHook();
+    if (translationKey != "english") services().loadQuests();
 
     // 3. Player state.
     playerCoins = asInt(p, "coins", 0);
@@ -248,7 +248,7 @@ void loadCore() {
     content::buildItemsInfo();
     // 4 and 5. The quest table and the per-animal counters.
     resetZooItems();
-    if (loadQuestsHook) loadQuestsHook();
+    services().loadQuests();
     // 6. No purchase is pending.
     resetBuyItemInfo();
     // 7. Status bar and the physics world shared by the mini-games.

@@ -9,6 +9,7 @@
 
 #include "core/buildsettings.h"
 #include "core/database.h"
+#include "core/services.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/json.h"
@@ -19,7 +20,6 @@ namespace core {
 std::map<std::string, TranslationTable> translation;
 std::string translationKey = "english";
 
-std::function<void()> loadQuestsHook;
 std::function<void(const std::string& column, const std::string& value)> updatePlayerDBTextHook =
     [](const std::string& column, const std::string& value) { updatePlayerDBText(column, value); };
 
@@ -184,7 +184,7 @@ void afterFetchingTranslationsFile(const platform::net::Response& event) {
 void setTranslationKey(const std::string& language) {
     translationKey = language;
     if (updatePlayerDBTextHook) updatePlayerDBTextHook("translationkey", language);
-    if (loadQuestsHook) loadQuestsHook();
+    services().loadQuests();
 }
 
 void buildTranslationTables() {

@@ -50,9 +50,8 @@ extern std::map<std::string, TranslationTable> translation;
 // The current language.
 extern std::string translationKey;
 
-// Called by setTranslationKey: the quest table is filled by the quest module;
-// the player row is written through updatePlayerDBText (tests replace it).
-extern std::function<void()> loadQuestsHook;
+// setTranslationKey writes the player row through this (tests replace it) and
+// then fills the quest table again through the core's services.
 extern std::function<void(const std::string& column, const std::string& value)> updatePlayerDBTextHook;
 
 // The text of `key` in the current language with "/x/" and "/X/" replaced by x

@@ -48,7 +48,7 @@ void installServices() {
     s.removeQuest = [](long long id) { quests::removeQuest(id); };
     s.readQuestInfo = [] { quests::readQuestInfo(); };
     // The purchase and code messages are standard dialog boxes with one OK button.
-    core::showMessageBoxHook = [](const core::MessageBoxOptions& options) -> platform::ObjectPtr {
+    s.showMessageBox = [](const core::MessageBoxOptions& options) -> platform::ObjectPtr {
         ui::dialog::DialogOptions o;
         o.text = options.text;
         o.textColor = {0, 0, 0, 255};
@@ -66,7 +66,7 @@ void installServices() {
         o.buttons.push_back(std::move(ok));
         return ui::dialog::create(std::move(o));
     };
-    core::closeMessageBoxHook = [](const platform::ObjectPtr& box) { ui::dialog::close(box); };
+    s.closeMessageBox = [](const platform::ObjectPtr& box) { ui::dialog::close(box); };
     quests::installQuestHooks();
     zoo::registerScenes();
 }

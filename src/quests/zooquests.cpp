@@ -4,6 +4,7 @@
 
 #include "core/buildsettings.h"
 #include "core/gamestate.h"
+#include "core/services.h"
 #include "core/translation.h"
 #include "platform/files.h"
 #include "platform/json.h"
@@ -128,8 +129,8 @@ void loadQuests() {
 }
 
 void installQuestHooks() {
-    core::loadQuestsHook = [] { loadQuests(); };
-    core::questTemplateCountHook = [] { return questTemplateCount(); };
+    core::services().loadQuests = [] { loadQuests(); };
+    core::services().questTemplateCount = [] { return questTemplateCount(); };
 }
 
 void resetZooQuests() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/services.h"
 #include "core/dailycounters.h"
 #include "core/database.h"
 #include "core/gamestate.h"
@@ -26,7 +27,7 @@ inline void resetCoreState() {
     core::resetZooAwards();
     core::resetDailyCounters();
     core::callToBackendHook = nullptr;
-    core::questTemplateCountHook = nullptr;
+    core::resetServices();
 }
 
 class CoreStateTest : public ::testing::Test {

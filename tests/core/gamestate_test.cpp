@@ -112,7 +112,7 @@ TEST_F(GameStateTest, ZooKeeperSettersMoveTheAwardCounterToo) {
 }
 
 TEST_F(GameStateTest, QuestIndexStepsToTheEndThenDrawsFromTheLateTemplates) {
-    core::questTemplateCountHook = [] { return 10; };
+    core::services().questTemplateCount = [] { return 10; };
     core::playerQuestIndex = 8;
     core::incPlayerQuestIndex();
     EXPECT_EQ(core::playerQuestIndex, 9);

@@ -51,7 +51,6 @@ protected:
         core::playerCoins = 20000;
         core::loadZooAwards();
         game::installServices();  // the real dialog boxes
-        core::resetServices();
         core::services().closeLoadingDialog = [this] { ++indicatorCloses; };
         core::callToBackendHook = [this](const std::string& s, const std::string& p, auto, bool indicator) {
             sent.push_back({s, TestBackend::parseParams(p), indicator});
@@ -63,8 +62,6 @@ protected:
     void TearDown() override {
         platform::store::reset();
         core::resetPurchases();
-        core::showMessageBoxHook = nullptr;
-        core::closeMessageBoxHook = nullptr;
         core::resetServices();
         core::resetTranslations();
         platform::alerts::resetAlerts();

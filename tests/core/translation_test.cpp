@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "core/services.h"
 #include "platform/files.h"
 #include "platform/json.h"
 #include "platform/net.h"
@@ -38,7 +39,7 @@ protected:
     }
     void TearDown() override {
         core::resetTranslations();
-        core::loadQuestsHook = nullptr;
+        core::resetServices();
         core::updatePlayerDBTextHook = nullptr;
         platform::settings::reset();
     }
@@ -181,7 +182,7 @@ TEST_F(TranslationTest, SetTranslationKeyStoresThenReloadsQuests) {
     core::updatePlayerDBTextHook = [&](const std::string& col, const std::string& value) {
         calls.push_back(col + "=" + value + " as " + core::translationKey);
     };
-    core::loadQuestsHook = [&] { calls.push_back("loadQuests in " + core::translationKey); };
+    core::services().loadQuests = [&] { calls.push_back("loadQuests in " + core::translationKey); };
     translation["spanish"]["hello"] = "Hola";
     core::setTranslationKey("spanish");
     EXPECT_EQ(calls, (std::vector<std::string>{"translationkey=spanish as spanish", "loadQuests in spanish"}));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/itemsinfo.h"
+#include "core/services.h"
 #include "core/cataloguelookups.h"
 #include "core/database.h"
 #include "core/gamestate.h"
@@ -30,8 +31,7 @@ inline void resetQuestState() {
     content::resetItemsInfo();
     core::resetTranslations();
     quests::resetZooQuests();
-    core::loadQuestsHook = nullptr;
-    core::questTemplateCountHook = nullptr;
+    core::resetServices();
 }
 
 class QuestTest : public ::testing::Test {
