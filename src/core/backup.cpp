@@ -625,18 +625,28 @@ void resyncZoo() {
 
 // ---- Restores --------------------------------------------------------------------
 
-void recoverZoo(const std::string& replyText) {
+namespace {
+// Opens the loading dialog and reads a restore reply: the reply when its result
+// is true; otherwise nothing, after showing a refusal and closing the dialog.
+std::optional<Json> acceptedRestoreReply(const std::string& replyText) {
     services().showLoadingDialog();
     auto reply = platform::parseJson(replyText);
     if (!reply || !reply->is_object()) {
         services().closeLoadingDialog();
-        return;
+        return std::nullopt;
     }
     if (!platform::jsonBool(platform::jsonGet(*reply, "result"))) {
         showCoreAlert(refusalText(*reply));
         services().closeLoadingDialog();
-        return;
+        return std::nullopt;
     }
+    return reply;
+}
+}  // namespace
+
+void recoverZoo(const std::string& replyText) {
+    auto reply = acceptedRestoreReply(replyText);
+    if (!reply) return;
     const Json& info = platform::jsonGet(*reply, "playerinfo");
     const Json& items = platform::jsonGet(*reply, "zoobackup");
     const Json& pid = platform::jsonGet(info, "playerid");
@@ -672,17 +682,8 @@ void recoverZoo(const std::string& replyText) {
 }
 
 void recoverZooOld(const std::string& replyText) {
-    services().showLoadingDialog();
-    auto reply = platform::parseJson(replyText);
-    if (!reply || !reply->is_object()) {
-        services().closeLoadingDialog();
-        return;
-    }
-    if (!platform::jsonBool(platform::jsonGet(*reply, "result"))) {
-        showCoreAlert(refusalText(*reply));
-        services().closeLoadingDialog();
-        return;
-    }
+    auto reply = acceptedRestoreReply(replyText);
+    if (!reply) return;
     const Json& text = platform::jsonGet(*reply, "zoobackup");
     std::optional<std::vector<TableContent>> tables;
     if (text.is_string()) {

@@ -152,6 +152,35 @@ protected:
     }
     bool alertShowsKey(const std::string& key) { return alertShows(core::getTranslationText(key)); }
 
+    // A restore reply that must change nothing: data.db, the player id and the
+    // running game stay as they were, the loading dialog opens and closes once,
+    // and the alert (if any) shows the refusal text or the translated key.
+    struct RefusedRestore {
+        const char* what;
+        std::string reply;
+        std::string alert;  // "" none; "zoonotrecovered" is a key, anything else a text
+    };
+    template <std::size_t N>
+    void expectRefusedRestores(void (*restore)(const std::string&), const RefusedRestore (&cases)[N]) {
+        const auto before = snapshot();
+        for (const RefusedRestore& c : cases) {
+            platform::alerts::resetAlerts();
+            dialogOpens = dialogCloses = 0;
+            restore(c.reply);
+            EXPECT_EQ(snapshot(), before) << c.what;
+            EXPECT_EQ(core::playerID, "p1") << c.what;
+            EXPECT_EQ(restarts, 0) << c.what;
+            EXPECT_EQ(dialogOpens, 1) << c.what;
+            EXPECT_EQ(dialogCloses, 1) << c.what;
+            EXPECT_EQ(platform::alerts::activeAlertCount(), c.alert.empty() ? 0u : 1u) << c.what;
+            if (c.alert == "zoonotrecovered") {
+                EXPECT_TRUE(alertShowsKey(c.alert)) << c.what;
+            } else if (!c.alert.empty()) {
+                EXPECT_TRUE(alertShows(c.alert)) << c.what;
+            }
+        }
+    }
+
     // The JSON of a posted body "data=<Base64 of JSON + [end]>".
     static Json postedJson(const RecordedRequest& r) {
         auto data = r.bodyParam("data");
@@ -596,11 +625,7 @@ TEST_F(BackupTest, ABadRecoverReplyLeavesDataDbAsItWas) {
     Json richPlayer = backupReply(Json::array({good}));
     richPlayer["playerinfo"]["coins"] = "lots";
 
-    struct Case {
-        const char* what;
-        std::string reply;
-        std::string alert;  // "" none
-    } cases[] = {
+    const RefusedRestore cases[] = {
         {"not JSON", "<html>", ""},
         {"refused", R"({"result":false,"message":"Wrong password"})", "Wrong password"},
         {"no playerinfo", R"({"result":true,"zoobackup":[]})", ""},
@@ -613,23 +638,7 @@ TEST_F(BackupTest, ABadRecoverReplyLeavesDataDbAsItWas) {
         {"fails halfway", platform::toJson(backupReply({good, backupItem(6, "tree", "deco"), halfway})),
          "zoonotrecovered"},
     };
-    const auto before = snapshot();
-    for (const Case& c : cases) {
-        platform::alerts::resetAlerts();
-        dialogOpens = dialogCloses = 0;
-        core::recoverZoo(c.reply);
-        EXPECT_EQ(snapshot(), before) << c.what;
-        EXPECT_EQ(core::playerID, "p1") << c.what;
-        EXPECT_EQ(restarts, 0) << c.what;
-        EXPECT_EQ(dialogOpens, 1) << c.what;
-        EXPECT_EQ(dialogCloses, 1) << c.what;
-        EXPECT_EQ(platform::alerts::activeAlertCount(), c.alert.empty() ? 0u : 1u) << c.what;
-        if (c.alert == "zoonotrecovered") {
-            EXPECT_TRUE(alertShowsKey(c.alert)) << c.what;
-        } else if (!c.alert.empty()) {
-            EXPECT_TRUE(alertShows(c.alert)) << c.what;
-        }
-    }
+    expectRefusedRestores(core::recoverZoo, cases);
 }
 
 // ---- recoverZooOld -----------------------------------------------------------------
@@ -694,11 +703,7 @@ TEST_F(BackupTest, ABadFullRestoreLeavesDataDbAsItWas) {
     auto wrap = [](const std::string& backupText) {
         return platform::toJson({{"result", true}, {"zoobackup", backupText}, {"playerid", "oldid"}});
     };
-    struct Case {
-        const char* what;
-        std::string reply;
-        std::string alert;
-    } cases[] = {
+    const RefusedRestore cases[] = {
         {"not JSON", "<html>", ""},
         {"refused", R"({"result":false,"message":"No such zoo"})", "No such zoo"},
         {"backup not JSON", wrap("{player"), "zoonotrecovered"},
@@ -711,23 +716,7 @@ TEST_F(BackupTest, ABadFullRestoreLeavesDataDbAsItWas) {
         {"fails halfway", wrap(R"({"player":[{"id":1,"coins":5}],"zooitems":[{"id":1,"zooname":"a"},{"id":1.5}]})"),
          "zoonotrecovered"},
     };
-    const auto before = snapshot();
-    for (const Case& c : cases) {
-        platform::alerts::resetAlerts();
-        dialogOpens = dialogCloses = 0;
-        core::recoverZooOld(c.reply);
-        EXPECT_EQ(snapshot(), before) << c.what;
-        EXPECT_EQ(core::playerID, "p1") << c.what;
-        EXPECT_EQ(restarts, 0) << c.what;
-        EXPECT_EQ(dialogOpens, 1) << c.what;
-        EXPECT_EQ(dialogCloses, 1) << c.what;
-        EXPECT_EQ(platform::alerts::activeAlertCount(), c.alert.empty() ? 0u : 1u) << c.what;
-        if (c.alert == "zoonotrecovered") {
-            EXPECT_TRUE(alertShowsKey(c.alert)) << c.what;
-        } else if (!c.alert.empty()) {
-            EXPECT_TRUE(alertShows(c.alert)) << c.what;
-        }
-    }
+    expectRefusedRestores(core::recoverZooOld, cases);
 }
 
 }  // namespace
