@@ -188,6 +188,8 @@ struct ZooScreen {
     platform::GroupPtr optionsMenu;
     platform::ObjectPtr optionsButton, backButton;
     platform::GroupPtr questColumn;
+    // The coin picture that flies to the HUD bar, made transparent by the build.
+    std::shared_ptr<platform::Image> flyingCoin;
     platform::GroupPtr animalDialog;
     AnimalDialogVars animalDialogVars;
     QuestListVars questList;

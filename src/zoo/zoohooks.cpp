@@ -2,7 +2,7 @@
 
 #include "core/gamestate.h"
 #include "ui/gamebar.h"
-#include "zoo/maptabs.h"
+#include "zoo/zoobuild.h"
 #include "zoo/zoocage.h"
 
 namespace zoo {
@@ -15,20 +15,26 @@ void note(const std::string& call) { calls.push_back(call); }
 
 ZooHooks standIns() {
     ZooHooks h;
-    // Until the zoo is built from its rows: the owner's HUD bar, the main loop
-    // and the depth order, so that the screen runs.
-    h.showZooCageUI = [](const std::optional<platform::Json>&) {
-        note("showZooCageUI");
+    h.showZooCageUI = showZooCageUI;
+    h.createZooButtons = [] { note("createZooButtons"); };
+    h.setUpItemTouchesAndTrash = [] { note("setUpItemTouchesAndTrash"); };
+    h.startTutorialOrVisitorHeader = [](const std::optional<platform::Json>&) {
+        note("startTutorialOrVisitorHeader");
+    };
+    // Until the furniture is made: the owner's HUD bar, so that the screen runs.
+    h.createGamebarOrRatingBar = [] {
+        note("createGamebarOrRatingBar");
         auto* s = zooScreen();
-        if (!s) return;
-        if (core::isZooOwner()) {
-            ui::gamebar::close();
-            ui::gamebar::create(s->rootGroup);
-            ui::gamebar::setSaved(core::playerSaved);
-            ui::gamebar::setLevelPoints(core::playerPoints);
-        }
-        addZooEnterFrame();
-        depthSort::zooitems(s->worldGroup);
+        if (!s || !core::isZooOwner()) return;
+        ui::gamebar::close();
+        ui::gamebar::create(s->rootGroup);
+        ui::gamebar::setSaved(core::playerSaved);
+        ui::gamebar::setLevelPoints(core::playerPoints);
+    };
+    h.createQuestColumn = [] { note("createQuestColumn"); };
+    h.sidewalkTouch = [](platform::TouchEvent& e) {
+        note(std::string("sidewalkTouch ") + platform::phaseName(e.phase));
+        return false;
     };
     h.zooEnterFrame = [](const platform::FrameEvent&) {};
     h.pinchZoom = [](platform::TouchEvent& e) {

@@ -1,9 +1,9 @@
 // The parts of the zoo screen that are filled in step by step, and the screens
 // of other subsystems it opens, reached through one table of replaceable
 // entries. Each entry starts as a stand-in that notes its call (see
-// standInCalls); the stand-ins of the zoo build and of the main loop also do
-// the little the screen needs to run: the owner's HUD bar and the loop's
-// registration.
+// standInCalls), except the build from rows, which starts as the real build
+// (showZooCageUI of zoobuild.h). The stand-in of the HUD step also makes the
+// owner's HUD bar, so that the screen runs.
 #pragma once
 
 #include <functional>
@@ -26,6 +26,18 @@ struct ZooHooks {
     // Builds the zoo from the screen's item rows with its furniture, HUD and
     // main loop; `reply` is the visited zoo's decoded reply, nothing for the owner.
     std::function<void(const std::optional<platform::Json>& reply)> showZooCageUI;
+    // The furniture that build makes around the map, in its order: the options
+    // and back buttons; the items' tap handlers, the trash lying about at entry
+    // and a visitor's clean tab and wage dialog; the owner's tutorial start or
+    // the visited zoo's header and trash; the owner's HUD bar or a visitor's
+    // rating bar; the quest column with the first finished quest's reward.
+    std::function<void()> createZooButtons;
+    std::function<void()> setUpItemTouchesAndTrash;
+    std::function<void(const std::optional<platform::Json>& reply)> startTutorialOrVisitorHeader;
+    std::function<void()> createGamebarOrRatingBar;
+    std::function<void()> createQuestColumn;
+    // Touch listener of the owner's sidewalk tiles (opens the sidewalk menu).
+    platform::TouchListener sidewalkTouch;
     // The main loop, once per frame while registered.
     std::function<void(const platform::FrameEvent&)> zooEnterFrame;
     // Pan and pinch zoom of the map group; never takes a touch.

@@ -31,7 +31,7 @@ TEST_F(ZooCage, StagedBuildFrameByFrame) {
     auto& s = zs();
     EXPECT_EQ(s.rootGroup->numChildren(), 0u) << "frames 1 to 5 make nothing";
     EXPECT_FALSE(ui::activityindicator::isOpen());
-    EXPECT_EQ(zoo::standInCallCount("showZooCageUI"), 0);
+    EXPECT_EQ(zoo::standInCallCount("createZooButtons"), 0) << "the zoo is not built yet";
 
     driver.step();  // frame 6
     EXPECT_TRUE(ui::activityindicator::isOpen());
@@ -60,7 +60,7 @@ TEST_F(ZooCage, StagedBuildFrameByFrame) {
     EXPECT_EQ(s.tileLayer->numChildren(), 0u);
     EXPECT_TRUE(s.screenGroup);
     EXPECT_EQ(s.screenGroup->parent(), s.rootGroup.get());
-    EXPECT_EQ(zoo::standInCallCount("showZooCageUI"), 1);
+    EXPECT_EQ(zoo::standInCallCount("createZooButtons"), 1) << "the zoo was built from its rows";
     EXPECT_EQ(zoo::standInCallCount("createOptionsMenu"), 1);
     EXPECT_TRUE(ui::gamebar::current()) << "the owner's HUD bar";
     EXPECT_NE(s.mainLoopListener, 0u);
@@ -93,7 +93,7 @@ TEST_F(ZooCage, VisitorBuildWaitsForTheVisitedRows) {
     core::updateNotification(core::kLastFetchedZooItemsMarker);  // the catalogue is fresh today
     enterZoo(7);
     EXPECT_EQ(zoo::standInCallCount("afterFetchingZooItemsInfo"), 1) << "sent at once in frame 7";
-    EXPECT_EQ(zoo::standInCallCount("showZooCageUI"), 0);
+    EXPECT_EQ(zoo::standInCallCount("createZooButtons"), 0) << "no rows yet, no build";
     EXPECT_FALSE(ui::gamebar::current());
     core::setZooItemID(5);
     driver.step(2);
