@@ -62,19 +62,25 @@ protected:
 
     zoo::ZooScreen& zs() { return *zoo::zooScreen(); }
 
-    // An item object on its footprint in the world group, its tiles taken.
-    zoo::ZooItemPtr placeItem(const std::string& name, int gridX, int gridY, double rotation = 1,
-                              std::optional<long long> dbid = std::nullopt) {
-        auto& s = zs();
+    // A map object of that name in the world group, not yet placed.
+    zoo::ZooItemPtr newItem(const std::string& name, std::optional<long long> dbid) {
         auto item = std::make_shared<zoo::ZooItem>();
         content::zooanimal::Options o;
         o.animalname = name;
         item->object = content::zooanimal::create(o);
         item->zooname = name;
+        item->dbid = dbid;
+        zs().worldGroup->insert(item->object);
+        return item;
+    }
+
+    // An item object on its footprint in the world group, its tiles taken.
+    zoo::ZooItemPtr placeItem(const std::string& name, int gridX, int gridY, double rotation = 1,
+                              std::optional<long long> dbid = std::nullopt) {
+        auto& s = zs();
+        auto item = newItem(name, dbid);
         item->gridX = gridX;
         item->gridY = gridY;
-        item->dbid = dbid;
-        s.worldGroup->insert(item->object);
         item->object->xScale = rotation;
         auto [w, h] = core::getItemTileDimensions(name);
         auto p = zoo::getItemPosition(gridX, gridY, w, h, rotation);
@@ -88,15 +94,9 @@ protected:
     // An animal standing in the habitat at `habitatIndex`.
     zoo::ZooItemPtr placeAnimal(const std::string& name, int habitatIndex, std::optional<long long> dbid = {}) {
         auto& s = zs();
-        auto item = std::make_shared<zoo::ZooItem>();
-        content::zooanimal::Options o;
-        o.animalname = name;
-        item->object = content::zooanimal::create(o);
-        item->zooname = name;
-        item->dbid = dbid;
+        auto item = newItem(name, dbid);
         item->isAnimal = true;
         item->habitat = habitatIndex;
-        s.worldGroup->insert(item->object);
         item->object->xScale = item->object->yScale = 0.6;
         auto& h = s.zooAnimals.at(static_cast<std::size_t>(habitatIndex));
         auto p = zoo::tilePoint(h->gridX, h->gridY);
