@@ -231,11 +231,8 @@ Bounds Group::localBounds() const {
 void Group::insert(const ObjectPtr& child) { insert(children_.size(), child); }
 
 void Group::insert(std::size_t index, const ObjectPtr& child) {
-    if (!child || child.get() == this) return;
-    if (child->removed_) {
-        // A removed object can be put back into the tree: it starts over without listeners.
-        child->removed_ = false;
-    }
+    // A removed object stays inert: it cannot be put back into the tree.
+    if (!child || child.get() == this || child->removed_ || removed_) return;
     auto keep = child;
     if (child->parent_) child->parent_->detach(child.get());
     index = std::min(index, children_.size());

@@ -168,6 +168,7 @@ public:
     bool isGroup() const override { return true; }
 
     // Appends on top, or inserts at a 0-based index. Reparents from an old parent.
+    // Removed objects stay out: neither a removed child nor a removed group takes part.
     void insert(const ObjectPtr& child);
     void insert(std::size_t index, const ObjectPtr& child);
     void remove(const ObjectPtr& child);  // same as child->removeSelf()

@@ -114,10 +114,15 @@ TEST_F(DisplayTest, RemovalDetachesAndCancelsWhatTheObjectOwns) {
     EXPECT_EQ(frameCalls, 0);
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(transitionCount(), 0u);
-    // A late call on the removed object is harmless.
+    // A late call on the removed object is harmless, and it stays out of the tree.
     r->x = 5;
     r->removeSelf();
     EXPECT_EQ(g->numChildren(), 1u);
+    stage().insert(r);
+    EXPECT_EQ(stage().indexOf(r.get()), -1);
+    auto late = newRect(nullptr, 0, 0, 5, 5);
+    g->insert(late);
+    EXPECT_EQ(late->parent(), &stage());
 }
 
 TEST_F(DisplayTest, FindsObjectsByNameAndText) {
