@@ -25,6 +25,16 @@ std::vector<std::string> childNames(const platform::GroupPtr& g) {
     return names;
 }
 
+// Sets an animal on a tracked three-second idle walk, as the main loop does.
+void startIdleWalk(const zoo::ZooItemPtr& animal) {
+    platform::TweenParams walk;
+    walk.time = 3000;
+    walk.x = animal->x() + 50;
+    animal->isMoving = 1;
+    animal->ref = platform::transitionTo(animal->object, walk);
+    zoo::trackTransition(animal->ref, animal->object);
+}
+
 TEST_F(ZooCage, StagedBuildFrameByFrame) {
     const auto listenersBefore = platform::frameListenerCount();
     enterZoo(5);
@@ -157,12 +167,7 @@ TEST_F(ZooCage, TeardownLeavesNothingRunning) {
     auto desert = placeItem("desert", 0, 0, 1, 1);
     auto zebra = placeAnimal("zebra", 0, 2);
     // An idle walk, a collect fly-up and an open menu.
-    platform::TweenParams walk;
-    walk.time = 3000;
-    walk.x = zebra->x() + 50;
-    zebra->isMoving = 1;
-    zebra->ref = platform::transitionTo(zebra->object, walk);
-    zoo::trackTransition(zebra->ref, zebra->object);
+    startIdleWalk(zebra);
     auto tab = platform::newImage(desert->object.get(), "tab-collect.png");
     tab->addTouchListener(zoo::collectTabTouch);
     desert->collectTab = tab;
@@ -240,12 +245,7 @@ TEST_F(ZooCage, MoveModeCancelsIdleMovesAndTheAnimalsStandAgain) {
     enterZoo();
     placeItem("desert", 0, 0, 1, 1);
     auto zebra = placeAnimal("zebra", 0, 2);
-    platform::TweenParams walk;
-    walk.time = 3000;
-    walk.x = zebra->x() + 50;
-    zebra->isMoving = 1;
-    zebra->ref = platform::transitionTo(zebra->object, walk);
-    zoo::trackTransition(zebra->ref, zebra->object);
+    startIdleWalk(zebra);
     const double x = zebra->x();
 
     zoo::cancelTrackedTransitions();
