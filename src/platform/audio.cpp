@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -116,6 +117,34 @@ bool readableFile(const std::string& path) {
     return std::ifstream(path, std::ios::binary).good();
 }
 
+// The mixer reads files through this, so it picks the decoder from the bytes and
+// never from the name: a WAV saved as "x.mp3" is read as the WAV it is.
+SDL_RWops* openBytes(const std::string& path) { return SDL_RWFromFile(path.c_str(), "rb"); }
+
+// Length in ms of a decoded sound, from its size in the device's sample format.
+double chunkMs(const Mix_Chunk& chunk) {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&freq, &format, &channels) == 0 || freq <= 0 || channels <= 0) return 0;
+    const double frameBytes = SDL_AUDIO_BITSIZE(format) / 8.0 * channels;
+    return chunk.alen / frameBytes * 1000.0 / freq;
+}
+
+const char* musicTypeName(Mix_MusicType type) {
+    switch (type) {
+        case MUS_WAV: return "WAV";
+        case MUS_MOD:
+        case MUS_MODPLUG_UNUSED: return "MOD";
+        case MUS_MID: return "MIDI";
+        case MUS_OGG: return "OGG";
+        case MUS_MP3:
+        case MUS_MP3_MAD_UNUSED: return "MP3";
+        case MUS_FLAC: return "FLAC";
+        case MUS_OPUS: return "OPUS";
+        default: return "";
+    }
+}
+
 // Ends the current stream's playback, queueing its completion.
 void endStream(bool ranToEnd) {
     State& s = state();
@@ -190,10 +219,12 @@ SoundId loadSound(const std::string& path) {
     if (!readableFile(path)) return 0;
     Sound snd;
     if (s.device) {
-        snd.chunk = Mix_LoadWAV(path.c_str());
+        snd.chunk = Mix_LoadWAV_RW(openBytes(path), 1);
         if (!snd.chunk) return 0;
+        snd.ms = chunkMs(*snd.chunk);
+    } else {
+        snd.ms = wavDurationMs(path).value_or(kUnknownSoundMs);
     }
-    snd.ms = wavDurationMs(path).value_or(kUnknownSoundMs);
     const SoundId id = s.nextSound++;
     s.sounds[id] = snd;
     return id;
@@ -257,10 +288,13 @@ StreamId loadStream(const std::string& path) {
     if (!readableFile(path)) return 0;
     Stream st;
     if (s.device) {
-        st.music = Mix_LoadMUS(path.c_str());
+        // Not Mix_LoadMUS: that chooses the decoder by the file's extension.
+        st.music = Mix_LoadMUSType_RW(openBytes(path), MUS_NONE, 1);
         if (!st.music) return 0;
+        st.ms = std::max(0.0, Mix_MusicDuration(st.music) * 1000.0);
+    } else {
+        st.ms = wavDurationMs(path).value_or(kUnknownStreamMs);
     }
-    st.ms = wavDurationMs(path).value_or(kUnknownStreamMs);
     const StreamId id = s.nextStream++;
     s.streams[id] = st;
     return id;
@@ -293,6 +327,22 @@ int playStream(StreamId stream, std::function<void(bool)> onDone, int loops) {
 void stopStream() { endStream(false); }
 
 bool streamPlaying() { return state().stream.has_value(); }
+
+std::string streamFormat(StreamId stream) {
+    auto it = state().streams.find(stream);
+    if (it == state().streams.end() || !it->second.music) return "";
+    return musicTypeName(Mix_GetMusicType(it->second.music));
+}
+
+double streamLengthMs(StreamId stream) {
+    auto it = state().streams.find(stream);
+    return it == state().streams.end() ? 0 : it->second.ms;
+}
+
+double soundLengthMs(SoundId sound) {
+    auto it = state().sounds.find(sound);
+    return it == state().sounds.end() ? 0 : it->second.ms;
+}
 
 StreamId currentStream() { return state().stream ? state().stream->id : 0; }
 

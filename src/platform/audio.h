@@ -33,7 +33,8 @@ bool init(bool enableDevice);
 void shutdown();
 bool deviceOpen();
 
-// Loads a short sound (WAV, or any format the mixer knows, recognised by content).
+// Loads a short sound (WAV, or any format the mixer knows). Sounds and streams are
+// recognised by their content, whatever their file names end with.
 SoundId loadSound(const std::string& path);
 // Plays the sound on a free channel, `loops` extra times (-1: until stopped).
 // Returns the channel (1 to kSoundChannels), or -1 when nothing was played.
@@ -48,6 +49,13 @@ void stopChannel(int channel);
 void stopAll();
 
 StreamId loadStream(const std::string& path);
+// The decoder a stream was opened with: "WAV", "MP3", "OGG", "FLAC", "OPUS", "MOD"
+// or "MIDI"; "" without a device or for a stream that did not load.
+std::string streamFormat(StreamId stream);
+// The length of one play in ms: the decoder's with a device (0 when it cannot
+// tell), the silent clock's without; 0 for a file that did not load.
+double streamLengthMs(StreamId stream);
+double soundLengthMs(SoundId sound);
 // Starts the stream as the music, played 1 + `loops` times (-1: until stopped).
 // A stream already playing is stopped first and reports ranToEnd false.
 // Returns kMusicChannel, or -1 (nothing changes) for a stream that did not load.

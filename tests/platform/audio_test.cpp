@@ -1,16 +1,24 @@
 #include "platform/audio.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "core/dailycounters.h"
+#include "core/sound.h"
+#include "platform/files.h"
 
 namespace audio = platform::audio;
 namespace fs = std::filesystem;
@@ -38,6 +46,67 @@ void writeWav(const fs::path& path, int ms) {
     b.append(samples * 2, '\0');
     std::ofstream(path, std::ios::binary) << b;
 }
+
+// The sound and music files named in the lists of built-in files.
+std::vector<std::string> listedSoundFiles() {
+    std::vector<fs::path> lists;
+    for (const auto& entry : fs::directory_iterator(fs::path(WILDNEST_SOURCE_DIR) / "tools" / "assets")) {
+        if (entry.path().extension() == ".txt") lists.push_back(entry.path());
+    }
+    std::sort(lists.begin(), lists.end());
+    std::vector<std::string> names;
+    for (const fs::path& list : lists) {
+        std::ifstream in(list);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string kind, name;
+            words >> kind >> name;
+            if (kind == "sound" || kind == "music") names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// The format a file's first bytes announce, as the audio module names it.
+std::string formatByHeader(const std::string& path) {
+    std::string head(12, '\0');
+    std::ifstream(path, std::ios::binary).read(head.data(), 12);
+    const auto byte = [&head](int i) { return static_cast<unsigned char>(head[i]); };
+    if (head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "WAVE") == 0) return "WAV";
+    if (head.compare(0, 4, "OggS") == 0) return "OGG";
+    if (head.compare(0, 4, "fLaC") == 0) return "FLAC";
+    if (head.compare(0, 3, "ID3") == 0 || (byte(0) == 0xff && (byte(1) & 0xe0) == 0xe0)) return "MP3";
+    return "";
+}
+
+// Collects what is written to the error stream (file descriptor 2) while it lives.
+class ErrorStreamCapture {
+public:
+    ErrorStreamCapture() : file_(std::tmpfile()) {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        ::dup2(::fileno(file_), 2);
+    }
+    ~ErrorStreamCapture() {
+        if (file_) finish();
+    }
+    std::string finish() {
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        std::string text;
+        std::rewind(file_);
+        for (int c; (c = std::fgetc(file_)) != EOF;) text += static_cast<char>(c);
+        std::fclose(file_);
+        file_ = nullptr;
+        return text;
+    }
+
+private:
+    std::FILE* file_;
+    int saved_ = -1;
+};
 
 class AudioTest : public ::testing::Test {
 protected:
@@ -195,6 +264,52 @@ TEST_P(AudioModeTest, SoundsTakeFreeChannelsAndNeverInterruptOne) {
     const int once = audio::playSound(loop);
     ASSERT_GE(once, 1);
     EXPECT_TRUE(pollUntil([&] { return !audio::channelPlaying(once); }));
+}
+
+TEST_F(AudioTest, EveryGameSoundDecodesAsWhatItIsAndQuietly) {
+    // The mixer's real decoders, on SDL's dummy device.
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(audio::init(true));
+    const std::vector<std::string> names = listedSoundFiles();
+    ASSERT_FALSE(names.empty());
+    struct Loaded {
+        std::string name;
+        audio::StreamId stream;
+        audio::SoundId sound;
+    };
+    std::vector<Loaded> loaded;
+    ErrorStreamCapture capture;
+    for (const std::string& name : names) {
+        const std::string file = platform::files::pathFor(name, platform::BaseDir::Resource);
+        loaded.push_back({name, audio::loadStream(file), audio::loadSound(file)});
+    }
+    // And through the game's own loaders, under the names they ask for.
+    core::loadMusic();
+    core::loadSoundEffects();
+    const std::string errors = capture.finish();
+
+    EXPECT_EQ(errors, "") << "the decoders complained";
+    for (const Loaded& l : loaded) {
+        SCOPED_TRACE(l.name);
+        const std::string expected = formatByHeader(platform::files::pathFor(l.name, platform::BaseDir::Resource));
+        EXPECT_NE(expected, "") << "no known format";
+        ASSERT_NE(l.stream, 0);
+        EXPECT_EQ(audio::streamFormat(l.stream), expected);
+        EXPECT_GT(audio::streamLengthMs(l.stream), 0);
+        ASSERT_NE(l.sound, 0);
+        // Decoded whole as a sound, it lasts as long as the stream says.
+        EXPECT_NEAR(audio::soundLengthMs(l.sound), audio::streamLengthMs(l.stream), 50);
+    }
+    for (audio::StreamId s : {core::bgMusic, core::bgMusic2, core::bgMusic3}) {
+        EXPECT_NE(audio::streamFormat(s), "");
+        EXPECT_GT(audio::streamLengthMs(s), 0);
+    }
+    for (audio::SoundId s :
+         {core::coinSound, core::guiSound, core::bounceSound, core::animal1Sound, core::animal2Sound}) {
+        EXPECT_GT(audio::soundLengthMs(s), 0);
+    }
+    core::resetSound();
+    core::resetDailyCounters();
 }
 
 TEST_F(AudioTest, SilentStreamLastsItsLengthInFrames) {
