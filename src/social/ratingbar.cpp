@@ -108,15 +108,20 @@ void sendRating(int stars) {
     std::weak_ptr<Bar> sender = bar;
     const std::string owner = core::currentZooOwner;
     const unsigned long long sentIn = generation;
-    core::callToBackend(
-        "addzoorate.php",
-        core::backendParams({{"zooownerid", owner}, {"playerid", core::playerID}, {"stars", std::to_string(stars)}}),
-        [sender, sentIn, owner, stars](const std::string& body) { afterSending(sender, sentIn, owner, stars, body); },
-        true,
-        // No reply: nothing was rated, and the player may try again.
-        [sender] {
-            if (auto b = sender.lock()) b->sending = false;
-        });
+    const std::string params =
+        core::backendParams({{"zooownerid", owner}, {"playerid", core::playerID}, {"stars", std::to_string(stars)}});
+    auto onReply = [sender, sentIn, owner, stars](const std::string& body) {
+        afterSending(sender, sentIn, owner, stars, body);
+    };
+    // A request stand-in (tests of the screens) answers every request itself.
+    if (core::callToBackendHook) {
+        core::sendToBackend("addzoorate.php", params, onReply, true);
+        return;
+    }
+    // No reply at all: nothing was rated, and the player may try again.
+    core::callToBackend("addzoorate.php", params, onReply, true, [sender] {
+        if (auto b = sender.lock()) b->sending = false;
+    });
 }
 
 void showZooRatingDialog() {
@@ -210,6 +215,8 @@ bool rateZoo(platform::TouchEvent& event) {
 
 void create(const platform::GroupPtr& parent, AfterRating afterRating, platform::TouchListener touchPassThrough) {
     closeDialog();
+    bar.reset();
+    if (!parent) return;
     auto b = std::make_shared<Bar>();
     b->parent = parent;
     b->afterRating = std::move(afterRating);
