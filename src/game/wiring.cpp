@@ -28,6 +28,7 @@
 #include "quests/questengine.h"
 #include "quests/zooquests.h"
 #include "social/notifications.h"
+#include "social/ratingbar.h"
 #include "ui/activityindicator.h"
 #include "ui/dialog.h"
 #include "ui/gamebar.h"
@@ -97,6 +98,7 @@ void resetAll() {
     ui::gamebar::reset();
     ui::rowlist::reset();
     social::notifications::reset();
+    social::ratingbar::reset();
     platform::alerts::resetAlerts();
     platform::device::reset();
     platform::webpage::reset();
