@@ -10,8 +10,9 @@
 
 namespace testsupport {
 
-// Runs frames until pred holds or `ms` of wall time have passed.
-inline bool waitFor(GameDriver& driver, const std::function<bool()>& pred, int ms = 5000) {
+// Runs frames until pred holds or `ms` of wall time have passed (generous, as a
+// loaded machine under the sanitizers is slow; a pass returns at once).
+inline bool waitFor(GameDriver& driver, const std::function<bool()>& pred, int ms = 20000) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!pred()) {
         if (std::chrono::steady_clock::now() > until) return false;
