@@ -16,8 +16,9 @@
 // asHost(): the facet's open and close call covered() and uncovered(), and
 // its group is the overlay's root.
 //
-// Overlays are registered by module name, the way scenes are, and opened by
-// that name, so that any screen can open any overlay without knowing its type.
+// Overlays are registered by module name, the way scenes are (each module
+// registers its own once, from game::installServices), and opened by that
+// name, so that any screen can open any overlay without knowing its type.
 #pragma once
 
 #include <functional>
