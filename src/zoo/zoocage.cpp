@@ -7,9 +7,9 @@
 #include "platform/clock.h"
 #include "ui/activityindicator.h"
 #include "ui/gamebar.h"
+#include "zoo/zoobuild.h"
 #include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
-#include "zoo/zoobuild.h"
 #include "zoo/zoovisit.h"
 
 namespace zoo {

@@ -41,6 +41,15 @@ struct ClubOption {
     std::string settings_option;
 };
 
+// The purchases an overlay hands back: the zoo host places them; a host in
+// between (the store menu over its lists) forwards them to its own host.
+class PurchaseHost {
+public:
+    virtual ~PurchaseHost() = default;
+    virtual void buyZooItem(const ItemInfo2& record) = 0;
+    virtual void buyZeduVideOption(const ClubOption& record) = 0;
+};
+
 // The dialogs and menus shown over the map (not in the host): while one is
 // open the map neither pans nor zooms.
 enum class MapDialog {
@@ -53,7 +62,7 @@ enum class MapDialog {
     SidewalkMenu,
 };
 
-class ZooHost : public platform::Group, public ui::Host {
+class ZooHost : public platform::Group, public ui::Host, public PurchaseHost {
 public:
     static std::shared_ptr<ZooHost> make();
 
@@ -65,8 +74,8 @@ public:
     void close() override;
 
     // Results handed back by overlays; each closes the host first.
-    void buyZooItem(const ItemInfo2& record);
-    void buyZeduVideOption(const ClubOption& record);
+    void buyZooItem(const ItemInfo2& record) override;
+    void buyZeduVideOption(const ClubOption& record) override;
     void addAnimalFromNursery(long long dbid);
     void customizeHabitat(long long dbid, const std::string& zooname, const std::string& theme);
     // The zoo screen's teardown, for an overlay that switches scene itself.

@@ -54,6 +54,27 @@ private:
     std::string title_;
 };
 
+// A store menu over its lists: a list's purchase goes on to the store's own host.
+class StoreMenu : public Panel {
+public:
+    StoreMenu() : Panel("Store") {}
+
+protected:
+    class Forwarding : public ui::OverlayHost, public zoo::PurchaseHost {
+    public:
+        using OverlayHost::OverlayHost;
+        void buyZooItem(const zoo::ItemInfo2& record) override {
+            if (auto store = owner())
+                store->handBackTo<zoo::PurchaseHost>([record](zoo::PurchaseHost& h) { h.buyZooItem(record); });
+        }
+        void buyZeduVideOption(const zoo::ClubOption& record) override {
+            if (auto store = owner())
+                store->handBackTo<zoo::PurchaseHost>([record](zoo::PurchaseHost& h) { h.buyZeduVideOption(record); });
+        }
+    };
+    ui::HostPtr makeHost() override { return std::make_shared<Forwarding>(*this); }
+};
+
 struct Counts {
     std::size_t listeners, timers, transitions;
     bool operator==(const Counts&) const = default;
@@ -177,6 +198,26 @@ TEST_F(ZooHost, AResultHandedBackAfterElevenFrames) {
     EXPECT_TRUE(driver.stepUntilNameShown("grass", 1)) << "the 11th frame";
     EXPECT_FALSE(ui::activityindicator::isOpen());
     EXPECT_TRUE(ui::gamebar::current());
+    EXPECT_EQ(running(), before);
+}
+
+TEST_F(ZooHost, AListsPurchaseTravelsThroughTheStoreMenu) {
+    enterZoo();
+    const Counts before = running();
+    auto store = std::make_shared<StoreMenu>();
+    store->openOn(host());
+    auto list = openPanel(store->asHost(), "Animals");
+    zoo::ItemInfo2 bought;
+    bought.category = "animal";
+    list->handBackTo<zoo::PurchaseHost>([bought](zoo::PurchaseHost& h) { h.buyZooItem(bought); }, 11, true);
+    EXPECT_FALSE(driver.shownByText("Animals"));
+    EXPECT_TRUE(store->isOpen()) << "the store waits for its list's purchase";
+
+    ASSERT_TRUE(driver.stepUntilNameShown("grass", 11));
+    EXPECT_FALSE(driver.shownByText("Store"));
+    EXPECT_FALSE(store->isOpen());
+    EXPECT_FALSE(zs().screenGroup->hasOpenOverlay());
+    EXPECT_FALSE(ui::activityindicator::isOpen());
     EXPECT_EQ(running(), before);
 }
 
