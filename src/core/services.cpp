@@ -11,6 +11,10 @@ void missingSeam(const char* name) {
     std::abort();
 }
 
+// Services holds seams only, all of one size: a seam added there stops the
+// build here until it is counted, and listed below.
+static_assert(sizeof(Services) == 12 * sizeof(Seam<void()>), "every seam is listed in Services::missing");
+
 std::vector<std::string> Services::missing() const {
     std::vector<std::string> names;
     auto check = [&](const auto& seam) {
