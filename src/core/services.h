@@ -1,14 +1,46 @@
 // What the core asks of the subsystems built on it (the loading dialog, the
-// reminders, the quest table, ...). Each subsystem installs its part at start;
-// until then every entry does nothing.
+// reminders, the quest engine and table, the message box). The core cannot
+// include them, so each is a named seam that the game installs at start
+// (src/game/wiring.cpp). Calling a seam that nobody installed is a wiring
+// fault: it names the seam on stderr and aborts, instead of doing nothing.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/display.h"
 
 namespace core {
+
+// Reports a call of a seam that was never installed and aborts.
+[[noreturn]] void missingSeam(const char* name);
+
+template <class Sig>
+class Seam;
+
+// One replaceable entry with its name; empty until installed.
+template <class R, class... Args>
+class Seam<R(Args...)> {
+public:
+    explicit Seam(const char* name) : name_(name) {}
+    Seam& operator=(std::function<R(Args...)> fn) {
+        fn_ = std::move(fn);
+        return *this;
+    }
+    R operator()(Args... args) const {
+        if (!fn_) missingSeam(name_);
+        return fn_(std::forward<Args>(args)...);
+    }
+    bool installed() const { return static_cast<bool>(fn_); }
+    void uninstall() { fn_ = nullptr; }
+    const char* name() const { return name_; }
+
+private:
+    const char* name_;
+    std::function<R(Args...)> fn_;
+};
 
 // A message box with one OK button: black text on "dialog.png", content margins
 // 35 (top) and 15 (sides), the tutorial avatar when asked; OK calls onOk.
@@ -19,28 +51,30 @@ struct MessageBoxOptions {
 };
 
 struct Services {
-    std::function<void()> showLoadingDialog = [] {};
-    std::function<void()> closeLoadingDialog = [] {};
-    std::function<void()> notifyNewVersionAvailable = [] {};
+    Seam<void()> showLoadingDialog{"showLoadingDialog"};
+    Seam<void()> closeLoadingDialog{"closeLoadingDialog"};
+    Seam<void()> notifyNewVersionAvailable{"notifyNewVersionAvailable"};
     // Loads the loading dialog's sprite sheet; creates the reminders' state.
-    std::function<void()> loadLoadingDialog = [] {};
-    std::function<void()> createNotifications = [] {};
+    Seam<void()> loadLoadingDialog{"loadLoadingDialog"};
+    Seam<void()> createNotifications{"createNotifications"};
     // The quest engine: add a quest from a template (-1 when nothing was added),
     // remove one, read `questInfo` again.
-    std::function<long long(int index)> addQuest = [](int) { return -1LL; };
-    std::function<void(long long id)> removeQuest = [](long long) {};
-    std::function<void()> readQuestInfo = [] {};
+    Seam<long long(int index)> addQuest{"addQuest"};
+    Seam<void(long long id)> removeQuest{"removeQuest"};
+    Seam<void()> readQuestInfo{"readQuestInfo"};
     // Fills the quest table in the current language; the number of its templates.
-    std::function<void()> loadQuests = [] {};
-    std::function<int()> questTemplateCount = [] { return 0; };
-    // Shows a message box (nothing without the UI kit) and closes one.
-    std::function<platform::ObjectPtr(const MessageBoxOptions&)> showMessageBox =
-        [](const MessageBoxOptions&) { return platform::ObjectPtr{}; };
-    std::function<void(const platform::ObjectPtr&)> closeMessageBox = [](const platform::ObjectPtr&) {};
+    Seam<void()> loadQuests{"loadQuests"};
+    Seam<int()> questTemplateCount{"questTemplateCount"};
+    // Shows a message box and closes one.
+    Seam<platform::ObjectPtr(const MessageBoxOptions&)> showMessageBox{"showMessageBox"};
+    Seam<void(const platform::ObjectPtr&)> closeMessageBox{"closeMessageBox"};
+
+    // The names of the seams not installed, in the order above.
+    std::vector<std::string> missing() const;
 };
 
 Services& services();
-// Back to the do-nothing entries (tests).
+// Every seam uninstalled again (tests install their own or the game's).
 void resetServices();
 
 }  // namespace core

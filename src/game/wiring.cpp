@@ -1,5 +1,7 @@
 #include "game/wiring.h"
 
+#include <cstdio>
+
 #include "content/builtinfiles.h"
 #include "content/itemsinfo.h"
 #include "content/mediamodule.h"
@@ -23,6 +25,7 @@
 #include "platform/alerts.h"
 #include "platform/device.h"
 #include "platform/physics.h"
+#include "platform/runtime.h"
 #include "platform/store.h"
 #include "platform/webpage.h"
 #include "quests/questengine.h"
@@ -32,9 +35,9 @@
 #include "ui/activityindicator.h"
 #include "ui/dialog.h"
 #include "ui/gamebar.h"
+#include "ui/overlay.h"
 #include "ui/rowlist.h"
 #include "zoo/zoocage.h"
-#include "zoo/zoohooks.h"
 
 namespace game {
 
@@ -68,8 +71,25 @@ void installServices() {
         return ui::dialog::create(std::move(o));
     };
     s.closeMessageBox = [](const platform::ObjectPtr& box) { ui::dialog::close(box); };
-    quests::installQuestHooks();
+    // The quest table: the language change reloads it, the quest index is bounded by it.
+    s.loadQuests = [] { quests::loadQuests(); };
+    s.questTemplateCount = [] { return quests::questTemplateCount(); };
     zoo::registerScenes();
+}
+
+bool servicesInstalled() {
+    const auto missing = core::services().missing();
+    for (const auto& name : missing) std::fprintf(stderr, "wildnest: the service %s is not installed\n", name.c_str());
+    return missing.empty();
+}
+
+void startCore() {
+    // A missing seam would fail later, somewhere in the middle of play: stop now instead.
+    if (!servicesInstalled()) {
+        platform::requestExit(1);
+        return;
+    }
+    core::loadCore();
 }
 
 void resetAll() {
@@ -104,13 +124,13 @@ void resetAll() {
     platform::webpage::reset();
     platform::physics::reset();
     core::resetStart();
-    zoo::resetZooHooks();
+    ui::overlays::reset();
     zoo::resetZooCage();
 }
 
 void loadGame() {
     installServices();
-    core::loadCore();
+    startCore();
 }
 
 }  // namespace game

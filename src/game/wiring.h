@@ -4,10 +4,16 @@
 
 namespace game {
 
+// Installs every seam of the core and registers the scenes.
 void installServices();
+// True when every seam of the core is installed; names each missing one on stderr.
+bool servicesInstalled();
+// The core's load, after the check that every seam is installed; when one is
+// not, the run ends with status 1 and nothing is loaded.
+void startCore();
 // Puts every subsystem's state back to its start values (tests start from here).
 void resetAll();
-// The core's load with every service in place (run by the entry on the eleventh frame).
+// installServices and startCore (run by the entry on the eleventh frame).
 void loadGame();
 
 }  // namespace game

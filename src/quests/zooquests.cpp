@@ -4,7 +4,6 @@
 
 #include "core/buildsettings.h"
 #include "core/gamestate.h"
-#include "core/services.h"
 #include "core/translation.h"
 #include "platform/files.h"
 #include "platform/json.h"
@@ -126,11 +125,6 @@ void loadQuests() {
     built.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) built.push_back(buildTemplate(rows[i], static_cast<int>(i + 1)));
     zooquests = std::move(built);
-}
-
-void installQuestHooks() {
-    core::services().loadQuests = [] { loadQuests(); };
-    core::services().questTemplateCount = [] { return questTemplateCount(); };
 }
 
 void resetZooQuests() {

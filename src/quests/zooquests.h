@@ -69,10 +69,6 @@ const QuestTemplate* getQuestTemplate(int index);
 // The file is read at the first call and kept for later calls.
 void loadQuests();
 
-// Lets the core reach the table: the language change reloads it and the quest
-// index is bounded by its length.
-void installQuestHooks();
-
 // Empties the table and forgets the data read (tests).
 void resetZooQuests();
 

@@ -17,7 +17,7 @@
 #include "ui/gamebar.h"
 #include "zoo/isogrid.h"
 #include "zoo/zoocage.h"
-#include "zoo/zoohooks.h"
+#include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
 
 namespace zoo {
@@ -102,14 +102,14 @@ bool collectTabTouch(platform::TouchEvent& event) {
     tab->removeSelf();
     item->collectTab.reset();
 
-    if (s->dialogFlags.buildingDialogOn) {
+    if (s->screenGroup && s->screenGroup->isDialogOpen(MapDialog::BuildingMenu)) {
         s->buildingMenuVars.collectLocked = true;
         if (s->buildingMenuVars.lockedRelease) s->buildingMenuVars.lockedRelease->isVisible = true;
     }
 
     quests::processQuestLogic("collect*" + item->zooname);
-    if (hooks().showNextQuestReward) hooks().showNextQuestReward();
-    if (s->localVars.pinchZoomOn && hooks().pinchZoom) hooks().pinchZoom(event);
+    showNextQuestReward();
+    if (s->localVars.pinchZoomOn) pinchZoom(event);
     return true;
 }
 
@@ -136,7 +136,7 @@ bool socialCleanTabTouch(platform::TouchEvent& event) {
         animal->cleanTab.reset();
     }
     core::setZooItemName(animal->zooname);
-    if (hooks().startCleanGame) hooks().startCleanGame();
+    startCleanGame();
     return true;
 }
 

@@ -18,7 +18,7 @@
 #include "zoo/isogrid.h"
 #include "zoo/maptabs.h"
 #include "zoo/zoocage.h"
-#include "zoo/zoohooks.h"
+#include "zoo/zooparts.h"
 #include "zoo/zooplacement.h"
 #include "zoo/zooroutines.h"
 
@@ -348,8 +348,7 @@ private:
         piece->dbid = r.id.value_or(0);
         s_.sidewalkTiles.at(r.gridY, r.gridX) = piece;
         if (owner_)
-            tile->addTouchListener(
-                [](platform::TouchEvent& e) { return hooks().sidewalkTouch ? hooks().sidewalkTouch(e) : false; });
+            tile->addTouchListener(sidewalkTouch);
     }
 
     void placeItem(const ItemRow& r, const Place& place) {
@@ -483,9 +482,7 @@ void showZooCageUI(const std::optional<platform::Json>& reply) {
     auto* s = zooScreen();
     if (!s || s->tornDown || !s->worldGroup) return;
     bool owner = core::isZooOwner();
-    auto& h = hooks();
-
-    if (h.createZooButtons) h.createZooButtons();
+    createZooButtons();
     const core::DataRows rows = s->zooItemRows.value_or(core::DataRows{});
     s->localVars.numZooItems = static_cast<int>(rows.size());
     if (s->sidewalkLayer) s->sidewalkLayer->isVisible = false;
@@ -509,14 +506,14 @@ void showZooCageUI(const std::optional<platform::Json>& reply) {
     printTileOccupancy();
     s->localVars.numZooItems = static_cast<int>(s->zooAnimals.size());
 
-    if (h.setUpItemTouchesAndTrash) h.setUpItemTouchesAndTrash();
-    if (h.startTutorialOrVisitorHeader) h.startTutorialOrVisitorHeader(reply);
-    if (h.createGamebarOrRatingBar) h.createGamebarOrRatingBar();
+    setUpItemTouchesAndTrash();
+    startTutorialOrVisitorHeader(reply);
+    createGamebarOrRatingBar();
     // A furniture step may have torn the screen down (a scene switch).
     if (zooScreen() != s || s->tornDown) return;
     removeZooEnterFrame();
     addZooEnterFrame();
-    if (h.createQuestColumn) h.createQuestColumn();
+    createQuestColumn();
     depthSort::zooitems(s->worldGroup);
     if (owner) core::runAutoBackup();
 }

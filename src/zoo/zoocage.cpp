@@ -7,7 +7,10 @@
 #include "platform/clock.h"
 #include "ui/activityindicator.h"
 #include "ui/gamebar.h"
+#include "zoo/zoobuild.h"
+#include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zoovisit.h"
 
 namespace zoo {
 
@@ -70,7 +73,7 @@ void buildMap(ZooScreen& s) {
 
     s.mainGroup = namedGroup(s.rootGroup.get(), "mainGroup");
     if (s.localVars.pinchZoomOn)
-        s.mainGroup->addTouchListener([](platform::TouchEvent& e) { return hooks().pinchZoom ? hooks().pinchZoom(e) : false; });
+        s.mainGroup->addTouchListener(pinchZoom);
 
     s.backgroundLayer = namedGroup(s.mainGroup.get(), "backgroundLayer");
     auto grass = platform::newRect(s.backgroundLayer.get(), -1920, -1280, 3840, 2560);
@@ -107,8 +110,8 @@ void buildMap(ZooScreen& s) {
     s.mainGroup->y = 650;
     s.trashLayer = namedGroup(s.mainGroup.get(), "trashLayer");
 
-    if (hooks().createStepZoomButtons) hooks().createStepZoomButtons();
-    if (hooks().createBonusButton) hooks().createBonusButton();
+    createStepZoomButtons();
+    createBonusButton();
 
     s.screenGroup = ZooHost::make();
     s.screenGroup->name = "screenGroup";
@@ -116,16 +119,16 @@ void buildMap(ZooScreen& s) {
 
     if (owner) {
         s.zooItemRows = core::GetZooItems(core::currentZooCage);
-        if (hooks().showZooCageUI) hooks().showZooCageUI(std::nullopt);
+        showZooCageUI(std::nullopt);
     } else {
         // The visited zoo is built when its rows arrive, after the day's catalogue refresh.
         core::fetchZooItemsInfo([] {
             auto* now = zooScreen();
-            if (now && !now->tornDown && hooks().afterFetchingZooItemsInfo) hooks().afterFetchingZooItemsInfo();
+            if (now && !now->tornDown) afterFetchingZooItemsInfo();
         });
     }
 
-    if (hooks().createOptionsMenu) hooks().createOptionsMenu();
+    createOptionsMenu();
 }
 
 // Reopens the dialog of the animal the player was caring for when the screen was left.
@@ -150,7 +153,7 @@ void reopenAnimalDialog(ZooScreen& s) {
     s.careAnimal = animal;
     core::setZooItemName(animal->zooname);
     core::setAnimalInfo(core::GetZooItemByDBID(id));
-    if (hooks().showAnimalDialog) hooks().showAnimalDialog(animal);
+    showAnimalDialog(animal);
 }
 
 // Frame 8: depth order, sidewalks shown, the loading dialog closed, the
@@ -182,17 +185,16 @@ ZooScreen::ZooScreen() {
     rootGroup = FreeGroup::make();
     rootGroup->name = "zoocage";
 
-    auto& h = hooks();
-    localVars.getGridPositionFN = h.getGridPositionFN;
-    localVars.explodingEffectFN = h.explodingEffectFN;
+    localVars.getGridPositionFN = getGridPositionFN;
+    localVars.explodingEffectFN = explodingEffectFN;
     localVars.closeQuestDoneDialog = closeQuestDoneDialog;
-    localVars.recalibrateHabitatDialog = h.recalibrateHabitatDialog;
-    localVars.feedAllAnimalsFinished = h.feedAllAnimalsFinished;
+    localVars.recalibrateHabitatDialog = recalibrateHabitatDialog;
+    localVars.feedAllAnimalsFinished = feedAllAnimalsFinished;
     localVars.markItemTiles = markItemTiles;
     localVars.releaseItemTiles = releaseItemTiles;
     localVars.overlapSidewalks = overlapSidewalks;
-    localVars.reallocatePeopleWalkingAround = h.reallocatePeopleWalkingAround;
-    localVars.cleanPinchZoom = h.cleanPinchZoom;
+    localVars.reallocatePeopleWalkingAround = reallocatePeopleWalkingAround;
+    localVars.cleanPinchZoom = cleanPinchZoom;
     live = this;
 }
 
@@ -245,11 +247,8 @@ void addZooEnterFrame() {
     auto* s = zooScreen();
     if (!s || s->mainLoopForgotten) return;
     removeZooEnterFrame();
-    s->mainLoopListener = platform::addFrameListener(
-        [](const platform::FrameEvent& e) {
-            if (hooks().zooEnterFrame) hooks().zooEnterFrame(e);
-        },
-        s->rootGroup);
+    s->mainLoopListener =
+        platform::addFrameListener([](const platform::FrameEvent& e) { zooEnterFrame(e); }, s->rootGroup);
 }
 
 void removeZooEnterFrame() {

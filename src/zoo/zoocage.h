@@ -23,7 +23,6 @@
 #include "ui/rowlist.h"
 #include "zoo/isogrid.h"
 #include "zoo/maptabs.h"
-#include "zoo/zoohooks.h"
 #include "zoo/zoohost.h"
 
 namespace zoo {
@@ -56,6 +55,7 @@ struct ZooItem {
     double y() const { return object ? object->y : 0; }
     double xScale() const { return object ? object->xScale : 1; }
 };
+using ZooItemPtr = std::shared_ptr<ZooItem>;
 
 // A wage task's checkmark in a visited zoo.
 struct WageCheckmark {
@@ -123,17 +123,6 @@ struct LocalVars {
     std::optional<long long> skipQuestIndex;
 };
 
-// Which modal is open; pan and pinch are ignored while one is.
-struct DialogFlags {
-    bool itemDialogOn = false;
-    bool habitatDialogOn = false;
-    bool buildingDialogOn = false;
-    bool newLevelDialog = false;
-    bool tutorialDialogOn = false;
-    bool notificationDialogOn = false;
-    bool sidewalkDialogOn = false;
-};
-
 // The widgets of one item menu or dialog, made when it first opens.
 struct MenuVars {
     std::string cleanup;  // the name of its top group
@@ -186,7 +175,7 @@ struct ZooScreen {
     platform::ObjectPtr zoomOutButton, zoomInButton, bonusButton;
     ZooHostPtr screenGroup;
     platform::GroupPtr optionsMenu;
-    platform::ObjectPtr optionsButton, backButton;
+    platform::ObjectPtr optionsButton, backButton, optionsCloseButton;
     platform::GroupPtr questColumn;
     // The coin picture that flies to the HUD bar, made transparent by the build.
     std::shared_ptr<platform::Image> flyingCoin;
@@ -203,7 +192,6 @@ struct ZooScreen {
     SidewalkTiles sidewalkTiles;
     // Habitat name -> species (or "*") -> index of its habitat in zooAnimals (-1 none).
     std::map<std::string, std::map<std::string, int>> habitatSpecies;
-    DialogFlags dialogFlags;
     int loopPaused = 0;
     int buildFrame = 0;
     // Running transitions the teardown cancels, and the object each moves.

@@ -1,41 +1,91 @@
 #include "zoo/zoohost.h"
 
-#include "zoo/zoohooks.h"
+#include "core/gamestate.h"
+#include "platform/scene.h"
+#include "ui/activityindicator.h"
+#include "ui/gamebar.h"
+#include "zoo/zoocage.h"
+#include "zoo/zooparts.h"
 
 namespace zoo {
 
+namespace {
+
+void setShown(const platform::ObjectPtr& object, bool shown) {
+    if (object) object->isVisible = shown;
+}
+
+// The live screen, unless it has been torn down: then the host has nothing to act on.
+ZooScreen* liveScreen() {
+    auto* s = zooScreen();
+    return s && !s->tornDown ? s : nullptr;
+}
+
+}  // namespace
+
 std::shared_ptr<ZooHost> ZooHost::make() { return std::shared_ptr<ZooHost>(new ZooHost()); }
 
-void ZooHost::buyZooItem(const ItemInfo2& record) {
-    if (hooks().buyZooItem) hooks().buyZooItem(record);
-}
-
-void ZooHost::buyZeduVideOption(const ClubOption& record) {
-    if (hooks().buyZeduVideOption) hooks().buyZeduVideOption(record);
-}
-
-void ZooHost::addAnimalFromNursery(long long dbid) {
-    if (hooks().addAnimalFromNursery) hooks().addAnimalFromNursery(dbid);
-}
-
-void ZooHost::customizeHabitat(long long dbid, const std::string& zooname, const std::string& theme) {
-    if (hooks().customizeHabitat) hooks().customizeHabitat(dbid, zooname, theme);
-}
-
-void ZooHost::cleanup() {
-    if (hooks().hostCleanup) hooks().hostCleanup();
-}
+platform::GroupPtr ZooHost::hostGroup() { return std::static_pointer_cast<platform::Group>(shared_from_this()); }
 
 void ZooHost::open() {
-    if (hooks().hostOpen) hooks().hostOpen();
-}
-
-void ZooHost::visitOtherZoo() {
-    if (hooks().hostVisitOtherZoo) hooks().hostVisitOtherZoo();
+    auto* s = liveScreen();
+    if (!s) return;
+    setShown(s->mainGroup, false);
+    setShown(s->optionsMenu, false);
+    setShown(s->optionsButton, false);
+    setShown(s->questColumn, false);
+    setShown(s->optionsCloseButton, false);
+    if (!s->localVars.pinchZoomOn) {
+        setShown(s->zoomOutButton, false);
+        setShown(s->zoomInButton, false);
+    }
+    setShown(s->backButton, false);
+    ui::gamebar::close();
+    removeZooEnterFrame();
+    toFront();
 }
 
 void ZooHost::close() {
-    if (hooks().hostClose) hooks().hostClose();
+    auto* s = liveScreen();
+    if (!s) return;
+    const bool owner = core::isZooOwner();
+    s->loopPaused = 0;
+    setShown(s->mainGroup, true);
+    setShown(s->optionsButton, owner);
+    if (owner) showOwnersGamebar();
+    setShown(s->questColumn, true);
+    setShown(s->optionsCloseButton, true);
+    if (!s->localVars.pinchZoomOn) {
+        setShown(s->zoomOutButton, true);
+        setShown(s->zoomInButton, true);
+    }
+    setShown(s->backButton, !owner);
+    showNextQuestReward();
+    removeZooEnterFrame();
+    addZooEnterFrame();
+}
+
+void ZooHost::buyZooItem(const ItemInfo2&) {
+    close();
+    ui::activityindicator::close();
+}
+
+void ZooHost::buyZeduVideOption(const ClubOption&) { close(); }
+
+void ZooHost::addAnimalFromNursery(long long) {
+    close();
+    core::setZooCage(1);
+}
+
+void ZooHost::customizeHabitat(long long, const std::string&, const std::string&) { close(); }
+
+void ZooHost::cleanup() { tearDownZooScreen(); }
+
+void ZooHost::visitOtherZoo() {
+    tearDownZooScreen();
+    removeZooEnterFrame();
+    core::setVisitMode(3);
+    platform::scenes::changeScene("loadzoofromzoo");
 }
 
 }  // namespace zoo

@@ -1,12 +1,16 @@
-// The overlay host `screenGroup`: the group every overlay screen is drawn
-// into, with the operations overlays call when they open, close or hand a
-// result back. The operations act on the one zoo screen shown.
+// The overlay host `screenGroup`: the group every overlay screen of the zoo
+// screen is drawn into. It keeps the stack of open overlays (ui::Host) and
+// the dialogs open on the map, and so decides what is modal; and it carries
+// the operations overlays call when they open, close or hand a result back.
+// The operations act on the one zoo screen shown.
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/display.h"
+#include "ui/overlay.h"
 
 namespace zoo {
 
@@ -37,21 +41,60 @@ struct ClubOption {
     std::string settings_option;
 };
 
-class ZooHost : public platform::Group {
+// The purchases an overlay hands back: the zoo host places them; a host in
+// between (the store menu over its lists) forwards them to its own host.
+class PurchaseHost {
+public:
+    virtual ~PurchaseHost() = default;
+    virtual void buyZooItem(const ItemInfo2& record) = 0;
+    virtual void buyZeduVideOption(const ClubOption& record) = 0;
+};
+
+// The dialogs and menus shown over the map (not in the host): while one is
+// open the map neither pans nor zooms.
+enum class MapDialog {
+    ItemMenu,       // the decoration menu
+    HabitatMenu,    // also while its removal question is shown
+    BuildingMenu,
+    NewLevel,       // the level-up dialog
+    Tutorial,
+    Notification,   // a daily reminder
+    SidewalkMenu,
+};
+
+class ZooHost : public platform::Group, public ui::Host, public PurchaseHost {
 public:
     static std::shared_ptr<ZooHost> make();
 
-    void buyZooItem(const ItemInfo2& record);
-    void buyZeduVideOption(const ClubOption& record);
+    // ui::Host: overlays go into this group. open hides the map, the zoo's
+    // buttons and the HUD bar and stops the main loop; close brings them back
+    // and starts the loop again (exactly one registration).
+    platform::GroupPtr hostGroup() override;
+    void open() override;
+    void close() override;
+
+    // Results handed back by overlays; each closes the host first.
+    void buyZooItem(const ItemInfo2& record) override;
+    void buyZeduVideOption(const ClubOption& record) override;
     void addAnimalFromNursery(long long dbid);
     void customizeHabitat(long long dbid, const std::string& zooname, const std::string& theme);
+    // The zoo screen's teardown, for an overlay that switches scene itself.
     void cleanup();
-    void open();
+    // Shows the zoo of currentZooOwner (set by the caller) through the reload scene.
     void visitOtherZoo();
-    void close();
+
+    // Dialogs over the map, opened and closed by the parts that show them.
+    void dialogOpened(MapDialog dialog) { dialogs_.insert(dialog); }
+    void dialogClosed(MapDialog dialog) { dialogs_.erase(dialog); }
+    bool isDialogOpen(MapDialog dialog) const { return dialogs_.count(dialog) > 0; }
+    // An overlay or a dialog over the map is open: pan and pinch are ignored.
+    bool isModal() const { return hasOpenOverlay() || !dialogs_.empty(); }
 
 protected:
     ZooHost() = default;
+
+private:
+    std::set<MapDialog> dialogs_;
 };
 using ZooHostPtr = std::shared_ptr<ZooHost>;
 

@@ -12,7 +12,7 @@
 #include "ui/dialog.h"
 #include "zoo/isogrid.h"
 #include "zoo/zoocage.h"
-#include "zoo/zoohooks.h"
+#include "zoo/zooparts.h"
 
 namespace zoo {
 
@@ -29,7 +29,7 @@ bool checkNewLevel() {
     int level = core::getLevel(core::playerPoints);
     if (core::playerLevel >= level) return false;
     core::setLevel(level);
-    if (hooks().showLevelUpDialog) hooks().showLevelUpDialog(level);
+    showLevelUpDialog(level);
     return true;
 }
 

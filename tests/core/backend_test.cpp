@@ -13,6 +13,7 @@
 #include "platform/net.h"
 #include "platform/settings.h"
 #include "support/driver.h"
+#include "support/service_doubles.h"
 #include "support/test_backend.h"
 
 namespace {
@@ -34,7 +35,7 @@ struct BackendClientTest : ::testing::Test {
         ASSERT_TRUE(core::openDatabase());
         core::createTables();
         core::resetBackendClient();
-        core::resetServices();
+        testsupport::installNullServices();
         core::services().showLoadingDialog = [this] {
             ++indicatorOpens;
             indicatorShown = true;
@@ -46,7 +47,7 @@ struct BackendClientTest : ::testing::Test {
         core::services().notifyNewVersionAvailable = [this] { ++notices; };
     }
     void TearDown() override {
-        core::resetServices();
+        testsupport::installNullServices();
         core::closeDatabase();
         platform::settings::reset();
         core::loadBuildSettings();

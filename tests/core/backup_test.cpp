@@ -24,6 +24,7 @@
 #include "platform/json.h"
 #include "platform/net.h"
 #include "platform/settings.h"
+#include "support/service_doubles.h"
 #include "support/test_backend.h"
 
 using platform::Json;
@@ -46,7 +47,7 @@ protected:
         ASSERT_TRUE(backend.start());
         platform::settings::set("backendAddress", backend.baseUrl());
         platform::settings::set("gamekey", kGameKey);
-        core::resetServices();
+        testsupport::installNullServices();
         core::services().showLoadingDialog = [this] { ++dialogOpens; };
         core::services().closeLoadingDialog = [this] { ++dialogCloses; };
         core::resetBackup();
@@ -59,7 +60,7 @@ protected:
     }
     void TearDown() override {
         core::resetBackup();
-        core::resetServices();
+        testsupport::installNullServices();
         core::resetCatalogueLookups();
         content::resetItemsInfo();
         core::resetTranslations();

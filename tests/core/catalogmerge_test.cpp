@@ -10,6 +10,7 @@
 #include "corestate_fixture.h"
 #include "platform/net.h"
 #include "platform/settings.h"
+#include "support/service_doubles.h"
 #include "support/test_backend.h"
 
 using content::ItemInfoPtr;
@@ -46,12 +47,12 @@ protected:
         core::translation["english"]["newquokka"] = "Quokka No. /x/ of /y/";
         ASSERT_TRUE(backend.start());
         platform::settings::set("backendAddress", backend.baseUrl());
-        core::resetServices();
+        testsupport::installNullServices();
         core::services().showLoadingDialog = [this] { ++indicatorOpens; };
         core::services().closeLoadingDialog = [this] { ++indicatorCloses; };
     }
     void TearDown() override {
-        core::resetServices();
+        testsupport::installNullServices();
         cataloguetest::resetCatalogue();
         platform::net::reset();
         platform::settings::reset();

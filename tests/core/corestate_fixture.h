@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/net.h"
 #include "support/driver.h"
+#include "support/service_doubles.h"
 
 namespace corestate {
 
@@ -27,7 +28,7 @@ inline void resetCoreState() {
     core::resetZooAwards();
     core::resetDailyCounters();
     core::callToBackendHook = nullptr;
-    core::resetServices();
+    testsupport::installNullServices();
 }
 
 class CoreStateTest : public ::testing::Test {

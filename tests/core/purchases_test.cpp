@@ -14,6 +14,7 @@
 #include "platform/alerts.h"
 #include "platform/settings.h"
 #include "platform/store.h"
+#include "support/service_doubles.h"
 #include "support/test_backend.h"
 #include "ui/dialog.h"
 
@@ -62,7 +63,7 @@ protected:
     void TearDown() override {
         platform::store::reset();
         core::resetPurchases();
-        core::resetServices();
+        testsupport::installNullServices();
         core::resetTranslations();
         platform::alerts::resetAlerts();
         platform::settings::reset();

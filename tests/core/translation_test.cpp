@@ -12,6 +12,7 @@
 #include "platform/net.h"
 #include "platform/settings.h"
 #include "support/driver.h"
+#include "support/service_doubles.h"
 #include "support/test_backend.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +40,7 @@ protected:
     }
     void TearDown() override {
         core::resetTranslations();
-        core::resetServices();
+        testsupport::installNullServices();
         core::updatePlayerDBTextHook = nullptr;
         platform::settings::reset();
     }

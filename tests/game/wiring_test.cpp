@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "core/backend.h"
 #include "core/buildsettings.h"
 #include "core/database.h"
+#include "core/services.h"
 #include "core/translation.h"
+#include "game/wiring.h"
 #include "platform/net.h"
+#include "platform/runtime.h"
+#include "platform/scene.h"
 #include "platform/settings.h"
 #include "social/notifications.h"
 #include "support/driver.h"
@@ -37,6 +44,34 @@ TEST(Wiring, BackendClientUsesTheLoadingDialogAndTheNotice) {
     platform::settings::reset();
     core::loadBuildSettings();
     backend.stop();
+}
+
+// The start refuses to load with a seam missing: it names each missing one and
+// ends the run with status 1 before anything is loaded.
+TEST(Wiring, StartFailsLoudlyWhenASeamIsMissing) {
+    testsupport::GameDriver driver;
+    game::installServices();
+    ASSERT_TRUE(game::servicesInstalled());
+    core::services().createNotifications.uninstall();
+    core::services().addQuest.uninstall();
+
+    testing::internal::CaptureStderr();
+    game::startCore();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("createNotifications is not installed"), std::string::npos) << err;
+    EXPECT_NE(err.find("addQuest is not installed"), std::string::npos) << err;
+    EXPECT_EQ(err.find("showLoadingDialog"), std::string::npos) << "only the missing ones are named";
+    EXPECT_TRUE(platform::exitRequested());
+    EXPECT_EQ(platform::exitStatus(), 1);
+    EXPECT_FALSE(std::filesystem::exists(driver.documentsDir() + "/data.db")) << "nothing was loaded";
+    EXPECT_NE(platform::scenes::currentSceneName(), "zoocage");
+}
+
+// A seam called before anybody installed it names itself and stops the game.
+TEST(WiringDeathTest, CallingAMissingSeamNamesIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    core::resetServices();
+    EXPECT_DEATH(core::services().readQuestInfo(), "the service readQuestInfo is not installed");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "quests/questengine.h"
 #include "quests/zooquests.h"
 #include "support/driver.h"
+#include "support/service_doubles.h"
 
 namespace queststest {
 
@@ -31,7 +32,7 @@ inline void resetQuestState() {
     content::resetItemsInfo();
     core::resetTranslations();
     quests::resetZooQuests();
-    core::resetServices();
+    testsupport::installNullServices();
 }
 
 class QuestTest : public ::testing::Test {
@@ -47,7 +48,9 @@ protected:
         core::createTables();
         core::playerID = kPlayer;
         core::insertFirstPlayerRows();
-        quests::installQuestHooks();
+        // The core reaches the quest table as the game wires it.
+        core::services().loadQuests = [] { quests::loadQuests(); };
+        core::services().questTemplateCount = [] { return quests::questTemplateCount(); };
         quests::loadQuests();
     }
     void TearDown() override {

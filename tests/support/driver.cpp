@@ -1,8 +1,11 @@
 #include "support/driver.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "core/entry.h"
 #include "game/wiring.h"
@@ -121,6 +124,65 @@ platform::ObjectPtr GameDriver::findByName(const std::string& name) const {
 
 platform::ObjectPtr GameDriver::findByText(const std::string& text) const {
     return platform::stage().findByText(text);
+}
+
+namespace {
+
+// The part of the object's box that lies on the screen; empty when none does.
+std::optional<platform::Bounds> onScreenPart(const platform::DisplayObject& object) {
+    auto b = object.contentBounds();
+    platform::Bounds part{std::max(b.xMin, 0.0), std::max(b.yMin, 0.0), std::min(b.xMax, platform::kScreenWidth),
+                          std::min(b.yMax, platform::kScreenHeight)};
+    if (part.xMin > part.xMax || part.yMin > part.yMax) return std::nullopt;
+    return part;
+}
+
+platform::ObjectPtr firstShown(const std::function<bool(const platform::DisplayObject&)>& match) {
+    std::vector<platform::ObjectPtr> found;
+    platform::stage().findAll(match, found);
+    for (const auto& object : found)
+        if (GameDriver::isShown(object)) return object;
+    return nullptr;
+}
+
+}  // namespace
+
+bool GameDriver::isShown(const platform::ObjectPtr& object) {
+    return object && !object->isRemoved() && object->isOnStage() && object->isEffectivelyVisible() &&
+           onScreenPart(*object).has_value();
+}
+
+platform::ObjectPtr GameDriver::shownByName(const std::string& name) const {
+    return firstShown([&](const platform::DisplayObject& o) { return o.name == name; });
+}
+
+platform::ObjectPtr GameDriver::shownByText(const std::string& text) const {
+    return firstShown([&](const platform::DisplayObject& o) { return o.text() == text; });
+}
+
+bool GameDriver::tapObject(const platform::ObjectPtr& object, int id) {
+    if (!isShown(object)) return false;
+    auto part = *onScreenPart(*object);
+    tap((part.xMin + part.xMax) / 2, (part.yMin + part.yMax) / 2, id);
+    return true;
+}
+
+bool GameDriver::tapName(const std::string& name, int id) { return tapObject(shownByName(name), id); }
+
+bool GameDriver::tapText(const std::string& text, int id) { return tapObject(shownByText(text), id); }
+
+bool GameDriver::stepUntilNameShown(const std::string& name, int maxFrames) {
+    return stepUntil([&] { return shownByName(name) != nullptr; }, maxFrames);
+}
+
+bool GameDriver::stepUntilTextShown(const std::string& text, int maxFrames) {
+    return stepUntil([&] { return shownByText(text) != nullptr; }, maxFrames);
+}
+
+bool GameDriver::stepUntilScene(const std::string& scene, int maxFrames) {
+    return stepUntil(
+        [&] { return platform::scenes::currentSceneName() == scene && !platform::scenes::isSwitching(); },
+        maxFrames);
 }
 
 bool GameDriver::screenshot(const std::string& path) {

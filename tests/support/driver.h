@@ -43,6 +43,25 @@ public:
     platform::ObjectPtr findByName(const std::string& name) const;
     platform::ObjectPtr findByText(const std::string& text) const;
 
+    // Playing as a player. An object is shown when it is in the stage's tree,
+    // visible with alpha above 0 up the whole chain, and lies at least partly
+    // on the 480 x 320 screen.
+    static bool isShown(const platform::ObjectPtr& object);
+    // The first shown object with that name / text (nullptr when none is).
+    platform::ObjectPtr shownByName(const std::string& name) const;
+    platform::ObjectPtr shownByText(const std::string& text) const;
+    // Taps at the centre of the object's on-screen part, through the engine's
+    // input path (what lies in front there takes the tap, as for a player);
+    // false, and no tap, when the object is not shown.
+    bool tapObject(const platform::ObjectPtr& object, int id = 1);
+    bool tapName(const std::string& name, int id = 1);
+    bool tapText(const std::string& text, int id = 1);
+    // Steps until an object of that name / text is shown, or the scene of that
+    // name is the current one with no switch under way; false after maxFrames.
+    bool stepUntilNameShown(const std::string& name, int maxFrames = 300);
+    bool stepUntilTextShown(const std::string& text, int maxFrames = 300);
+    bool stepUntilScene(const std::string& scene, int maxFrames = 300);
+
     // Draws the current frame and saves it as PNG.
     bool screenshot(const std::string& path);
 

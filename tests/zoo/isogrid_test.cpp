@@ -8,7 +8,6 @@
 #include "zoo/isogrid.h"
 #include "zoo/maptabs.h"
 #include "zoo/zoocage.h"
-#include "zoo/zoohooks.h"
 #include "zoo_fixture.h"
 
 namespace {

@@ -13,7 +13,6 @@
 #include "ui/gamebar.h"
 #include "zoo/maptabs.h"
 #include "zoo/zoocage.h"
-#include "zoo/zoohooks.h"
 #include "zoo_fixture.h"
 
 namespace {
@@ -68,8 +67,6 @@ TEST_F(MapTabs, CollectTabPaysTheIncomeOnceAndSetsTheNextCollection) {
     EXPECT_EQ(desert->collectVisible, 0);
     EXPECT_FALSE(desert->collectTab);
     EXPECT_TRUE(tab->isRemoved());
-    EXPECT_EQ(zoo::standInCallCount("showNextQuestReward"), 1);
-    EXPECT_EQ(zoo::standInCallCount("pinchZoom ended"), 1) << "the map hears the end of the touch";
 
     // The coins fly up 100 from above the habitat and fade out.
     auto& fly = zs().localVars.scrollingCoinsGroup;
@@ -107,7 +104,7 @@ TEST_F(MapTabs, CollectTabIgnoresAPanAndLocksTheOpenBuildingMenu) {
     core::db.run(
         "INSERT INTO currentquests (deviceid, questimage, questname, queststatus, qc1, s1, g1, s2, g2, s3, g3, s4, g4, "
         "s5, g5) VALUES ('player1', 'q.png', 'q', 0, 'collect*multipond', 0, 2, -1, -1, -1, -1, -1, -1, -1, -1)");
-    zs().dialogFlags.buildingDialogOn = true;
+    zs().screenGroup->dialogOpened(zoo::MapDialog::BuildingMenu);
     auto lock = platform::newImage(zs().rootGroup.get(), "tab-collect.png");
     lock->isVisible = false;
     zs().buildingMenuVars.lockedRelease = lock;
@@ -141,7 +138,6 @@ TEST_F(MapTabs, VisitorsCleanTabStartsOneCleanGame) {
     tap.phase = platform::TouchPhase::Ended;
     tap.target = tab;
     EXPECT_TRUE(zoo::socialCleanTabTouch(tap));
-    EXPECT_EQ(zoo::standInCallCount("startCleanGame"), 1);
     EXPECT_TRUE(zs().localVars.minigameenabled);
     EXPECT_EQ(zs().careAnimal, zebra);
     EXPECT_EQ(core::currentZooName, "zebra");
@@ -151,8 +147,9 @@ TEST_F(MapTabs, VisitorsCleanTabStartsOneCleanGame) {
     EXPECT_TRUE(tab->isRemoved());
 
     // A second tap while the game runs does nothing.
+    zs().careAnimal.reset();
     EXPECT_TRUE(zoo::socialCleanTabTouch(tap));
-    EXPECT_EQ(zoo::standInCallCount("startCleanGame"), 1);
+    EXPECT_FALSE(zs().careAnimal);
 }
 
 TEST_F(MapTabs, IsoTilesPlainAndPictured) {

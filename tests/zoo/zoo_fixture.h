@@ -19,7 +19,6 @@
 #include "support/driver.h"
 #include "zoo/isogrid.h"
 #include "zoo/zoocage.h"
-#include "zoo/zoohooks.h"
 
 namespace zootest {
 
@@ -38,7 +37,6 @@ protected:
         core::playerID = "player1";
         core::insertFirstPlayerRows();
         core::setZooOwner(core::playerID);
-        zoo::resetZooHooks();
         zoo::resetZooCage();
         zoo::registerScenes();
         platform::scenes::registerScene("blank", [] { return std::make_unique<BlankScene>(); });
@@ -46,7 +44,6 @@ protected:
 
     void TearDown() override {
         platform::scenes::reset();
-        zoo::resetZooHooks();
         zoo::resetZooCage();
         core::closeDatabase();
         core::resetCatalogueLookups();

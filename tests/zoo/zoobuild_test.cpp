@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -24,7 +25,6 @@
 #include "zoo/isogrid.h"
 #include "zoo/zoobuild.h"
 #include "zoo/zoocage.h"
-#include "zoo/zoohooks.h"
 #include "zoo/zooplacement.h"
 #include "zoo_fixture.h"
 
@@ -223,15 +223,7 @@ TEST_F(ZooBuild, AnimalWithoutItsHabitatGetsOneAtTheFirstFreeFootprint) {
     EXPECT_FALSE(s.localVars.tilesNoItem.isFree(3, 4));
     EXPECT_TRUE(s.localVars.tilesNoItem.isFree(3, 5));
 
-    // The furniture in its order, the main loop, the pictures waiting off screen.
-    std::vector<std::string> furniture;
-    for (const auto& c : zoo::standInCalls())
-        if (c == "createZooButtons" || c == "setUpItemTouchesAndTrash" || c == "startTutorialOrVisitorHeader" ||
-            c == "createGamebarOrRatingBar" || c == "createQuestColumn")
-            furniture.push_back(c);
-    EXPECT_EQ(furniture, (std::vector<std::string>{"createZooButtons", "setUpItemTouchesAndTrash",
-                                                   "startTutorialOrVisitorHeader", "createGamebarOrRatingBar",
-                                                   "createQuestColumn"}));
+    // The main loop, the pictures waiting off screen.
     EXPECT_NE(s.mainLoopListener, 0u);
     ASSERT_TRUE(s.flyingCoin && s.localVars.bucksCredit);
     EXPECT_EQ(s.flyingCoin->file(), "coins.png");
@@ -507,9 +499,12 @@ TEST_F(ZooBuild, OwnersSidewalkTilesTakeTaps) {
     auto& piece = zs().sidewalkTiles.at(2, 2);
     ASSERT_TRUE(piece);
     EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(2, 2)) << "sidewalks take no tiles";
+    // A tap there goes to the tile: it is the front-most object that listens.
     auto centre = screenCentre(piece->tile);
-    driver.tap(centre.x, centre.y);
-    EXPECT_EQ(zoo::standInCallCount("sidewalkTouch"), 2) << "began and ended";
+    auto hits = platform::hitTest(centre.x, centre.y);
+    auto listener = std::find_if(hits.begin(), hits.end(), [](const auto& o) { return o->hasTouchListeners(); });
+    ASSERT_NE(listener, hits.end());
+    EXPECT_EQ(*listener, piece->tile);
 }
 
 // ---- A visited zoo ------------------------------------------------------------------
@@ -522,20 +517,6 @@ protected:
         platform::settings::set("backendAddress", backend.baseUrl());
         platform::settings::set("gamekey", "AbCdEfGhIjKlMnOpQrSt");
         core::updateNotification(core::kLastFetchedZooItemsMarker);  // the catalogue is fresh today
-        // The visited zoo's rows are asked for and handed to the build as the visit loader does.
-        zoo::hooks().afterFetchingZooItemsInfo = [] {
-            core::callToBackend("getzooitems.php",
-                                core::backendParams({{"playerid", core::currentZooOwner}, {"zooid", "1"},
-                                                     {"cageid", std::to_string(core::currentZooCage)}}),
-                                [](const std::string& body) {
-                                    auto* s = zoo::zooScreen();
-                                    auto reply = platform::parseJson(body).value_or(platform::Json::object());
-                                    if (!s) return;
-                                    s->zooItemRows = zoo::zooItemRowsFromReply(reply);
-                                    zoo::hooks().showZooCageUI(reply);
-                                    s->sidewalkLayer->isVisible = true;
-                                });
-        };
     }
     void TearDown() override {
         platform::net::reset();
@@ -554,7 +535,8 @@ protected:
         backend.replyJson("getzooitems.php", reply);
         core::setZooOwner("friend7");
         enterZoo();
-        ASSERT_TRUE(testsupport::waitFor(driver, [] { return zoo::standInCallCount("createZooButtons") > 0; }));
+        // The build from the reply makes the flying coin.
+        ASSERT_TRUE(testsupport::waitFor(driver, [this] { return zs().flyingCoin != nullptr; }));
     }
     testsupport::TestBackend backend;
 };
@@ -607,7 +589,6 @@ TEST_F(VisitedZoo, IsBuiltFromTheReplyAndWritesNothing) {
     EXPECT_EQ(tinted->object->child(0)->fill, (platform::Color{10, 20, 30, 255}));
     expectInsideItsHabitat(plain);
     expectInsideItsHabitat(itemWithId(55));
-    EXPECT_EQ(zoo::standInCallCount("sidewalkTouch"), 0);
     EXPECT_NE(s.mainLoopListener, 0u);
     EXPECT_FALSE(ui::gamebar::current()) << "no HUD bar for a visitor";
 }
@@ -616,7 +597,8 @@ TEST_F(VisitedZoo, AFailedReplyGivesAnEmptyZoo) {
     visit({{"result", false}, {"zooitems", {textRow("1", "tree", "0", "0")}}});
     EXPECT_TRUE(zs().zooAnimals.empty());
     EXPECT_NE(zs().mainLoopListener, 0u);
-    EXPECT_EQ(zoo::standInCallCount("startTutorialOrVisitorHeader"), 1);
+    EXPECT_TRUE(zs().zooItemRows && zs().zooItemRows->empty());
+    EXPECT_TRUE(zs().sidewalkLayer->isVisible);
 }
 
 // ---- Looking at a built zoo -----------------------------------------------------------

@@ -11,7 +11,6 @@
 #include "ui/gamebar.h"
 #include "zoo/maptabs.h"
 #include "zoo/zoocage.h"
-#include "zoo/zoohooks.h"
 #include "zoo/zooroutines.h"
 #include "zoo_fixture.h"
 
@@ -41,7 +40,7 @@ TEST_F(ZooCage, StagedBuildFrameByFrame) {
     auto& s = zs();
     EXPECT_EQ(s.rootGroup->numChildren(), 0u) << "frames 1 to 5 make nothing";
     EXPECT_FALSE(ui::activityindicator::isOpen());
-    EXPECT_EQ(zoo::standInCallCount("createZooButtons"), 0) << "the zoo is not built yet";
+    EXPECT_FALSE(driver.shownByName("grass")) << "the zoo is not built yet";
 
     driver.step();  // frame 6
     EXPECT_TRUE(ui::activityindicator::isOpen());
@@ -70,8 +69,8 @@ TEST_F(ZooCage, StagedBuildFrameByFrame) {
     EXPECT_EQ(s.tileLayer->numChildren(), 0u);
     EXPECT_TRUE(s.screenGroup);
     EXPECT_EQ(s.screenGroup->parent(), s.rootGroup.get());
-    EXPECT_EQ(zoo::standInCallCount("createZooButtons"), 1) << "the zoo was built from its rows";
-    EXPECT_EQ(zoo::standInCallCount("createOptionsMenu"), 1);
+    EXPECT_TRUE(driver.shownByName("grass"));
+    EXPECT_TRUE(s.flyingCoin) << "the zoo was built from its rows";
     EXPECT_TRUE(ui::gamebar::current()) << "the owner's HUD bar";
     EXPECT_NE(s.mainLoopListener, 0u);
     EXPECT_TRUE(ui::activityindicator::isOpen());
@@ -90,25 +89,31 @@ TEST_F(ZooCage, StagedBuildFrameByFrame) {
     EXPECT_EQ(platform::frameListenerCount(), listenersBefore + 1);
 
     const auto children = s.rootGroup->numChildren();
-    const auto calls = zoo::standInCalls().size();
     driver.step();  // frame 9: the builder has gone
     EXPECT_EQ(s.buildFrame, 8);
     EXPECT_EQ(s.rootGroup->numChildren(), children);
-    EXPECT_EQ(zoo::standInCalls().size(), calls);
     EXPECT_EQ(s.localVars.stars.size(), 14u);
 }
 
 TEST_F(ZooCage, VisitorBuildWaitsForTheVisitedRows) {
     core::setZooOwner("someoneelse");
     core::updateNotification(core::kLastFetchedZooItemsMarker);  // the catalogue is fresh today
-    enterZoo(7);
-    EXPECT_EQ(zoo::standInCallCount("afterFetchingZooItemsInfo"), 1) << "sent at once in frame 7";
-    EXPECT_EQ(zoo::standInCallCount("createZooButtons"), 0) << "no rows yet, no build";
+    std::vector<std::string> sent;
+    core::callToBackendHook = [&](const std::string& script, const std::string& params, auto, bool) {
+        sent.push_back(script + " " + params);
+    };
+    enterZoo(6);
+    EXPECT_TRUE(sent.empty());
+    driver.step();  // frame 7
+    EXPECT_EQ(sent, (std::vector<std::string>{"getzooitems.php playerid=someoneelse&zooid=1&cageid=1"}))
+        << "sent at once in frame 7";
+    EXPECT_FALSE(zs().flyingCoin) << "no rows yet, no build";
     EXPECT_FALSE(ui::gamebar::current());
     core::setZooItemID(5);
     driver.step(2);
-    EXPECT_EQ(zoo::standInCallCount("showAnimalDialog"), 0);
+    EXPECT_FALSE(zs().careAnimal) << "a visit reopens no dialog";
     EXPECT_TRUE(ui::activityindicator::isOpen()) << "the visitor's request closes it";
+    core::callToBackendHook = nullptr;
 }
 
 // The build reopens the dialog of the animal cared for when the screen was left.
@@ -117,21 +122,6 @@ TEST_F(ZooCage, ReopensTheAnimalDialogOfCurrentZooID) {
     long long tree = core::insertZooItem(7, "tree", "tree.png");
     ASSERT_GT(zebra, 0);
     core::setMoveOn(false);
-    // The map's objects, one per row, as the build from rows makes them.
-    zoo::hooks().showZooCageUI = [this](const std::optional<platform::Json>&) {
-        for (const auto& row : *zs().zooItemRows) {
-            auto item = std::make_shared<zoo::ZooItem>();
-            item->dbid = platform::db::asInt(row, "id");
-            item->zooname = platform::db::asText(row, "zooname");
-            zs().zooAnimals.push_back(item);
-        }
-    };
-    zoo::ZooItemPtr opened;
-    int dialogs = 0;
-    zoo::hooks().showAnimalDialog = [&](const zoo::ZooItemPtr& a) {
-        opened = a;
-        ++dialogs;
-    };
 
     struct Case {
         long long id;
@@ -139,19 +129,22 @@ TEST_F(ZooCage, ReopensTheAnimalDialogOfCurrentZooID) {
     } cases[] = {{zebra, true}, {0, false}, {-1, false}, {tree, false}, {9999, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        dialogs = 0;
-        opened.reset();
         core::setZooItemID(c.id);
         core::setZooItemName("");
+        core::setAnimalInfo({});
         enterZoo();
-        EXPECT_EQ(dialogs, c.opens ? 1 : 0);
         if (c.opens) {
-            ASSERT_TRUE(opened);
-            EXPECT_EQ(opened->dbid, zebra);
-            EXPECT_EQ(zs().careAnimal, opened);
+            // The zebra stands in the habitat the build made for it, and is the animal cared for.
+            ASSERT_TRUE(zs().careAnimal);
+            EXPECT_EQ(zs().careAnimal->dbid, zebra);
+            EXPECT_TRUE(testsupport::GameDriver::isShown(zs().careAnimal->object));
             EXPECT_EQ(core::currentZooName, "zebra");
             ASSERT_EQ(core::animalInfo.size(), 1u);
             EXPECT_EQ(platform::db::asInt(core::animalInfo[0], "id"), zebra);
+        } else {
+            EXPECT_FALSE(zs().careAnimal);
+            EXPECT_EQ(core::currentZooName, "");
+            EXPECT_TRUE(core::animalInfo.empty());
         }
         zoo::tearDownZooScreen();
         ASSERT_TRUE(platform::scenes::changeScene("blank"));
@@ -214,7 +207,7 @@ TEST_F(ZooCage, EveryVisitStartsFresh) {
     enterZoo();
     placeItem("desert", 0, 0, 1, 1);
     zs().localVars.trashCount = 5;
-    zs().dialogFlags.habitatDialogOn = true;
+    zs().screenGroup->dialogOpened(zoo::MapDialog::HabitatMenu);
     zs().zoomScale = 1.5;
     zoo::tearDownZooScreen();
     ASSERT_TRUE(platform::scenes::changeScene("blank"));
@@ -224,7 +217,7 @@ TEST_F(ZooCage, EveryVisitStartsFresh) {
     auto& s = zs();
     EXPECT_TRUE(s.zooAnimals.empty());
     EXPECT_EQ(s.localVars.trashCount, 0);
-    EXPECT_FALSE(s.dialogFlags.habitatDialogOn);
+    EXPECT_FALSE(s.screenGroup->isModal());
     EXPECT_DOUBLE_EQ(s.zoomScale, 1);
     EXPECT_TRUE(s.localVars.tilesNoItem.isFree(0, 0));
     EXPECT_EQ(s.loopPaused, 0);
@@ -263,7 +256,6 @@ namespace {
 // The game's own start-up opens the zoo screen with its grass, layers and HUD.
 TEST(ZooCageStart, OpensAfterStartUp) {
     testsupport::GameDriver driver;
-    zoo::resetZooHooks();
     zoo::registerScenes();
     driver.launch();
     ASSERT_EQ(platform::scenes::currentSceneName(), "zoocage");
@@ -278,7 +270,6 @@ TEST(ZooCageStart, OpensAfterStartUp) {
     EXPECT_NE(s->mainLoopListener, 0u);
     if (const char* keep = std::getenv("WILDNEST_KEEP_SCREENSHOTS")) driver.screenshot(std::string(keep) + "/zoo-start.png");
     platform::scenes::reset();
-    zoo::resetZooHooks();
     zoo::resetZooCage();
 }
 

@@ -1,0 +1,60 @@
+// Parts of the zoo screen that the build, the host and the map call but that
+// are made step by step: each is a plain function of the zoo screen, doing
+// nothing yet (or only what the screen needs to run) until its part is built.
+#pragma once
+
+#include <optional>
+
+#include "platform/display.h"
+#include "platform/json.h"
+#include "platform/runtime.h"
+
+namespace zoo {
+
+struct ZooItem;
+using ZooItemPtr = std::shared_ptr<ZooItem>;
+
+// The furniture the build of the zoo makes around the map, in its order: the
+// options and back buttons; the items' tap handlers, the trash lying about at
+// entry and a visitor's clean tab and wage dialog; the owner's tutorial start
+// or the visited zoo's header and trash; the owner's HUD bar (made now) or a
+// visitor's rating bar; the quest column with the first finished quest's reward.
+void createZooButtons();
+void setUpItemTouchesAndTrash();
+void startTutorialOrVisitorHeader(const std::optional<platform::Json>& reply);
+void createGamebarOrRatingBar();
+void createQuestColumn();
+
+// Frame-7 furniture: step-zoom buttons, daily-bonus button, options menu with
+// a visitor's gifts and wall buttons.
+void createStepZoomButtons();
+void createBonusButton();
+void createOptionsMenu();
+
+// Touch listener of the owner's sidewalk tiles (opens the sidewalk menu).
+bool sidewalkTouch(platform::TouchEvent& event);
+// Pan and pinch zoom of the map group, and the end of a pinch; never takes a touch.
+bool pinchZoom(platform::TouchEvent& event);
+void cleanPinchZoom();
+// Touch listener of the move-mode grid tiles.
+bool getGridPositionFN(platform::TouchEvent& event);
+
+// The main loop, once per frame while registered.
+void zooEnterFrame(const platform::FrameEvent& event);
+
+// Item menus, care and dialogs.
+void showAnimalDialog(const ZooItemPtr& animal);
+void startCleanGame();
+void recalibrateHabitatDialog();
+void feedAllAnimalsFinished();
+void reallocatePeopleWalkingAround();
+
+// Quest and level screens over the map.
+void showLevelUpDialog(int level);
+void showNextQuestReward();
+void explodingEffectFN();
+
+// The owner's HUD bar in the screen's root group, with the saved count and the points.
+void showOwnersGamebar();
+
+}  // namespace zoo

@@ -1,0 +1,18 @@
+// Loading a visited zoo: once the day's catalogue refresh is done, the
+// visited player's rows are asked for and the zoo is built from the reply.
+#pragma once
+
+#include <string>
+
+namespace zoo {
+
+// Sends getzooitems.php for currentZooOwner's zoo (zoo 1, currentZooCage)
+// with getZooItemsCallback as the reply handler.
+void afterFetchingZooItemsInfo();
+
+// The reply: a `result` true makes the converted rows the screen's item rows
+// (anything else, text that is not JSON included, leaves them as they are);
+// then the visited zoo is built with the decoded reply and its sidewalks shown.
+void getZooItemsCallback(const std::string& replyText);
+
+}  // namespace zoo
