@@ -31,8 +31,20 @@ void createStepZoomButtons();
 void createBonusButton();
 void createOptionsMenu();
 
+// Touch listener of the map's items (dispatches a tap to the item's dialog or menu).
+bool zooItemTouch(platform::TouchEvent& event);
 // Touch listener of the owner's sidewalk tiles (opens the sidewalk menu).
 bool sidewalkTouch(platform::TouchEvent& event);
+
+// A visited zoo's tip jar and wage sign, the wage task dialog (built once per
+// visit, hidden), the wage payout after each finished task, and the shown
+// rating average (adds `rate` over `count` ratings, then shows it).
+bool tipZooTouch(platform::TouchEvent& event);
+bool wageZooTouch(platform::TouchEvent& event);
+void initWageDialog();
+bool closeWageDialog(platform::TouchEvent& event);
+void payWage();
+void addZooRate(long long rate, long long count);
 // Pan and pinch zoom of the map group, and the end of a pinch; never takes a touch.
 bool pinchZoom(platform::TouchEvent& event);
 void cleanPinchZoom();
