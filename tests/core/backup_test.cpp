@@ -697,6 +697,38 @@ TEST_F(BackupTest, FullRestoreConvertsTextByColumnTypeAndMayLackThePlayer) {
     EXPECT_EQ(restarts, 1);
 }
 
+TEST_F(BackupTest, FullRestoreLeavesOutUnknownTablesAndRowsWithUnknownColumns) {
+    auto tableNames = [] {
+        std::set<std::string> names;
+        for (const Row& r : core::db.query("SELECT name FROM sqlite_master WHERE type = 'table'"))
+            names.insert(asText(r, "name"));
+        return names;
+    };
+    core::resetCloud();
+    const auto tablesBefore = tableNames();
+    const Json backup = {
+        {"player", Json::array({{{"id", 1}, {"deviceid", "oldid"}, {"playername", "Ann's Zoo"}, {"coins", "4321"}}})},
+        {"zooitems\"; CREATE TABLE evil (x); --", Json::array({{{"id", 1}}})},
+        {"zooitems", Json::array({{{"id", 1}, {"zooname", "monkey"}},
+                                  {{"id", 2}, {"zooname", "yak"}, {"coins\" = 0; --", 5}},
+                                  {{"id", 3}, {"zooname", "tree"}}})},
+    };
+    core::recoverZooOld(platform::toJson({{"result", true}, {"zoobackup", platform::toJson(backup)}, {"playerid", "oldid"}}));
+
+    auto player = core::GetData("player");
+    ASSERT_EQ(player.size(), 1u);
+    EXPECT_EQ(asInt(player[0], "coins"), 4321);
+    EXPECT_EQ(asText(player[0], "playername"), "Ann's Zoo");
+    std::vector<std::string> items;
+    for (const Row& r : core::GetData("zooitems")) items.push_back(asText(r, "zooname"));
+    EXPECT_EQ(items, (std::vector<std::string>{"monkey", "tree"}));
+    EXPECT_EQ(tableNames(), tablesBefore) << "no table made or lost";
+    EXPECT_EQ(core::playerID, "oldid");
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(platform::alerts::activeAlertCount(), 0u);
+    EXPECT_EQ(dialogOpens, dialogCloses);
+}
+
 TEST_F(BackupTest, ABadFullRestoreLeavesDataDbAsItWas) {
     addItem(1, "monkey", "animal", 1000);
     core::resetCloud();
@@ -710,8 +742,6 @@ TEST_F(BackupTest, ABadFullRestoreLeavesDataDbAsItWas) {
         {"backup not JSON", wrap("{player"), "zoonotrecovered"},
         {"backup not a record", wrap("[1,2]"), "zoonotrecovered"},
         {"backup not a text", platform::toJson({{"result", true}, {"zoobackup", 5}}), "zoonotrecovered"},
-        {"unknown table", wrap(R"({"player":[],"player\"; DROP TABLE zooitems; --":[]})"), "zoonotrecovered"},
-        {"unknown column", wrap(R"({"player":[{"id":1,"coins = 0; --":5}]})"), "zoonotrecovered"},
         {"table not a list", wrap(R"({"player":{"id":1}})"), "zoonotrecovered"},
         {"text in a number column", wrap(R"({"player":[{"id":1,"coins":"lots"}]})"), "zoonotrecovered"},
         {"fails halfway", wrap(R"({"player":[{"id":1,"coins":5}],"zooitems":[{"id":1,"zooname":"a"},{"id":1.5}]})"),
