@@ -659,13 +659,13 @@ TEST_F(ZooBuild, ScreenshotOfASeededZoo) {
     if (const char* keep = std::getenv("WILDNEST_KEEP_SHOTS")) driver.screenshot(std::string(keep) + "/zoo-built.png");
     // A habitat, a building and the grass differ, at points no animal or
     // nearer item covers: the pond's lower corner, the hamburger stand's
-    // lower left, and the grass beyond the zoo.
+    // front left wall, and the grass beyond the zoo.
     auto pixelAt = [&](const zoo::ZooItemPtr& item, double dx, double dy) {
         auto p = s.worldGroup->localToContent(item->x() + dx, item->y() + dy);
         return platform::pngPixel(path, static_cast<int>(p.x), static_cast<int>(p.y));
     };
     auto pond = pixelAt(itemNamed("pond"), -176, -24);
-    auto hamburger = pixelAt(itemNamed("hamburger"), -326, -14);
+    auto hamburger = pixelAt(itemNamed("hamburger"), -200, -30);
     auto grass = platform::pngPixel(path, 470, 310);
     if (const char* keep = std::getenv("WILDNEST_KEEP_SCREENSHOTS"))
         std::filesystem::copy_file(path, std::string(keep) + "/zoo-built.png",

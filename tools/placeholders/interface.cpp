@@ -1,0 +1,258 @@
+// The interface pictures: HUD icons (coin, buck, star, points), arrows, the
+// close cross, checkmark and lock, the map tabs, dialog panels, buttons and
+// bars, all in one palette; and the foods of the food store.
+#include <algorithm>
+#include <cmath>
+
+#include "draw.h"
+
+namespace placeholders {
+
+namespace {
+
+bool has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+const Color kGold{240, 190, 40}, kGreen{80, 170, 80}, kWhite{255, 255, 255}, kInk{50, 45, 40};
+
+std::vector<Pt> starPoints(double cx, double cy, double r, double inner) {
+    std::vector<Pt> pts;
+    for (int i = 0; i < 10; ++i) {
+        const double a = -M_PI / 2 + i * M_PI / 5;
+        const double rr = i % 2 ? r * inner : r;
+        pts.push_back({cx + std::cos(a) * rr, cy + std::sin(a) * rr});
+    }
+    return pts;
+}
+
+void coin(Canvas& c, double cx, double cy, double r) {
+    c.circle(cx, cy, r, scaled(kGold, 0.7));
+    c.circle(cx, cy, r * 0.86, kGold);
+    c.circle(cx, cy, r * 0.62, scaled(kGold, 0.88));
+    c.circle(cx, cy, r * 0.52, lighter(kGold, 0.15));
+    c.rect(cx - r * 0.1, cy - r * 0.34, r * 0.2, r * 0.68, scaled(kGold, 0.75));
+    c.ellipse(cx - r * 0.35, cy - r * 0.45, r * 0.22, r * 0.12, lighter(kGold, 0.7));
+}
+
+void buck(Canvas& c, double cx, double cy, double r) {
+    // A green note with a round seal.
+    c.roundRect(cx - r, cy - r * 0.62, 2 * r, r * 1.24, r * 0.18, scaled(kGreen, 0.65));
+    c.roundRect(cx - r * 0.88, cy - r * 0.5, r * 1.76, r, r * 0.12, kGreen);
+    c.circle(cx, cy, r * 0.36, lighter(kGreen, 0.5));
+    c.circle(cx, cy, r * 0.22, scaled(kGreen, 0.8));
+    for (double x : {-0.66, 0.66}) c.circle(cx + x * r, cy, r * 0.1, lighter(kGreen, 0.4));
+}
+
+void star(Canvas& c, double cx, double cy, double r, Color col) {
+    c.polygon(starPoints(cx, cy + r * 0.05, r, 0.45), scaled(col, 0.7));
+    c.polygon(starPoints(cx, cy + r * 0.05, r * 0.8, 0.45), col);
+    c.polygon(starPoints(cx - r * 0.08, cy - r * 0.05, r * 0.35, 0.45), lighter(col, 0.5));
+}
+
+void apple(Canvas& c, double cx, double cy, double r, Color col) {
+    c.circle(cx - r * 0.35, cy, r * 0.75, col);
+    c.circle(cx + r * 0.35, cy, r * 0.75, col);
+    c.circle(cx, cy + r * 0.2, r * 0.75, col);
+    c.line({cx, cy - r * 0.6}, {cx + r * 0.12, cy - r * 1.05}, r * 0.16, {110, 80, 40});
+    c.ellipse(cx + r * 0.38, cy - r * 0.9, r * 0.3, r * 0.14, {80, 160, 60});
+    c.ellipse(cx - r * 0.45, cy - r * 0.25, r * 0.2, r * 0.14, lighter(col, 0.5));
+}
+
+void drop(Canvas& c, double cx, double cy, double r) {
+    const Color blue{80, 160, 230};
+    c.circle(cx, cy + r * 0.3, r * 0.62, blue);
+    c.polygon({{cx - r * 0.58, cy + r * 0.12}, {cx, cy - r * 0.95}, {cx + r * 0.58, cy + r * 0.12}}, blue);
+    c.ellipse(cx - r * 0.22, cy + r * 0.2, r * 0.14, r * 0.22, lighter(blue, 0.6));
+}
+
+}  // namespace
+
+bool iconFor(const std::string& stem, std::string& icon) {
+    if (stem == "coins" || stem == "coin") icon = "coin";
+    else if (has(stem, "buck")) icon = "buck";
+    else if (stem == "points") icon = "points";
+    else if (stem.rfind("tab-", 0) == 0) icon = stem;
+    else if (has(stem, "star")) icon = "star";
+    else if (stem == "leftarrow" || (has(stem, "arrow") && has(stem, "left"))) icon = "arrow-left";
+    else if (stem == "rightarrow" || (has(stem, "arrow") && has(stem, "right"))) icon = "arrow-right";
+    else if (stem == "close" || has(stem, "close")) icon = "close";
+    else if (has(stem, "check")) icon = "check";
+    else if (has(stem, "lock")) icon = "lock";
+    else return false;
+    return true;
+}
+
+void drawIcon(Canvas& c, const std::string& icon, Color base, int w, int h, int) {
+    const double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) / 2.0;
+    if (icon == "coin") {
+        coin(c, cx, cy, r);
+    } else if (icon == "buck") {
+        buck(c, cx, cy, r);
+    } else if (icon == "star") {
+        star(c, cx, cy, r, base);
+    } else if (icon == "points") {
+        const Color blue{90, 120, 230};
+        c.polygon({{cx, cy - r}, {cx + r * 0.85, cy - r * 0.2}, {cx, cy + r}, {cx - r * 0.85, cy - r * 0.2}}, scaled(blue, 0.7));
+        c.polygon({{cx, cy - r * 0.78}, {cx + r * 0.62, cy - r * 0.2}, {cx, cy + r * 0.75}, {cx - r * 0.62, cy - r * 0.2}}, blue);
+        c.polygon({{cx, cy - r * 0.78}, {cx + r * 0.62, cy - r * 0.2}, {cx, cy - r * 0.2}, {cx - r * 0.62, cy - r * 0.2}}, lighter(blue, 0.35));
+    } else if (icon == "arrow-left" || icon == "arrow-right") {
+        c.roundRect(0, 0, w, h, r * 0.4, scaled(base, 0.65));
+        c.roundRect(w * 0.05, h * 0.05, w * 0.9, h * 0.9, r * 0.35, base);
+        c.roundRect(w * 0.1, h * 0.08, w * 0.8, h * 0.4, r * 0.3, lighter(base, 0.25));
+        const double d = icon == "arrow-left" ? -1 : 1;
+        c.polygon({{cx + d * r * 0.55, cy}, {cx - d * r * 0.15, cy - r * 0.55}, {cx - d * r * 0.15, cy - r * 0.22},
+                   {cx - d * r * 0.55, cy - r * 0.22}, {cx - d * r * 0.55, cy + r * 0.22}, {cx - d * r * 0.15, cy + r * 0.22},
+                   {cx - d * r * 0.15, cy + r * 0.55}},
+                  kWhite);
+    } else if (icon == "close") {
+        c.circle(cx, cy, r, scaled(base, 0.65));
+        c.circle(cx, cy, r * 0.88, base);
+        c.line({cx - r * 0.38, cy - r * 0.38}, {cx + r * 0.38, cy + r * 0.38}, r * 0.24, kWhite);
+        c.line({cx - r * 0.38, cy + r * 0.38}, {cx + r * 0.38, cy - r * 0.38}, r * 0.24, kWhite);
+    } else if (icon == "check") {
+        const std::vector<Pt> tick{{cx - r * 0.6, cy}, {cx - r * 0.15, cy + r * 0.5}, {cx + r * 0.65, cy - r * 0.55}};
+        c.polyline(tick, r * 0.36, scaled(kGreen, 0.6));
+        c.polyline(tick, r * 0.24, lighter(kGreen, 0.1));
+    } else if (icon == "lock") {
+        const Color steel{160, 160, 170};
+        std::vector<Pt> arc;
+        for (int i = 0; i <= 12; ++i) {
+            const double a = M_PI + M_PI * i / 12;
+            arc.push_back({cx + std::cos(a) * r * 0.42, cy - r * 0.05 + std::sin(a) * r * 0.5});
+        }
+        c.polyline(arc, r * 0.18, steel);
+        c.roundRect(cx - r * 0.7, cy - r * 0.1, r * 1.4, r * 1.05, r * 0.15, scaled(kGold, 0.85));
+        c.circle(cx, cy + r * 0.3, r * 0.14, kInk);
+        c.rect(cx - r * 0.06, cy + r * 0.3, r * 0.12, r * 0.35, kInk);
+    } else if (icon.rfind("tab-", 0) == 0) {
+        // A tab with a point at the bottom, and the sign of what it asks for.
+        const double tw = w, th = h * 0.84;
+        c.polygon({{tw * 0.36, th - 2}, {tw * 0.64, th - 2}, {tw * 0.5, double(h)}}, scaled(base, 0.65));
+        c.roundRect(0, 0, tw, th, tw * 0.25, scaled(base, 0.65));
+        c.roundRect(tw * 0.07, th * 0.06, tw * 0.86, th * 0.88, tw * 0.2, base);
+        const double sr = std::min(tw, th) * 0.36;
+        const double sx = tw / 2, sy = th / 2;
+        c.circle(sx, sy, sr * 1.05, {255, 255, 255, 235});
+        if (icon == "tab-collect") coin(c, sx, sy, sr * 0.9);
+        else if (icon == "tab-clean") {
+            drop(c, sx, sy, sr * 0.85);
+        } else if (icon == "tab-eat") apple(c, sx, sy + sr * 0.1, sr * 0.7, {215, 50, 45});
+        else star(c, sx, sy, sr * 0.9, {250, 200, 40});
+    } else {
+        c.circle(cx, cy, r, base);
+    }
+}
+
+void drawPanel(Canvas& c, Color base, int w, int h) {
+    const double r = std::min(w, h) * 0.08;
+    c.roundRect(0, 0, w, h, r, scaled(base, 0.55));
+    c.roundRect(3, 3, w - 6, h - 6, r - 2, base);
+    c.roundRect(3, 3, w - 6, std::min(34.0, h * 0.14), r - 2, scaled(base, 0.88));
+    c.roundRect(10, std::min(40.0, h * 0.16), w - 20, h - std::min(40.0, h * 0.16) - 10, r * 0.6, lighter(base, 0.45));
+}
+
+void drawButton(Canvas& c, Color base, int w, int h) {
+    const double r = std::min(w, h) * 0.4;
+    c.roundRect(0, 0, w, h, r, scaled(base, 0.62));
+    c.roundRect(1.5, 1, w - 3, h - 4, r, base);
+    c.roundRect(w * 0.06, h * 0.1, w * 0.88, h * 0.38, r * 0.6, lighter(base, 0.35));
+}
+
+void drawFood(Canvas& c, const std::string& name, int w, int h) {
+    const double cx = w / 2.0, cy = h / 2.0 + h * 0.05, r = std::min(w, h) * 0.36;
+    const Color leafGreen{80, 160, 60};
+    auto seedsOn = [&](double x, double y, double rr, Color seed) {
+        for (int i = 0; i < 6; ++i) c.circle(x + std::cos(i * 1.1) * rr * 0.5, y + std::sin(i * 1.7) * rr * 0.45, rr * 0.06, seed);
+    };
+    if (has(name, "banana")) {
+        std::vector<Pt> arc;
+        for (int i = 0; i <= 10; ++i) {
+            const double a = M_PI * (0.15 + 0.7 * i / 10);
+            arc.push_back({cx + std::cos(a) * r * 1.1, cy - r * 0.9 + std::sin(a) * r * 1.2});
+        }
+        c.polyline(arc, r * 0.42, {240, 200, 50});
+        c.circle(arc.front().x, arc.front().y, r * 0.12, {100, 80, 40});
+    } else if (has(name, "cherries")) {
+        for (double x : {-0.45, 0.45}) {
+            c.line({cx + x * r, cy + r * 0.2}, {cx + r * 0.1, cy - r * 0.9}, r * 0.08, {90, 120, 50});
+            c.circle(cx + x * r, cy + r * 0.35, r * 0.45, {200, 30, 50});
+            c.circle(cx + x * r - r * 0.15, cy + r * 0.2, r * 0.12, {250, 140, 150});
+        }
+    } else if (has(name, "watermelon")) {
+        std::vector<Pt> slice;
+        for (int i = 0; i <= 16; ++i) {
+            const double a = M_PI * i / 16;
+            slice.push_back({cx + std::cos(a) * r * 1.2, cy - r * 0.3 + std::sin(a) * r * 1.0});
+        }
+        c.polygon(slice, {60, 150, 60});
+        std::vector<Pt> flesh;
+        for (const Pt& p : slice) flesh.push_back({cx + (p.x - cx) * 0.85, cy - r * 0.3 + (p.y - cy + r * 0.3) * 0.82});
+        c.polygon(flesh, {230, 60, 70});
+        for (int i = 0; i < 5; ++i) c.ellipse(cx - r * 0.6 + i * r * 0.3, cy + r * 0.05 + (i % 2) * r * 0.2, r * 0.05, r * 0.09, {40, 30, 30});
+    } else if (has(name, "strawberr")) {
+        c.polygon({{cx - r, cy - r * 0.4}, {cx + r, cy - r * 0.4}, {cx, cy + r}}, {220, 40, 50});
+        c.circle(cx - r * 0.5, cy - r * 0.35, r * 0.5, {220, 40, 50});
+        c.circle(cx + r * 0.5, cy - r * 0.35, r * 0.5, {220, 40, 50});
+        seedsOn(cx, cy - r * 0.1, r, {250, 230, 120});
+        c.polygon({{cx - r * 0.6, cy - r * 0.8}, {cx, cy - r * 0.5}, {cx + r * 0.6, cy - r * 0.8}, {cx, cy - r * 1.05}}, leafGreen);
+    } else if (has(name, "pear")) {
+        c.circle(cx, cy + r * 0.3, r * 0.75, {190, 210, 80});
+        c.circle(cx, cy - r * 0.35, r * 0.48, {190, 210, 80});
+        c.line({cx, cy - r * 0.8}, {cx + r * 0.1, cy - r * 1.15}, r * 0.12, {110, 80, 40});
+    } else if (has(name, "lemon")) {
+        c.ellipse(cx, cy, r * 1.05, r * 0.75, {245, 225, 60});
+        c.circle(cx - r * 1.0, cy, r * 0.15, {245, 225, 60});
+        c.circle(cx + r * 1.0, cy, r * 0.15, {245, 225, 60});
+    } else if (has(name, "tropical") || has(name, "pineapple")) {
+        c.polygon({{cx - r * 0.4, cy - r * 0.5}, {cx, cy - r * 1.2}, {cx + r * 0.4, cy - r * 0.5}}, leafGreen);
+        c.ellipse(cx, cy + r * 0.15, r * 0.6, r * 0.8, {230, 180, 50}, [](double x, double y) {
+            return std::fmod(std::fabs(x + y) + 100, 6) < 1 || std::fmod(std::fabs(x - y) + 100, 6) < 1 ? Color{180, 120, 40} : Color{230, 180, 50};
+        });
+    } else if (has(name, "cabbage")) {
+        c.circle(cx, cy, r, {110, 170, 80});
+        c.circle(cx, cy, r * 0.7, {150, 200, 110});
+        c.circle(cx, cy, r * 0.4, {185, 225, 140});
+    } else if (has(name, "leaves") || has(name, "plants")) {
+        for (int i = 0; i < 5; ++i) {
+            const double a = -M_PI / 2 + (i - 2) * 0.5;
+            const Pt tip{cx + std::cos(a) * r * 1.2, cy + r * 0.6 + std::sin(a) * r * 1.5};
+            c.polygon({{cx, cy + r * 0.7}, {(cx + tip.x) / 2 - r * 0.25, (cy + r * 0.7 + tip.y) / 2}, tip,
+                       {(cx + tip.x) / 2 + r * 0.25, (cy + r * 0.7 + tip.y) / 2}},
+                      scaled(has(name, "palm") ? Color{60, 150, 70} : leafGreen, 0.85 + i * 0.05));
+        }
+    } else if (has(name, "grass")) {
+        const Color blade = has(name, "desert") ? Color{190, 180, 90} : Color{90, 170, 60};
+        for (int i = 0; i < 9; ++i) {
+            const double x = cx - r + i * r / 4;
+            c.line({x, cy + r * 0.8}, {x + (i % 3 - 1) * r * 0.2, cy - r * (0.3 + (i % 4) * 0.2)}, r * 0.14, scaled(blade, 0.85 + (i % 2) * 0.15));
+        }
+    } else if (has(name, "flower")) {
+        for (int k = 0; k < 6; ++k) {
+            const double a = k * M_PI / 3;
+            c.circle(cx + std::cos(a) * r * 0.5, cy + std::sin(a) * r * 0.5, r * 0.42, {240, 120, 170});
+        }
+        c.circle(cx, cy, r * 0.35, {250, 220, 70});
+    } else {
+        Color col = hashColor(name);
+        if (has(name, "apple")) col = {210, 45, 40};
+        else if (has(name, "tomato")) col = {225, 55, 40};
+        else if (has(name, "orange")) col = {245, 145, 30};
+        else if (has(name, "peach")) col = {250, 170, 120};
+        else if (has(name, "plum")) col = {130, 60, 140};
+        else if (has(name, "grapefruit")) col = {245, 130, 90};
+        else if (has(name, "honeydew")) col = {200, 230, 150};
+        else if (has(name, "coconut")) col = {130, 90, 55};
+        if (has(name, "apple")) {
+            apple(c, cx, cy, r, col);
+        } else {
+            c.circle(cx, cy, r, scaled(col, 0.8));
+            c.circle(cx, cy, r * 0.9, col);
+            c.ellipse(cx - r * 0.35, cy - r * 0.35, r * 0.25, r * 0.16, lighter(col, 0.55));
+            if (has(name, "coconut"))
+                for (int i = 0; i < 3; ++i) c.circle(cx - r * 0.25 + i * r * 0.25, cy - r * 0.1 + (i == 1 ? r * 0.2 : 0), r * 0.1, {60, 40, 25});
+            else
+                c.polygon({{cx - r * 0.35, cy - r * 0.85}, {cx, cy - r * 0.7}, {cx + r * 0.35, cy - r * 0.85}, {cx, cy - r * 1.1}}, leafGreen);
+        }
+    }
+}
+
+}  // namespace placeholders
