@@ -142,12 +142,15 @@ void drawIcon(Canvas& c, const std::string& icon, Color base, int w, int h, int)
     }
 }
 
+// A framed board: a light rim, the panel's colour, and a darker inner field
+// (dialog texts are white).
 void drawPanel(Canvas& c, Color base, int w, int h) {
     const double r = std::min(w, h) * 0.08;
-    c.roundRect(0, 0, w, h, r, scaled(base, 0.55));
-    c.roundRect(3, 3, w - 6, h - 6, r - 2, base);
-    c.roundRect(3, 3, w - 6, std::min(34.0, h * 0.14), r - 2, scaled(base, 0.88));
-    c.roundRect(10, std::min(40.0, h * 0.16), w - 20, h - std::min(40.0, h * 0.16) - 10, r * 0.6, lighter(base, 0.45));
+    c.roundRect(0, 0, w, h, r, lighter(base, 0.55));
+    c.roundRect(4, 4, w - 8, h - 8, r - 3, base);
+    c.roundRect(4, 4, w - 8, std::min(30.0, h * 0.12), r - 3, lighter(base, 0.12));
+    const double top = std::min(36.0, h * 0.14);
+    c.roundRect(12, top, w - 24, h - top - 12, r * 0.6, scaled(base, 0.82));
 }
 
 void drawButton(Canvas& c, Color base, int w, int h) {
