@@ -116,13 +116,13 @@ Species speciesOf(const std::string& name) {
     for (const auto& p : parts) joined += (joined.empty() ? "" : "-") + p;
     const Species* base = nullptr;
     const Species* donor = nullptr;
-    std::size_t used = 0;
+    std::size_t from = 0, used = 0;  // the parts that name the species
     // Longest run of parts from each start that names a species.
     for (std::size_t i = 0; i < parts.size() && !base; ++i) {
         for (std::size_t j = parts.size(); j > i && !base; --j) {
             std::string key;
             for (std::size_t k = i; k < j; ++k) key += (key.empty() ? "" : "-") + parts[k];
-            if (const Species* s = findSpecies(key)) base = s, used = j;
+            if (const Species* s = findSpecies(key)) base = s, from = i, used = j;
         }
     }
     for (std::size_t k = used; k < parts.size() && !donor; ++k) donor = findSpecies(parts[k]);
@@ -134,10 +134,12 @@ Species speciesOf(const std::string& name) {
         s.features |= donor->features & (Mane | Horns | Wings | Trunk);
     }
     Color tint;
-    for (const auto& p : parts) {
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const std::string& p = parts[k];
         if (p == "female" && s.body == Body::Bird) s.main = {170, 130, 90};
         if (p == "male" && s.body == Body::Bird) s.belly = {60, 150, 80};  // a green head
-        if (colorWord(p, tint) && !(base && p == base->key)) {
+        // Colour words of the species' own name ("red-eyed-tree-frog") are no tint.
+        if (colorWord(p, tint) && !(base && k >= from && k < used)) {
             s.main = tint;
             s.belly = lighter(tint, 0.35);
         }

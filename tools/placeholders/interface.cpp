@@ -137,6 +137,20 @@ void drawIcon(Canvas& c, const std::string& icon, Color base, int w, int h, int)
             drop(c, sx, sy, sr * 0.85);
         } else if (icon == "tab-eat") apple(c, sx, sy + sr * 0.1, sr * 0.7, {215, 50, 45});
         else star(c, sx, sy, sr * 0.9, {250, 200, 40});
+    } else if (icon == "expand") {
+        // More land: a grass tile with arrows pointing out of its corners.
+        const double hw = w * 0.3, hh = h * 0.22;
+        c.polygon({{cx, cy - hh}, {cx + hw, cy}, {cx, cy + hh}, {cx - hw, cy}}, {104, 178, 76});
+        const Color arrow{250, 250, 245};
+        for (const auto& [dx, dy] : {std::pair{1.0, 0.0}, {-1.0, 0.0}, {0.0, 1.0}, {0.0, -1.0}}) {
+            const Pt from{cx + dx * hw * 1.1, cy + dy * hh * 1.1};
+            const Pt to{cx + dx * w * 0.48, cy + dy * h * 0.46};
+            c.line(from, to, std::max(2.0, h * 0.06), arrow);
+            const Pt side{-dy * h * 0.08, dx * h * 0.08};
+            c.polygon({{to.x + dx * h * 0.06, to.y + dy * h * 0.06}, {to.x + side.x - dx * h * 0.08, to.y + side.y - dy * h * 0.08},
+                       {to.x - side.x - dx * h * 0.08, to.y - side.y - dy * h * 0.08}},
+                      arrow);
+        }
     } else {
         c.circle(cx, cy, r, base);
     }

@@ -10,7 +10,7 @@
 
 namespace placeholders {
 
-// Bump when the drawing or the sound synthesis changes, so every file is made again.
+// Part of every stamp; a rebuilt generator makes every file again anyway.
 constexpr int kGeneratorVersion = 2;
 
 enum class Shape { Rect, Round, Circle, Diamond };

@@ -10,8 +10,9 @@
 // game loads; the mixer recognises WAV data by its header, not by the name).
 //
 // A stamp file in the output folder remembers the line (and the catalogue
-// facts) each file was made from, so a run only writes the files that are
-// missing or changed, and removes the files whose lines were deleted. Needs no
+// facts and the generator itself) each file was made from, so a run only
+// writes the files that are missing or changed, and removes the files whose
+// lines were deleted. Needs no
 // display; the same lists and catalogue give the same bytes.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -43,6 +45,15 @@ std::string hex(std::uint64_t v) {
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
     return buf;
+}
+
+// A hash of this program's own bytes: a rebuilt generator draws every picture
+// anew, so a change of the drawing code never leaves old pictures behind.
+std::string selfHash() {
+    std::ifstream f("/proc/self/exe", std::ios::binary);
+    if (!f) return "";
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    return hex(fnv1a(bytes));
 }
 
 bool savePng(SDL_Surface* s, const fs::path& path) {
@@ -183,9 +194,10 @@ int main(int argc, char** argv) {
         std::string error;
     };
     std::vector<Job> jobs;
+    const std::string generator = selfHash();
     for (const Entry& e : entries) {
         Plan plan = planFor(e, catalogue, findEntry);
-        std::string hash = hex(fnv1a(e.canonical + (e.drawn() ? "\n" + plan.signature() : "")));
+        std::string hash = hex(fnv1a(e.canonical + "\n" + generator + (e.drawn() ? "\n" + plan.signature() : "")));
         fs::path out = outDir / e.file;
         if (auto it = oldStamps.find(e.file); it != oldStamps.end() && it->second == hash && fs::exists(out)) {
             stamps[e.file] = hash;
