@@ -3,8 +3,6 @@
 // writes the pictures anew (see tests/golden/README.md).
 #include <gtest/gtest.h>
 
-#include "core/database.h"
-#include "core/zooitems.h"
 #include "support/golden.h"
 #include "ui/dialog.h"
 #include "zoo/zoo_fixture.h"
@@ -19,20 +17,7 @@ const auto* const kShotSize = ::testing::AddGlobalTestEnvironment([] {
     return new Size;
 }());
 
-class Golden : public zootest::ZooTest {
-protected:
-    // A placed row of the zoo map, as the game stores it.
-    void addRow(const std::string& name, int gridX, int gridY, int rotation = 1) {
-        std::string category = core::getItemType(name);
-        if (category == "decoration") category = "deco";
-        long long zooid = core::getItemZooId(category, name).value_or(0);
-        long long id = core::insertZooItem(zooid, name, name + ".png", 0, 0, "Nick", category);
-        ASSERT_GT(id, 0);
-        core::updateZooItem(id, "gridX", gridX);
-        core::updateZooItem(id, "gridY", gridY);
-        core::updateZooItem(id, "rotation", rotation);
-    }
-};
+using Golden = zootest::ZooTest;
 
 TEST_F(Golden, SmallSeededZoo) {
     core::updatePlayerZooDimensionsDB(9, 9);

@@ -189,17 +189,4 @@ void Canvas::polyline(const std::vector<Pt>& pts, double width, Color c) {
     for (std::size_t i = 1; i < pts.size(); ++i) line(pts[i - 1], pts[i], width, c);
 }
 
-void Canvas::fillCell(const Paint& paint) {
-    for (int y = 0; y < ch_; ++y)
-        for (int x = 0; x < cw_; ++x) blend(x, y, paint(((x + 0.5) - ox_) / k_, ((y + 0.5) - oy_) / k_), 1);
-}
-
-void Canvas::fade(double f) {
-    for (int y = 0; y < ch_; ++y) {
-        auto* row = static_cast<std::uint8_t*>(s_->pixels) + static_cast<std::size_t>(cy_ + y) * s_->pitch +
-                    static_cast<std::size_t>(cx_) * 4;
-        for (int x = 0; x < cw_; ++x) row[x * 4 + 3] = static_cast<std::uint8_t>(row[x * 4 + 3] * f + 0.5);
-    }
-}
-
 }  // namespace placeholders

@@ -63,10 +63,6 @@ public:
     // A stroke with round ends.
     void line(Pt a, Pt b, double width, Color c);
     void polyline(const std::vector<Pt>& pts, double width, Color c);
-    // The whole cell, pixel by pixel (textures).
-    void fillCell(const Paint& paint);
-    // Alpha of every pixel of the cell scaled by f (0 to 1).
-    void fade(double f);
 
 private:
     // Blends `c` at `coverage` over the pixel (x, y) of the cell.
