@@ -27,6 +27,7 @@ enum class Art {
     Icon,        // coin, buck, star, arrows, cross, checkmark, lock, tabs
     Panel,       // dialog and tutorial panels
     Button,      // button backgrounds and bars
+    Splash,      // the loading screen: a zoo landscape under the game's name
 };
 
 struct Plan {
@@ -64,6 +65,7 @@ void drawIcon(Canvas& c, const std::string& icon, Color base, int w, int h, int 
 bool iconFor(const std::string& stem, std::string& icon);
 void drawPanel(Canvas& c, Color base, int w, int h);
 void drawButton(Canvas& c, Color base, int w, int h);
+void drawSplash(Canvas& c, Color base, int w, int h);
 void drawShape(Canvas& c, Shape shape, Color fill, int border, int w, int h);
 
 // Shapes shared by the drawers.

@@ -174,6 +174,23 @@ void drawButton(Canvas& c, Color base, int w, int h) {
     c.roundRect(w * 0.06, h * 0.1, w * 0.88, h * 0.38, r * 0.6, lighter(base, 0.35));
 }
 
+void drawSplash(Canvas& c, Color base, int w, int h) {
+    // Sky, two hills in the zoo's green, a fenced pen with a giraffe and a tree.
+    c.rect(0, 0, w, h, {120, 190, 235}, [h](double, double y) { return mix({90, 160, 225}, {190, 225, 245}, y / h); });
+    c.ellipse(w * 0.2, h * 1.05, w * 0.55, h * 0.45, scaled(base, 0.85));
+    c.ellipse(w * 0.85, h * 1.1, w * 0.5, h * 0.5, base);
+    c.rect(0, h * 0.82, w, h * 0.18, lighter(base, 0.1));
+    for (double x = w * 0.04; x < w; x += w / 24) c.rect(x, h * 0.76, w * 0.012, h * 0.1, {125, 88, 55});
+    for (double y : {h * 0.78, h * 0.83}) c.rect(0, y, w, h * 0.012, {150, 108, 66});
+    const auto saved = c.transform(w * 0.62, h * 0.3, 1);
+    drawCreature(c, "giraffe", static_cast<int>(w * 0.22), static_cast<int>(h * 0.62), 0);
+    c.restore(saved);
+    c.rect(w * 0.17, h * 0.58, w * 0.03, h * 0.32, {125, 85, 50});
+    c.circle(w * 0.185, h * 0.58, h * 0.12, {60, 140, 60});
+    c.circle(w * 0.14, h * 0.64, h * 0.09, {70, 150, 65});
+    c.circle(w * 0.23, h * 0.64, h * 0.09, {55, 130, 55});
+}
+
 void drawFood(Canvas& c, const std::string& name, int w, int h) {
     const double cx = w / 2.0, cy = h / 2.0 + h * 0.05, r = std::min(w, h) * 0.36;
     const Color leafGreen{80, 160, 60};

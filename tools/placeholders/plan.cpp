@@ -82,9 +82,10 @@ Plan planFor(const Entry& e, const Catalogue& catalogue, const FindEntry& findEn
         else if (d == "panel") p.art = Art::Panel;
         else if (d == "button") p.art = Art::Button;
         else if (d == "avatar") p.art = Art::Avatar;
+        else if (d == "splash") p.art = Art::Splash;
         else if (d == "generic") p.art = Art::Generic;
         else p.art = Art::Icon, p.subject = d;
-        if (p.art == Art::Generic) p.label = e.label.value_or(stem);
+        if (p.art == Art::Generic || p.art == Art::Splash) p.label = e.label.value_or(stem);
         return p;
     }
     if (isAvatarPicture(stem)) {
@@ -199,6 +200,7 @@ void drawArt(Canvas& c, const Entry& e, const Plan& p, int w, int h, int frame) 
         case Art::Icon: drawIcon(c, p.subject, p.base, w, h, frame); break;
         case Art::Panel: drawPanel(c, p.base, w, h); break;
         case Art::Button: drawButton(c, p.base, w, h); break;
+        case Art::Splash: drawSplash(c, p.base, w, h); break;
         case Art::Store: {
             // A pale card, the drawing in its upper part and room for the name below.
             const Color card{250, 246, 232};

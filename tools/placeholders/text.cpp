@@ -86,6 +86,12 @@ std::vector<Label> makeLabels(Fonts& fonts, const Entry& e, const Plan& plan) {
         if (auto l = makeLabel(fonts, plan.label, box, std::max(10, h / 6), {40, 40, 40})) labels.push_back(std::move(*l));
         return labels;
     }
+    if (plan.art == Art::Splash) {
+        // The name large and white in the sky.
+        const SDL_Rect box{w / 10, h / 12, w * 8 / 10, h / 4};
+        if (auto l = makeLabel(fonts, plan.label, box, h / 5, {255, 255, 255})) labels.push_back(std::move(*l));
+        return labels;
+    }
     if (plan.art != Art::Generic) return labels;
     const int border = e.border.value_or(defaultBorder(w, h));
     for (int i = 0; i < e.frames(); ++i) {
