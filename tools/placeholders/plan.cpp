@@ -45,6 +45,8 @@ bool itemPlan(const std::string& stem, const Catalogue& catalogue, Plan& p) {
     p.item = *info;
     p.subject = stem;
     p.art = mapArt(info->category);
+    // A food's title says what it is when its picture's name does not ("boomgoal").
+    if (info->category == "food") p.subject = stem + " " + info->title;
     if (info->category == "coin" || info->category == "buck") {
         p.art = Art::Icon;
         p.subject = info->category;
