@@ -7,6 +7,7 @@
 
 #include "platform/app.h"
 #include "platform/pngcompare.h"
+#include "support/driver.h"
 
 namespace testsupport {
 
@@ -20,13 +21,15 @@ constexpr double kAllowedShare = 0.005;
 void expectMatchesGolden(const std::string& name) {
     namespace fs = std::filesystem;
     const fs::path golden = fs::path(WILDNEST_SOURCE_DIR) / "tests" / "golden" / name;
-    const fs::path shot = fs::temp_directory_path() / ("wildnest-golden-" + name);
+    const fs::path dir = makeTempDir("wildnest-golden");
+    const fs::path shot = dir / name;
     platform::appRender();
     ASSERT_TRUE(platform::saveScreenshot(shot.string()));
     const char* update = std::getenv("WILDNEST_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);
         std::printf("wrote %s\n", golden.c_str());
+        removeTree(dir);
         return;
     }
     ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; WILDNEST_UPDATE_GOLDEN=1 writes it";
@@ -36,7 +39,7 @@ void expectMatchesGolden(const std::string& name) {
     EXPECT_LE(d->share(), kAllowedShare)
         << d->differing << " of " << d->pixels << " pixels differ (largest channel difference " << d->largest
         << "); this run's picture: " << shot << "; WILDNEST_UPDATE_GOLDEN=1 keeps it if the change is meant";
-    if (d->share() <= kAllowedShare) fs::remove(shot);
+    if (d->share() <= kAllowedShare) removeTree(dir);
 }
 
 }  // namespace testsupport

@@ -64,6 +64,73 @@ void drop(Canvas& c, double cx, double cy, double r) {
     c.ellipse(cx - r * 0.22, cy + r * 0.2, r * 0.14, r * 0.22, lighter(blue, 0.6));
 }
 
+// A point turned by `a` radians about (cx, cy).
+Pt turned(Pt p, double cx, double cy, double a) {
+    const double dx = p.x - cx, dy = p.y - cy;
+    return {cx + dx * std::cos(a) - dy * std::sin(a), cy + dx * std::sin(a) + dy * std::cos(a)};
+}
+
+void fingertip(Canvas& c, double x, double y, double r) {
+    c.circle(x, y, r * 1.25, {255, 255, 255, 110});
+    c.circle(x, y, r, {245, 205, 170});
+    c.ellipse(x, y - r * 0.35, r * 0.55, r * 0.4, {255, 235, 220});
+}
+
+// The frames of the mini-games' instruction strips: tilting the phone rolls an
+// animal to its food, a finger flings, a finger slices a fruit.
+void hint(Canvas& c, const std::string& icon, int frame, int w, int h) {
+    const double cx = w / 2.0, cy = h / 2.0;
+    if (icon == "hint-tilt") {
+        static const double kAngles[] = {-0.35, -0.18, 0, 0.18, 0.35, 0.18};
+        const double a = kAngles[frame % 6];
+        const double pw = w * 0.62, ph = h * 0.56;
+        auto quad = [&](double x0, double y0, double x1, double y1) {
+            return std::vector<Pt>{turned({x0, y0}, cx, cy, a), turned({x1, y0}, cx, cy, a), turned({x1, y1}, cx, cy, a),
+                                   turned({x0, y1}, cx, cy, a)};
+        };
+        c.polygon(quad(cx - pw / 2, cy - ph / 2, cx + pw / 2, cy + ph / 2), {60, 60, 70});
+        c.polygon(quad(cx - pw / 2 + 8, cy - ph / 2 + 6, cx + pw / 2 - 8, cy + ph / 2 - 6), {150, 210, 120});
+        // The animal rolls downhill, towards the food at the low end.
+        const double roll = std::sin(a) / std::sin(0.35);
+        const Pt ball = turned({cx + roll * pw * 0.3, cy + ph * 0.12}, cx, cy, a);
+        c.circle(ball.x, ball.y, h * 0.08, {240, 200, 110});
+        c.circle(ball.x - h * 0.025, ball.y - h * 0.02, h * 0.015, kInk);
+        const Pt food = turned({cx + pw * 0.36, cy + ph * 0.14}, cx, cy, a);
+        apple(c, food.x, food.y, h * 0.05, {215, 50, 45});
+        return;
+    }
+    if (icon == "hint-fling") {
+        // A finger drags from the lower left and lets go towards the upper right.
+        const int frames = 4;
+        const double t = static_cast<double>(frame % frames) / (frames - 1);
+        const Pt start{w * 0.22, h * 0.78}, end{w * 0.78, h * 0.22};
+        const Pt at{start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t};
+        for (int i = 1; i <= 6; ++i) {
+            const double u = t * i / 6;
+            c.circle(start.x + (end.x - start.x) * u, start.y + (end.y - start.y) * u, h * 0.02, {255, 255, 255, 90 + i * 20});
+        }
+        c.circle(end.x + w * 0.06, end.y - h * 0.02, h * 0.07, {250, 200, 40});
+        fingertip(c, at.x, at.y, h * 0.07);
+        return;
+    }
+    // Slicing: a fruit, a finger's cut across it, and the fruit in two halves at the end.
+    const int frames = 5;
+    const int f = frame % frames;
+    const double r = h * 0.22;
+    const Pt a{w * 0.15, h * 0.25}, b{w * 0.85, h * 0.75};
+    if (f < frames - 1) {
+        apple(c, cx, cy, r, {215, 50, 45});
+    } else {
+        apple(c, cx - r * 0.45, cy + r * 0.15, r * 0.75, {215, 50, 45});
+        apple(c, cx + r * 0.45, cy - r * 0.15, r * 0.75, {215, 50, 45});
+        c.line({cx - r, cy - r * 0.7}, {cx + r, cy + r * 0.7}, r * 0.12, {250, 240, 200});
+    }
+    const double t = std::min(1.0, f / 3.0);
+    const Pt at{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+    if (t > 0) c.line(a, at, h * 0.03, {255, 255, 255, 200});
+    fingertip(c, at.x, at.y, h * 0.07);
+}
+
 }  // namespace
 
 bool iconFor(const std::string& stem, std::string& icon) {
@@ -81,7 +148,7 @@ bool iconFor(const std::string& stem, std::string& icon) {
     return true;
 }
 
-void drawIcon(Canvas& c, const std::string& icon, Color base, int w, int h, int) {
+void drawIcon(Canvas& c, const std::string& icon, Color base, int w, int h, int frame) {
     const double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) / 2.0;
     if (icon == "coin") {
         coin(c, cx, cy, r);
@@ -137,6 +204,8 @@ void drawIcon(Canvas& c, const std::string& icon, Color base, int w, int h, int)
             drop(c, sx, sy, sr * 0.85);
         } else if (icon == "tab-eat") apple(c, sx, sy + sr * 0.1, sr * 0.7, {215, 50, 45});
         else star(c, sx, sy, sr * 0.9, {250, 200, 40});
+    } else if (icon == "hint-tilt" || icon == "hint-fling" || icon == "hint-slice") {
+        hint(c, icon, frame, w, h);
     } else if (icon == "expand") {
         // More land: a grass tile with arrows pointing out of its corners.
         const double hw = w * 0.3, hh = h * 0.22;
@@ -157,14 +226,14 @@ void drawIcon(Canvas& c, const std::string& icon, Color base, int w, int h, int)
 }
 
 // A framed board: a light rim, the panel's colour, and a darker inner field
-// (dialog texts are white).
+// (most dialog texts are white, a few black).
 void drawPanel(Canvas& c, Color base, int w, int h) {
     const double r = std::min(w, h) * 0.08;
     c.roundRect(0, 0, w, h, r, lighter(base, 0.55));
     c.roundRect(4, 4, w - 8, h - 8, r - 3, base);
     c.roundRect(4, 4, w - 8, std::min(30.0, h * 0.12), r - 3, lighter(base, 0.12));
     const double top = std::min(36.0, h * 0.14);
-    c.roundRect(12, top, w - 24, h - top - 12, r * 0.6, scaled(base, 0.82));
+    c.roundRect(12, top, w - 24, h - top - 12, r * 0.6, scaled(base, 0.9));
 }
 
 void drawButton(Canvas& c, Color base, int w, int h) {
