@@ -60,6 +60,7 @@ const Species kSpecies[] = {
     {"monkey", Body::Quad, {140, 95, 60}, {225, 190, 150}, Mark::Plain, {}, LongTail, 0.1, 0.8, 0.8},
     {"dragon", Body::Quad, {80, 170, 90}, {200, 220, 120}, Mark::Plain, {}, Wings | Plates, 0.5, 0.9, 1.1},
     {"steg", Body::Quad, {110, 160, 90}, {170, 200, 130}, Mark::Plain, {}, Plates, 0.1, 0.8, 1.3},
+    {"stegosaurus", Body::Quad, {110, 160, 90}, {170, 200, 130}, Mark::Plain, {}, Plates, 0.1, 0.8, 1.3},
     {"triceratops", Body::Quad, {150, 140, 110}, {185, 175, 140}, Mark::Plain, {}, Frill, 0, 0.8, 1.3},
     {"trex", Body::Biped, {100, 160, 80}, {180, 200, 130}, Mark::Plain, {}, 0, 0, 1.0, 1.2},
     {"kangaroo", Body::Hopper, {200, 140, 90}, {225, 185, 140}, Mark::Plain, {}, 0, 0, 1.0},

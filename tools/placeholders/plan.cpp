@@ -110,6 +110,13 @@ Plan planFor(const Entry& e, const Catalogue& catalogue, const FindEntry& findEn
             p.innerH = picture->height();
         } else if (itemPlan(base, catalogue, *inner)) {
             p.innerW = p.innerH = 100;
+        } else if (startsWith(base, "prize")) {
+            // An award's store picture whose own picture is named otherwise: the award.
+            inner->art = Art::Building;
+            inner->subject = inner->item.name = base;
+            inner->item.xtiles = inner->item.ytiles = 2;
+            p.innerW = 176;
+            p.innerH = 132;
         } else if (std::string(suffix) == "-training") {
             // A training picture of no one animal: a creature of its own.
             inner->art = Art::Creature;
