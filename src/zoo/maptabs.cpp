@@ -178,11 +178,13 @@ IsoTilePtr newIsoTile(double x, double y, double size, TileColour colour, const 
     std::string file = image + ".png";
     std::weak_ptr<platform::Group> weakParent = parent;
     content::mediamodule::downloadFile(
-        file, [tile, weakParent, file, x, y](bool ok, std::optional<platform::BaseDir> dir) {
+        file, [tile, weakParent, file, x, y, size](bool ok, std::optional<platform::BaseDir> dir) {
             // A tile its caller removed meanwhile stays removed.
             if (tile->isRemoved()) return;
-            auto picture = ok && dir ? platform::newImage(tile.get(), file, 0, 0, *dir)
-                                     : platform::newImage(tile.get(), "defaultitem.png");
+            // The picture takes the square's place and size, whatever its own size, so
+            // that turned and squashed it covers the tile's diamond without skew.
+            auto picture = ok && dir ? platform::newImageRect(tile.get(), file, size, size, *dir)
+                                     : platform::newImageRect(tile.get(), "defaultitem.png", size, size);
             picture->x = 0;
             picture->y = 0;
             picture->rotation = 45;

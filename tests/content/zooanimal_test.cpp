@@ -231,12 +231,19 @@ TEST_F(ZooAnimalTest, RowOfAnimalsAndItemsIsDrawn) {
     driver.step(12);
     std::string shot = driver.documentsDir() + "/row.png";
     ASSERT_TRUE(driver.screenshot(shot));
-    // Every item covers the ground in its middle.
+    // Every item covers a good part of the ground inside its bounds (the
+    // pictures are drawings, transparent around the thing they show).
     for (std::size_t i = 0; i < animals.size(); ++i) {
         auto b = animals[i]->child(0)->contentBounds();
-        auto px = platform::pngPixel(shot, static_cast<int>((b.xMin + b.xMax) / 2), static_cast<int>(b.yMax - 6));
-        ASSERT_TRUE(px) << row[i].name;
-        EXPECT_NE(*px, (platform::Color{40, 90, 40, 255})) << row[i].name;
+        int covered = 0;
+        for (int gy = 0; gy < 5; ++gy)
+            for (int gx = 0; gx < 5; ++gx) {
+                auto px = platform::pngPixel(shot, static_cast<int>(b.xMin + (b.xMax - b.xMin) * (gx + 0.5) / 5),
+                                             static_cast<int>(b.yMin + (b.yMax - b.yMin) * (gy + 0.5) / 5));
+                ASSERT_TRUE(px) << row[i].name;
+                if (*px != platform::Color{40, 90, 40, 255}) ++covered;
+            }
+        EXPECT_GE(covered, 3) << row[i].name;
     }
     EXPECT_EQ(spriteOf(animals[1])->currentFrame(), 5) << "the monkey eats";
     EXPECT_EQ(spriteOf(animals[0])->currentFrame(), 2) << "the zebra walks";

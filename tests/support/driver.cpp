@@ -32,12 +32,23 @@ void removeTree(const std::string& path) {
     std::filesystem::remove_all(path, ec);
 }
 
+namespace {
+int headlessWidth = 480, headlessHeight = 320;
+}  // namespace
+
+void setHeadlessSize(int width, int height) {
+    headlessWidth = width;
+    headlessHeight = height;
+}
+
 GameDriver::GameDriver(DriverOptions opts) {
     static bool initialized = false;
     if (!initialized) {
         platform::AppOptions ao;
         ao.headless = true;
         ao.audio = false;
+        ao.headlessWidth = headlessWidth;
+        ao.headlessHeight = headlessHeight;
         if (!platform::appInit(ao)) throw std::runtime_error("cannot start the headless engine");
         std::atexit(platform::appShutdown);
         initialized = true;

@@ -59,6 +59,21 @@ protected:
 
     zoo::ZooScreen& zs() { return *zoo::zooScreen(); }
 
+    // A placed row of the zoo map, as the game stores it.
+    long long addRow(const std::string& name, int gridX, int gridY, int rotation = 1) {
+        std::string category = core::getItemType(name);
+        if (category == "decoration") category = "deco";
+        long long zooid = core::getItemZooId(category, name).value_or(0);
+        long long id = core::insertZooItem(zooid, name, name + ".png", 0, 0, "Nick", category);
+        EXPECT_GT(id, 0);
+        core::updateZooItem(id, "gridX", gridX);
+        core::updateZooItem(id, "gridY", gridY);
+        core::updateZooItem(id, "rotation", rotation);
+        core::setMoveOn(false);
+        core::setMoveID(-1);
+        return id;
+    }
+
     // A map object of that name in the world group, not yet placed.
     zoo::ZooItemPtr newItem(const std::string& name, std::optional<long long> dbid) {
         auto item = std::make_shared<zoo::ZooItem>();

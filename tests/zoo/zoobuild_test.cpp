@@ -51,20 +51,6 @@ protected:
         ZooTest::TearDown();
     }
 
-    // A placed row of the zoo map, as the game stores it.
-    long long addRow(const std::string& name, int gridX, int gridY, int rotation = 1) {
-        std::string category = core::getItemType(name);
-        if (category == "decoration") category = "deco";
-        long long zooid = core::getItemZooId(category, name).value_or(0);
-        long long id = core::insertZooItem(zooid, name, name + ".png", 0, 0, "Nick", category);
-        EXPECT_GT(id, 0);
-        core::updateZooItem(id, "gridX", gridX);
-        core::updateZooItem(id, "gridY", gridY);
-        core::updateZooItem(id, "rotation", rotation);
-        core::setMoveOn(false);
-        core::setMoveID(-1);
-        return id;
-    }
     long long addAnimal(const std::string& name) { return addRow(name, 0, 3); }
 
     // From here on the requests the game sends are recorded, in sending order.
@@ -641,13 +627,13 @@ TEST_F(ZooBuild, ScreenshotOfASeededZoo) {
     if (const char* keep = std::getenv("WILDNEST_KEEP_SHOTS")) driver.screenshot(std::string(keep) + "/zoo-built.png");
     // A habitat, a building and the grass differ, at points no animal or
     // nearer item covers: the pond's lower corner, the hamburger stand's
-    // lower left, and the grass beyond the zoo.
+    // front left wall, and the grass beyond the zoo.
     auto pixelAt = [&](const zoo::ZooItemPtr& item, double dx, double dy) {
         auto p = s.worldGroup->localToContent(item->x() + dx, item->y() + dy);
         return platform::pngPixel(path, static_cast<int>(p.x), static_cast<int>(p.y));
     };
     auto pond = pixelAt(itemNamed("pond"), -176, -24);
-    auto hamburger = pixelAt(itemNamed("hamburger"), -326, -14);
+    auto hamburger = pixelAt(itemNamed("hamburger"), -200, -30);
     auto grass = platform::pngPixel(path, 470, 310);
     if (const char* keep = std::getenv("WILDNEST_KEEP_SCREENSHOTS"))
         std::filesystem::copy_file(path, std::string(keep) + "/zoo-built.png",
