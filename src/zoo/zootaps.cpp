@@ -22,21 +22,11 @@ constexpr double kRemoveScale = 0.85;
 constexpr double kRemoveY = -10;
 constexpr double kRemoveLabelGap = 14;
 
-ZooScreen* liveScreen() {
-    auto* s = zooScreen();
-    return s && !s->tornDown ? s : nullptr;
-}
-
-// After the menu: the owner's back button stays hidden, a visitor's shows.
-void restoreBackButton(ZooScreen& s) {
-    if (s.backButton) s.backButton->isVisible = !core::isZooOwner();
-}
-
 void hideSidewalkMenu(ZooScreen& s) {
     auto& m = s.sidewalkMenuVars;
     if (m.sidewalkMenu) m.sidewalkMenu->isVisible = false;
     m.item.reset();
-    restoreBackButton(s);
+    backButtonForViewer(s);
     if (s.screenGroup) s.screenGroup->dialogClosed(MapDialog::SidewalkMenu);
 }
 
@@ -110,12 +100,8 @@ std::optional<ItemTap> itemTapFor(const std::string& zooname) {
 
 bool zooItemTouch(platform::TouchEvent& event) {
     // Every phase but a tap's end goes on to the map's pan and zoom.
-    if (event.phase == platform::TouchPhase::Began) {
-        vibrateIfOn();
-        return false;
-    }
-    if (event.phase != platform::TouchPhase::Ended || core::moveOn || !isTap(event, kItemTapLimit)) return false;
-    auto* s = liveScreen();
+    if (!tapEnded(event, kItemTapLimit) || core::moveOn) return false;
+    auto* s = liveZooScreen();
     auto item = s ? s->itemOf(event.target.get()) : nullptr;
     if (!item) return false;
 
@@ -153,12 +139,8 @@ bool zooItemTouch(platform::TouchEvent& event) {
 }
 
 bool sidewalkTouch(platform::TouchEvent& event) {
-    if (event.phase == platform::TouchPhase::Began) {
-        vibrateIfOn();
-        return false;
-    }
-    if (event.phase != platform::TouchPhase::Ended || core::moveOn || !isTap(event, kSidewalkTapLimit)) return false;
-    auto* s = liveScreen();
+    if (!tapEnded(event, kSidewalkTapLimit) || core::moveOn) return false;
+    auto* s = liveZooScreen();
     auto piece = s ? pieceOf(*s, event.target) : nullptr;
     if (!piece) return false;
 
@@ -175,11 +157,11 @@ bool sidewalkTouch(platform::TouchEvent& event) {
 }
 
 void closeSidewalkMenu() {
-    if (auto* s = liveScreen()) hideSidewalkMenu(*s);
+    if (auto* s = liveZooScreen()) hideSidewalkMenu(*s);
 }
 
 void removeSidewalkPiece() {
-    auto* s = liveScreen();
+    auto* s = liveZooScreen();
     if (!s) return;
     auto piece = s->sidewalkMenuVars.item;
     if (piece) {

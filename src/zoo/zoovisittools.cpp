@@ -42,11 +42,6 @@ constexpr double kPaidTextX = 205, kPaidTextY = 200, kPaidTextWidth = 380;
 constexpr double kYayX = 200, kYayY = 250;
 constexpr int kTextSize = 20;
 
-ZooScreen* liveScreen() {
-    auto* s = zooScreen();
-    return s && !s->tornDown ? s : nullptr;
-}
-
 void setShown(const platform::ObjectPtr& object, bool shown) {
     if (object) object->isVisible = shown;
 }
@@ -105,7 +100,7 @@ void flyOff(ZooScreen& s, const platform::ObjectPtr& jar) {
 void tipAnswered(const std::weak_ptr<platform::DisplayObject>& sentFrom, const std::string& body) {
     auto reply = platform::parseJson(body);
     bool confirmed = reply && reply->is_object() && platform::jsonBool(platform::jsonGet(*reply, "result"));
-    auto* s = liveScreen();
+    auto* s = liveZooScreen();
     auto jar = sentFrom.lock();
     bool ours = s && jar && !jar->isRemoved() && s->localVars.tipZoo == jar;
     if (ours) s->localVars.tipPending = false;
@@ -143,12 +138,8 @@ long long addSaturating(long long a, long long b) {
 // ---- Tip jar -----------------------------------------------------------------------
 
 bool tipZooTouch(platform::TouchEvent& event) {
-    if (event.phase == platform::TouchPhase::Began) {
-        vibrateIfOn();
-        return false;
-    }
-    if (event.phase != platform::TouchPhase::Ended || !isTap(event, kVisitTapLimit)) return false;
-    auto* s = liveScreen();
+    if (!tapEnded(event, kVisitTapLimit)) return false;
+    auto* s = liveZooScreen();
     if (!s || !s->localVars.tipZoo) return false;
     auto& lv = s->localVars;
     if (lv.tipPending) return taken(*s, event);
@@ -160,19 +151,15 @@ bool tipZooTouch(platform::TouchEvent& event) {
 }
 
 void sendTipCallback(const std::string& reply) {
-    auto* s = liveScreen();
+    auto* s = liveZooScreen();
     tipAnswered(s ? s->localVars.tipZoo : nullptr, reply);
 }
 
 // ---- Wage sign and task dialog ------------------------------------------------------
 
 bool wageZooTouch(platform::TouchEvent& event) {
-    if (event.phase == platform::TouchPhase::Began) {
-        vibrateIfOn();
-        return false;
-    }
-    if (event.phase != platform::TouchPhase::Ended || !isTap(event, kVisitTapLimit)) return false;
-    auto* s = liveScreen();
+    if (!tapEnded(event, kVisitTapLimit)) return false;
+    auto* s = liveZooScreen();
     if (!s) return false;
     auto& lv = s->localVars;
     if (core::wagesToday() < lv.maxwages) {
@@ -186,7 +173,7 @@ bool wageZooTouch(platform::TouchEvent& event) {
 }
 
 void initWageDialog() {
-    auto* s = liveScreen();
+    auto* s = liveZooScreen();
     if (!s || s->localVars.displayObjectDlg) return;
     auto& lv = s->localVars;
     auto dlg = platform::Group::create(s->rootGroup.get());
@@ -263,15 +250,15 @@ void initWageDialog() {
 bool closeWageDialog(platform::TouchEvent& event) {
     if (event.phase == platform::TouchPhase::Began) vibrateIfOn();
     if (event.phase != platform::TouchPhase::Ended) return true;
-    auto* s = liveScreen();
+    auto* s = liveZooScreen();
     if (!s) return true;
     setShown(s->localVars.displayObjectDlg, false);
-    setShown(s->backButton, !core::isZooOwner());
+    backButtonForViewer(*s);
     return true;
 }
 
 void payWage() {
-    auto* s = liveScreen();
+    auto* s = liveZooScreen();
     if (!s) return;
     auto& lv = s->localVars;
     if (lv.wageCollected || lv.wageCheckmarks.empty() || core::wagesToday() >= lv.maxwages) return;
@@ -293,7 +280,7 @@ void payWage() {
 // ---- Rating average -----------------------------------------------------------------
 
 void addZooRate(long long rate, long long count) {
-    auto* s = liveScreen();
+    auto* s = liveZooScreen();
     if (!s) return;
     auto& lv = s->localVars;
     lv.zooRatesCount = addSaturating(lv.zooRatesCount, count);
