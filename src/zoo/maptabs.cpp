@@ -71,11 +71,7 @@ void flyUpCoins(ZooScreen& s, const ZooItem& item, long long payout) {
 // ---- Tabs ------------------------------------------------------------------------
 
 bool collectTabTouch(platform::TouchEvent& event) {
-    if (event.phase == platform::TouchPhase::Began) {
-        vibrateIfOn();
-        return false;
-    }
-    if (event.phase != platform::TouchPhase::Ended || !isTap(event, kTapLimit)) return false;
+    if (!tapEnded(event, kTapLimit)) return false;
     auto* s = zooScreen();
     auto tab = std::dynamic_pointer_cast<platform::Image>(event.target);
     if (!s || !tab) return false;

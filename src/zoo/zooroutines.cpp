@@ -24,6 +24,16 @@ bool isTap(const platform::TouchEvent& event, double limit) {
     return std::abs(event.xStart - event.x) < limit && std::abs(event.yStart - event.y) < limit;
 }
 
+bool tapEnded(const platform::TouchEvent& event, double limit) {
+    if (event.phase == platform::TouchPhase::Began) vibrateIfOn();
+    return event.phase == platform::TouchPhase::Ended && isTap(event, limit);
+}
+
+ZooScreen* liveZooScreen() {
+    auto* s = zooScreen();
+    return s && !s->tornDown ? s : nullptr;
+}
+
 bool checkNewLevel() {
     if (core::tutorialOn == 1) return false;
     int level = core::getLevel(core::playerPoints);
@@ -93,11 +103,11 @@ std::optional<long long> getQuestStatus(long long id) {
     return std::nullopt;
 }
 
-namespace {
-
 void backButtonForViewer(ZooScreen& s) {
     if (s.backButton) s.backButton->isVisible = !core::isZooOwner();
 }
+
+namespace {
 
 template <class Ptr>
 void removeAndForget(Ptr& object) {
