@@ -71,41 +71,6 @@ void installServices() {
     zoo::registerScenes();
 }
 
-void resetAll() {
-    core::closeDatabase();
-    core::resetGameState();
-    core::UserID::reset();
-    core::resetServerTime();
-    core::resetZooAwards();
-    core::resetDailyCounters();
-    core::resetTranslations();
-    core::resetBackendClient();
-    core::resetCatalogueLookups();
-    core::resetItemSprites();
-    core::resetServices();
-    core::resetZooItems();
-    core::resetSound();
-    core::resetBackup();
-    core::resetPurchases();
-    platform::store::reset();
-    content::resetItemsInfo();
-    content::builtinfiles::resetBuiltInFiles();
-    content::mediamodule::resetMediaModule();
-    content::sheetlayouts::resetSheetLayouts();
-    quests::resetZooQuests();
-    ui::activityindicator::reset();
-    ui::gamebar::reset();
-    ui::rowlist::reset();
-    social::notifications::reset();
-    platform::alerts::resetAlerts();
-    platform::device::reset();
-    platform::webpage::reset();
-    platform::physics::reset();
-    core::resetStart();
-    zoo::resetZooHooks();
-    zoo::resetZooCage();
-}
-
 void loadGame() {
     installServices();
     core::loadCore();

@@ -298,7 +298,6 @@ TEST_F(CatalogueTest, TextsKeepTheLanguageOfTheBuild) {
 // built with the stand-in text of a missing key.
 TEST(CatalogueData, EveryKeyIsTranslatedInEveryLanguage) {
     testsupport::GameDriver driver;
-    core::resetTranslations();
     core::buildTranslationTables();
 
     std::set<std::string> keys;
@@ -327,14 +326,12 @@ TEST(CatalogueData, EveryKeyIsTranslatedInEveryLanguage) {
         const auto& table = core::translation[language];
         for (const std::string& key : keys) EXPECT_TRUE(table.count(key)) << language << ": " << key;
     }
-    core::resetTranslations();
 }
 
 // A catalogue file that is missing or not JSON leaves its list empty; the
 // rest of the catalogue is built.
 TEST(CatalogueData, BrokenFilesLeaveTheirListEmpty) {
     testsupport::GameDriver driver;
-    core::resetTranslations();
     core::buildTranslationTables();
     const std::string original = platform::files::resourceDir();
     const std::string dir = testsupport::makeTempDir("wildnest-catalogue");
@@ -358,8 +355,6 @@ TEST(CatalogueData, BrokenFilesLeaveTheirListEmpty) {
     EXPECT_TRUE(getItemsInfoByCategory("build")->items.empty());
     EXPECT_TRUE(getItemsInfoByCategory("cross-breeding")->pairs.empty());
     EXPECT_TRUE(content::awardsInfo.empty());
-    content::resetItemsInfo();
-    core::resetTranslations();
 }
 
 }  // namespace

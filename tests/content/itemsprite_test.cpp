@@ -13,16 +13,6 @@ namespace {
 
 class ItemSpriteTest : public cataloguetest::CatalogueTest {
 protected:
-    void SetUp() override {
-        CatalogueTest::SetUp();
-        core::resetItemSprites();
-        content::mediamodule::resetMediaModule();
-    }
-    void TearDown() override {
-        core::resetItemSprites();
-        content::mediamodule::resetMediaModule();
-        CatalogueTest::TearDown();
-    }
     // An animal row that only the backend knows, so that no sheet of it ships.
     static void addBackendAnimal(const std::string& name) {
         auto row = std::make_shared<content::ItemInfo>();

@@ -23,8 +23,6 @@ protected:
         CatalogueTest::SetUp();
         ASSERT_TRUE(backend.start());
         platform::settings::set("backendAddress", backend.baseUrl());
-        core::resetItemSprites();
-        content::mediamodule::resetMediaModule();
         // "okapi": an animal that only the backend knows; its files come from there.
         auto row = std::make_shared<content::ItemInfo>();
         row->zooname = "okapi";
@@ -34,12 +32,6 @@ protected:
         backend.replyJson("images/getcloudfile2.php",
                           {{"sprite", content::sheetlayouts::spriteSheetDataToJson(*zebra)}});
         backend.serveFile("images/okapi.png", resource("zebra.png"), "image/png");
-    }
-    void TearDown() override {
-        core::resetItemSprites();
-        content::mediamodule::resetMediaModule();
-        platform::settings::reset();
-        CatalogueTest::TearDown();
     }
     static std::string resource(const std::string& name) {
         return platform::files::readFile(platform::files::pathFor(name, platform::BaseDir::Resource)).value_or("");

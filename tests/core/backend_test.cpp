@@ -8,6 +8,7 @@
 #include "core/database.h"
 #include "core/services.h"
 #include "core/servertime.h"
+#include "game/wiring.h"
 #include "platform/clock.h"
 #include "platform/crypto.h"
 #include "platform/net.h"
@@ -27,13 +28,11 @@ struct BackendClientTest : ::testing::Test {
 
     void SetUp() override {
         backend.start();
-        platform::settings::reset();
         platform::settings::set("backendAddress", backend.baseUrl());
         platform::settings::set("gamekey", "AbCdEfGhIjKlMnOpQrSt");
         core::loadBuildSettings();
         ASSERT_TRUE(core::openDatabase());
         core::createTables();
-        core::resetBackendClient();
         core::resetServices();
         core::services().showLoadingDialog = [this] {
             ++indicatorOpens;
@@ -46,10 +45,7 @@ struct BackendClientTest : ::testing::Test {
         core::services().notifyNewVersionAvailable = [this] { ++notices; };
     }
     void TearDown() override {
-        core::resetServices();
-        core::closeDatabase();
-        platform::settings::reset();
-        core::loadBuildSettings();
+        game::resetAll();
         backend.stop();
     }
 

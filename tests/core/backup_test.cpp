@@ -46,10 +46,8 @@ protected:
         ASSERT_TRUE(backend.start());
         platform::settings::set("backendAddress", backend.baseUrl());
         platform::settings::set("gamekey", kGameKey);
-        core::resetServices();
         core::services().showLoadingDialog = [this] { ++dialogOpens; };
         core::services().closeLoadingDialog = [this] { ++dialogCloses; };
-        core::resetBackup();
         core::startZooHook = [this] { ++restarts; };
         core::playerID = "p1";
         core::currentZooOwner = "p1";
@@ -58,17 +56,8 @@ protected:
         core::insertFirstZeduVideRow();
     }
     void TearDown() override {
-        core::resetBackup();
-        core::resetServices();
-        core::resetCatalogueLookups();
-        content::resetItemsInfo();
-        core::resetTranslations();
-        platform::alerts::resetAlerts();
-        platform::net::reset();
-        platform::settings::reset();
-        core::isSimulator = false;
+        game::resetAll();
         backend.stop();
-        CoreStateTest::TearDown();
     }
 
     // Delivers the replies and steps frames.

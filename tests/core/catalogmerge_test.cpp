@@ -46,17 +46,12 @@ protected:
         core::translation["english"]["newquokka"] = "Quokka No. /x/ of /y/";
         ASSERT_TRUE(backend.start());
         platform::settings::set("backendAddress", backend.baseUrl());
-        core::resetServices();
         core::services().showLoadingDialog = [this] { ++indicatorOpens; };
         core::services().closeLoadingDialog = [this] { ++indicatorCloses; };
     }
     void TearDown() override {
-        core::resetServices();
-        cataloguetest::resetCatalogue();
-        platform::net::reset();
-        platform::settings::reset();
+        game::resetAll();
         backend.stop();
-        CoreStateTest::TearDown();
     }
     // Every entry of that name in a category's list.
     static std::vector<ItemInfoPtr> entries(const std::string& category, const std::string& zooname) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/services.h"
+#include "game/wiring.h"
 #include "platform/files.h"
 #include "platform/json.h"
 #include "platform/net.h"
@@ -37,12 +38,7 @@ protected:
         core::resetTranslations();
         platform::settings::set("backendAddress", "");
     }
-    void TearDown() override {
-        core::resetTranslations();
-        core::resetServices();
-        core::updatePlayerDBTextHook = nullptr;
-        platform::settings::reset();
-    }
+    void TearDown() override { game::resetAll(); }
     std::string docsFile(const std::string& name) const { return driver.documentsDir() + "/" + name; }
 
     testsupport::GameDriver driver;

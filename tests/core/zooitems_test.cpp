@@ -39,12 +39,8 @@ protected:
         core::loadZooAwards();
     }
     void TearDown() override {
-        core::resetZooItems();
-        cataloguetest::resetCatalogue();
-        platform::net::reset();
-        platform::settings::reset();
+        game::resetAll();
         backend.stop();
-        CoreStateTest::TearDown();
     }
 
     // Records what is sent, in sending order, instead of sending it.

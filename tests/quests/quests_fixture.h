@@ -24,19 +24,10 @@ namespace queststest {
 
 inline const std::string kPlayer = "0123456789abcdef0123456789abcdef";
 
-inline void resetQuestState() {
-    core::closeDatabase();
-    core::resetGameState();
-    core::resetCatalogueLookups();
-    content::resetItemsInfo();
-    core::resetTranslations();
-    quests::resetZooQuests();
-    core::resetServices();
-}
-
 class QuestTest : public ::testing::Test {
 protected:
-    QuestTest() { resetQuestState(); }
+    // The quest engine's own hooks only: none of the services the driver installed.
+    QuestTest() { core::resetServices(); }
 
     void SetUp() override {
         platform::settings::set("backendAddress", "");
@@ -50,11 +41,6 @@ protected:
         quests::installQuestHooks();
         quests::loadQuests();
     }
-    void TearDown() override {
-        resetQuestState();
-        platform::settings::reset();
-    }
-
     static std::vector<platform::db::Row> questRows() {
         return core::db.query("SELECT * FROM currentquests ORDER BY id");
     }

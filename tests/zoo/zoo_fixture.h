@@ -38,20 +38,8 @@ protected:
         core::playerID = "player1";
         core::insertFirstPlayerRows();
         core::setZooOwner(core::playerID);
-        zoo::resetZooHooks();
-        zoo::resetZooCage();
         zoo::registerScenes();
         platform::scenes::registerScene("blank", [] { return std::make_unique<BlankScene>(); });
-    }
-
-    void TearDown() override {
-        platform::scenes::reset();
-        zoo::resetZooHooks();
-        zoo::resetZooCage();
-        core::closeDatabase();
-        core::resetCatalogueLookups();
-        content::resetItemsInfo();
-        core::resetTranslations();
     }
 
     // Switches to the zoo screen and runs its frames (8: the whole build).

@@ -538,10 +538,8 @@ protected:
         };
     }
     void TearDown() override {
-        platform::net::reset();
-        platform::settings::reset();
+        game::resetAll();
         backend.stop();
-        ZooBuild::TearDown();
     }
     static platform::Json textRow(const std::string& id, const std::string& name, const std::string& gridX,
                                   const std::string& gridY, const std::string& rgb = "255,255,255,255") {

@@ -263,7 +263,6 @@ namespace {
 // The game's own start-up opens the zoo screen with its grass, layers and HUD.
 TEST(ZooCageStart, OpensAfterStartUp) {
     testsupport::GameDriver driver;
-    zoo::resetZooHooks();
     zoo::registerScenes();
     driver.launch();
     ASSERT_EQ(platform::scenes::currentSceneName(), "zoocage");
@@ -277,9 +276,6 @@ TEST(ZooCageStart, OpensAfterStartUp) {
     EXPECT_FALSE(ui::activityindicator::isOpen());
     EXPECT_NE(s->mainLoopListener, 0u);
     if (const char* keep = std::getenv("WILDNEST_KEEP_SCREENSHOTS")) driver.screenshot(std::string(keep) + "/zoo-start.png");
-    platform::scenes::reset();
-    zoo::resetZooHooks();
-    zoo::resetZooCage();
 }
 
 }  // namespace
