@@ -1,5 +1,5 @@
 // What the core asks of the subsystems built on it (the loading dialog, the
-// reminders, the quest table, ...). Each subsystem installs its part at start;
+// reminders, the quest table, the catalogue, ...). Each subsystem installs its part at start;
 // until then every entry does nothing.
 #pragma once
 
@@ -37,6 +37,21 @@ struct Services {
     std::function<platform::ObjectPtr(const MessageBoxOptions&)> showMessageBox =
         [](const MessageBoxOptions&) { return platform::ObjectPtr{}; };
     std::function<void(const platform::ObjectPtr&)> closeMessageBox = [](const platform::ObjectPtr&) {};
+    // The item catalogue: build it in the current language; put its lists into
+    // place and merge the rows stored from the backend; forget the item sheets
+    // cached so far.
+    std::function<void()> buildCatalogue = [] {};
+    std::function<void()> loadCatalogue = [] {};
+    std::function<void()> resetItemSprites = [] {};
+    // The catalogue's answers the core's item rows need; without a catalogue
+    // every item is unknown: a decoration, cleaned hourly, collected every minute.
+    std::function<std::string(const std::string& name)> getItemType = [](const std::string&) {
+        return std::string("decoration");
+    };
+    std::function<long long(const std::string& name)> getCleanTime = [](const std::string&) { return 3600LL; };
+    std::function<long long(const std::string& name)> getTycoonCollectDuration = [](const std::string&) {
+        return 60LL;
+    };
 };
 
 Services& services();

@@ -7,11 +7,11 @@
 #include "core/backend.h"
 #include "core/backup.h"
 #include "core/buildsettings.h"
-#include "core/cataloguelookups.h"
+#include "content/cataloguelookups.h"
 #include "core/dailycounters.h"
 #include "core/database.h"
 #include "core/gamestate.h"
-#include "core/itemsprite.h"
+#include "content/itemsprite.h"
 #include "core/purchases.h"
 #include "core/servertime.h"
 #include "core/services.h"
@@ -57,8 +57,8 @@ void registerResets() {
     registerReset(ResetOrder::Core, "core.purchases", core::resetPurchases);
     registerReset(ResetOrder::Core, "core.start", core::resetStart);
 
-    registerReset(ResetOrder::Content, "content.cataloguelookups", core::resetCatalogueLookups);
-    registerReset(ResetOrder::Content, "content.itemsprite", core::resetItemSprites);
+    registerReset(ResetOrder::Content, "content.cataloguelookups", content::resetCatalogueLookups);
+    registerReset(ResetOrder::Content, "content.itemsprite", content::resetItemSprites);
     registerReset(ResetOrder::Content, "content.itemsinfo", content::resetItemsInfo);
     registerReset(ResetOrder::Content, "content.builtinfiles", content::builtinfiles::resetBuiltInFiles);
     registerReset(ResetOrder::Content, "content.mediamodule", content::mediamodule::resetMediaModule);

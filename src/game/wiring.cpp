@@ -1,39 +1,14 @@
 #include "game/wiring.h"
 
-#include "content/builtinfiles.h"
-#include "content/itemsinfo.h"
-#include "content/mediamodule.h"
-#include "content/sheetlayouts.h"
-#include "core/backend.h"
-#include "core/backup.h"
-#include "core/cataloguelookups.h"
-#include "core/dailycounters.h"
-#include "core/database.h"
-#include "core/gamestate.h"
-#include "core/itemsprite.h"
-#include "core/purchases.h"
-#include "core/servertime.h"
+#include "content/cataloguelookups.h"
 #include "core/services.h"
-#include "core/sound.h"
 #include "core/start.h"
-#include "core/translation.h"
-#include "core/userid.h"
-#include "core/zooitems.h"
-#include "core/zooawards.h"
-#include "platform/alerts.h"
-#include "platform/device.h"
-#include "platform/physics.h"
-#include "platform/store.h"
-#include "platform/webpage.h"
 #include "quests/questengine.h"
 #include "quests/zooquests.h"
 #include "social/notifications.h"
 #include "ui/activityindicator.h"
 #include "ui/dialog.h"
-#include "ui/gamebar.h"
-#include "ui/rowlist.h"
 #include "zoo/zoocage.h"
-#include "zoo/zoohooks.h"
 
 namespace game {
 
@@ -67,6 +42,7 @@ void installServices() {
         return ui::dialog::create(std::move(o));
     };
     s.closeMessageBox = [](const platform::ObjectPtr& box) { ui::dialog::close(box); };
+    content::installCatalogueServices();
     quests::installQuestHooks();
     zoo::registerScenes();
 }

@@ -1,13 +1,14 @@
 // A fresh engine, the built-in translation tables, the catalogue built (again)
-// in the given language, and its lists put into zooItemsInfo as the start does.
+// in the given language, its lists put into zooItemsInfo as the start does, and
+// the catalogue installed in the core's service table.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "content/cataloguelookups.h"
 #include "content/itemsinfo.h"
-#include "core/cataloguelookups.h"
 #include "core/translation.h"
 #include "game/wiring.h"
 #include "support/driver.h"
@@ -20,7 +21,8 @@ inline void buildCatalogue(const std::string& language = "english") {
     core::buildTranslationTables();
     core::translationKey = language;
     content::buildItemsInfo();
-    core::loadCatalogueLists();
+    content::loadCatalogueLists();
+    content::installCatalogueServices();
 }
 
 class CatalogueTest : public ::testing::Test {

@@ -40,7 +40,7 @@ TEST_F(CatalogueTest, ListsAreSharedNotCopied) {
     auto a = getItemsInfoByCategory("animal");
     auto b = getItemsInfoByCategory("animal");
     ASSERT_EQ(a, b);
-    EXPECT_EQ(core::zooItemsInfo.at("animal"), a);
+    EXPECT_EQ(content::zooItemsInfo.at("animal"), a);
 
     const content::ItemInfo* first = a->items.front().get();
     a->items.push_back(content::makeItemInfo(9, "newanimal", "newanimal.png", "", "", "", 1, "animal", false, 1,
@@ -50,7 +50,7 @@ TEST_F(CatalogueTest, ListsAreSharedNotCopied) {
     EXPECT_EQ(b->items[161]->zooname, "newanimal");
 
     a->items.front()->instore = 0;
-    EXPECT_EQ(core::zooItemsInfo.at("animal")->items.front()->instore, 0);
+    EXPECT_EQ(content::zooItemsInfo.at("animal")->items.front()->instore, 0);
 }
 
 // The animal rows the stores, the nursery and the lookups depend on.

@@ -27,7 +27,7 @@ protected:
         auto row = std::make_shared<content::ItemInfo>();
         row->zooname = "okapi";
         row->category = content::animalCategory;
-        core::zooItemsInfo.at(content::animalCategory)->items.push_back(row);
+        content::zooItemsInfo.at(content::animalCategory)->items.push_back(row);
         auto zebra = content::sheetlayouts::getSpriteSheetData("zebra");
         backend.replyJson("images/getcloudfile2.php",
                           {{"sprite", content::sheetlayouts::spriteSheetDataToJson(*zebra)}});

@@ -114,7 +114,7 @@ TEST_F(ZooItemsTest, DefaultsPricesAwardsAndPlacementMode) {
     long long id = core::insertZooItem(7, "tree", "tree.png", 0);
     auto row = core::GetZooItemByDBID(id).at(0);
     EXPECT_EQ(asInt(row, "gender", -1), 0);
-    EXPECT_EQ(asText(row, "nickname"), core::femaleNames[1]);
+    EXPECT_EQ(asText(row, "nickname"), content::femaleNames[1]);
     EXPECT_EQ(asText(row, "itemcategory"), "deco");
     EXPECT_EQ(asInt(row, "status"), 1);
     EXPECT_TRUE(core::moveOn);

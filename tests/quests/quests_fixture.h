@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "content/cataloguelookups.h"
 #include "content/itemsinfo.h"
 #include "core/services.h"
-#include "core/cataloguelookups.h"
 #include "core/database.h"
 #include "core/gamestate.h"
 #include "core/translation.h"
@@ -33,7 +33,7 @@ protected:
         platform::settings::set("backendAddress", "");
         core::buildTranslationTables();
         content::buildItemsInfo();
-        core::loadCatalogueLists();
+        content::loadCatalogueLists();
         ASSERT_TRUE(core::openDatabase()) << core::db.lastError();
         core::createTables();
         core::playerID = kPlayer;

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "content/catalogue_fixture.h"
+#include "content/cataloguelookups.h"
 #include "content/zooanimal.h"
-#include "core/cataloguelookups.h"
 #include "core/database.h"
 #include "core/gamestate.h"
 #include "core/zooitems.h"
@@ -70,7 +70,7 @@ protected:
         item->gridX = gridX;
         item->gridY = gridY;
         item->object->xScale = rotation;
-        auto [w, h] = core::getItemTileDimensions(name);
+        auto [w, h] = content::getItemTileDimensions(name);
         auto p = zoo::getItemPosition(gridX, gridY, w, h, rotation);
         item->object->x = p.x;
         item->object->y = p.y;

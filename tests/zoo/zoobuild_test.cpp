@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "content/catalogmerge.h"
+#include "content/itemsprite.h"
 #include "core/backend.h"
-#include "core/catalogmerge.h"
 #include "core/database.h"
 #include "core/dailycounters.h"
-#include "core/itemsprite.h"
 #include "core/servertime.h"
 #include "core/zooitems.h"
 #include "platform/app.h"
@@ -53,9 +53,9 @@ protected:
 
     // A placed row of the zoo map, as the game stores it.
     long long addRow(const std::string& name, int gridX, int gridY, int rotation = 1) {
-        std::string category = core::getItemType(name);
+        std::string category = content::getItemType(name);
         if (category == "decoration") category = "deco";
-        long long zooid = core::getItemZooId(category, name).value_or(0);
+        long long zooid = content::getItemZooId(category, name).value_or(0);
         long long id = core::insertZooItem(zooid, name, name + ".png", 0, 0, "Nick", category);
         EXPECT_GT(id, 0);
         core::updateZooItem(id, "gridX", gridX);
@@ -423,7 +423,7 @@ TEST_F(ZooBuild, RowsWithoutAUsablePlaceAreMovedToAFreeOne) {
                       (std::vector<std::string>{"updatezooitemgridposition.php", "updatezooitemposition.php"}));
             EXPECT_EQ(sent[0].param("itemgridx"), std::to_string(c.wantX));
             EXPECT_EQ(sent[0].param("itemgridy"), std::to_string(c.wantY));
-            auto [w, h] = core::getItemTileDimensions(item->zooname);
+            auto [w, h] = content::getItemTileDimensions(item->zooname);
             auto p = zoo::getItemPosition(c.wantX, c.wantY, w, h, item->xScale());
             EXPECT_DOUBLE_EQ(item->x(), p.x);
             EXPECT_DOUBLE_EQ(item->y(), p.y);
@@ -521,7 +521,7 @@ protected:
         ASSERT_TRUE(backend.start());
         platform::settings::set("backendAddress", backend.baseUrl());
         platform::settings::set("gamekey", "AbCdEfGhIjKlMnOpQrSt");
-        core::updateNotification(core::kLastFetchedZooItemsMarker);  // the catalogue is fresh today
+        core::updateNotification(content::kLastFetchedZooItemsMarker);  // the catalogue is fresh today
         // The visited zoo's rows are asked for and handed to the build as the visit loader does.
         zoo::hooks().afterFetchingZooItemsInfo = [] {
             core::callToBackend("getzooitems.php",
@@ -642,7 +642,7 @@ TEST_F(ZooBuild, ScreenshotOfASeededZoo) {
     auto& s = zs();
     ASSERT_EQ(s.zooAnimals.size(), 17u) << "11 placed items and 6 animals";
     // Each is drawn from its own sheet, none as the default item.
-    for (auto& item : s.zooAnimals) EXPECT_TRUE(core::spriteSheet.count(item->zooname)) << item->zooname;
+    for (auto& item : s.zooAnimals) EXPECT_TRUE(content::spriteSheet.count(item->zooname)) << item->zooname;
     auto face = std::dynamic_pointer_cast<platform::Image>(s.sidewalkTiles.at(4, 1)->tile->face);
     ASSERT_TRUE(face);
     EXPECT_EQ(face->file(), "side2.png");

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/catalogmerge.h"
+#include "content/catalogmerge.h"
 #include "core/servertime.h"
 #include "core/zooitems.h"
 #include "platform/clock.h"
@@ -100,7 +100,7 @@ TEST_F(ZooCage, StagedBuildFrameByFrame) {
 
 TEST_F(ZooCage, VisitorBuildWaitsForTheVisitedRows) {
     core::setZooOwner("someoneelse");
-    core::updateNotification(core::kLastFetchedZooItemsMarker);  // the catalogue is fresh today
+    core::updateNotification(content::kLastFetchedZooItemsMarker);  // the catalogue is fresh today
     enterZoo(7);
     EXPECT_EQ(zoo::standInCallCount("afterFetchingZooItemsInfo"), 1) << "sent at once in frame 7";
     EXPECT_EQ(zoo::standInCallCount("createZooButtons"), 0) << "no rows yet, no build";
