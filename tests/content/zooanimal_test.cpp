@@ -220,6 +220,8 @@ TEST_F(ZooAnimalTest, RowOfAnimalsAndItemsIsDrawn) {
             if (!a->hasSprite()) return false;
         return true;
     }));
+    // Every clip from its start, however many frames the download took.
+    for (std::size_t i = 0; i < animals.size(); ++i) animals[i]->playClip(row[i].clip);
     driver.step(12);
     std::string shot = driver.documentsDir() + "/row.png";
     ASSERT_TRUE(driver.screenshot(shot));
