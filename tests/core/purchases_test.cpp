@@ -44,7 +44,6 @@ protected:
         platform::settings::set("packageIdentifier", "com.example.zoo");
         platform::settings::set("supportEmail", "help@example.com");
         core::loadBuildSettings();
-        core::resetTranslations();
         core::buildTranslationTables();
         core::playerID = "p1";
         core::insertFirstPlayerRows();

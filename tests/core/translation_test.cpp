@@ -34,10 +34,7 @@ std::string languageFile(const std::vector<std::pair<std::string, std::string>>&
 
 class TranslationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        core::resetTranslations();
-        platform::settings::set("backendAddress", "");
-    }
+    void SetUp() override { platform::settings::set("backendAddress", ""); }
     void TearDown() override { game::resetAll(); }
     std::string docsFile(const std::string& name) const { return driver.documentsDir() + "/" + name; }
 
