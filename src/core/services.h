@@ -1,6 +1,6 @@
 // What the core asks of the subsystems built on it (the loading dialog, the
-// reminders, the quest table, the catalogue, ...). Each subsystem installs its part at start;
-// until then every entry does nothing.
+// reminders, the quest table, the catalogue, ...). Each subsystem installs its
+// part at start; until then every entry does nothing.
 #pragma once
 
 #include <functional>

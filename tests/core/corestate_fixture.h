@@ -29,6 +29,7 @@ protected:
         ASSERT_TRUE(core::openDatabase()) << core::db.lastError();
         core::createTables();
     }
+
     // A new launch on the same documents folder: the core's memory forgotten,
     // data.db reopened.
     void relaunch() {

@@ -26,7 +26,8 @@ inline const std::string kPlayer = "0123456789abcdef0123456789abcdef";
 
 class QuestTest : public ::testing::Test {
 protected:
-    // The quest engine's own hooks only: none of the services the driver installed.
+    // The quest engine's own hooks and the catalogue only: none of the other
+    // services the driver installed.
     QuestTest() { core::resetServices(); }
 
     void SetUp() override {
@@ -34,6 +35,7 @@ protected:
         core::buildTranslationTables();
         content::buildItemsInfo();
         content::loadCatalogueLists();
+        content::installCatalogueServices();
         ASSERT_TRUE(core::openDatabase()) << core::db.lastError();
         core::createTables();
         core::playerID = kPlayer;
@@ -41,6 +43,7 @@ protected:
         quests::installQuestHooks();
         quests::loadQuests();
     }
+
     static std::vector<platform::db::Row> questRows() {
         return core::db.query("SELECT * FROM currentquests ORDER BY id");
     }
