@@ -36,6 +36,7 @@ void sendToBackend(const std::string& script, const std::string& params,
 
 // ---- The state record ------------------------------------------------------------
 
+// The values of the settings mirrors vibrationMode, soundMode and musicMode.
 inline constexpr int VIBRATION_ON = 0;
 inline constexpr int VIBRATION_OFF = 1;
 inline constexpr int SOUND_ON = 0;
