@@ -10,7 +10,6 @@
 
 #include "core/backend.h"
 #include "core/buildsettings.h"
-#include "core/cataloguelookups.h"
 #include "core/database.h"
 #include "core/levels.h"
 #include "core/services.h"
@@ -349,7 +348,7 @@ std::optional<std::vector<ColumnValues>> restoredItems(const Json& items, const 
         row.emplace_back("gridZ", -1LL);
         if (valueText(findValue(row, "itemcategory")) == "animal") {
             // Animals come back clean, fed and rested; their next show waits.
-            const long long clean = getCleanTime(name);
+            const long long clean = services().getCleanTime(name);
             row.emplace_back("cleanlength", clean);
             row.emplace_back("lastclean", now + clean);
             row.emplace_back("feedlength", 14400LL);
@@ -358,7 +357,7 @@ std::optional<std::vector<ColumnValues>> restoredItems(const Json& items, const 
             row.emplace_back("lastcollected", now + showWait);
         } else {
             row.insert(row.end(), care.begin(), care.end());
-            row.emplace_back("lastcollected", now + getTycoonCollectDuration(name));
+            row.emplace_back("lastcollected", now + services().getTycoonCollectDuration(name));
         }
         rows.push_back(std::move(row));
     }

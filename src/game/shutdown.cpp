@@ -1,9 +1,7 @@
 #include "game/shutdown.h"
 
 #include "game/wiring.h"
-#include "platform/audio.h"
 #include "platform/net.h"
-#include "platform/runtime.h"
 #include "platform/scene.h"
 
 namespace game {
@@ -13,11 +11,10 @@ void shutdownGame() {
     platform::scenes::reset();
     // No transfer completes into a module that is being reset.
     platform::net::reset();
-    // Every module lets go of its display objects and state; data.db is closed.
-    resetAll();
-    // The display tree, the listeners, timers and transitions, then the sounds.
-    platform::resetRuntime();
-    platform::audio::reset();
+    // Every module lets go of its display objects and state and data.db is
+    // closed; then the engine's display tree, listeners, timers, transitions
+    // and sounds go. The environment (folders, clock, settings) stays as it is.
+    game::resetAll(platform::ResetOrder::Engine);
 }
 
 }  // namespace game

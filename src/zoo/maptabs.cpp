@@ -5,10 +5,10 @@
 #include <limits>
 #include <tuple>
 
+#include "content/cataloguelookups.h"
 #include "content/itemsinfo.h"
 #include "content/mediamodule.h"
 #include "core/buildsettings.h"
-#include "core/cataloguelookups.h"
 #include "core/dailycounters.h"
 #include "core/sound.h"
 #include "core/zooitems.h"
@@ -85,12 +85,12 @@ bool collectTabTouch(platform::TouchEvent& event) {
         return true;
     }
 
-    long long payout = core::getTycoonPayout(item->zooname);
+    long long payout = content::getTycoonPayout(item->zooname);
     flyUpCoins(*s, *item, payout);
     core::addCoins(payout);
     ui::gamebar::setCoins(core::playerCoins);
 
-    long long next = platform::clock::now() + core::getTycoonCollectDuration(item->zooname);
+    long long next = platform::clock::now() + content::getTycoonCollectDuration(item->zooname);
     item->lastcollected = next;
     item->collectVisible = 0;
     if (item->dbid) core::updateZooItemLastCollected(*item->dbid, next);
@@ -199,7 +199,7 @@ void animalsToFront() {
     auto* s = zooScreen();
     if (!s) return;
     for (auto& item : s->zooAnimals)
-        if (item && item->object && (item->isAnimal || core::shouldItemMove(item->zooname))) item->object->toFront();
+        if (item && item->object && (item->isAnimal || content::shouldItemMove(item->zooname))) item->object->toFront();
 }
 
 namespace {
@@ -274,7 +274,7 @@ void zooitems(const platform::ObjectPtr& layer) {
         for (std::size_t i = 0; i < children.size(); ++i) {
             auto item = s->itemOf(children[i].get());
             if (!item || item->zooname.empty()) continue;
-            auto [w, h] = core::getItemTileDimensions(item->zooname);
+            auto [w, h] = content::getItemTileDimensions(item->zooname);
             Footprint fp = footprintOf(w, h, item->xScale());
             DepthEntry e;
             e.child = children[i];

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "content/cataloguelookups.h"
 #include "content/itemsinfo.h"
-#include "core/cataloguelookups.h"
 #include "core/gamestate.h"
 #include "core/levels.h"
 #include "core/zooitems.h"
@@ -63,7 +63,7 @@ platform::Point randomPointInHabitat(int habitatIndex) {
 void prepareNursery() {
     int animals = 0;
     for (const auto& row : core::GetZooItems(core::currentZooCage))
-        if (core::getItemType(platform::db::asText(row, "zooname")) == content::animalCategory) ++animals;
+        if (content::getItemType(platform::db::asText(row, "zooname")) == content::animalCategory) ++animals;
     core::setBreedStatus(animals >= 2 ? 1 : 0);
     core::setZooCage(2);
 }

@@ -1,7 +1,7 @@
 #include "zoo/zootaps.h"
 
 #include "content/itemsinfo.h"
-#include "core/cataloguelookups.h"
+#include "content/cataloguelookups.h"
 #include "core/gamestate.h"
 #include "core/sound.h"
 #include "core/zooitems.h"
@@ -88,7 +88,7 @@ std::shared_ptr<SidewalkPiece> pieceOf(const ZooScreen& s, const platform::Objec
 }  // namespace
 
 std::optional<ItemTap> itemTapFor(const std::string& zooname) {
-    const std::string type = core::getItemType(zooname);
+    const std::string type = content::getItemType(zooname);
     if (type == content::animalCategory) return ItemTap::AnimalDialog;
     if (type == content::habitatCategory || type == content::multihabitatCategory) {
         if (core::tutorialOn != 0) return std::nullopt;
@@ -119,7 +119,7 @@ bool zooItemTouch(platform::TouchEvent& event) {
                     item->collectTab.reset();
                     item->collectVisible = 0;
                 }
-                core::playSound(core::getAnimalSound(item->zooname));
+                core::playSound(content::getAnimalSound(item->zooname));
                 showAnimalDialog(item);
                 break;
             case ItemTap::HabitatMenu:

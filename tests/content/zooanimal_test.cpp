@@ -23,23 +23,15 @@ protected:
         CatalogueTest::SetUp();
         ASSERT_TRUE(backend.start());
         platform::settings::set("backendAddress", backend.baseUrl());
-        core::resetItemSprites();
-        content::mediamodule::resetMediaModule();
         // "okapi": an animal that only the backend knows; its files come from there.
         auto row = std::make_shared<content::ItemInfo>();
         row->zooname = "okapi";
         row->category = content::animalCategory;
-        core::zooItemsInfo.at(content::animalCategory)->items.push_back(row);
+        content::zooItemsInfo.at(content::animalCategory)->items.push_back(row);
         auto zebra = content::sheetlayouts::getSpriteSheetData("zebra");
         backend.replyJson("images/getcloudfile2.php",
                           {{"sprite", content::sheetlayouts::spriteSheetDataToJson(*zebra)}});
         backend.serveFile("images/okapi.png", resource("zebra.png"), "image/png");
-    }
-    void TearDown() override {
-        core::resetItemSprites();
-        content::mediamodule::resetMediaModule();
-        platform::settings::reset();
-        CatalogueTest::TearDown();
     }
     static std::string resource(const std::string& name) {
         return platform::files::readFile(platform::files::pathFor(name, platform::BaseDir::Resource)).value_or("");
@@ -228,6 +220,8 @@ TEST_F(ZooAnimalTest, RowOfAnimalsAndItemsIsDrawn) {
             if (!a->hasSprite()) return false;
         return true;
     }));
+    // Every clip from its start, however many frames the download took.
+    for (std::size_t i = 0; i < animals.size(); ++i) animals[i]->playClip(row[i].clip);
     driver.step(12);
     std::string shot = driver.documentsDir() + "/row.png";
     ASSERT_TRUE(driver.screenshot(shot));

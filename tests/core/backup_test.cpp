@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "content/catalogue_fixture.h"
+#include "content/cataloguelookups.h"
 #include "core/backend.h"
 #include "core/buildsettings.h"
-#include "core/cataloguelookups.h"
 #include "core/database.h"
 #include "core/levels.h"
 #include "core/services.h"
@@ -47,10 +47,8 @@ protected:
         ASSERT_TRUE(backend.start());
         platform::settings::set("backendAddress", backend.baseUrl());
         platform::settings::set("gamekey", kGameKey);
-        testsupport::installNullServices();
         core::services().showLoadingDialog = [this] { ++dialogOpens; };
         core::services().closeLoadingDialog = [this] { ++dialogCloses; };
-        core::resetBackup();
         core::startZooHook = [this] { ++restarts; };
         core::playerID = "p1";
         core::currentZooOwner = "p1";
@@ -59,17 +57,8 @@ protected:
         core::insertFirstZeduVideRow();
     }
     void TearDown() override {
-        core::resetBackup();
-        testsupport::installNullServices();
-        core::resetCatalogueLookups();
-        content::resetItemsInfo();
-        core::resetTranslations();
-        platform::alerts::resetAlerts();
-        platform::net::reset();
-        platform::settings::reset();
-        core::isSimulator = false;
+        game::resetAll();
         backend.stop();
-        CoreStateTest::TearDown();
     }
 
     // Delivers the replies and steps frames.
@@ -539,8 +528,8 @@ TEST_F(BackupTest, RecoverZooReplacesTheItemsAndAdoptsThePlayer) {
     core::playerName = "Old Name";
     core::setTempPlayerName("Typed Zoo");
     const long long now = platform::clock::now();
-    ASSERT_NE(core::getCleanTime("monkey"), 3600);
-    ASSERT_GT(core::getTycoonCollectDuration("desert"), 0);
+    ASSERT_NE(content::getCleanTime("monkey"), 3600);
+    ASSERT_GT(content::getTycoonCollectDuration("desert"), 0);
 
     Json monkey = backupItem(7, "monkey", "animal");
     for (auto it = monkey.begin(); it != monkey.end(); ++it)  // numbers sent as numeric text
@@ -561,8 +550,8 @@ TEST_F(BackupTest, RecoverZooReplacesTheItemsAndAdoptsThePlayer) {
     EXPECT_EQ(asInt(a, "gridZ"), -1);
     EXPECT_EQ(asInt(a, "rotation"), -1);
     EXPECT_EQ(asText(a, "theme"), "disco");
-    EXPECT_EQ(asInt(a, "cleanlength"), core::getCleanTime("monkey"));
-    EXPECT_EQ(asInt(a, "lastclean"), now + core::getCleanTime("monkey"));
+    EXPECT_EQ(asInt(a, "cleanlength"), content::getCleanTime("monkey"));
+    EXPECT_EQ(asInt(a, "lastclean"), now + content::getCleanTime("monkey"));
     EXPECT_EQ(asInt(a, "feedlength"), 14400);
     EXPECT_EQ(asInt(a, "lastfed"), now + 14400);
     EXPECT_EQ(asInt(a, "lastenergy"), now);
@@ -574,7 +563,7 @@ TEST_F(BackupTest, RecoverZooReplacesTheItemsAndAdoptsThePlayer) {
     EXPECT_EQ(asInt(h, "lastclean"), 333);
     EXPECT_EQ(asInt(h, "cleanlength"), 444);
     EXPECT_EQ(asInt(h, "lastenergy"), 555);
-    EXPECT_EQ(asInt(h, "lastcollected"), now + core::getTycoonCollectDuration("desert"));
+    EXPECT_EQ(asInt(h, "lastcollected"), now + content::getTycoonCollectDuration("desert"));
 
     Row player = playerRow();
     EXPECT_EQ(player.at("coins"), Row::mapped_type{1234LL});

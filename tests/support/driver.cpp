@@ -53,27 +53,20 @@ GameDriver::GameDriver(DriverOptions opts) {
         std::atexit(platform::appShutdown);
         initialized = true;
     }
-    platform::scenes::reset();
-    platform::resetRuntime();
-    platform::net::reset();
-    platform::audio::reset();
     game::resetAll();
-    game::installServices();
     docs_ = makeTempDir("wildnest-docs");
     platform::files::setDocumentsDir(docs_);
     platform::clock::setFixed(opts.fixedTime);
     platform::clock::setTimeZone(opts.timeZone);
     platform::rnd::seed(opts.seed);
+    // The game's memory starts again in this environment: its start values
+    // that follow the clock take the fixed time.
+    game::resetAll(platform::ResetOrder::Engine);
+    game::installServices();
 }
 
 GameDriver::~GameDriver() {
     game::resetAll();
-    platform::scenes::reset();
-    platform::resetRuntime();
-    platform::net::reset();
-    platform::audio::reset();
-    platform::clock::useSystem();
-    platform::clock::setTimeZone("");
     removeTree(docs_);
 }
 
@@ -85,11 +78,8 @@ void GameDriver::launch() {
 }
 
 void GameDriver::relaunch() {
-    game::resetAll();
-    platform::scenes::reset();
-    platform::resetRuntime();
-    platform::net::reset();
-    platform::audio::reset();
+    // The documents folder, the time and the settings stay.
+    game::resetAll(platform::ResetOrder::Engine);
     game::installServices();
     launch();
 }

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <tuple>
 
-#include "core/cataloguelookups.h"
+#include "content/cataloguelookups.h"
 #include "core/database.h"
 #include "core/zooitems.h"
 #include "platform/app.h"
@@ -58,8 +58,8 @@ TEST_F(MapTabs, CollectTabPaysTheIncomeOnceAndSetsTheNextCollection) {
     driver.tap(p.x, p.y);
 
     EXPECT_EQ(platform::device::vibrationCount(), vibrations + 1);
-    EXPECT_EQ(core::playerCoins, coins + core::getTycoonPayout("desert"));
-    EXPECT_EQ(core::getTycoonPayout("desert"), 10);
+    EXPECT_EQ(core::playerCoins, coins + content::getTycoonPayout("desert"));
+    EXPECT_EQ(content::getTycoonPayout("desert"), 10);
     EXPECT_EQ(ui::gamebar::current()->coinsText->text(), std::to_string(core::playerCoins));
     ASSERT_TRUE(desert->lastcollected);
     EXPECT_EQ(*desert->lastcollected, now + 300);

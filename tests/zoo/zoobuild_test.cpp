@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "content/catalogmerge.h"
+#include "content/itemsprite.h"
 #include "core/backend.h"
-#include "core/catalogmerge.h"
 #include "core/database.h"
 #include "core/dailycounters.h"
-#include "core/itemsprite.h"
 #include "core/servertime.h"
 #include "core/zooitems.h"
 #include "platform/app.h"
@@ -401,7 +401,7 @@ TEST_F(ZooBuild, RowsWithoutAUsablePlaceAreMovedToAFreeOne) {
                       (std::vector<std::string>{"updatezooitemgridposition.php", "updatezooitemposition.php"}));
             EXPECT_EQ(sent[0].param("itemgridx"), std::to_string(c.wantX));
             EXPECT_EQ(sent[0].param("itemgridy"), std::to_string(c.wantY));
-            auto [w, h] = core::getItemTileDimensions(item->zooname);
+            auto [w, h] = content::getItemTileDimensions(item->zooname);
             auto p = zoo::getItemPosition(c.wantX, c.wantY, w, h, item->xScale());
             EXPECT_DOUBLE_EQ(item->x(), p.x);
             EXPECT_DOUBLE_EQ(item->y(), p.y);
@@ -502,13 +502,11 @@ protected:
         ASSERT_TRUE(backend.start());
         platform::settings::set("backendAddress", backend.baseUrl());
         platform::settings::set("gamekey", "AbCdEfGhIjKlMnOpQrSt");
-        core::updateNotification(core::kLastFetchedZooItemsMarker);  // the catalogue is fresh today
+        core::updateNotification(content::kLastFetchedZooItemsMarker);  // the catalogue is fresh today
     }
     void TearDown() override {
-        platform::net::reset();
-        platform::settings::reset();
+        game::resetAll();
         backend.stop();
-        ZooBuild::TearDown();
     }
     static platform::Json textRow(const std::string& id, const std::string& name, const std::string& gridX,
                                   const std::string& gridY, const std::string& rgb = "255,255,255,255") {
@@ -612,7 +610,7 @@ TEST_F(ZooBuild, ScreenshotOfASeededZoo) {
     auto& s = zs();
     ASSERT_EQ(s.zooAnimals.size(), 17u) << "11 placed items and 6 animals";
     // Each is drawn from its own sheet, none as the default item.
-    for (auto& item : s.zooAnimals) EXPECT_TRUE(core::spriteSheet.count(item->zooname)) << item->zooname;
+    for (auto& item : s.zooAnimals) EXPECT_TRUE(content::spriteSheet.count(item->zooname)) << item->zooname;
     auto face = std::dynamic_pointer_cast<platform::Image>(s.sidewalkTiles.at(4, 1)->tile->face);
     ASSERT_TRUE(face);
     EXPECT_EQ(face->file(), "side2.png");

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/cataloguelookups.h"
+#include "content/cataloguelookups.h"
 #include "core/gamestate.h"
 #include "core/zooitems.h"
 #include "platform/audio.h"
@@ -27,7 +27,7 @@ protected:
 
     // A placed row of the owner's zoo.
     long long addRow(const std::string& name, const std::string& category, int gridX, int gridY) {
-        long long zooid = core::getItemZooId(category, name).value_or(0);
+        long long zooid = content::getItemZooId(category, name).value_or(0);
         long long id = core::insertZooItem(zooid, name, name + ".png", 0, 0, "Nick", category);
         EXPECT_GT(id, 0);
         core::updateZooItem(id, "gridX", gridX);
@@ -149,7 +149,7 @@ TEST_F(ZooTaps, ATapOnAnAnimalRemovesItsShowTabAndPlaysItsSound) {
     tab->x = -300;  // away from the animal
     animal->collectTab = tab;
     animal->collectVisible = 1;
-    auto sound = core::getAnimalSound("zebra");
+    auto sound = content::getAnimalSound("zebra");
     int played = platform::audio::playCount(sound);
 
     touchAndLift(screenCentre(animal->object), 5, 5);
