@@ -21,7 +21,7 @@ void sendToBackend(const std::string& script, const std::string& params,
         callToBackend(script, params, std::move(callback), showIndicator);
 }
 
-constinit GameState gameState;
+GameState gameState;
 
 void resetGameState() {
     gameState = GameState{};
