@@ -1,5 +1,6 @@
 // What every fuzz target shares: a temporary documents folder for the whole
-// run, and the input as text.
+// run, the core's seams as do-nothing doubles (no screens above the core), and
+// the input as text.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "support/service_doubles.h"
 
 namespace fuzzsupport {
 
@@ -16,14 +18,15 @@ inline std::string& documentsDir() {
     return dir;
 }
 
-// Makes the documents folder under the temporary folder (removed at exit)
-// and points the game at it.
+// Makes the documents folder under the temporary folder (removed at exit),
+// points the game at it and installs the do-nothing seams.
 inline void useTemporaryDocuments() {
     if (!documentsDir().empty()) return;
     std::string tmpl = (std::filesystem::temp_directory_path() / "wildnest-fuzz-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) std::abort();
     documentsDir() = tmpl;
     platform::files::setDocumentsDir(tmpl);
+    testsupport::installNullServices();
     std::atexit([] {
         std::error_code ec;
         std::filesystem::remove_all(documentsDir(), ec);
