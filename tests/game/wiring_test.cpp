@@ -17,6 +17,7 @@
 #include "support/driver.h"
 #include "support/test_backend.h"
 #include "ui/activityindicator.h"
+#include "zoo/socialservices.h"
 
 namespace {
 
@@ -54,12 +55,14 @@ TEST(Wiring, StartFailsLoudlyWhenASeamIsMissing) {
     ASSERT_TRUE(game::servicesInstalled());
     core::services().createNotifications.uninstall();
     core::services().addQuest.uninstall();
+    zoo::socialServices().setRating.uninstall();
 
     testing::internal::CaptureStderr();
     game::startCore();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("createNotifications is not installed"), std::string::npos) << err;
     EXPECT_NE(err.find("addQuest is not installed"), std::string::npos) << err;
+    EXPECT_NE(err.find("setRating is not installed"), std::string::npos) << "the zoo screen's seams count too";
     EXPECT_EQ(err.find("showLoadingDialog"), std::string::npos) << "only the missing ones are named";
     EXPECT_TRUE(platform::exitRequested());
     EXPECT_EQ(platform::exitStatus(), 1);
