@@ -86,11 +86,12 @@ void visitorHeader(ZooScreen& s, const std::optional<platform::Json>& reply) {
     if (!info.is_object()) return;
     auto& social = socialServices();
 
-    auto avatar = social.renderAvatar(social.peerAvatarCode(platform::jsonGet(info, "avatarid")), false);
-    avatar->name = "ownerAvatar";
-    s.rootGroup->insert(avatar);
-    avatar->x = 25;
-    avatar->y = core::isKindle ? -10 : 0;
+    if (auto avatar = social.renderAvatar(social.peerAvatarCode(platform::jsonGet(info, "avatarid")), false)) {
+        avatar->name = "ownerAvatar";
+        s.rootGroup->insert(avatar);
+        avatar->x = 25;
+        avatar->y = core::isKindle ? -10 : 0;
+    }
 
     auto name = platform::newEmbossedText(s.rootGroup.get(), peerText(platform::jsonGet(info, "zooname")), 0, 0,
                                           platform::kSystemFontBold, 12);

@@ -16,15 +16,6 @@
 
 namespace {
 
-// The object or one of its parts takes touches (an item's sprite takes them for it).
-bool listens(const platform::ObjectPtr& o) {
-    if (o->hasTouchListeners()) return true;
-    if (auto g = std::dynamic_pointer_cast<platform::Group>(o))
-        for (auto& child : g->children())
-            if (listens(child)) return true;
-    return false;
-}
-
 class ZooFurniture : public zootest::ZooTest {
 protected:
     // A placed tree; trees take one tile each, so rows 0 to 7 of columns 0 to 5 hold 48.
@@ -96,7 +87,7 @@ TEST_F(ZooFurniture, StartTrashAndItemHandlersOfTheOwner) {
         driver.step(2);  // the items' sprites are made
         for (auto& item : s.zooAnimals) {
             ASSERT_TRUE(item->object->hasSprite());
-            EXPECT_EQ(listens(item->object), !c.moveOn);
+            EXPECT_EQ(zootest::listens(item->object), !c.moveOn);
         }
         leaveZoo();
     }

@@ -33,14 +33,6 @@ std::vector<std::string> pictures(const platform::GroupPtr& g) {
     return files;
 }
 
-bool listens(const platform::ObjectPtr& o) {
-    if (o->hasTouchListeners()) return true;
-    if (auto g = std::dynamic_pointer_cast<platform::Group>(o))
-        for (auto& child : g->children())
-            if (listens(child)) return true;
-    return false;
-}
-
 Json row(const std::string& id, const std::string& name, const std::string& gridX, const std::string& gridY) {
     return {{"id", id},        {"zooname", name},  {"zooid", "1"},    {"gridX", gridX},   {"gridY", gridY},
             {"rotation", "1"}, {"born", "1767225600"}, {"size", "2"}, {"gender", "1"},    {"maskrgb", "0,0,0"}};
@@ -96,6 +88,14 @@ TEST_F(ZooVisit, TheVisitedZoosHeaderTrashCleanTabAndRatingBar) {
                              row("53", "tree", "0", "5"), row("54", "zebra", "0", "3")});
     visit({{"result", true}, {"zooitems", rows}, {"playerinfo", playerInfo("1a2b3", "Friend's Zoo", "3", "10")}});
     auto& s = zs();
+    auto sent = backend.requestsFor("getzooitems.php");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].params, (testsupport::Params{{"key", "AbCdEfGhIjKlMnOpQrSt"},
+                                                   {"playerid", "friend7"},
+                                                   {"zooid", "1"},
+                                                   {"cageid", "1"},
+                                                   {"appversion", core::appVersion},
+                                                   {"rndval", sent[0].param("rndval").value_or("")}}));
 
     // The owner's avatar, drawn from the code sent, and the zoo's name.
     auto avatar = std::dynamic_pointer_cast<platform::Group>(driver.shownByName("ownerAvatar"));
@@ -131,9 +131,9 @@ TEST_F(ZooVisit, TheVisitedZoosHeaderTrashCleanTabAndRatingBar) {
     EXPECT_FALSE(ui::gamebar::current()) << "no HUD bar for a visitor";
 
     // Only the aquarium opens for a visitor; the one animal has the clean tab.
-    EXPECT_TRUE(listens(itemNamed("isoaquarium")->object));
-    EXPECT_FALSE(listens(itemNamed("desert")->object));
-    EXPECT_FALSE(listens(itemNamed("tree")->object));
+    EXPECT_TRUE(zootest::listens(itemNamed("isoaquarium")->object));
+    EXPECT_FALSE(zootest::listens(itemNamed("desert")->object));
+    EXPECT_FALSE(zootest::listens(itemNamed("tree")->object));
     auto zebra = itemNamed("zebra");
     auto tab = s.localVars.socialCleanTab;
     ASSERT_TRUE(tab);
