@@ -15,6 +15,7 @@
 #include "platform/settings.h"
 #include "social/notifications.h"
 #include "support/driver.h"
+#include "support/service_doubles.h"
 #include "support/test_backend.h"
 #include "ui/activityindicator.h"
 #include "zoo/socialservices.h"
@@ -68,6 +69,16 @@ TEST(Wiring, StartFailsLoudlyWhenASeamIsMissing) {
     EXPECT_EQ(platform::exitStatus(), 1);
     EXPECT_FALSE(std::filesystem::exists(driver.documentsDir() + "/data.db")) << "nothing was loaded";
     EXPECT_NE(platform::scenes::currentSceneName(), "zoocage");
+}
+
+// The named test doubles stand in for every seam, so a test on them never aborts.
+TEST(Wiring, TheTestDoublesCoverEverySeam) {
+    testsupport::GameDriver driver;
+    core::resetServices();
+    zoo::resetSocialServices();
+    testsupport::installNullServices();
+    testsupport::installNullSocialServices();
+    EXPECT_TRUE(game::servicesInstalled());
 }
 
 // A seam called before anybody installed it names itself and stops the game.

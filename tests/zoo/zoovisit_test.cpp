@@ -192,13 +192,17 @@ TEST_F(ZooVisit, UnusablePeerDataIsReadAsAbsent) {
 TEST_F(ZooVisit, AVisitWithoutRowsStillLeadsHome) {
     struct Case {
         testsupport::Failure failure;
+        const char* key;
         const char* what;
-    } cases[] = {{testsupport::Failure::drop(), "network error"},
-                 {testsupport::Failure::notJson(), "not JSON"},
-                 {testsupport::Failure::resultFalse(), "result false"}};
+    } cases[] = {{testsupport::Failure::drop(), "getzooitems.php", "network error"},
+                 {testsupport::Failure::notJson(), "getzooitems.php", "not JSON"},
+                 {testsupport::Failure::resultFalse(), "getzooitems.php", "result false"},
+                 // The day's catalogue refresh goes first, and fails too.
+                 {testsupport::Failure::drop(), "*", "no network at all"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        backend.failWith("getzooitems.php", c.failure);
+        backend.failWith(c.key, c.failure);
+        if (std::string(c.key) == "*") core::updateNotification(core::kLastFetchedZooItemsMarker, "2000-1-1");
         core::setVisitMode(3);
         enterVisit();
         auto& s = zs();
@@ -218,10 +222,11 @@ TEST_F(ZooVisit, AVisitWithoutRowsStillLeadsHome) {
         driver.step(8);
         EXPECT_TRUE(ui::gamebar::current()) << "home: the own zoo with its HUD bar";
         EXPECT_FALSE(driver.isShown(zs().backButton));
-        backend.clearFailure("getzooitems.php");
+        backend.clearFailure(c.key);
         leaveZoo();
     }
-    EXPECT_GE(backend.requestsFor("getzooitems.php").size(), 3u);
+    EXPECT_GE(backend.requestsFor("getzooitems.php").size(), 4u);
+    EXPECT_GE(backend.requestsFor("getzooitemsinfo2.php").size(), 1u);
 }
 
 // The back button returns to the screen the visit started from.
