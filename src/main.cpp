@@ -5,6 +5,7 @@
 
 #include "core/buildsettings.h"
 #include "core/entry.h"
+#include "game/shutdown.h"
 #include "game/wiring.h"
 #include "platform/app.h"
 #include "platform/cmdline.h"
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wildnest: cannot write %s\n", cl.screenshot.c_str());
         status = 1;
     }
+    // Whatever ended the loop, the game is taken down before the exit handlers run.
+    game::shutdownGame();
     platform::appShutdown();
     return status;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/categorykeys.h"
 #include "platform/json.h"
 
 namespace content {
@@ -100,24 +101,23 @@ struct CategoryList {
 };
 using CategoryListPtr = std::shared_ptr<CategoryList>;
 
-// Category keys.
-inline const std::string animalCategory = "animal";
-inline const std::string foodCategory = "food";
-inline const std::string decoCategory = "deco";
-inline const std::string buildingCategory = "build";
-inline const std::string coinCategory = "coin";
-inline const std::string buckCategory = "buck";
-inline const std::string sidewalkCategory = "sidewalk";
-inline const std::string habitatCategory = "habitat";
-inline const std::string multihabitatCategory = "multihabitat";
-inline const std::string expansionCategory = "expansion";
-inline const std::string flooringCategory = "flooring";
-inline const std::string wallCategory = "wall";
-inline const std::string doorsCategory = "doors";
-inline const std::string floordecoCategory = "floordeco";
-inline const std::string walldecoCategory = "walldeco";
-// The key of the breeding pairs' list.
-inline const std::string crossBreedingKey = "cross-breeding";
+// The category keys, shared with the core.
+using core::animalCategory;
+using core::foodCategory;
+using core::decoCategory;
+using core::buildingCategory;
+using core::coinCategory;
+using core::buckCategory;
+using core::sidewalkCategory;
+using core::habitatCategory;
+using core::multihabitatCategory;
+using core::expansionCategory;
+using core::flooringCategory;
+using core::wallCategory;
+using core::doorsCategory;
+using core::floordecoCategory;
+using core::walldecoCategory;
+using core::crossBreedingKey;
 
 // Award keys.
 inline const std::string awardDaysCategory = "days";

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "content/cataloguelookups.h"
 #include "content/itemsinfo.h"
 #include "content/mediamodule.h"
 #include "core/buildsettings.h"
-#include "core/cataloguelookups.h"
 #include "core/texthelpers.h"
 
 namespace content::zooanimal {
@@ -60,9 +60,9 @@ void ZooAnimal::build() {
     bool own = layoutObtained_ && imageObtained_;
     std::string name = own ? options_.animalname.value_or("") : kDefaultItem;
     std::string theme = own ? options_.animaltheme.value_or("") : "";
-    item_ = core::getItemSprite(name, std::nullopt, theme);
+    item_ = content::getItemSprite(name, std::nullopt, theme);
     insert(item_->object());
-    item_->show(0, 0, 1, core::getItemType(name) == animalCategory ? "bc" : "br");
+    item_->show(0, 0, 1, content::getItemType(name) == animalCategory ? "bc" : "br");
     item_->playClip("default");
     setColor(options_.animalmaskcolor, options_.animalmaskrgb);
     if (rememberedTint_) setColor(std::nullopt, rememberedTint_);

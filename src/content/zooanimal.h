@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "core/itemsprite.h"
+#include "content/itemsprite.h"
 #include "platform/display.h"
 
 namespace content::zooanimal {
@@ -48,7 +48,7 @@ private:
     void build();
 
     Options options_;
-    core::ItemSpritePtr item_;
+    content::ItemSpritePtr item_;
     std::optional<std::string> rememberedTint_;
     std::optional<std::string> rememberedClip_;
     platform::TouchListener rememberedHandler_;

@@ -10,7 +10,6 @@
 
 #include "core/backend.h"
 #include "core/buildsettings.h"
-#include "core/cataloguelookups.h"
 #include "core/database.h"
 #include "core/levels.h"
 #include "core/services.h"
@@ -349,7 +348,7 @@ std::optional<std::vector<ColumnValues>> restoredItems(const Json& items, const 
         row.emplace_back("gridZ", -1LL);
         if (valueText(findValue(row, "itemcategory")) == "animal") {
             // Animals come back clean, fed and rested; their next show waits.
-            const long long clean = getCleanTime(name);
+            const long long clean = services().getCleanTime(name);
             row.emplace_back("cleanlength", clean);
             row.emplace_back("lastclean", now + clean);
             row.emplace_back("feedlength", 14400LL);
@@ -358,7 +357,7 @@ std::optional<std::vector<ColumnValues>> restoredItems(const Json& items, const 
             row.emplace_back("lastcollected", now + showWait);
         } else {
             row.insert(row.end(), care.begin(), care.end());
-            row.emplace_back("lastcollected", now + getTycoonCollectDuration(name));
+            row.emplace_back("lastcollected", now + services().getTycoonCollectDuration(name));
         }
         rows.push_back(std::move(row));
     }
@@ -392,25 +391,41 @@ struct TableContent {
     std::vector<ColumnValues> rows;  // values as texts: the declared type converts them
 };
 
-// Every table of the decoded backup, checked against the schema; nothing when a
-// table, a column or a value does not fit.
+// Every table of the decoded backup, checked against the schema. A table the
+// schema lacks, and a row naming a column its table lacks, are left out (and
+// noted); nothing when the backup is not a record of lists of rows or a value
+// does not fit its column. Only the schema's own names go on to SQL text.
 std::optional<std::vector<TableContent>> restoredTables(const Json& backup) {
     if (!backup.is_object()) return std::nullopt;
     std::vector<TableContent> tables;
     for (auto it = backup.begin(); it != backup.end(); ++it) {
         const TableDef* def = schemaTable(it.key());
-        if (!def || !it.value().is_array()) return std::nullopt;
+        if (!def) {
+            printDebug("restore: skipped a table that is not in data.db: " + platform::toJson(it.key()));
+            continue;
+        }
         // `dailybonus` is neither backed up nor replaced by a restore.
         if (def->name == "dailybonus") continue;
+        if (!it.value().is_array()) return std::nullopt;
+        auto columnOf = [def](const std::string& name) {
+            return std::find_if(def->columns.begin(), def->columns.end(),
+                                [&](const ColumnDef& d) { return d.name == name; });
+        };
         TableContent content{def->name, {}};
         std::set<std::string> ids;
         for (const Json& row : it.value()) {
             if (!row.is_object()) return std::nullopt;
+            const std::string* unknown = nullptr;
+            for (auto c = row.begin(); c != row.end() && !unknown; ++c)
+                if (columnOf(c.key()) == def->columns.end()) unknown = &c.key();
+            if (unknown) {
+                printDebug("restore: skipped a row of " + def->name + " with a column it lacks: " +
+                           platform::toJson(*unknown));
+                continue;
+            }
             ColumnValues values;
             for (auto c = row.begin(); c != row.end(); ++c) {
-                auto col = std::find_if(def->columns.begin(), def->columns.end(),
-                                        [&](const ColumnDef& d) { return d.name == c.key(); });
-                if (col == def->columns.end()) return std::nullopt;
+                auto col = columnOf(c.key());
                 const bool numeric = col->type.find("INTEGER") != std::string::npos;
                 auto v = convertValue(c.value(), numeric ? Kind::Number : Kind::Text);
                 if (!v) return std::nullopt;

@@ -59,6 +59,8 @@ inline constexpr double kResyncCheckPauseMs = 3000;
 
 // Callbacks of "getzoobackup3.php" (zoo items, currencies, player id) and of
 // "getzoobackup2.php" (every table). Both end with startZoo after a success.
+// The full restore leaves out a table that data.db does not have and a row
+// naming a column its table lacks, and restores the rest.
 void recoverZoo(const std::string& replyText);
 void recoverZooOld(const std::string& replyText);
 

@@ -14,13 +14,7 @@ namespace core {
 
 static_assert(kFrameRate == platform::kFramesPerSecond, "the engine must run at the game's frame rate");
 
-bool isIPhone = false;
-bool isNook = false;
-bool isKindle = false;
-bool isMeep = false;
-bool hasInAppPurchases = true;
-bool debugOn = false;
-bool isSimulator = false;
+constinit BuildFlags buildFlags;
 
 void loadBuildSettings() {
     namespace settings = platform::settings;
@@ -32,6 +26,8 @@ void loadBuildSettings() {
     debugOn = settings::getBool("debugOn", false);
     isSimulator = settings::getBool("isSimulator", false);
 }
+
+void resetBuildSettings() { buildFlags = BuildFlags{}; }
 
 int getMainSceneCageID() { return 1; }
 

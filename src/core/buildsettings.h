@@ -20,18 +20,30 @@ inline constexpr bool launchpad = false;  // the platform's launch statistics st
 // build. They are read from the settings by loadBuildSettings(), so one binary
 // can run as any store flavour; nothing changes them afterwards except
 // isSimulator, which the system module sets from the platform's environment.
-extern bool isIPhone;
-extern bool isNook;
-extern bool isKindle;
-extern bool isMeep;
-extern bool hasInAppPurchases;
-extern bool debugOn;
-extern bool isSimulator;
+struct BuildFlags {
+    bool isIPhone = false;
+    bool isNook = false;
+    bool isKindle = false;
+    bool isMeep = false;
+    bool hasInAppPurchases = true;
+    bool debugOn = false;
+    bool isSimulator = false;
+};
+extern BuildFlags buildFlags;
+inline bool& isIPhone = buildFlags.isIPhone;
+inline bool& isNook = buildFlags.isNook;
+inline bool& isKindle = buildFlags.isKindle;
+inline bool& isMeep = buildFlags.isMeep;
+inline bool& hasInAppPurchases = buildFlags.hasInAppPurchases;
+inline bool& debugOn = buildFlags.debugOn;
+inline bool& isSimulator = buildFlags.isSimulator;
 
 // Reads the flags from the settings (key = flag name, e.g. WILDNEST_IS_KINDLE in
 // the environment); a flag without a setting takes its build default:
 // all false except hasInAppPurchases.
 void loadBuildSettings();
+// Every flag back to its build default.
+void resetBuildSettings();
 
 // The main scene is the outdoor zoo map, cage 1, in every build.
 int getMainSceneCageID();

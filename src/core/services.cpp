@@ -13,7 +13,7 @@ void missingSeam(const char* name) {
 
 // Services holds seams only, all of one size: a seam added there stops the
 // build here until it is counted, and listed below.
-static_assert(sizeof(Services) == 12 * sizeof(Seam<void()>), "every seam is listed in Services::missing");
+static_assert(sizeof(Services) == 18 * sizeof(Seam<void()>), "every seam is listed in Services::missing");
 
 std::vector<std::string> Services::missing() const {
     std::vector<std::string> names;
@@ -32,6 +32,12 @@ std::vector<std::string> Services::missing() const {
     check(questTemplateCount);
     check(showMessageBox);
     check(closeMessageBox);
+    check(buildCatalogue);
+    check(loadCatalogue);
+    check(resetItemSprites);
+    check(getItemType);
+    check(getCleanTime);
+    check(getTycoonCollectDuration);
     return names;
 }
 

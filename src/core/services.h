@@ -69,6 +69,17 @@ struct Services {
     Seam<platform::ObjectPtr(const MessageBoxOptions&)> showMessageBox{"showMessageBox"};
     Seam<void(const platform::ObjectPtr&)> closeMessageBox{"closeMessageBox"};
 
+    // The item catalogue: build it in the current language; put its lists into
+    // place and merge the rows stored from the backend; forget the item sheets
+    // cached so far.
+    Seam<void()> buildCatalogue{"buildCatalogue"};
+    Seam<void()> loadCatalogue{"loadCatalogue"};
+    Seam<void()> resetItemSprites{"resetItemSprites"};
+    // The catalogue's answers the core's item rows need.
+    Seam<std::string(const std::string& name)> getItemType{"getItemType"};
+    Seam<long long(const std::string& name)> getCleanTime{"getCleanTime"};
+    Seam<long long(const std::string& name)> getTycoonCollectDuration{"getTycoonCollectDuration"};
+
     // The names of the seams not installed, in the order above.
     std::vector<std::string> missing() const;
 };

@@ -2,15 +2,11 @@
 
 #include <string>
 
-#include "content/itemsinfo.h"
 #include "core/backend.h"
 #include "core/buildsettings.h"
-#include "core/catalogmerge.h"
-#include "core/cataloguelookups.h"
 #include "core/dailycounters.h"
 #include "core/database.h"
 #include "core/gamestate.h"
-#include "core/itemsprite.h"
 #include "core/levels.h"
 #include "core/purchases.h"
 #include "core/servertime.h"
@@ -224,8 +220,7 @@ void startZoo() {
     if (!GetData("zooitems").empty()) migrateZooItems();
 
     // 9 and 10. The built-in catalogue lists and the rows stored from the backend.
-    loadCatalogueLists();
-    mergeStoredZooItemsInfo();
+    services().loadCatalogue();
 
     // 11 and 12. Today's counters and the zoo awards.
     loadDailyCounters();
@@ -245,7 +240,7 @@ void loadCore() {
     buildTranslationTables();
     loadTranslationFile();
     // 3. The built-in catalogue, translated now.
-    content::buildItemsInfo();
+    services().buildCatalogue();
     // 4 and 5. The quest table and the per-animal counters.
     resetZooItems();
     services().loadQuests();
@@ -267,7 +262,7 @@ void loadCore() {
     services().createNotifications();
     initBackendClient();
     // 15 and 16. Sprite cache, award status, counters and sound effects.
-    resetItemSprites();
+    services().resetItemSprites();
     resetZooAwards();
     resetDailyCounters();
     loadSoundEffects();

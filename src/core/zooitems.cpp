@@ -3,6 +3,7 @@
 #include "core/backend.h"
 #include "core/buildsettings.h"
 #include "core/database.h"
+#include "core/services.h"
 #include "core/zooawards.h"
 #include "platform/clock.h"
 
@@ -84,7 +85,7 @@ int getAnimalTypeCounter(const std::string& zooname) {
 void getAnimalTypeCount(const std::vector<std::string>& zoonames) {
     animalTypeCounter.clear();
     for (const std::string& name : zoonames) {
-        if (getItemType(name) == content::animalCategory) ++animalTypeCounter[name];
+        if (services().getItemType(name) == animalCategory) ++animalTypeCounter[name];
     }
 }
 
@@ -102,7 +103,7 @@ void setCageValue(int cage, int value) {
 long long insertZooItem(long long zooid, const std::string& zooname, const std::string& image,
                         std::optional<long long> cost, int gender, const std::string& nickname,
                         const std::string& category, int status, std::optional<long long> bucks, bool noMove) {
-    if (category == content::animalCategory && applyZooAward(zooname)) incZooAwards(zooname, 1);
+    if (category == animalCategory && applyZooAward(zooname)) incZooAwards(zooname, 1);
 
     const long long now = platform::clock::now();
     const std::string white = "255,255,255,255";
@@ -130,8 +131,8 @@ long long insertZooItem(long long zooid, const std::string& zooname, const std::
     if (cost && *cost != 0) addCoins(-*cost);
     if (bucks && *bucks != 0) addBucks(-*bucks);
 
-    bool placesItself = noMove || category == content::animalCategory || category == content::sidewalkCategory ||
-                        category == content::flooringCategory || category == content::wallCategory;
+    bool placesItself = noMove || category == animalCategory || category == sidewalkCategory ||
+                        category == flooringCategory || category == wallCategory;
     setMoveOn(!placesItself);
     setMoveID(-1);
 
@@ -245,7 +246,7 @@ void setAnimalInfoValue(const std::string& field, long long n) {
 }
 
 void resetAnimalCleanTimeValue() {
-    const long long length = getCleanTime(currentZooName);
+    const long long length = services().getCleanTime(currentZooName);
     setCurrentField("lastclean", platform::clock::now() + length);
     setCurrentField("cleanlength", length);
 }

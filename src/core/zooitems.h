@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/cataloguelookups.h"
+#include "core/animalnames.h"
+#include "core/categorykeys.h"
 #include "core/gamestate.h"
 
 namespace core {

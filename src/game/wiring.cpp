@@ -2,32 +2,10 @@
 
 #include <cstdio>
 
-#include "content/builtinfiles.h"
-#include "content/itemsinfo.h"
-#include "content/mediamodule.h"
-#include "content/sheetlayouts.h"
-#include "core/backend.h"
-#include "core/backup.h"
-#include "core/cataloguelookups.h"
-#include "core/dailycounters.h"
-#include "core/database.h"
-#include "core/gamestate.h"
-#include "core/itemsprite.h"
-#include "core/purchases.h"
-#include "core/servertime.h"
+#include "content/cataloguelookups.h"
 #include "core/services.h"
-#include "core/sound.h"
 #include "core/start.h"
-#include "core/translation.h"
-#include "core/userid.h"
-#include "core/zooitems.h"
-#include "core/zooawards.h"
-#include "platform/alerts.h"
-#include "platform/device.h"
-#include "platform/physics.h"
 #include "platform/runtime.h"
-#include "platform/store.h"
-#include "platform/webpage.h"
 #include "quests/questengine.h"
 #include "quests/zooquests.h"
 #include "social/notifications.h"
@@ -35,9 +13,7 @@
 #include "social/selectavatar.h"
 #include "ui/activityindicator.h"
 #include "ui/dialog.h"
-#include "ui/gamebar.h"
 #include "ui/overlay.h"
-#include "ui/rowlist.h"
 #include "zoo/socialservices.h"
 #include "zoo/zoocage.h"
 
@@ -101,6 +77,7 @@ void installServices() {
     // The quest table: the language change reloads it, the quest index is bounded by it.
     s.loadQuests = [] { quests::loadQuests(); };
     s.questTemplateCount = [] { return quests::questTemplateCount(); };
+    content::installCatalogueServices();
     installSocialServices();
     zoo::registerScenes();
 }
@@ -119,43 +96,6 @@ void startCore() {
         return;
     }
     core::loadCore();
-}
-
-void resetAll() {
-    core::closeDatabase();
-    core::resetGameState();
-    core::UserID::reset();
-    core::resetServerTime();
-    core::resetZooAwards();
-    core::resetDailyCounters();
-    core::resetTranslations();
-    core::resetBackendClient();
-    core::resetCatalogueLookups();
-    core::resetItemSprites();
-    core::resetServices();
-    zoo::resetSocialServices();
-    core::resetZooItems();
-    core::resetSound();
-    core::resetBackup();
-    core::resetPurchases();
-    platform::store::reset();
-    content::resetItemsInfo();
-    content::builtinfiles::resetBuiltInFiles();
-    content::mediamodule::resetMediaModule();
-    content::sheetlayouts::resetSheetLayouts();
-    quests::resetZooQuests();
-    ui::activityindicator::reset();
-    ui::gamebar::reset();
-    ui::rowlist::reset();
-    social::notifications::reset();
-    social::ratingbar::reset();
-    platform::alerts::resetAlerts();
-    platform::device::reset();
-    platform::webpage::reset();
-    platform::physics::reset();
-    core::resetStart();
-    ui::overlays::reset();
-    zoo::resetZooCage();
 }
 
 void loadGame() {

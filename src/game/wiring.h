@@ -3,6 +3,8 @@
 // avatar drawing and the rating bar through its own; both are filled here.
 #pragma once
 
+#include "platform/resets.h"
+
 namespace game {
 
 // Installs every seam of the core and of the zoo screen and registers the scenes.
@@ -13,8 +15,12 @@ bool servicesInstalled();
 // The core's load, after the check that every seam is installed; when one is
 // not, the run ends with status 1 and nothing is loaded.
 void startCore();
-// Puts every subsystem's state back to its start values (tests start from here).
-void resetAll();
+// The one reset: registers every subsystem's reset (the first time) and runs
+// them with the engine's, up to the group `upTo` (tests start from here; a
+// relaunch stops before the environment).
+void resetAll(platform::ResetOrder upTo = platform::ResetOrder::Environment);
+// The resets of one group only (a test building the catalogue again).
+void resetGroup(platform::ResetOrder group);
 // installServices and startCore (run by the entry on the eleventh frame).
 void loadGame();
 

@@ -52,7 +52,14 @@ namespace {
 ListenerId nextListenerId = 1;
 }
 
-DisplayObject::~DisplayObject() = default;
+namespace {
+// Plain counter: it outlives every object whatever the order of exit.
+std::size_t liveObjects = 0;
+}  // namespace
+
+DisplayObject::DisplayObject() { ++liveObjects; }
+DisplayObject::~DisplayObject() { --liveObjects; }
+std::size_t liveDisplayObjects() { return liveObjects; }
 
 Point DisplayObject::anchor() const {
     if (ref_ == RefPoint::Origin) return {0, 0};

@@ -146,7 +146,7 @@ public:
     virtual const char* kind() const = 0;
 
 protected:
-    DisplayObject() = default;
+    DisplayObject();
     Point anchor() const;  // the reference point in local coordinates
     virtual void onRemoved();
 
@@ -322,6 +322,8 @@ TextSize measureText(const std::string& font, double size, const std::string& te
 // The stage: the root of everything drawn.
 Group& stage();
 GroupPtr stagePtr();
+// How many display objects exist, the stage included (a shutdown leaves only the stage).
+std::size_t liveDisplayObjects();
 // Which object receives every phase of a touch id, whatever lies under it
 // (nullptr releases the focus).
 void setFocus(const ObjectPtr& obj, int touchId = 1);

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "content/cataloguelookups.h"
 #include "core/buildsettings.h"
-#include "core/cataloguelookups.h"
 #include "core/database.h"
 #include "core/gamestate.h"
 #include "platform/clock.h"
@@ -110,7 +110,7 @@ long long insertQuest(const QuestTemplate& q) {
 
 bool objectMatches(const std::string& stepObject, const std::string& eventObject) {
     if (stepObject == eventObject || stepObject == "all") return true;
-    if (stepObject == "decoration" || stepObject == "habitat") return core::getItemType(eventObject) == stepObject;
+    if (stepObject == "decoration" || stepObject == "habitat") return content::getItemType(eventObject) == stepObject;
     return false;
 }
 

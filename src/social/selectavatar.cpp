@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/itemsprite.h"
+#include "content/itemsprite.h"
 
 namespace social::selectavatar {
 
@@ -87,7 +87,7 @@ platform::GroupPtr renderAvatar(const std::optional<std::string>& code, bool ani
     for (std::size_t i = 0; i < kParts.size(); ++i) {
         const Placement& p = kParts[i];
         if (p.part == Part::Body && animated) {
-            auto body = core::getItemSprite(walkingSheet(c[i]));
+            auto body = content::getItemSprite(walkingSheet(c[i]));
             auto object = body->object();
             group->insert(object);
             body->show(0, 0, 1, "bc");

@@ -5,10 +5,10 @@
 #include <limits>
 #include <tuple>
 
+#include "content/cataloguelookups.h"
 #include "content/itemsinfo.h"
 #include "content/mediamodule.h"
 #include "core/buildsettings.h"
-#include "core/cataloguelookups.h"
 #include "core/dailycounters.h"
 #include "core/sound.h"
 #include "core/zooitems.h"
@@ -71,11 +71,7 @@ void flyUpCoins(ZooScreen& s, const ZooItem& item, long long payout) {
 // ---- Tabs ------------------------------------------------------------------------
 
 bool collectTabTouch(platform::TouchEvent& event) {
-    if (event.phase == platform::TouchPhase::Began) {
-        vibrateIfOn();
-        return false;
-    }
-    if (event.phase != platform::TouchPhase::Ended || !isTap(event, kTapLimit)) return false;
+    if (!tapEnded(event, kTapLimit)) return false;
     auto* s = zooScreen();
     auto tab = std::dynamic_pointer_cast<platform::Image>(event.target);
     if (!s || !tab) return false;
@@ -89,12 +85,12 @@ bool collectTabTouch(platform::TouchEvent& event) {
         return true;
     }
 
-    long long payout = core::getTycoonPayout(item->zooname);
+    long long payout = content::getTycoonPayout(item->zooname);
     flyUpCoins(*s, *item, payout);
     core::addCoins(payout);
     ui::gamebar::setCoins(core::playerCoins);
 
-    long long next = platform::clock::now() + core::getTycoonCollectDuration(item->zooname);
+    long long next = platform::clock::now() + content::getTycoonCollectDuration(item->zooname);
     item->lastcollected = next;
     item->collectVisible = 0;
     if (item->dbid) core::updateZooItemLastCollected(*item->dbid, next);
@@ -178,11 +174,13 @@ IsoTilePtr newIsoTile(double x, double y, double size, TileColour colour, const 
     std::string file = image + ".png";
     std::weak_ptr<platform::Group> weakParent = parent;
     content::mediamodule::downloadFile(
-        file, [tile, weakParent, file, x, y](bool ok, std::optional<platform::BaseDir> dir) {
+        file, [tile, weakParent, file, x, y, size](bool ok, std::optional<platform::BaseDir> dir) {
             // A tile its caller removed meanwhile stays removed.
             if (tile->isRemoved()) return;
-            auto picture = ok && dir ? platform::newImage(tile.get(), file, 0, 0, *dir)
-                                     : platform::newImage(tile.get(), "defaultitem.png");
+            // The picture takes the square's place and size, whatever its own size, so
+            // that turned and squashed it covers the tile's diamond without skew.
+            auto picture = ok && dir ? platform::newImageRect(tile.get(), file, size, size, *dir)
+                                     : platform::newImageRect(tile.get(), "defaultitem.png", size, size);
             picture->x = 0;
             picture->y = 0;
             picture->rotation = 45;
@@ -201,7 +199,7 @@ void animalsToFront() {
     auto* s = zooScreen();
     if (!s) return;
     for (auto& item : s->zooAnimals)
-        if (item && item->object && (item->isAnimal || core::shouldItemMove(item->zooname))) item->object->toFront();
+        if (item && item->object && (item->isAnimal || content::shouldItemMove(item->zooname))) item->object->toFront();
 }
 
 namespace {
@@ -276,7 +274,7 @@ void zooitems(const platform::ObjectPtr& layer) {
         for (std::size_t i = 0; i < children.size(); ++i) {
             auto item = s->itemOf(children[i].get());
             if (!item || item->zooname.empty()) continue;
-            auto [w, h] = core::getItemTileDimensions(item->zooname);
+            auto [w, h] = content::getItemTileDimensions(item->zooname);
             Footprint fp = footprintOf(w, h, item->xScale());
             DepthEntry e;
             e.child = children[i];

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "content/cataloguelookups.h"
 #include "content/itemsinfo.h"
 #include "content/mediamodule.h"
 #include "content/zooanimal.h"
 #include "core/backup.h"
 #include "core/buildsettings.h"
-#include "core/cataloguelookups.h"
 #include "core/zooitems.h"
 #include "platform/clock.h"
 #include "zoo/isogrid.h"
@@ -126,7 +126,7 @@ std::optional<ItemRow> readItemRow(const core::DataRow& row) {
     r.gridY = static_cast<int>(gridY.value_or(-1));
     r.gender = static_cast<int>(gender.value_or(0));
     r.mirrored = rotation.value_or(1) == -1;
-    r.category = core::getItemType(r.zooname);
+    r.category = content::getItemType(r.zooname);
     return r;
 }
 
@@ -204,9 +204,9 @@ public:
             std::size_t need = static_cast<std::size_t>(requiredCount_[name]);
             std::size_t have = instances_[name].size();
             if (need <= have) continue;
-            auto rec = core::getHabitat(name);
+            auto rec = content::getHabitat(name);
             if (!rec) continue;
-            auto [w, h] = core::getItemTileDimensions(rec->zooname);
+            auto [w, h] = content::getItemTileDimensions(rec->zooname);
             for (std::size_t k = have; k < need; ++k)
                 if (!createHabitat(*rec, w, h)) break;
         }
@@ -218,7 +218,7 @@ public:
         for (const auto& name : requiredNames_) {
             auto& keys = s_.habitatSpecies[name];
             const auto& inst = instances_[name];
-            if (core::getItemType(name) == content::habitatCategory) {
+            if (content::getItemType(name) == content::habitatCategory) {
                 std::size_t cursor = 0;
                 for (const auto& sp : species_) {
                     auto it = keys.find(sp);
@@ -246,7 +246,7 @@ public:
             o.animalmaskimage = r.mask;
             o.animalmaskcolor = r.maskcolor;
             o.animalmaskrgb = r.maskrgb;
-            o.frametype = core::getItemFrameType(r.category, r.zooid);
+            o.frametype = content::getItemFrameType(r.category, r.zooid);
             auto item = makeItem(r, content::zooanimal::create(o));
             item->gridX = r.gridX;
             item->gridY = r.gridY;
@@ -272,7 +272,7 @@ private:
         for (std::size_t i = 0; i < items_.size(); ++i) {
             const ItemRow& r = items_[i];
             if (r.category == content::animalCategory || r.category == content::sidewalkCategory) continue;
-            auto [w, h] = core::getItemTileDimensions(r.zooname);
+            auto [w, h] = content::getItemTileDimensions(r.zooname);
             Footprint fp = footprintOf(w, h, rotationOf(r));
             if (onMap(r.gridX, r.gridY, fp) && !isFootprintTaken(r.gridX, r.gridY, fp.W, fp.H)) {
                 markItemTiles(r.gridX, r.gridY, w, h, rotationOf(r));
@@ -283,7 +283,7 @@ private:
         }
         for (std::size_t i : homeless) {
             const ItemRow& r = items_[i];
-            auto [w, h] = core::getItemTileDimensions(r.zooname);
+            auto [w, h] = content::getItemTileDimensions(r.zooname);
             Footprint fp = footprintOf(w, h, rotationOf(r));
             GridSpot spot = getNewHabitatLocation(fp.W, fp.H);
             if (!spot.found()) continue;
@@ -310,11 +310,11 @@ private:
 
     // An animal row marks what its species needs; the animal itself comes later.
     void registerAnimal(const ItemRow& r) {
-        auto hab = core::getHabitatForAnimal(r.zooname);
+        auto hab = content::getHabitatForAnimal(r.zooname);
         if (!hab) return;
         require(hab->zooname);
         auto& keys = s_.habitatSpecies[hab->zooname];
-        if (core::getItemType(hab->zooname) == content::habitatCategory) {
+        if (content::getItemType(hab->zooname) == content::habitatCategory) {
             if (keys.count(r.zooname)) return;
             keys[r.zooname] = 1;
             species_.push_back(r.zooname);
@@ -326,11 +326,11 @@ private:
     }
 
     int habitatOf(const ItemRow& r) const {
-        auto hab = core::getHabitatForAnimal(r.zooname);
+        auto hab = content::getHabitatForAnimal(r.zooname);
         if (!hab) return -1;
         auto entry = s_.habitatSpecies.find(hab->zooname);
         if (entry == s_.habitatSpecies.end()) return -1;
-        std::string key = core::getItemType(hab->zooname) == content::habitatCategory ? r.zooname : kAnyAnimal;
+        std::string key = content::getItemType(hab->zooname) == content::habitatCategory ? r.zooname : kAnyAnimal;
         auto it = entry->second.find(key);
         return it == entry->second.end() ? -1 : it->second;
     }
@@ -385,7 +385,7 @@ private:
         o.animalmaskimage = r.mask;
         o.animalmaskcolor = r.maskcolor;
         o.animalmaskrgb = r.maskrgb;
-        o.frametype = core::getItemFrameType(r.category, r.zooid);
+        o.frametype = content::getItemFrameType(r.category, r.zooid);
         if (owner_ && r.zooname == kDoodleHouse) core::setHasDoodleHouse(true);
         auto item = makeItem(r, content::zooanimal::create(o));
         item->theme = r.theme;
@@ -395,7 +395,7 @@ private:
         item->object->xScale = rotation;
         s_.zooAnimals.push_back(item);
 
-        auto [w, h] = core::getItemTileDimensions(r.zooname);
+        auto [w, h] = content::getItemTileDimensions(r.zooname);
         platform::Point p = getItemPosition(gridX, gridY, w, h, rotation);
         item->object->x = p.x;
         item->object->y = p.y;
@@ -424,13 +424,13 @@ private:
     }
 
     // A habitat the zoo lacks, at the first free place; false when none is left.
-    bool createHabitat(const core::HabitatInfo& rec, int w, int h) {
+    bool createHabitat(const content::HabitatInfo& rec, int w, int h) {
         GridSpot spot = getNewHabitatLocation(w, h);
         if (!spot.found()) return false;
         std::optional<long long> dbid;
         if (owner_) {
             long long id = core::insertZooItem(rec.zooid, rec.zooname, rec.zooimage, 0, 0, rec.title,
-                                               core::getItemType(rec.zooname), 1, 0);
+                                               content::getItemType(rec.zooname), 1, 0);
             if (id < 0) return false;
             platform::Point origin = tilePoint(spot.col, spot.row);
             core::updateZooItemGridPosition(id, spot.col, spot.row);

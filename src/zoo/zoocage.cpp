@@ -1,8 +1,8 @@
 #include "zoo/zoocage.h"
 
 #include "content/itemsinfo.h"
-#include "core/catalogmerge.h"
-#include "core/cataloguelookups.h"
+#include "content/catalogmerge.h"
+#include "content/cataloguelookups.h"
 #include "core/zooitems.h"
 #include "platform/clock.h"
 #include "ui/activityindicator.h"
@@ -122,7 +122,7 @@ void buildMap(ZooScreen& s) {
         showZooCageUI(std::nullopt);
     } else {
         // The visited zoo is built when its rows arrive, after the day's catalogue refresh.
-        core::fetchZooItemsInfo([] {
+        content::fetchZooItemsInfo([] {
             auto* now = zooScreen();
             if (now && !now->tornDown) afterFetchingZooItemsInfo();
         });
@@ -141,7 +141,7 @@ void reopenAnimalDialog(ZooScreen& s) {
             found = &row;
             break;
         }
-    if (!found || core::getItemType(platform::db::asText(*found, "zooname")) != content::animalCategory) return;
+    if (!found || content::getItemType(platform::db::asText(*found, "zooname")) != content::animalCategory) return;
     ZooItemPtr animal;
     for (const auto& item : s.zooAnimals)
         if (item && item->dbid && *item->dbid == id) {

@@ -110,6 +110,7 @@ struct LocalVars {
     std::optional<ui::dialog::DialogOptions> options;
     platform::ObjectPtr wageClose;
     bool wageCollected = false;
+    bool tipPending = false;  // a tip was sent and its reply is awaited
     platform::ObjectPtr wageCollectedText, wageCollectedYay;
     std::function<void()> recalibrateHabitatDialog;
     platform::ObjectPtr cleanGroup;
@@ -144,6 +145,15 @@ inline MenuVars menuVars(const std::string& cleanup) {
     m.cleanup = cleanup;
     return m;
 }
+
+// The sidewalk menu's widgets, made when it first opens; Remove acts on `item`.
+struct SidewalkMenuVars {
+    platform::GroupPtr sidewalkMenu;
+    platform::ObjectPtr sidewalkBackground, sidewalkCloseButton, sidewalkRemoveTitle;
+    platform::GroupPtr sidewalkRemoveGroup;
+    platform::ObjectPtr sidewalkRemoveButton;
+    std::shared_ptr<SidewalkPiece> item;
+};
 
 // The animal dialog's widgets.
 struct AnimalDialogVars {
@@ -234,7 +244,7 @@ struct ZooScreen {
     MenuVars itemMenuVars = menuVars("itemMenu");
     MenuVars buildingMenuVars = menuVars("buildingMenu");
     MenuVars levelUpDialogVars = menuVars("questRewardMenu");
-    MenuVars sidewalkMenuVars;
+    SidewalkMenuVars sidewalkMenuVars;
 
     // Registrations of this visit's frame listeners.
     platform::ListenerId builderListener = 0;

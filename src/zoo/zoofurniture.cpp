@@ -6,7 +6,7 @@
 
 #include "content/itemsinfo.h"
 #include "core/buildsettings.h"
-#include "core/cataloguelookups.h"
+#include "content/cataloguelookups.h"
 #include "core/dailycounters.h"
 #include "platform/clock.h"
 #include "platform/random.h"
@@ -52,7 +52,7 @@ void addSocialCleanTab(ZooScreen& s) {
     }
     if (!animal) return;
     s.localVars.socialcleananimalname =
-        core::getItemStoreImage(content::animalCategory, animal->zooname).value_or("");
+        content::getItemStoreImage(content::animalCategory, animal->zooname).value_or("");
     animal->cleanVisible = 1;
     auto tab = platform::newImage(animal->object.get(), "tab-clean.png");
     tab->name = "socialCleanTab";

@@ -14,14 +14,6 @@ void createStepZoomButtons() {}
 void createBonusButton() {}
 void createOptionsMenu() {}
 
-bool zooItemTouch(platform::TouchEvent&) { return false; }
-bool sidewalkTouch(platform::TouchEvent&) { return false; }
-bool tipZooTouch(platform::TouchEvent&) { return false; }
-bool wageZooTouch(platform::TouchEvent&) { return false; }
-void initWageDialog() {}
-bool closeWageDialog(platform::TouchEvent&) { return true; }
-void payWage() {}
-void addZooRate(long long, long long) {}
 bool pinchZoom(platform::TouchEvent&) { return false; }
 void cleanPinchZoom() {}
 bool getGridPositionFN(platform::TouchEvent&) { return false; }
@@ -29,6 +21,9 @@ bool getGridPositionFN(platform::TouchEvent&) { return false; }
 void zooEnterFrame(const platform::FrameEvent&) {}
 
 void showAnimalDialog(const ZooItemPtr&) {}
+void showHabitatDialog(const ZooItemPtr&) {}
+void showBuildingDialog(const ZooItemPtr&) {}
+void showItemDialog(const ZooItemPtr&) {}
 void startCleanGame() {}
 void recalibrateHabitatDialog() {}
 void feedAllAnimalsFinished() {}

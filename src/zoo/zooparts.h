@@ -56,6 +56,9 @@ void zooEnterFrame(const platform::FrameEvent& event);
 
 // Item menus, care and dialogs.
 void showAnimalDialog(const ZooItemPtr& animal);
+void showHabitatDialog(const ZooItemPtr& habitat);
+void showBuildingDialog(const ZooItemPtr& building);
+void showItemDialog(const ZooItemPtr& decoration);
 void startCleanGame();
 void recalibrateHabitatDialog();
 void feedAllAnimalsFinished();

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "content/cataloguelookups.h"
 #include "content/itemsinfo.h"
-#include "core/cataloguelookups.h"
 #include "core/gamestate.h"
 #include "core/levels.h"
 #include "core/zooitems.h"
@@ -22,6 +22,16 @@ void vibrateIfOn() {
 
 bool isTap(const platform::TouchEvent& event, double limit) {
     return std::abs(event.xStart - event.x) < limit && std::abs(event.yStart - event.y) < limit;
+}
+
+bool tapEnded(const platform::TouchEvent& event, double limit) {
+    if (event.phase == platform::TouchPhase::Began) vibrateIfOn();
+    return event.phase == platform::TouchPhase::Ended && isTap(event, limit);
+}
+
+ZooScreen* liveZooScreen() {
+    auto* s = zooScreen();
+    return s && !s->tornDown ? s : nullptr;
 }
 
 bool checkNewLevel() {
@@ -53,7 +63,7 @@ platform::Point randomPointInHabitat(int habitatIndex) {
 void prepareNursery() {
     int animals = 0;
     for (const auto& row : core::GetZooItems(core::currentZooCage))
-        if (core::getItemType(platform::db::asText(row, "zooname")) == content::animalCategory) ++animals;
+        if (content::getItemType(platform::db::asText(row, "zooname")) == content::animalCategory) ++animals;
     core::setBreedStatus(animals >= 2 ? 1 : 0);
     core::setZooCage(2);
 }
@@ -93,11 +103,11 @@ std::optional<long long> getQuestStatus(long long id) {
     return std::nullopt;
 }
 
-namespace {
-
 void backButtonForViewer(ZooScreen& s) {
     if (s.backButton) s.backButton->isVisible = !core::isZooOwner();
 }
+
+namespace {
 
 template <class Ptr>
 void removeAndForget(Ptr& object) {

@@ -12,6 +12,8 @@
 
 namespace zoo {
 
+struct ZooScreen;
+
 // True when the player has just reached a new level (outside the tutorial);
 // then the level is set and one level-up dialog shows the level reached.
 bool checkNewLevel();
@@ -42,5 +44,13 @@ bool swallowTouch(platform::TouchEvent& event);
 void vibrateIfOn();
 // The touch ended less than `limit` points from where it began on both axes.
 bool isTap(const platform::TouchEvent& event, double limit);
+// The habit of the map's tap listeners: vibrates as a touch begins; true only
+// for the end of a tap within `limit`.
+bool tapEnded(const platform::TouchEvent& event, double limit);
+
+// The live zoo screen, or nullptr when there is none or it has been torn down.
+ZooScreen* liveZooScreen();
+// The back button as a closing dialog leaves it: hidden for the owner, shown for a visitor.
+void backButtonForViewer(ZooScreen& s);
 
 }  // namespace zoo

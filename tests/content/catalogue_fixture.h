@@ -1,39 +1,33 @@
-// A fresh engine, the built-in translation tables, the catalogue built in the
-// given language, and its lists put into zooItemsInfo as the start does.
+// A fresh engine, the built-in translation tables, the catalogue built (again)
+// in the given language, its lists put into zooItemsInfo as the start does, and
+// the catalogue installed in the core's service table.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "content/cataloguelookups.h"
 #include "content/itemsinfo.h"
-#include "core/cataloguelookups.h"
 #include "core/translation.h"
+#include "game/wiring.h"
 #include "support/driver.h"
 
 namespace cataloguetest {
 
 inline void buildCatalogue(const std::string& language = "english") {
-    core::resetCatalogueLookups();
-    content::resetItemsInfo();
+    game::resetGroup(platform::ResetOrder::Content);
     core::resetTranslations();
     core::buildTranslationTables();
     core::translationKey = language;
     content::buildItemsInfo();
-    core::loadCatalogueLists();
-}
-
-// Undoes buildCatalogue.
-inline void resetCatalogue() {
-    core::resetCatalogueLookups();
-    content::resetItemsInfo();
-    core::resetTranslations();
+    content::loadCatalogueLists();
+    content::installCatalogueServices();
 }
 
 class CatalogueTest : public ::testing::Test {
 protected:
     void SetUp() override { buildCatalogue(); }
-    void TearDown() override { resetCatalogue(); }
 
     static const content::CategoryList& list(const std::string& key) {
         auto l = content::getItemsInfoByCategory(key);

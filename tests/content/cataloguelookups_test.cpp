@@ -1,4 +1,4 @@
-#include "core/cataloguelookups.h"
+#include "content/cataloguelookups.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "catalogue_fixture.h"
 
 using cataloguetest::CatalogueTest;
-using namespace core;
+using namespace content;
 
 namespace {
 

@@ -40,7 +40,7 @@ TEST_F(CatalogueTest, ListsAreSharedNotCopied) {
     auto a = getItemsInfoByCategory("animal");
     auto b = getItemsInfoByCategory("animal");
     ASSERT_EQ(a, b);
-    EXPECT_EQ(core::zooItemsInfo.at("animal"), a);
+    EXPECT_EQ(content::zooItemsInfo.at("animal"), a);
 
     const content::ItemInfo* first = a->items.front().get();
     a->items.push_back(content::makeItemInfo(9, "newanimal", "newanimal.png", "", "", "", 1, "animal", false, 1,
@@ -50,7 +50,7 @@ TEST_F(CatalogueTest, ListsAreSharedNotCopied) {
     EXPECT_EQ(b->items[161]->zooname, "newanimal");
 
     a->items.front()->instore = 0;
-    EXPECT_EQ(core::zooItemsInfo.at("animal")->items.front()->instore, 0);
+    EXPECT_EQ(content::zooItemsInfo.at("animal")->items.front()->instore, 0);
 }
 
 // The animal rows the stores, the nursery and the lookups depend on.
@@ -298,7 +298,6 @@ TEST_F(CatalogueTest, TextsKeepTheLanguageOfTheBuild) {
 // built with the stand-in text of a missing key.
 TEST(CatalogueData, EveryKeyIsTranslatedInEveryLanguage) {
     testsupport::GameDriver driver;
-    core::resetTranslations();
     core::buildTranslationTables();
 
     std::set<std::string> keys;
@@ -327,14 +326,12 @@ TEST(CatalogueData, EveryKeyIsTranslatedInEveryLanguage) {
         const auto& table = core::translation[language];
         for (const std::string& key : keys) EXPECT_TRUE(table.count(key)) << language << ": " << key;
     }
-    core::resetTranslations();
 }
 
 // A catalogue file that is missing or not JSON leaves its list empty; the
 // rest of the catalogue is built.
 TEST(CatalogueData, BrokenFilesLeaveTheirListEmpty) {
     testsupport::GameDriver driver;
-    core::resetTranslations();
     core::buildTranslationTables();
     const std::string original = platform::files::resourceDir();
     const std::string dir = testsupport::makeTempDir("wildnest-catalogue");
@@ -358,8 +355,6 @@ TEST(CatalogueData, BrokenFilesLeaveTheirListEmpty) {
     EXPECT_TRUE(getItemsInfoByCategory("build")->items.empty());
     EXPECT_TRUE(getItemsInfoByCategory("cross-breeding")->pairs.empty());
     EXPECT_TRUE(content::awardsInfo.empty());
-    content::resetItemsInfo();
-    core::resetTranslations();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "core/itemsprite.h"
+#include "content/itemsprite.h"
 
 #include <gtest/gtest.h>
 
@@ -6,29 +6,19 @@
 #include "content/mediamodule.h"
 #include "platform/app.h"
 
-using core::getItemSprite;
-using core::ItemSprite;
+using content::getItemSprite;
+using content::ItemSprite;
 
 namespace {
 
 class ItemSpriteTest : public cataloguetest::CatalogueTest {
 protected:
-    void SetUp() override {
-        CatalogueTest::SetUp();
-        core::resetItemSprites();
-        content::mediamodule::resetMediaModule();
-    }
-    void TearDown() override {
-        core::resetItemSprites();
-        content::mediamodule::resetMediaModule();
-        CatalogueTest::TearDown();
-    }
     // An animal row that only the backend knows, so that no sheet of it ships.
     static void addBackendAnimal(const std::string& name) {
         auto row = std::make_shared<content::ItemInfo>();
         row->zooname = name;
         row->category = content::animalCategory;
-        core::zooItemsInfo.at(content::animalCategory)->items.push_back(row);
+        content::zooItemsInfo.at(content::animalCategory)->items.push_back(row);
     }
 };
 
@@ -82,22 +72,22 @@ TEST_F(ItemSpriteTest, OneSheetPerNameAndTheme) {
     auto second = getItemSprite("zebra");
     EXPECT_NE(first->sprite(), second->sprite());
     EXPECT_EQ(first->sprite()->set().sheet(), second->sprite()->set().sheet());
-    EXPECT_EQ(core::spriteSheet.size(), 1u);
+    EXPECT_EQ(content::spriteSheet.size(), 1u);
 
     getItemSprite("pinksequoia ");
     getItemSprite("pinksequoia");
-    EXPECT_EQ(core::spriteSheet.count("pinksequoia"), 1u);
-    EXPECT_EQ(core::spriteSheet.count("pinksequoia "), 0u);
+    EXPECT_EQ(content::spriteSheet.count("pinksequoia"), 1u);
+    EXPECT_EQ(content::spriteSheet.count("pinksequoia "), 0u);
 
     auto themed = getItemSprite("hgrass", std::nullopt, "disco");
-    EXPECT_EQ(core::spriteSheet.count("hgrassdisco"), 1u);
+    EXPECT_EQ(content::spriteSheet.count("hgrassdisco"), 1u);
     EXPECT_EQ(themed->shape(), ItemSprite::Shape::Group);
     auto rect = std::dynamic_pointer_cast<platform::Rect>(themed->touch()->child(0));
     ASSERT_TRUE(rect);
     EXPECT_EQ(rect->w, 256);  // 4 tiles of 64
     EXPECT_EQ(rect->h, 256);
-    EXPECT_EQ(core::spriteSheet.size(), 3u);
-    EXPECT_EQ(core::spriteSheet.at("hgrassdisco")->getSheet(), themed->sprite()->set().sheet());
+    EXPECT_EQ(content::spriteSheet.size(), 3u);
+    EXPECT_EQ(content::spriteSheet.at("hgrassdisco")->getSheet(), themed->sprite()->set().sheet());
 }
 
 TEST_F(ItemSpriteTest, HabitatTakesTouchesOnlyInsideItsFootprint) {
@@ -151,7 +141,7 @@ TEST_F(ItemSpriteTest, DefaultPictureIsAPlainImage) {
     EXPECT_EQ(image->xScale, 2);
     item->setColor({10, 20, 30, 255});
     EXPECT_EQ(image->fill, (platform::Color{10, 20, 30, 255}));
-    EXPECT_TRUE(core::spriteSheet.empty());
+    EXPECT_TRUE(content::spriteSheet.empty());
 }
 
 TEST_F(ItemSpriteTest, AnimalOnTheDefaultSheetStillPlaysItsClips) {
@@ -168,7 +158,7 @@ TEST_F(ItemSpriteTest, AnimalOnTheDefaultSheetStillPlaysItsClips) {
     okapi->setColor({1, 2, 3, 4});
     EXPECT_EQ(okapi->sprite()->fill, (platform::Color{1, 2, 3, 4}));
     // The fallback stays cached under the item's name for the run.
-    EXPECT_EQ(core::spriteSheet.count("okapi"), 1u);
+    EXPECT_EQ(content::spriteSheet.count("okapi"), 1u);
 }
 
 }  // namespace

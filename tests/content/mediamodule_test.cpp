@@ -54,11 +54,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(backend.start());
         platform::settings::set("backendAddress", backend.baseUrl());
-        content::mediamodule::resetMediaModule();
-    }
-    void TearDown() override {
-        content::mediamodule::resetMediaModule();
-        platform::settings::reset();
     }
 
     bool waitFor(const std::function<bool()>& pred, int ms = 5000) { return testsupport::waitFor(driver, pred, ms); }

@@ -49,9 +49,6 @@ std::string stripLayout(int count, int w, int h) {
 
 class SheetTest : public ::testing::Test {
 protected:
-    void SetUp() override { content::mediamodule::resetMediaModule(); }
-    void TearDown() override { content::mediamodule::resetMediaModule(); }
-
     // Puts a file into the documents folder as if it had been fetched in an earlier run.
     void downloaded(const std::string& name, const std::string& content) {
         platform::files::writeFile(driver.documentsDir() + "/" + name, content);

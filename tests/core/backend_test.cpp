@@ -8,6 +8,7 @@
 #include "core/database.h"
 #include "core/services.h"
 #include "core/servertime.h"
+#include "game/wiring.h"
 #include "platform/clock.h"
 #include "platform/crypto.h"
 #include "platform/net.h"
@@ -28,13 +29,11 @@ struct BackendClientTest : ::testing::Test {
 
     void SetUp() override {
         backend.start();
-        platform::settings::reset();
         platform::settings::set("backendAddress", backend.baseUrl());
         platform::settings::set("gamekey", "AbCdEfGhIjKlMnOpQrSt");
         core::loadBuildSettings();
         ASSERT_TRUE(core::openDatabase());
         core::createTables();
-        core::resetBackendClient();
         testsupport::installNullServices();
         core::services().showLoadingDialog = [this] {
             ++indicatorOpens;
@@ -47,10 +46,7 @@ struct BackendClientTest : ::testing::Test {
         core::services().notifyNewVersionAvailable = [this] { ++notices; };
     }
     void TearDown() override {
-        testsupport::installNullServices();
-        core::closeDatabase();
-        platform::settings::reset();
-        core::loadBuildSettings();
+        game::resetAll();
         backend.stop();
     }
 

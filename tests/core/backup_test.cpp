@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "content/catalogue_fixture.h"
+#include "content/cataloguelookups.h"
 #include "core/backend.h"
 #include "core/buildsettings.h"
-#include "core/cataloguelookups.h"
 #include "core/database.h"
 #include "core/levels.h"
 #include "core/services.h"
@@ -47,10 +47,8 @@ protected:
         ASSERT_TRUE(backend.start());
         platform::settings::set("backendAddress", backend.baseUrl());
         platform::settings::set("gamekey", kGameKey);
-        testsupport::installNullServices();
         core::services().showLoadingDialog = [this] { ++dialogOpens; };
         core::services().closeLoadingDialog = [this] { ++dialogCloses; };
-        core::resetBackup();
         core::startZooHook = [this] { ++restarts; };
         core::playerID = "p1";
         core::currentZooOwner = "p1";
@@ -59,17 +57,8 @@ protected:
         core::insertFirstZeduVideRow();
     }
     void TearDown() override {
-        core::resetBackup();
-        testsupport::installNullServices();
-        core::resetCatalogueLookups();
-        content::resetItemsInfo();
-        core::resetTranslations();
-        platform::alerts::resetAlerts();
-        platform::net::reset();
-        platform::settings::reset();
-        core::isSimulator = false;
+        game::resetAll();
         backend.stop();
-        CoreStateTest::TearDown();
     }
 
     // Delivers the replies and steps frames.
@@ -539,8 +528,8 @@ TEST_F(BackupTest, RecoverZooReplacesTheItemsAndAdoptsThePlayer) {
     core::playerName = "Old Name";
     core::setTempPlayerName("Typed Zoo");
     const long long now = platform::clock::now();
-    ASSERT_NE(core::getCleanTime("monkey"), 3600);
-    ASSERT_GT(core::getTycoonCollectDuration("desert"), 0);
+    ASSERT_NE(content::getCleanTime("monkey"), 3600);
+    ASSERT_GT(content::getTycoonCollectDuration("desert"), 0);
 
     Json monkey = backupItem(7, "monkey", "animal");
     for (auto it = monkey.begin(); it != monkey.end(); ++it)  // numbers sent as numeric text
@@ -561,8 +550,8 @@ TEST_F(BackupTest, RecoverZooReplacesTheItemsAndAdoptsThePlayer) {
     EXPECT_EQ(asInt(a, "gridZ"), -1);
     EXPECT_EQ(asInt(a, "rotation"), -1);
     EXPECT_EQ(asText(a, "theme"), "disco");
-    EXPECT_EQ(asInt(a, "cleanlength"), core::getCleanTime("monkey"));
-    EXPECT_EQ(asInt(a, "lastclean"), now + core::getCleanTime("monkey"));
+    EXPECT_EQ(asInt(a, "cleanlength"), content::getCleanTime("monkey"));
+    EXPECT_EQ(asInt(a, "lastclean"), now + content::getCleanTime("monkey"));
     EXPECT_EQ(asInt(a, "feedlength"), 14400);
     EXPECT_EQ(asInt(a, "lastfed"), now + 14400);
     EXPECT_EQ(asInt(a, "lastenergy"), now);
@@ -574,7 +563,7 @@ TEST_F(BackupTest, RecoverZooReplacesTheItemsAndAdoptsThePlayer) {
     EXPECT_EQ(asInt(h, "lastclean"), 333);
     EXPECT_EQ(asInt(h, "cleanlength"), 444);
     EXPECT_EQ(asInt(h, "lastenergy"), 555);
-    EXPECT_EQ(asInt(h, "lastcollected"), now + core::getTycoonCollectDuration("desert"));
+    EXPECT_EQ(asInt(h, "lastcollected"), now + content::getTycoonCollectDuration("desert"));
 
     Row player = playerRow();
     EXPECT_EQ(player.at("coins"), Row::mapped_type{1234LL});
@@ -697,6 +686,38 @@ TEST_F(BackupTest, FullRestoreConvertsTextByColumnTypeAndMayLackThePlayer) {
     EXPECT_EQ(restarts, 1);
 }
 
+TEST_F(BackupTest, FullRestoreLeavesOutUnknownTablesAndRowsWithUnknownColumns) {
+    auto tableNames = [] {
+        std::set<std::string> names;
+        for (const Row& r : core::db.query("SELECT name FROM sqlite_master WHERE type = 'table'"))
+            names.insert(asText(r, "name"));
+        return names;
+    };
+    core::resetCloud();
+    const auto tablesBefore = tableNames();
+    const Json backup = {
+        {"player", Json::array({{{"id", 1}, {"deviceid", "oldid"}, {"playername", "Ann's Zoo"}, {"coins", "4321"}}})},
+        {"zooitems\"; CREATE TABLE evil (x); --", Json::array({{{"id", 1}}})},
+        {"zooitems", Json::array({{{"id", 1}, {"zooname", "monkey"}},
+                                  {{"id", 2}, {"zooname", "yak"}, {"coins\" = 0; --", 5}},
+                                  {{"id", 3}, {"zooname", "tree"}}})},
+    };
+    core::recoverZooOld(platform::toJson({{"result", true}, {"zoobackup", platform::toJson(backup)}, {"playerid", "oldid"}}));
+
+    auto player = core::GetData("player");
+    ASSERT_EQ(player.size(), 1u);
+    EXPECT_EQ(asInt(player[0], "coins"), 4321);
+    EXPECT_EQ(asText(player[0], "playername"), "Ann's Zoo");
+    std::vector<std::string> items;
+    for (const Row& r : core::GetData("zooitems")) items.push_back(asText(r, "zooname"));
+    EXPECT_EQ(items, (std::vector<std::string>{"monkey", "tree"}));
+    EXPECT_EQ(tableNames(), tablesBefore) << "no table made or lost";
+    EXPECT_EQ(core::playerID, "oldid");
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(platform::alerts::activeAlertCount(), 0u);
+    EXPECT_EQ(dialogOpens, dialogCloses);
+}
+
 TEST_F(BackupTest, ABadFullRestoreLeavesDataDbAsItWas) {
     addItem(1, "monkey", "animal", 1000);
     core::resetCloud();
@@ -710,8 +731,6 @@ TEST_F(BackupTest, ABadFullRestoreLeavesDataDbAsItWas) {
         {"backup not JSON", wrap("{player"), "zoonotrecovered"},
         {"backup not a record", wrap("[1,2]"), "zoonotrecovered"},
         {"backup not a text", platform::toJson({{"result", true}, {"zoobackup", 5}}), "zoonotrecovered"},
-        {"unknown table", wrap(R"({"player":[],"player\"; DROP TABLE zooitems; --":[]})"), "zoonotrecovered"},
-        {"unknown column", wrap(R"({"player":[{"id":1,"coins = 0; --":5}]})"), "zoonotrecovered"},
         {"table not a list", wrap(R"({"player":{"id":1}})"), "zoonotrecovered"},
         {"text in a number column", wrap(R"({"player":[{"id":1,"coins":"lots"}]})"), "zoonotrecovered"},
         {"fails halfway", wrap(R"({"player":[{"id":1,"coins":5}],"zooitems":[{"id":1,"zooname":"a"},{"id":1.5}]})"),

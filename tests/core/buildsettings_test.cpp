@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/wiring.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/settings.h"
@@ -34,10 +35,7 @@ protected:
         core::loadBuildSettings();
     }
     void TearDown() override {
-        platform::clock::useSystem();
-        platform::clock::setTimeZone("");
-        platform::files::resetDirs();
-        settings::reset();
+        game::resetAll();
         fs::remove_all(dir);
     }
     void load(const std::string& json) {

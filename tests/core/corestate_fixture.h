@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "core/services.h"
 #include "core/dailycounters.h"
 #include "core/database.h"
 #include "core/gamestate.h"
 #include "core/servertime.h"
+#include "core/services.h"
 #include "core/userid.h"
 #include "core/zooawards.h"
+#include "game/wiring.h"
 #include "platform/clock.h"
 #include "platform/net.h"
 #include "support/driver.h"
@@ -20,30 +21,21 @@
 
 namespace corestate {
 
-inline void resetCoreState() {
-    core::closeDatabase();
-    core::resetGameState();
-    core::UserID::reset();
-    core::resetServerTime();
-    core::resetZooAwards();
-    core::resetDailyCounters();
-    core::callToBackendHook = nullptr;
-    testsupport::installNullServices();
-}
-
 class CoreStateTest : public ::testing::Test {
 protected:
-    explicit CoreStateTest(testsupport::DriverOptions opts = {}) : driver(opts) { resetCoreState(); }
+    // The core alone: none of the services the subsystems above install.
+    explicit CoreStateTest(testsupport::DriverOptions opts = {}) : driver(opts) { testsupport::installNullServices(); }
 
     void SetUp() override {
         ASSERT_TRUE(core::openDatabase()) << core::db.lastError();
         core::createTables();
     }
-    void TearDown() override { resetCoreState(); }
 
-    // A new launch on the same documents folder: memory forgotten, data.db reopened.
+    // A new launch on the same documents folder: the core's memory forgotten,
+    // data.db reopened.
     void relaunch() {
-        resetCoreState();
+        game::resetAll(platform::ResetOrder::Core);
+        testsupport::installNullServices();
         ASSERT_TRUE(core::openDatabase());
         core::createTables();
     }

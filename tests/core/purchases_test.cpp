@@ -45,7 +45,6 @@ protected:
         platform::settings::set("packageIdentifier", "com.example.zoo");
         platform::settings::set("supportEmail", "help@example.com");
         core::loadBuildSettings();
-        core::resetTranslations();
         core::buildTranslationTables();
         core::playerID = "p1";
         core::insertFirstPlayerRows();
@@ -56,19 +55,7 @@ protected:
         core::callToBackendHook = [this](const std::string& s, const std::string& p, auto, bool indicator) {
             sent.push_back({s, TestBackend::parseParams(p), indicator});
         };
-        platform::store::reset();
-        core::resetPurchases();
         core::initStore();
-    }
-    void TearDown() override {
-        platform::store::reset();
-        core::resetPurchases();
-        testsupport::installNullServices();
-        core::resetTranslations();
-        platform::alerts::resetAlerts();
-        platform::settings::reset();
-        core::loadBuildSettings();
-        CoreStateTest::TearDown();
     }
 
     static std::string product(const std::string& pack) { return "com.example.zoo." + pack; }

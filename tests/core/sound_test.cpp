@@ -25,7 +25,6 @@ constexpr int kTrackFrames = 600;
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        core::resetSound();
         core::soundMode = core::SOUND_ON;
         core::musicMode = core::MUSIC_ON;
         core::loadSoundEffects();
@@ -33,11 +32,6 @@ protected:
         ASSERT_NE(core::bgMusic, 0);
         ASSERT_NE(core::bgMusic2, 0);
         ASSERT_NE(core::bgMusic3, 0);
-    }
-    void TearDown() override {
-        core::resetSound();
-        core::resetDailyCounters();
-        core::isIPhone = core::isNook = core::isKindle = core::isMeep = core::isSimulator = false;
     }
 
     // Frames until the music falls silent; nothing within maxFrames.

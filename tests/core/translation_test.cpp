@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/services.h"
+#include "game/wiring.h"
 #include "platform/files.h"
 #include "platform/json.h"
 #include "platform/net.h"
@@ -34,16 +35,8 @@ std::string languageFile(const std::vector<std::pair<std::string, std::string>>&
 
 class TranslationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        core::resetTranslations();
-        platform::settings::set("backendAddress", "");
-    }
-    void TearDown() override {
-        core::resetTranslations();
-        testsupport::installNullServices();
-        core::updatePlayerDBTextHook = nullptr;
-        platform::settings::reset();
-    }
+    void SetUp() override { platform::settings::set("backendAddress", ""); }
+    void TearDown() override { game::resetAll(); }
     std::string docsFile(const std::string& name) const { return driver.documentsDir() + "/" + name; }
 
     testsupport::GameDriver driver;

@@ -39,12 +39,8 @@ protected:
         core::loadZooAwards();
     }
     void TearDown() override {
-        core::resetZooItems();
-        cataloguetest::resetCatalogue();
-        platform::net::reset();
-        platform::settings::reset();
+        game::resetAll();
         backend.stop();
-        CoreStateTest::TearDown();
     }
 
     // Records what is sent, in sending order, instead of sending it.
@@ -118,7 +114,7 @@ TEST_F(ZooItemsTest, DefaultsPricesAwardsAndPlacementMode) {
     long long id = core::insertZooItem(7, "tree", "tree.png", 0);
     auto row = core::GetZooItemByDBID(id).at(0);
     EXPECT_EQ(asInt(row, "gender", -1), 0);
-    EXPECT_EQ(asText(row, "nickname"), core::femaleNames[1]);
+    EXPECT_EQ(asText(row, "nickname"), content::femaleNames[1]);
     EXPECT_EQ(asText(row, "itemcategory"), "deco");
     EXPECT_EQ(asInt(row, "status"), 1);
     EXPECT_TRUE(core::moveOn);

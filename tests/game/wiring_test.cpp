@@ -42,9 +42,6 @@ TEST(Wiring, BackendClientUsesTheLoadingDialogAndTheNotice) {
     EXPECT_TRUE(replied);
     EXPECT_FALSE(ui::activityindicator::isOpen());
     EXPECT_NE(social::notifications::shown(social::notifications::Kind::AppVersion), nullptr);
-
-    platform::settings::reset();
-    core::loadBuildSettings();
     backend.stop();
 }
 

@@ -14,9 +14,6 @@ namespace {
 
 class AlertsTest : public ::testing::Test {
 protected:
-    void SetUp() override { alerts::resetAlerts(); }
-    void TearDown() override { alerts::resetAlerts(); }
-
     // Taps the centre of the object showing `text`.
     void tapText(const std::string& text) {
         auto o = driver.findByText(text);

@@ -1,3 +1,4 @@
+#include "game/wiring.h"
 #include "platform/clock.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,7 @@ namespace {
 
 class ClockTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        clk::useSystem();
-        clk::setTimeZone("");
-    }
+    void TearDown() override { game::resetAll(); }
 };
 
 TEST_F(ClockTest, FixedClockAndAdvance) {

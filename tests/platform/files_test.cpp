@@ -1,3 +1,4 @@
+#include "game/wiring.h"
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ protected:
         files::setTempDir((root / "tmp").string());
     }
     void TearDown() override {
-        files::resetDirs();
+        game::resetAll();
         fs::remove_all(root);
     }
     fs::path root;

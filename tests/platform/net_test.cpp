@@ -1,3 +1,4 @@
+#include "game/wiring.h"
 #include "platform/net.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ namespace {
 class NetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        net::reset();
+        game::resetAll();
         ASSERT_TRUE(backend.start());
         dir = fs::temp_directory_path() /
               ("wildnest-net-" + std::to_string(::getpid()) + "-" +
@@ -33,7 +34,7 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override {
-        net::reset();
+        game::resetAll();
         backend.stop();
         fs::remove_all(dir);
     }

@@ -1,3 +1,4 @@
+#include "game/wiring.h"
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ protected:
     }
     void TearDown() override {
         fs::remove_all(dir);
-        settings::reset();
+        game::resetAll();
     }
     void writeSettings(const std::string& text) {
         std::ofstream(file) << text;

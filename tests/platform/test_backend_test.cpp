@@ -1,4 +1,5 @@
 // The test backend itself: query decoding, recording and scripted replies.
+#include "game/wiring.h"
 #include "support/test_backend.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +19,11 @@ namespace {
 class TestBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        net::reset();
+        game::resetAll();
         ASSERT_TRUE(backend.start());
     }
     void TearDown() override {
-        net::reset();
+        game::resetAll();
         backend.stop();
     }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "content/cataloguelookups.h"
 #include "content/itemsinfo.h"
 #include "core/services.h"
-#include "core/cataloguelookups.h"
 #include "core/database.h"
 #include "core/gamestate.h"
 #include "core/translation.h"
@@ -25,25 +25,18 @@ namespace queststest {
 
 inline const std::string kPlayer = "0123456789abcdef0123456789abcdef";
 
-inline void resetQuestState() {
-    core::closeDatabase();
-    core::resetGameState();
-    core::resetCatalogueLookups();
-    content::resetItemsInfo();
-    core::resetTranslations();
-    quests::resetZooQuests();
-    testsupport::installNullServices();
-}
-
 class QuestTest : public ::testing::Test {
 protected:
-    QuestTest() { resetQuestState(); }
+    // The quest engine's own hooks and the catalogue only: none of the other
+    // services the driver installed.
+    QuestTest() { testsupport::installNullServices(); }
 
     void SetUp() override {
         platform::settings::set("backendAddress", "");
         core::buildTranslationTables();
         content::buildItemsInfo();
-        core::loadCatalogueLists();
+        content::loadCatalogueLists();
+        content::installCatalogueServices();
         ASSERT_TRUE(core::openDatabase()) << core::db.lastError();
         core::createTables();
         core::playerID = kPlayer;
@@ -52,10 +45,6 @@ protected:
         core::services().loadQuests = [] { quests::loadQuests(); };
         core::services().questTemplateCount = [] { return quests::questTemplateCount(); };
         quests::loadQuests();
-    }
-    void TearDown() override {
-        resetQuestState();
-        platform::settings::reset();
     }
 
     static std::vector<platform::db::Row> questRows() {

@@ -26,12 +26,17 @@ TEST(Smoke, HeadlessRunShowsTheSplash) {
     ASSERT_TRUE(info);
     EXPECT_GE(info->width, 480);
     EXPECT_GE(info->height, 320);
-    // The splash is mostly its green; sample away from the title in the middle.
-    auto c = platform::pngPixel(shot, 10, 10);
-    ASSERT_TRUE(c);
-    EXPECT_NEAR(c->r, 46, 12);
-    EXPECT_NEAR(c->g, 139, 12);
-    EXPECT_NEAR(c->b, 87, 12);
+    // The splash picture fills the screen: its sky at the top left, its grass at the bottom right.
+    const std::string splash = std::string(WILDNEST_RESOURCE_DIR) + "/Default2.png";
+    for (auto [x, y] : {std::pair{10, 10}, {470, 312}}) {
+        auto c = platform::pngPixel(shot, x * info->width / 480, y * info->height / 320);
+        auto want = platform::pngPixel(splash, x, y);
+        ASSERT_TRUE(c && want);
+        EXPECT_NEAR(c->r, want->r, 12) << x << "," << y;
+        EXPECT_NEAR(c->g, want->g, 12) << x << "," << y;
+        EXPECT_NEAR(c->b, want->b, 12) << x << "," << y;
+        EXPECT_EQ(want->a, 255);
+    }
     testsupport::removeTree(dir);
 }
 
@@ -49,10 +54,16 @@ TEST(Smoke, WiderOutputIsLetterboxed) {
     auto bar = platform::pngPixel(shot, 50, 200);
     auto left = platform::pngPixel(shot, 104, 4);
     auto right = platform::pngPixel(shot, 695, 395);
-    ASSERT_TRUE(bar && left && right);
+    // The splash picture's own pixels there (screen point - (100, 0), / 1.25).
+    const std::string splash = std::string(WILDNEST_RESOURCE_DIR) + "/Default2.png";
+    auto splashLeft = platform::pngPixel(splash, 3, 3);
+    auto splashRight = platform::pngPixel(splash, 476, 316);
+    ASSERT_TRUE(bar && left && right && splashLeft && splashRight);
     EXPECT_EQ(bar->g, 0);
-    EXPECT_NEAR(left->g, 139, 12);
-    EXPECT_NEAR(right->g, 139, 12);
+    EXPECT_NEAR(left->g, splashLeft->g, 12);
+    EXPECT_NEAR(right->g, splashRight->g, 12);
+    EXPECT_GT(left->g, 60);
+    EXPECT_GT(right->g, 60);
     testsupport::removeTree(dir);
 }
 

@@ -24,17 +24,8 @@ struct NotificationsTest : ::testing::Test {
     std::vector<std::string> answers;
 
     void SetUp() override {
-        core::resetTranslations();
         core::buildTranslationTables();
-        core::resetGameState();
-        platform::device::reset();
-        platform::alerts::resetAlerts();
         n::create();
-    }
-    void TearDown() override {
-        n::reset();
-        platform::settings::reset();
-        core::loadBuildSettings();
     }
 
     n::Answer record() {

@@ -32,37 +32,41 @@ void removeTree(const std::string& path) {
     std::filesystem::remove_all(path, ec);
 }
 
+namespace {
+int headlessWidth = 480, headlessHeight = 320;
+}  // namespace
+
+void setHeadlessSize(int width, int height) {
+    headlessWidth = width;
+    headlessHeight = height;
+}
+
 GameDriver::GameDriver(DriverOptions opts) {
     static bool initialized = false;
     if (!initialized) {
         platform::AppOptions ao;
         ao.headless = true;
         ao.audio = false;
+        ao.headlessWidth = headlessWidth;
+        ao.headlessHeight = headlessHeight;
         if (!platform::appInit(ao)) throw std::runtime_error("cannot start the headless engine");
         std::atexit(platform::appShutdown);
         initialized = true;
     }
-    platform::scenes::reset();
-    platform::resetRuntime();
-    platform::net::reset();
-    platform::audio::reset();
     game::resetAll();
-    game::installServices();
     docs_ = makeTempDir("wildnest-docs");
     platform::files::setDocumentsDir(docs_);
     platform::clock::setFixed(opts.fixedTime);
     platform::clock::setTimeZone(opts.timeZone);
     platform::rnd::seed(opts.seed);
+    // The game's memory starts again in this environment: its start values
+    // that follow the clock take the fixed time.
+    game::resetAll(platform::ResetOrder::Engine);
+    game::installServices();
 }
 
 GameDriver::~GameDriver() {
     game::resetAll();
-    platform::scenes::reset();
-    platform::resetRuntime();
-    platform::net::reset();
-    platform::audio::reset();
-    platform::clock::useSystem();
-    platform::clock::setTimeZone("");
     removeTree(docs_);
 }
 
@@ -74,11 +78,8 @@ void GameDriver::launch() {
 }
 
 void GameDriver::relaunch() {
-    game::resetAll();
-    platform::scenes::reset();
-    platform::resetRuntime();
-    platform::net::reset();
-    platform::audio::reset();
+    // The documents folder, the time and the settings stay.
+    game::resetAll(platform::ResetOrder::Engine);
     game::installServices();
     launch();
 }

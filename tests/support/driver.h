@@ -71,6 +71,10 @@ private:
     std::string docs_;
 };
 
+// The size of the headless picture (default 480 x 320, the logical screen); only
+// before the first driver of the process is made.
+void setHeadlessSize(int width, int height);
+
 // A fresh folder under the temporary folder, removed by the caller.
 std::string makeTempDir(const std::string& prefix = "wildnest-test");
 void removeTree(const std::string& path);

@@ -20,6 +20,14 @@ void installNullServices() {
     s.questTemplateCount = [] { return 0; };
     s.showMessageBox = [](const core::MessageBoxOptions&) { return platform::ObjectPtr{}; };
     s.closeMessageBox = [](const platform::ObjectPtr&) {};
+    // Without a catalogue every item is unknown: a decoration, cleaned
+    // hourly, collected every minute.
+    s.buildCatalogue = [] {};
+    s.loadCatalogue = [] {};
+    s.resetItemSprites = [] {};
+    s.getItemType = [](const std::string&) { return std::string("decoration"); };
+    s.getCleanTime = [](const std::string&) { return 3600LL; };
+    s.getTycoonCollectDuration = [](const std::string&) { return 60LL; };
 }
 
 void installNullSocialServices() {

@@ -20,28 +20,10 @@
 
 namespace uitest {
 
-inline void resetWidgets() {
-    ui::activityindicator::reset();
-    ui::gamebar::reset();
-    ui::rowlist::reset();
-    platform::alerts::resetAlerts();
-    platform::webpage::reset();
-    platform::device::reset();
-}
-
 class UiTest : public ::testing::Test {
 protected:
-    UiTest() {
-        core::resetGameState();
-        core::resetTranslations();
-        core::buildTranslationTables();
-        resetWidgets();
-    }
-    ~UiTest() override {
-        resetWidgets();
-        core::resetTranslations();
-        core::resetGameState();
-    }
+    // The driver has reset everything; the widgets need the translations.
+    UiTest() { core::buildTranslationTables(); }
 
     // Screenshots go to $WILDNEST_SHOT_DIR, else the system's temporary folder.
     static std::string shotPath(const std::string& name) {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <tuple>
 
-#include "core/cataloguelookups.h"
+#include "content/cataloguelookups.h"
 #include "core/database.h"
 #include "core/zooitems.h"
 #include "platform/app.h"
@@ -58,8 +58,8 @@ TEST_F(MapTabs, CollectTabPaysTheIncomeOnceAndSetsTheNextCollection) {
     driver.tap(p.x, p.y);
 
     EXPECT_EQ(platform::device::vibrationCount(), vibrations + 1);
-    EXPECT_EQ(core::playerCoins, coins + core::getTycoonPayout("desert"));
-    EXPECT_EQ(core::getTycoonPayout("desert"), 10);
+    EXPECT_EQ(core::playerCoins, coins + content::getTycoonPayout("desert"));
+    EXPECT_EQ(content::getTycoonPayout("desert"), 10);
     EXPECT_EQ(ui::gamebar::current()->coinsText->text(), std::to_string(core::playerCoins));
     ASSERT_TRUE(desert->lastcollected);
     EXPECT_EQ(*desert->lastcollected, now + 300);
@@ -186,6 +186,9 @@ TEST_F(MapTabs, IsoTilesPlainAndPictured) {
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->file(), "side2.png");
     EXPECT_DOUBLE_EQ(picture->rotation, 45);
+    // Drawn as the tile's square whatever the picture's own size (88 x 44).
+    EXPECT_DOUBLE_EQ(picture->w, 64);
+    EXPECT_DOUBLE_EQ(picture->h, 64);
     EXPECT_EQ(side->parent(), parent.get());
 
     // A picture that cannot be had falls back to the default item; a tile
@@ -297,19 +300,25 @@ TEST_F(DepthOrder, ScreenshotNearBuildingCoversTheFarOne) {
     driver.step();
     auto dir = testsupport::makeTempDir("zoo-depth");
     auto path = dir + "/depth.png";
-    ASSERT_TRUE(driver.screenshot(path));
-    auto pixelAt = [&](double wx, double wy) {
+    // A point where the hamburger stand's roof lies over the pizza place's wall,
+    // seen with both, with the hamburger stand alone and with the pizza place alone.
+    const double wx = hamburger->x() - 317, wy = hamburger->y() - 107;
+    auto shot = [&] {
+        driver.step();
+        EXPECT_TRUE(driver.screenshot(path));
         auto p = zs().worldGroup->localToContent(wx, wy);
         return platform::pngPixel(path, static_cast<int>(p.x), static_cast<int>(p.y));
     };
-    // World points 30 below the top of both pictures: only the hamburger stand,
-    // only the pizza place, and the overlap.
-    auto onlyHamburger = pixelAt(hamburger->x() - 40, hamburger->y() - 234);
-    auto onlyPizza = pixelAt(pizza->x() - 250, pizza->y() - 234);
-    auto overlap = pixelAt(pizza->x() - 40, hamburger->y() - 234);
-    ASSERT_TRUE(onlyHamburger && onlyPizza && overlap);
-    EXPECT_NE(*onlyHamburger, *onlyPizza);
-    EXPECT_EQ(*overlap, *onlyHamburger);
+    pizza->object->isVisible = false;
+    auto hamburgerAlone = shot();
+    pizza->object->isVisible = true;
+    hamburger->object->isVisible = false;
+    auto pizzaAlone = shot();
+    hamburger->object->isVisible = true;
+    auto both = shot();
+    ASSERT_TRUE(hamburgerAlone && pizzaAlone && both);
+    EXPECT_NE(*hamburgerAlone, *pizzaAlone);
+    EXPECT_EQ(*both, *hamburgerAlone);
     if (const char* keep = std::getenv("WILDNEST_KEEP_SCREENSHOTS")) {
         std::filesystem::copy_file(path, std::string(keep) + "/zoo-depth.png",
                                    std::filesystem::copy_options::overwrite_existing);

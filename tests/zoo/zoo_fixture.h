@@ -9,8 +9,8 @@
 #include <string>
 
 #include "content/catalogue_fixture.h"
+#include "content/cataloguelookups.h"
 #include "content/zooanimal.h"
-#include "core/cataloguelookups.h"
 #include "core/database.h"
 #include "core/gamestate.h"
 #include "core/zooitems.h"
@@ -46,18 +46,8 @@ protected:
         core::playerID = "player1";
         core::insertFirstPlayerRows();
         core::setZooOwner(core::playerID);
-        zoo::resetZooCage();
         zoo::registerScenes();
         platform::scenes::registerScene("blank", [] { return std::make_unique<BlankScene>(); });
-    }
-
-    void TearDown() override {
-        platform::scenes::reset();
-        zoo::resetZooCage();
-        core::closeDatabase();
-        core::resetCatalogueLookups();
-        content::resetItemsInfo();
-        core::resetTranslations();
     }
 
     // Switches to the zoo screen and runs its frames (8: the whole build).
@@ -67,6 +57,21 @@ protected:
     }
 
     zoo::ZooScreen& zs() { return *zoo::zooScreen(); }
+
+    // A placed row of the zoo map, as the game stores it.
+    long long addRow(const std::string& name, int gridX, int gridY, int rotation = 1) {
+        std::string category = content::getItemType(name);
+        if (category == "decoration") category = "deco";
+        long long zooid = content::getItemZooId(category, name).value_or(0);
+        long long id = core::insertZooItem(zooid, name, name + ".png", 0, 0, "Nick", category);
+        EXPECT_GT(id, 0);
+        core::updateZooItem(id, "gridX", gridX);
+        core::updateZooItem(id, "gridY", gridY);
+        core::updateZooItem(id, "rotation", rotation);
+        core::setMoveOn(false);
+        core::setMoveID(-1);
+        return id;
+    }
 
     // A map object of that name in the world group, not yet placed.
     zoo::ZooItemPtr newItem(const std::string& name, std::optional<long long> dbid) {
@@ -88,7 +93,7 @@ protected:
         item->gridX = gridX;
         item->gridY = gridY;
         item->object->xScale = rotation;
-        auto [w, h] = core::getItemTileDimensions(name);
+        auto [w, h] = content::getItemTileDimensions(name);
         auto p = zoo::getItemPosition(gridX, gridY, w, h, rotation);
         item->object->x = p.x;
         item->object->y = p.y;

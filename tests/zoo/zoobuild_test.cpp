@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "content/catalogmerge.h"
+#include "content/itemsprite.h"
 #include "core/backend.h"
-#include "core/catalogmerge.h"
 #include "core/database.h"
 #include "core/dailycounters.h"
-#include "core/itemsprite.h"
 #include "core/servertime.h"
 #include "core/zooitems.h"
 #include "platform/app.h"
@@ -51,20 +51,6 @@ protected:
         ZooTest::TearDown();
     }
 
-    // A placed row of the zoo map, as the game stores it.
-    long long addRow(const std::string& name, int gridX, int gridY, int rotation = 1) {
-        std::string category = core::getItemType(name);
-        if (category == "decoration") category = "deco";
-        long long zooid = core::getItemZooId(category, name).value_or(0);
-        long long id = core::insertZooItem(zooid, name, name + ".png", 0, 0, "Nick", category);
-        EXPECT_GT(id, 0);
-        core::updateZooItem(id, "gridX", gridX);
-        core::updateZooItem(id, "gridY", gridY);
-        core::updateZooItem(id, "rotation", rotation);
-        core::setMoveOn(false);
-        core::setMoveID(-1);
-        return id;
-    }
     long long addAnimal(const std::string& name) { return addRow(name, 0, 3); }
 
     // From here on the requests the game sends are recorded, in sending order.
@@ -415,7 +401,7 @@ TEST_F(ZooBuild, RowsWithoutAUsablePlaceAreMovedToAFreeOne) {
                       (std::vector<std::string>{"updatezooitemgridposition.php", "updatezooitemposition.php"}));
             EXPECT_EQ(sent[0].param("itemgridx"), std::to_string(c.wantX));
             EXPECT_EQ(sent[0].param("itemgridy"), std::to_string(c.wantY));
-            auto [w, h] = core::getItemTileDimensions(item->zooname);
+            auto [w, h] = content::getItemTileDimensions(item->zooname);
             auto p = zoo::getItemPosition(c.wantX, c.wantY, w, h, item->xScale());
             EXPECT_DOUBLE_EQ(item->x(), p.x);
             EXPECT_DOUBLE_EQ(item->y(), p.y);
@@ -516,13 +502,11 @@ protected:
         ASSERT_TRUE(backend.start());
         platform::settings::set("backendAddress", backend.baseUrl());
         platform::settings::set("gamekey", "AbCdEfGhIjKlMnOpQrSt");
-        core::updateNotification(core::kLastFetchedZooItemsMarker);  // the catalogue is fresh today
+        core::updateNotification(content::kLastFetchedZooItemsMarker);  // the catalogue is fresh today
     }
     void TearDown() override {
-        platform::net::reset();
-        platform::settings::reset();
+        game::resetAll();
         backend.stop();
-        ZooBuild::TearDown();
     }
     static platform::Json textRow(const std::string& id, const std::string& name, const std::string& gridX,
                                   const std::string& gridY, const std::string& rgb = "255,255,255,255") {
@@ -626,7 +610,7 @@ TEST_F(ZooBuild, ScreenshotOfASeededZoo) {
     auto& s = zs();
     ASSERT_EQ(s.zooAnimals.size(), 17u) << "11 placed items and 6 animals";
     // Each is drawn from its own sheet, none as the default item.
-    for (auto& item : s.zooAnimals) EXPECT_TRUE(core::spriteSheet.count(item->zooname)) << item->zooname;
+    for (auto& item : s.zooAnimals) EXPECT_TRUE(content::spriteSheet.count(item->zooname)) << item->zooname;
     auto face = std::dynamic_pointer_cast<platform::Image>(s.sidewalkTiles.at(4, 1)->tile->face);
     ASSERT_TRUE(face);
     EXPECT_EQ(face->file(), "side2.png");
@@ -641,13 +625,13 @@ TEST_F(ZooBuild, ScreenshotOfASeededZoo) {
     if (const char* keep = std::getenv("WILDNEST_KEEP_SHOTS")) driver.screenshot(std::string(keep) + "/zoo-built.png");
     // A habitat, a building and the grass differ, at points no animal or
     // nearer item covers: the pond's lower corner, the hamburger stand's
-    // lower left, and the grass beyond the zoo.
+    // front left wall, and the grass beyond the zoo.
     auto pixelAt = [&](const zoo::ZooItemPtr& item, double dx, double dy) {
         auto p = s.worldGroup->localToContent(item->x() + dx, item->y() + dy);
         return platform::pngPixel(path, static_cast<int>(p.x), static_cast<int>(p.y));
     };
     auto pond = pixelAt(itemNamed("pond"), -176, -24);
-    auto hamburger = pixelAt(itemNamed("hamburger"), -326, -14);
+    auto hamburger = pixelAt(itemNamed("hamburger"), -200, -30);
     auto grass = platform::pngPixel(path, 470, 310);
     if (const char* keep = std::getenv("WILDNEST_KEEP_SCREENSHOTS"))
         std::filesystem::copy_file(path, std::string(keep) + "/zoo-built.png",

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/catalogmerge.h"
+#include "content/catalogmerge.h"
 #include "core/servertime.h"
 #include "core/zooitems.h"
 #include "platform/clock.h"
@@ -97,7 +97,7 @@ TEST_F(ZooCage, StagedBuildFrameByFrame) {
 
 TEST_F(ZooCage, VisitorBuildWaitsForTheVisitedRows) {
     core::setZooOwner("someoneelse");
-    core::updateNotification(core::kLastFetchedZooItemsMarker);  // the catalogue is fresh today
+    core::updateNotification(content::kLastFetchedZooItemsMarker);  // the catalogue is fresh today
     std::vector<std::string> sent;
     core::callToBackendHook = [&](const std::string& script, const std::string& params, auto, bool) {
         sent.push_back(script + " " + params);
@@ -269,8 +269,6 @@ TEST(ZooCageStart, OpensAfterStartUp) {
     EXPECT_FALSE(ui::activityindicator::isOpen());
     EXPECT_NE(s->mainLoopListener, 0u);
     if (const char* keep = std::getenv("WILDNEST_KEEP_SCREENSHOTS")) driver.screenshot(std::string(keep) + "/zoo-start.png");
-    platform::scenes::reset();
-    zoo::resetZooCage();
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/backend.h"
-#include "core/cataloguelookups.h"
-#include "core/catalogmerge.h"
+#include "content/cataloguelookups.h"
+#include "content/catalogmerge.h"
 #include "core/dailycounters.h"
 #include "core/servertime.h"
 #include "core/start.h"
@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(backend.start());
         platform::settings::set("backendAddress", backend.baseUrl());
         platform::settings::set("gamekey", "AbCdEfGhIjKlMnOpQrSt");
-        core::updateNotification(core::kLastFetchedZooItemsMarker);  // the catalogue is fresh today
+        core::updateNotification(content::kLastFetchedZooItemsMarker);  // the catalogue is fresh today
     }
     void TearDown() override {
         core::callToBackendHook = nullptr;
@@ -128,6 +128,8 @@ TEST_F(ZooVisit, TheVisitedZoosHeaderTrashCleanTabAndRatingBar) {
     auto bar = social::ratingbar::parts().bar;
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->parent(), s.rootGroup.get());
+    // 10 over 3, rounded up: four stars.
+    EXPECT_EQ(social::ratingbar::parts().label->text(), "4/5");
     EXPECT_FALSE(ui::gamebar::current()) << "no HUD bar for a visitor";
 
     // Only the aquarium opens for a visitor; the one animal has the clean tab.
@@ -144,7 +146,7 @@ TEST_F(ZooVisit, TheVisitedZoosHeaderTrashCleanTabAndRatingBar) {
     EXPECT_DOUBLE_EQ(tab->xScale, 2);
     EXPECT_DOUBLE_EQ(tab->y, -tab->height() - 25);
     EXPECT_TRUE(tab->hasTouchListeners());
-    EXPECT_EQ(s.localVars.socialcleananimalname, core::getItemStoreImage("animal", "zebra").value_or("?"));
+    EXPECT_EQ(s.localVars.socialcleananimalname, content::getItemStoreImage("animal", "zebra").value_or("?"));
 
     // This device never saw friend7's zoo cleaned: 3 pieces, and a row of 0 for it.
     EXPECT_EQ(s.trashItems.size(), 3u);
@@ -202,7 +204,7 @@ TEST_F(ZooVisit, AVisitWithoutRowsStillLeadsHome) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         backend.failWith(c.key, c.failure);
-        if (std::string(c.key) == "*") core::updateNotification(core::kLastFetchedZooItemsMarker, "2000-1-1");
+        if (std::string(c.key) == "*") core::updateNotification(content::kLastFetchedZooItemsMarker, "2000-1-1");
         core::setVisitMode(3);
         enterVisit();
         auto& s = zs();

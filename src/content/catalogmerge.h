@@ -8,7 +8,7 @@
 
 #include "platform/json.h"
 
-namespace core {
+namespace content {
 
 // The once-a-day marker of the refresh.
 inline constexpr const char* kLastFetchedZooItemsMarker = "lastfetchedzooitems";
@@ -33,4 +33,4 @@ void fetchZooItemsInfo(std::function<void()> continuation);
 // runs the continuation whatever the reply held.
 void fetchZooItemsInfoCallback(const std::string& reply, const std::function<void()>& continuation = {});
 
-}  // namespace core
+}  // namespace content

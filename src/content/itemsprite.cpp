@@ -1,16 +1,16 @@
-#include "core/itemsprite.h"
+#include "content/itemsprite.h"
 
 #include "content/itemsinfo.h"
-#include "core/cataloguelookups.h"
+#include "content/cataloguelookups.h"
 
-namespace core {
+namespace content {
 
-std::map<std::string, content::sheetpicker::SheetHandlePtr> spriteSheet;
+std::map<std::string, sheetpicker::SheetHandlePtr> spriteSheet;
 
 namespace {
 
-using content::sheetpicker::Clip;
-using content::sheetpicker::NamedSequences;
+using sheetpicker::Clip;
+using sheetpicker::NamedSequences;
 
 constexpr const char* kDefaultItem = "defaultitem";
 constexpr double kDefaultTileSize = 64;
@@ -20,7 +20,7 @@ NamedSequences stillClips() {
 }
 
 NamedSequences clipsFor(const std::string& kind, const std::string& name) {
-    if (kind == content::animalCategory)
+    if (kind == animalCategory)
         return {{"walk", {1, 3, 1000, 0}}, {"eat", {4, 3, 1000, 0}}, {"default", {1, 1, 1000, 1}}};
     NamedSequences clips = stillClips();
     if (kind == "decoration") {
@@ -31,8 +31,8 @@ NamedSequences clipsFor(const std::string& kind, const std::string& name) {
 }
 
 bool isSpriteKind(const std::string& kind) {
-    return kind == content::animalCategory || kind == "decoration" || kind == content::buildingCategory ||
-           kind == content::floordecoCategory || kind == content::walldecoCategory || kind == content::doorsCategory;
+    return kind == animalCategory || kind == "decoration" || kind == buildingCategory ||
+           kind == floordecoCategory || kind == walldecoCategory || kind == doorsCategory;
 }
 
 // A group subclass so that the footprint and item groups can be made without a parent.
@@ -130,7 +130,7 @@ ItemSpritePtr getItemSprite(const std::string& requested, std::optional<double> 
     }
     std::string sheetName = name + suffix;
     auto& sheet = spriteSheet[sheetName];
-    if (!sheet) sheet = content::sheetpicker::grabSheet(sheetName);
+    if (!sheet) sheet = sheetpicker::grabSheet(sheetName);
 
     std::string kind = getItemType(name);
     item->sprite_ = sheet->grabSprite("", false, clipsFor(kind, name));
@@ -160,4 +160,4 @@ ItemSpritePtr getItemSprite(const std::string& requested, std::optional<double> 
 
 void resetItemSprites() { spriteSheet.clear(); }
 
-}  // namespace core
+}  // namespace content

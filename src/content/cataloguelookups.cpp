@@ -1,18 +1,20 @@
-#include "core/cataloguelookups.h"
+#include "content/cataloguelookups.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 
+#include "content/catalogmerge.h"
+#include "content/itemsprite.h"
 #include "core/buildsettings.h"
+#include "core/services.h"
 #include "platform/files.h"
 #include "platform/random.h"
 
-namespace core {
+namespace content {
 
-using content::ItemInfoPtr;
 
-std::map<std::string, content::CategoryListPtr> zooItemsInfo;
+std::map<std::string, CategoryListPtr> zooItemsInfo;
 
 namespace {
 
@@ -92,8 +94,8 @@ ItemInfoPtr findById(const std::string& category, long long id) {
 }
 
 bool isListedById(const std::string& category) {
-    return category == content::decoCategory || category == content::sidewalkCategory ||
-           category == content::buildingCategory;
+    return category == decoCategory || category == sidewalkCategory ||
+           category == buildingCategory;
 }
 
 // The row of a store table at position `id` (from 1); the bonus table has one
@@ -104,11 +106,11 @@ const Row* atPosition(const std::vector<Row>& table, long long id) {
     return &table[static_cast<size_t>(id - 1)];
 }
 const content::FoodItem* foodAt(const std::string& category, long long id) {
-    return category == content::foodCategory ? atPosition(content::foodItems, id) : nullptr;
+    return category == foodCategory ? atPosition(foodItems, id) : nullptr;
 }
 const content::CurrencyItem* currencyAt(const std::string& category, long long id) {
-    if (category == content::coinCategory) return atPosition(content::coinItems, id);
-    if (category == content::buckCategory && !content::buckItems.empty()) return &content::buckItems.front();
+    if (category == coinCategory) return atPosition(coinItems, id);
+    if (category == buckCategory && !buckItems.empty()) return &buckItems.front();
     return nullptr;
 }
 
@@ -122,7 +124,7 @@ int tilesOf(const std::string& text) {
     return static_cast<int>(v);
 }
 
-HabitatInfo habitatFrom(const content::ItemInfo& row) {
+HabitatInfo habitatFrom(const ItemInfo& row) {
     return HabitatInfo{row.zooid, row.zooname, row.zooimg, row.title, row.themes};
 }
 
@@ -134,13 +136,13 @@ const std::string kDefaultAnimalSound = "animal1.mp3";
 
 void loadCatalogueLists() {
     static const std::vector<std::string> outdoor = {
-        content::animalCategory,  content::buildingCategory,     content::decoCategory,     content::sidewalkCategory,
-        content::habitatCategory, content::multihabitatCategory, content::crossBreedingKey, content::expansionCategory};
-    static const std::vector<std::string> indoor = {content::flooringCategory, content::wallCategory,
-                                                    content::doorsCategory,    content::floordecoCategory,
-                                                    content::walldecoCategory, content::expansionCategory};
-    for (const std::string& key : isOutdoorMainSceneOn() ? outdoor : indoor) {
-        if (auto list = content::getItemsInfoByCategory(key)) zooItemsInfo[key] = list;
+        animalCategory,  buildingCategory,     decoCategory,     sidewalkCategory,
+        habitatCategory, multihabitatCategory, crossBreedingKey, expansionCategory};
+    static const std::vector<std::string> indoor = {flooringCategory, wallCategory,
+                                                    doorsCategory,    floordecoCategory,
+                                                    walldecoCategory, expansionCategory};
+    for (const std::string& key : core::isOutdoorMainSceneOn() ? outdoor : indoor) {
+        if (auto list = getItemsInfoByCategory(key)) zooItemsInfo[key] = list;
     }
 }
 
@@ -150,22 +152,22 @@ void resetCatalogueLookups() {
 }
 
 long long getCleanTime(const std::string& name) {
-    auto row = findByName({&content::animalCategory}, name);
+    auto row = findByName({&animalCategory}, name);
     return row ? row->cleantime : 3600;
 }
 
 long long getNurseryTime(const std::string& name) {
-    auto row = findByName({&content::animalCategory}, name);
+    auto row = findByName({&animalCategory}, name);
     return row ? row->nurserytime : 86400;
 }
 
 long long getAnimalCost(const std::string& name) {
-    auto row = findByName({&content::animalCategory}, name);
+    auto row = findByName({&animalCategory}, name);
     return row ? row->cost : 2500;
 }
 
 platform::audio::SoundId getAnimalSound(const std::string& name) {
-    auto row = findByName({&content::animalCategory}, name);
+    auto row = findByName({&animalCategory}, name);
     const std::string& file = row ? row->sound : kDefaultAnimalSound;
     auto it = loadedSounds.find(file);
     if (it != loadedSounds.end()) return it->second;
@@ -176,7 +178,7 @@ platform::audio::SoundId getAnimalSound(const std::string& name) {
 }
 
 std::optional<HabitatInfo> getHabitatForAnimal(const std::string& name) {
-    auto row = findByName({&content::animalCategory}, name);
+    auto row = findByName({&animalCategory}, name);
     return getHabitat(row ? row->habitat : kUnknownAnimalHabitat);
 }
 
@@ -186,26 +188,26 @@ std::string getItemType(const std::string& name) {
                                                     "purplewindmill", "atm",           "restroom"};
     for (const char* fixed : kFixedDecorations)
         if (name == fixed) return "decoration";
-    for (const std::string* category : {&content::habitatCategory, &content::multihabitatCategory,
-                                        &content::buildingCategory, &content::sidewalkCategory}) {
+    for (const std::string* category : {&habitatCategory, &multihabitatCategory,
+                                        &buildingCategory, &sidewalkCategory}) {
         if (findByName({category}, name)) return *category;
     }
-    if (findByName({&content::decoCategory}, name)) return "decoration";
-    if (standNamed(name)) return content::buildingCategory;
-    if (findByName({&content::animalCategory}, name)) return content::animalCategory;
+    if (findByName({&decoCategory}, name)) return "decoration";
+    if (standNamed(name)) return buildingCategory;
+    if (findByName({&animalCategory}, name)) return animalCategory;
     return "decoration";
 }
 
-bool shouldItemMove(const std::string& name) { return getItemType(name) == content::animalCategory; }
+bool shouldItemMove(const std::string& name) { return getItemType(name) == animalCategory; }
 
 bool isItemAwardPrize(const std::string& name) {
-    auto row = findByName({&content::decoCategory, &content::buildingCategory, &content::animalCategory}, name);
+    auto row = findByName({&decoCategory, &buildingCategory, &animalCategory}, name);
     return row && row->isawardprize == 1;
 }
 
 long long getTycoonCollectDuration(const std::string& name) {
     if (auto row =
-            findByName({&content::habitatCategory, &content::multihabitatCategory, &content::buildingCategory}, name))
+            findByName({&habitatCategory, &multihabitatCategory, &buildingCategory}, name))
         return row->collecttime;
     if (standNamed(name)) return kStandCollectTime;
     if (isHouse(name)) return kHouseCollectTime;
@@ -214,20 +216,20 @@ long long getTycoonCollectDuration(const std::string& name) {
 
 long long getTycoonPayout(const std::string& name) {
     if (auto row =
-            findByName({&content::habitatCategory, &content::multihabitatCategory, &content::buildingCategory}, name))
+            findByName({&habitatCategory, &multihabitatCategory, &buildingCategory}, name))
         return row->collectpay;
     if (standNamed(name) || isHouse(name)) return kStandAndHousePay;
     return 1;
 }
 
 int getAnimationFrameCount(const std::string& name) {
-    auto row = findByName({&content::decoCategory}, name);
+    auto row = findByName({&decoCategory}, name);
     return row ? row->framecount : 0;
 }
 
 std::pair<int, int> getItemTileDimensions(const std::string& name) {
-    if (auto row = findByName({&content::habitatCategory, &content::multihabitatCategory, &content::buildingCategory,
-                               &content::decoCategory},
+    if (auto row = findByName({&habitatCategory, &multihabitatCategory, &buildingCategory,
+                               &decoCategory},
                               name))
         return {tilesOf(row->xtiles), tilesOf(row->ytiles)};
     if (standNamed(name)) return {kStandTiles, kStandTiles};
@@ -235,7 +237,7 @@ std::pair<int, int> getItemTileDimensions(const std::string& name) {
 }
 
 long long getZooItemCost(const std::string& name) {
-    if (auto row = findByName({&content::decoCategory, &content::buildingCategory, &content::sidewalkCategory}, name))
+    if (auto row = findByName({&decoCategory, &buildingCategory, &sidewalkCategory}, name))
         return row->cost;
     if (standNamed(name)) return kStandCost;
     return 150;
@@ -243,7 +245,7 @@ long long getZooItemCost(const std::string& name) {
 
 long long getZooItemBucks(const std::string& name) {
     if (auto row = findByName(
-            {&content::animalCategory, &content::decoCategory, &content::buildingCategory, &content::sidewalkCategory},
+            {&animalCategory, &decoCategory, &buildingCategory, &sidewalkCategory},
             name))
         return row->zoobucks;
     if (const Stand* s = standNamed(name)) return s->zoobucks;
@@ -253,7 +255,7 @@ long long getZooItemBucks(const std::string& name) {
 std::optional<HabitatInfo> getHabitat(const std::string& name) {
     // A later row of the same name replaces an earlier one here.
     ItemInfoPtr found, fallback;
-    for (const std::string* category : {&content::habitatCategory, &content::multihabitatCategory}) {
+    for (const std::string* category : {&habitatCategory, &multihabitatCategory}) {
         if (const auto* items = itemsOf(*category)) {
             for (const ItemInfoPtr& row : *items) {
                 if (!row) continue;
@@ -294,7 +296,7 @@ std::optional<std::string> getItemZooName(const std::string& category, long long
 }
 
 std::optional<std::string> getItemFrameType(const std::string& category, long long id) {
-    const std::string& list = category == "decoration" ? content::decoCategory : category;
+    const std::string& list = category == "decoration" ? decoCategory : category;
     // Foods, the tip and the bonus have no sprite layout of another item.
     if (isListedById(list))
         if (auto row = findById(list, id)) return row->frametype;
@@ -306,7 +308,7 @@ std::string getItemTitle(const std::string& category, long long id) {
     if (auto cur = currencyAt(category, id)) return cur->title;
     if (isListedById(category)) {
         if (auto row = findById(category, id)) return row->title;
-        if (category == content::buildingCategory)
+        if (category == buildingCategory)
             if (const Stand* s = standWithId(id)) return s->title;
     }
     return "";
@@ -317,7 +319,7 @@ std::string getItemSubtitle(const std::string& category, long long id) {
     if (auto cur = currencyAt(category, id)) return cur->subtitle;
     if (isListedById(category)) {
         if (auto row = findById(category, id)) return row->description;
-        if (category == content::buildingCategory && standWithId(id)) return kStandSubtitle;
+        if (category == buildingCategory && standWithId(id)) return kStandSubtitle;
     }
     return "";
 }
@@ -327,7 +329,7 @@ std::optional<std::string> getItemImage(const std::string& category, long long i
     if (auto cur = currencyAt(category, id)) return cur->image;
     if (isListedById(category)) {
         if (auto row = findById(category, id)) return row->storeimg;
-        if (category == content::buildingCategory) {
+        if (category == buildingCategory) {
             if (const Stand* s = standWithId(id)) return std::string(s->storeimg);
             for (const House& h : kHouses)
                 if (id == h.zooid) return std::string(h.storeimg);
@@ -337,9 +339,9 @@ std::optional<std::string> getItemImage(const std::string& category, long long i
 }
 
 std::optional<long long> getItemsCount(const std::string& category) {
-    if (category == content::foodCategory) return static_cast<long long>(content::foodItems.size());
-    if (category == content::coinCategory) return static_cast<long long>(content::coinItems.size());
-    if (category == content::buckCategory) return static_cast<long long>(content::buckItems.size());
+    if (category == foodCategory) return static_cast<long long>(foodItems.size());
+    if (category == coinCategory) return static_cast<long long>(coinItems.size());
+    if (category == buckCategory) return static_cast<long long>(buckItems.size());
     if (isListedById(category)) {
         const auto* items = itemsOf(category);
         return static_cast<long long>(items ? items->size() : 0);
@@ -348,7 +350,7 @@ std::optional<long long> getItemsCount(const std::string& category) {
 }
 
 std::pair<std::string, std::string> checkCrossBreeding(const std::string& first, const std::string& second) {
-    auto it = zooItemsInfo.find(content::crossBreedingKey);
+    auto it = zooItemsInfo.find(crossBreedingKey);
     if (it != zooItemsInfo.end() && it->second) {
         for (const auto& pair : it->second->pairs) {
             if (!pair) continue;
@@ -377,11 +379,11 @@ bool hasFoodMiniGame(const std::string& food) {
 std::string getAnimalMaskImage(const std::string&) { return "animal-mask.png"; }
 
 std::optional<DecorationPick> getRandomDecoration() {
-    const auto* items = itemsOf(content::decoCategory);
+    const auto* items = itemsOf(decoCategory);
     if (!items || items->empty()) return std::nullopt;
     auto isPrize = [](const ItemInfoPtr& row) {
         if (!row) return true;  // never hand out an empty slot
-        for (const auto& award : content::awardsInfo)
+        for (const auto& award : awardsInfo)
             if (row->zooname == award.prizeitemname) return true;
         return false;
     };
@@ -396,4 +398,17 @@ std::optional<DecorationPick> getRandomDecoration() {
     }
 }
 
-}  // namespace core
+void installCatalogueServices() {
+    auto& s = core::services();
+    s.buildCatalogue = [] { buildItemsInfo(); };
+    s.loadCatalogue = [] {
+        loadCatalogueLists();
+        mergeStoredZooItemsInfo();
+    };
+    s.resetItemSprites = [] { resetItemSprites(); };
+    s.getItemType = [](const std::string& name) { return getItemType(name); };
+    s.getCleanTime = [](const std::string& name) { return getCleanTime(name); };
+    s.getTycoonCollectDuration = [](const std::string& name) { return getTycoonCollectDuration(name); };
+}
+
+}  // namespace content

@@ -14,12 +14,13 @@
 #include <utility>
 
 #include "content/itemsinfo.h"
+#include "core/animalnames.h"
 #include "platform/audio.h"
 
-namespace core {
+namespace content {
 
 // Category key -> list. The lists are the catalogue's own (never copies).
-extern std::map<std::string, content::CategoryListPtr> zooItemsInfo;
+extern std::map<std::string, CategoryListPtr> zooItemsInfo;
 
 // Puts the catalogue's lists into `zooItemsInfo`: the outdoor lists (animal,
 // build, deco, sidewalk, habitat, multihabitat, cross-breeding, expansion),
@@ -28,6 +29,11 @@ void loadCatalogueLists();
 
 // Empties `zooItemsInfo` and forgets the animal sounds loaded so far.
 void resetCatalogueLookups();
+
+// Puts the catalogue into the core's service table: its build, its start-up
+// load (the lists, then the rows stored from the backend), the item sheets'
+// reset and the lookups the core's item rows need.
+void installCatalogueServices();
 
 // A habitat as the lookups hand it out: a fresh record at every call.
 struct HabitatInfo {
@@ -82,11 +88,9 @@ std::pair<std::string, std::string> checkCrossBreeding(const std::string& first,
 
 // 1 male or 0 female, even odds.
 int getRandomGender();
-// A first name of each gender, one of eleven.
-inline constexpr const char* femaleNames[11] = {"Bella", "Daisy", "Lucy", "Molly", "Rosie", "Sadie",
-                                                "Chloe", "Luna",  "Emma", "Ruby",  "Hazel"};
-inline constexpr const char* maleNames[11] = {"Max",  "Charlie", "Oscar",  "Leo",   "Milo", "Buddy",
-                                              "Jack", "Toby",    "Oliver", "Rocky", "Teddy"};
+// A first name of each gender, one of eleven (the lists are the core's).
+using core::femaleNames;
+using core::maleNames;
 std::string getFemaleName();
 std::string getMaleName();
 
@@ -104,4 +108,4 @@ struct DecorationPick {
 };
 std::optional<DecorationPick> getRandomDecoration();
 
-}  // namespace core
+}  // namespace content

@@ -13,11 +13,11 @@
 #include "content/sheetpicker.h"
 #include "platform/display.h"
 
-namespace core {
+namespace content {
 
 // Sheet name (item name and suffix) -> sheet, kept for the run; every object
 // of one sheet name shares its sheet.
-extern std::map<std::string, content::sheetpicker::SheetHandlePtr> spriteSheet;
+extern std::map<std::string, sheetpicker::SheetHandlePtr> spriteSheet;
 
 class ItemSprite {
 public:
@@ -31,7 +31,7 @@ public:
     // The object to put into a group.
     platform::ObjectPtr object() const { return object_; }
     // The sheet sprite (none for the default picture).
-    const content::sheetpicker::SheetSpritePtr& sprite() const { return sprite_; }
+    const sheetpicker::SheetSpritePtr& sprite() const { return sprite_; }
     // The footprint group of the group shape (none otherwise).
     const platform::GroupPtr& touch() const { return touch_; }
 
@@ -58,7 +58,7 @@ private:
     Shape shape_ = Shape::DefaultPicture;
     platform::ObjectPtr object_;
     std::shared_ptr<platform::Image> picture_;
-    content::sheetpicker::SheetSpritePtr sprite_;
+    sheetpicker::SheetSpritePtr sprite_;
     platform::GroupPtr group_;
     platform::GroupPtr touch_;
     std::shared_ptr<Forwarder> forwarder_ = std::make_shared<Forwarder>();
@@ -75,4 +75,4 @@ ItemSpritePtr getItemSprite(const std::string& name, std::optional<double> tileS
 // Forgets every cached sheet.
 void resetItemSprites();
 
-}  // namespace core
+}  // namespace content

@@ -1,20 +1,17 @@
-#include "core/catalogmerge.h"
+#include "content/catalogmerge.h"
 
 #include <cstdlib>
 #include <memory>
 
+#include "content/cataloguelookups.h"
 #include "core/backend.h"
 #include "core/buildsettings.h"
-#include "core/cataloguelookups.h"
 #include "core/database.h"
 #include "core/servertime.h"
 #include "core/translation.h"
 
-namespace core {
+namespace content {
 
-using content::CategoryList;
-using content::ItemInfo;
-using content::ItemInfoPtr;
 using platform::Json;
 using platform::jsonGet;
 using platform::jsonInt;
@@ -52,8 +49,8 @@ int genderOf(const Json& rec) { return static_cast<int>(number(rec, "gender")); 
 
 // "key*first*second" translated with its values.
 std::string translated(const std::string& raw) {
-    TranslationParams p = getTranslationParams(raw);
-    return getTranslationText(p.key, p.x, p.y);
+    core::TranslationParams p = core::getTranslationParams(raw);
+    return core::getTranslationText(p.key, p.x, p.y);
 }
 
 platform::db::Value toValue(const Json& v) {
@@ -86,28 +83,28 @@ const Json& listOrEmpty(const Json& v) {
     return v.is_array() ? v : empty;
 }
 
-content::CategoryListPtr& listFor(const std::string& key) {
+CategoryListPtr& listFor(const std::string& key) {
     auto& list = zooItemsInfo[key];
     if (!list) list = std::make_shared<CategoryList>();
     return list;
 }
 
 void runLogged(const std::string& sql, const platform::db::Params& params) {
-    if (!db.run(sql, params)) printDebug("catalogue merge: " + db.lastError());
+    if (!core::db.run(sql, params)) core::printDebug("catalogue merge: " + core::db.lastError());
 }
 
 // The stored rows of the record's id and category.
 std::vector<platform::db::Row> storedRowsOf(const Json& rec, const std::string& category) {
     std::vector<platform::db::Row> matching;
     const std::string zooid = text(rec, "zooid");
-    for (auto& row : db.query("SELECT * FROM zooitemsinfo WHERE category = ?", {category})) {
+    for (auto& row : core::db.query("SELECT * FROM zooitemsinfo WHERE category = ?", {category})) {
         if (sameId(platform::db::asText(row, "zooid"), zooid)) matching.push_back(std::move(row));
     }
     return matching;
 }
 
 bool hasColumn(const std::string& table, const std::string& column) {
-    for (const std::string& c : db.tableColumns(table))
+    for (const std::string& c : core::db.tableColumns(table))
         if (c == column) return true;
     return false;
 }
@@ -118,8 +115,8 @@ void updateListed(const Json& rec, const std::string& category, ItemInfo& entry)
     for (const auto& row : storedRowsOf(rec, category)) {
         const long long id = platform::db::asInt(row, "id");
         if (!platform::db::has(row, "instore") && !hasColumn("zooitemsinfo", "instore")) {
-            if (!db.exec("ALTER TABLE zooitemsinfo ADD COLUMN instore INTEGER DEFAULT 1"))
-                printDebug("catalogue merge: " + db.lastError());
+            if (!core::db.exec("ALTER TABLE zooitemsinfo ADD COLUMN instore INTEGER DEFAULT 1"))
+                core::printDebug("catalogue merge: " + core::db.lastError());
         }
         const long long instore = present(rec, "instore") ? number(rec, "instore", 1) : 1;
         runLogged("UPDATE zooitemsinfo SET instore = ? WHERE id = ?", {instore, id});
@@ -160,7 +157,7 @@ ItemInfoPtr makeEntry(const Json& rec, const std::string& category, const std::s
     e->storeimg = text(rec, "storeimg");
     e->xtiles = text(rec, "xtiles");
     e->ytiles = text(rec, "ytiles");
-    if (category == content::animalCategory) {
+    if (category == animalCategory) {
         e->gender = genderOf(rec);
         e->crossbreeding = text(rec, "crossbreeding") == "1";
         e->habitat = text(rec, "habitat");
@@ -170,13 +167,13 @@ ItemInfoPtr makeEntry(const Json& rec, const std::string& category, const std::s
         e->cleantime = number(rec, "cleantime");
         e->nurserytime = number(rec, "nurserytime");
     }
-    const bool isHabitat = category == content::habitatCategory || category == content::multihabitatCategory;
-    if (isHabitat || category == content::buildingCategory) {
+    const bool isHabitat = category == habitatCategory || category == multihabitatCategory;
+    if (isHabitat || category == buildingCategory) {
         e->collecttime = number(rec, "collecttime");
         e->collectpay = number(rec, "collectpay");
     }
     if (isHabitat) e->themes = text(rec, "themes");
-    if (category == content::decoCategory) e->framecount = static_cast<int>(number(rec, "framecount"));
+    if (category == decoCategory) e->framecount = static_cast<int>(number(rec, "framecount"));
     e->frametype = text(rec, "frametype");
     return e;
 }
@@ -209,7 +206,7 @@ void mergeItem(const Json& rec, bool saveLocal) {
     const std::string category = text(rec, "category");
     auto& list = listFor(category);
     const std::string zooname = text(rec, "zooname");
-    const bool isAnimal = category == content::animalCategory;
+    const bool isAnimal = category == animalCategory;
     const int gender = genderOf(rec);
 
     ItemInfoPtr listed;  // the last match
@@ -229,12 +226,12 @@ void mergeItem(const Json& rec, bool saveLocal) {
 
 void mergePair(const Json& rec, bool saveLocal) {
     if (!rec.is_object()) return;
-    auto& list = listFor(content::crossBreedingKey);
+    auto& list = listFor(crossBreedingKey);
     const std::string a = text(rec, "animal1"), b = text(rec, "animal2"), child = text(rec, "crossbreeding");
     for (const auto& p : list->pairs) {
         if (p && p->animal1 == a && p->animal2 == b) return;
     }
-    list->pairs.push_back(content::makeCrossBreedingInfo(a, b, child));
+    list->pairs.push_back(makeCrossBreedingInfo(a, b, child));
     if (saveLocal) {
         runLogged("INSERT INTO crossbreedinginfo (animal1, animal2, crossbreeding) VALUES (?, ?, ?)", {a, b, child});
     }
@@ -248,8 +245,8 @@ void mergeZooItemsInfo(const Json& items, const Json& crossbreeding, bool saveLo
 }
 
 void mergeStoredZooItemsInfo() {
-    if (!GetData("zooitemsinfo").empty()) migrateZooItemsInfo();
-    mergeZooItemsInfo(toJson(GetData("zooitemsinfo")), toJson(GetData("crossbreedinginfo")), false);
+    if (!core::GetData("zooitemsinfo").empty()) core::migrateZooItemsInfo();
+    mergeZooItemsInfo(toJson(core::GetData("zooitemsinfo")), toJson(core::GetData("crossbreedinginfo")), false);
 }
 
 void fetchZooItemsInfoCallback(const std::string& reply, const std::function<void()>& continuation) {
@@ -266,7 +263,7 @@ void fetchZooItemsInfoCallback(const std::string& reply, const std::function<voi
 }
 
 void fetchZooItemsInfo(std::function<void()> continuation) {
-    if (isAlreadyNotified(kLastFetchedZooItemsMarker)) {
+    if (core::isAlreadyNotified(kLastFetchedZooItemsMarker)) {
         if (continuation) continuation();
         return;
     }
@@ -277,11 +274,11 @@ void fetchZooItemsInfo(std::function<void()> continuation) {
         *pending = nullptr;
         if (fn) fn();
     };
-    callToBackend(
+    core::callToBackend(
         "getzooitemsinfo2.php", "",
         [runOnce](const std::string& reply) { fetchZooItemsInfoCallback(reply, runOnce); }, true, runOnce);
     // Set when asked, so a failed request waits for the next day too.
-    updateNotification(kLastFetchedZooItemsMarker);
+    core::updateNotification(kLastFetchedZooItemsMarker);
 }
 
-}  // namespace core
+}  // namespace content

@@ -1,4 +1,4 @@
-#include "core/catalogmerge.h"
+#include "content/catalogmerge.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "content/catalogue_fixture.h"
+#include "core/corestate_fixture.h"
 #include "core/services.h"
-#include "corestate_fixture.h"
 #include "platform/net.h"
 #include "platform/settings.h"
 #include "support/service_doubles.h"
@@ -47,23 +47,18 @@ protected:
         core::translation["english"]["newquokka"] = "Quokka No. /x/ of /y/";
         ASSERT_TRUE(backend.start());
         platform::settings::set("backendAddress", backend.baseUrl());
-        testsupport::installNullServices();
         core::services().showLoadingDialog = [this] { ++indicatorOpens; };
         core::services().closeLoadingDialog = [this] { ++indicatorCloses; };
     }
     void TearDown() override {
-        testsupport::installNullServices();
-        cataloguetest::resetCatalogue();
-        platform::net::reset();
-        platform::settings::reset();
+        game::resetAll();
         backend.stop();
-        CoreStateTest::TearDown();
     }
     // Every entry of that name in a category's list.
     static std::vector<ItemInfoPtr> entries(const std::string& category, const std::string& zooname) {
         std::vector<ItemInfoPtr> out;
-        auto it = core::zooItemsInfo.find(category);
-        if (it == core::zooItemsInfo.end() || !it->second) return out;
+        auto it = content::zooItemsInfo.find(category);
+        if (it == content::zooItemsInfo.end() || !it->second) return out;
         for (const auto& e : it->second->items)
             if (e->zooname == zooname) out.push_back(e);
         return out;
@@ -72,8 +67,8 @@ protected:
         return rows("SELECT * FROM zooitemsinfo WHERE zooname = ? ORDER BY id", {zooname});
     }
     std::size_t listSize(const std::string& category) {
-        auto it = core::zooItemsInfo.find(category);
-        return it == core::zooItemsInfo.end() ? 0 : it->second->items.size();
+        auto it = content::zooItemsInfo.find(category);
+        return it == content::zooItemsInfo.end() ? 0 : it->second->items.size();
     }
 
     TestBackend backend;
@@ -85,16 +80,16 @@ TEST_F(CatalogMergeTest, DailyRefreshAsksOnceADayAndMergesTheReply) {
                                                 {"zooitemsinfo", Json::array({record("animal", "quokka", "300", "1")})},
                                                 {"crossbreeding", Json::array({pair("lion", "quokka", "quolion")})}});
     int runs = 0;
-    core::fetchZooItemsInfo([&] { ++runs; });
+    content::fetchZooItemsInfo([&] { ++runs; });
     EXPECT_EQ(runs, 0);
-    EXPECT_TRUE(core::isAlreadyNotified(core::kLastFetchedZooItemsMarker)) << "set when sent";
+    EXPECT_TRUE(core::isAlreadyNotified(content::kLastFetchedZooItemsMarker)) << "set when sent";
     EXPECT_EQ(indicatorOpens, 1);
     settle();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(indicatorCloses, 1);
     ASSERT_EQ(entries("animal", "quokka").size(), 1u);
     EXPECT_EQ(stored("quokka").size(), 1u);
-    EXPECT_EQ(core::checkCrossBreeding("quokka", "lion").first, "quolion");
+    EXPECT_EQ(content::checkCrossBreeding("quokka", "lion").first, "quolion");
     EXPECT_EQ(rows("SELECT * FROM crossbreedinginfo").size(), 1u);
 
     auto reqs = backend.requestsFor("getzooitemsinfo2.php");
@@ -102,14 +97,14 @@ TEST_F(CatalogMergeTest, DailyRefreshAsksOnceADayAndMergesTheReply) {
     EXPECT_EQ(reqs[0].params.size(), 3u) << "key, appversion and rndval only";
 
     // The same day: at once, without asking.
-    core::fetchZooItemsInfo([&] { ++runs; });
+    content::fetchZooItemsInfo([&] { ++runs; });
     EXPECT_EQ(runs, 2);
     settle();
     EXPECT_EQ(backend.requestsFor("getzooitemsinfo2.php").size(), 1u);
 
     // The next day asks again; the same records change nothing.
     platform::clock::advance(86400);
-    core::fetchZooItemsInfo([&] { ++runs; });
+    content::fetchZooItemsInfo([&] { ++runs; });
     settle();
     EXPECT_EQ(runs, 3);
     EXPECT_EQ(backend.requestsFor("getzooitemsinfo2.php").size(), 2u);
@@ -139,14 +134,14 @@ TEST_F(CatalogMergeTest, ContinuationRunsOnceWhateverTheOutcome) {
         backend.clear();
         c.arrange();
         int runs = 0;
-        core::fetchZooItemsInfo([&] { ++runs; });
+        content::fetchZooItemsInfo([&] { ++runs; });
         settle();
         driver.step(2);
         EXPECT_EQ(runs, 1) << c.what;
         EXPECT_EQ(listSize("animal"), animals) << c.what;
         EXPECT_TRUE(rows("SELECT * FROM zooitemsinfo").empty()) << c.what;
         // Not asked again the same day.
-        core::fetchZooItemsInfo([&] { ++runs; });
+        content::fetchZooItemsInfo([&] { ++runs; });
         EXPECT_EQ(runs, 2) << c.what;
         platform::clock::advance(86400);
     }
@@ -162,7 +157,7 @@ TEST_F(CatalogMergeTest, NewEntriesTakeTheFieldsOfTheirCategory) {
                               record("deco", "statue", "90"), record("sidewalk", "cobble", "40"),
                               record("toys", "ball", "1")});
     items[1]["crossbreeding"] = 1;
-    core::mergeZooItemsInfo(items, Json(), true);
+    content::mergeZooItemsInfo(items, Json(), true);
 
     auto a = entries("animal", "quokka").at(0);
     EXPECT_EQ(a->title, "Quokka No. 5 of a *zoo* near you");
@@ -211,8 +206,8 @@ TEST_F(CatalogMergeTest, NewEntriesTakeTheFieldsOfTheirCategory) {
     ASSERT_EQ(entries("toys", "ball").size(), 1u) << "a new category starts its list";
 
     // The lookups find backend rows after the built-in ones.
-    EXPECT_EQ(core::getTycoonPayout("jungle"), 25);
-    EXPECT_EQ(core::getAnimationFrameCount("statue"), 6);
+    EXPECT_EQ(content::getTycoonPayout("jungle"), 25);
+    EXPECT_EQ(content::getAnimationFrameCount("statue"), 6);
 
     // Stored as sent, the title untranslated.
     auto row = stored("quokka").at(0);
@@ -230,14 +225,14 @@ TEST_F(CatalogMergeTest, StoredRowsComeBackAfterARestartAndAreNeverListedTwice) 
                               record("deco", "statue", 90)});
     reply[0]["title2"] = "newquokka*7";
     const std::size_t builtInAnimals = listSize("animal");
-    core::mergeZooItemsInfo(reply, Json::array({pair("lion", "quokka", "quolion")}), true);
+    content::mergeZooItemsInfo(reply, Json::array({pair("lion", "quokka", "quolion")}), true);
     ASSERT_EQ(listSize("animal"), builtInAnimals + 2) << "one entry per gender";
 
     // A new launch: built-in lists again, then the stored rows.
     relaunch();
     cataloguetest::buildCatalogue();
     core::translation["english"]["newquokka"] = "Quokka No. /x/";
-    core::mergeStoredZooItemsInfo();
+    content::mergeStoredZooItemsInfo();
     auto quokkas = entries("animal", "quokka");
     ASSERT_EQ(quokkas.size(), 2u);
     EXPECT_EQ(quokkas[0]->gender, 1);
@@ -245,7 +240,7 @@ TEST_F(CatalogMergeTest, StoredRowsComeBackAfterARestartAndAreNeverListedTwice) 
     EXPECT_EQ(quokkas[1]->gender, 0);
     EXPECT_EQ(quokkas[0]->instore, 1);
     EXPECT_EQ(entries("deco", "statue").at(0)->framecount, 6);
-    EXPECT_EQ(core::checkCrossBreeding("lion", "quokka").first, "quolion");
+    EXPECT_EQ(content::checkCrossBreeding("lion", "quokka").first, "quolion");
 
     // The same records again, with the genders now as numbers or text: found,
     // not appended or stored again; the store flag and the newer title change.
@@ -254,8 +249,8 @@ TEST_F(CatalogMergeTest, StoredRowsComeBackAfterARestartAndAreNeverListedTwice) 
     reply[0]["title2"] = "newquokka*8";
     reply[1]["gender"] = "0";
     reply[1]["instore"] = 0;
-    core::mergeZooItemsInfo(reply, Json::array({pair("lion", "quokka", "quolion")}), true);
-    core::mergeStoredZooItemsInfo();
+    content::mergeZooItemsInfo(reply, Json::array({pair("lion", "quokka", "quolion")}), true);
+    content::mergeStoredZooItemsInfo();
     quokkas = entries("animal", "quokka");
     ASSERT_EQ(quokkas.size(), 2u);
     EXPECT_EQ(stored("quokka").size(), 2u);
@@ -283,7 +278,7 @@ TEST_F(CatalogMergeTest, BuiltInNamesDuplicatesAndPairOrder) {
     builtIn["instore"] = 0;
     builtIn["title2"] = "newquokka";
     Json twice = Json::array({builtIn, record("build", "waffles", 160), record("build", "waffles", 161)});
-    core::mergeZooItemsInfo(twice, Json::array({pair("a", "b", "ab"), pair("b", "a", "ba"), pair("a", "b", "x")}),
+    content::mergeZooItemsInfo(twice, Json::array({pair("a", "b", "ab"), pair("b", "a", "ba"), pair("a", "b", "x")}),
                             true);
     EXPECT_EQ(tree->instore, instore);
     EXPECT_EQ(tree->title, title);
@@ -293,7 +288,7 @@ TEST_F(CatalogMergeTest, BuiltInNamesDuplicatesAndPairOrder) {
     EXPECT_EQ(entries("build", "waffles")[0]->zooid, 160);
     EXPECT_EQ(stored("waffles").size(), 1u);
 
-    const auto& pairs = core::zooItemsInfo.at("cross-breeding")->pairs;
+    const auto& pairs = content::zooItemsInfo.at("cross-breeding")->pairs;
     int ab = 0, ba = 0;
     for (const auto& p : pairs) {
         ab += p->animal1 == "a" && p->animal2 == "b";
@@ -304,8 +299,8 @@ TEST_F(CatalogMergeTest, BuiltInNamesDuplicatesAndPairOrder) {
     EXPECT_EQ(rows("SELECT * FROM crossbreedinginfo").size(), 2u);
 
     // Lists that are not lists, and records that are not objects, merge nothing.
-    core::mergeZooItemsInfo(Json("rows"), Json::object(), true);
-    core::mergeZooItemsInfo(Json::array({1, "x", nullptr}), Json::array({2}), true);
+    content::mergeZooItemsInfo(Json("rows"), Json::object(), true);
+    content::mergeZooItemsInfo(Json::array({1, "x", nullptr}), Json::array({2}), true);
     EXPECT_EQ(rows("SELECT * FROM zooitemsinfo").size(), 1u);
 }
 

@@ -1,0 +1,40 @@
+// One reset for the whole game: every module that keeps state registers once
+// how to put it back to its start values, and resetAll runs them in order.
+//
+// The engine's own modules are registered here; the subsystems above register
+// theirs explicitly at start (game::resetAll), never from static initialisers,
+// so that a module is reset whether or not the linker kept some other object.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// When a reset runs: the groups in this order, the resets of one group in the
+// order they were registered.
+enum class ResetOrder {
+    Database,     // data.db closes before the state it mirrors is forgotten
+    Core,         // the core's state record and modules
+    Content,      // catalogue, sheets, built-in files
+    Screens,      // quests, widgets, reminders, the zoo screen
+    Engine,       // scenes, listeners and timers, network, audio, the device stand-ins
+    Environment,  // what the world outside sets: settings overrides, clock, folders
+};
+
+// Registers a reset; registering a name again replaces its function and order.
+void registerReset(ResetOrder order, const std::string& name, std::function<void()> reset);
+
+// Runs every registered reset up to and including the group `upTo`. A relaunch
+// stops before the environment: the documents folder, the time and the
+// settings outlive the game's memory.
+void resetAll(ResetOrder upTo = ResetOrder::Environment);
+
+// Runs the resets of one group only (a test building the catalogue again).
+void resetGroup(ResetOrder group);
+
+// The registered names in the order resetAll runs them.
+std::vector<std::string> registeredResets();
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+// Taps on the map: the item tap dispatcher (`zooItemTouch`, declared with the
+// other listeners in zooparts.h) that turns a short tap on an item into its
+// dialog or menu, and the owner's sidewalk menu (`sidewalkTouch`), whose
+// Remove takes one sidewalk piece off the map.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zoo {
+
+// A touch is a tap on an item when it ends less than 20 points from where it
+// began on both axes, on a sidewalk piece less than 15.
+inline constexpr double kItemTapLimit = 20;
+inline constexpr double kSidewalkTapLimit = 15;
+
+// What a tap on an item opens, by the catalogue's type of its name.
+enum class ItemTap { AnimalDialog, HabitatMenu, BuildingMenu, DecorationMenu };
+// Nothing for a habitat while the tutorial runs; every type the dispatcher does
+// not know (decorations, the windmills, "atm", "restroom") opens the decoration menu.
+std::optional<ItemTap> itemTapFor(const std::string& zooname);
+
+// The sidewalk menu's buttons: Close hides it, Remove takes the piece it was
+// opened for off the map (its row to storage, status -1, and the backend told),
+// then the walkers are seated again.
+void closeSidewalkMenu();
+void removeSidewalkPiece();
+
+}  // namespace zoo

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/cataloguelookups.h"
+#include "core/gamestate.h"
+#include "core/zooitems.h"
+#include "platform/audio.h"
+#include "support/test_backend.h"
+#include "zoo/zoocage.h"
+#include "zoo/zooparts.h"
+#include "zoo/zootaps.h"
+#include "zoo_fixture.h"
+
+namespace {
+
+using platform::TouchPhase;
+using platform::db::asInt;
+
+class ZooTaps : public zootest::ZooTest {
+protected:
+    void TearDown() override {
+        core::callToBackendHook = nullptr;
+        ZooTest::TearDown();
+    }
+
+    // A placed row of the owner's zoo.
+    long long addRow(const std::string& name, const std::string& category, int gridX, int gridY) {
+        long long zooid = content::getItemZooId(category, name).value_or(0);
+        long long id = core::insertZooItem(zooid, name, name + ".png", 0, 0, "Nick", category);
+        EXPECT_GT(id, 0);
+        core::updateZooItem(id, "gridX", gridX);
+        core::updateZooItem(id, "gridY", gridY);
+        core::setMoveOn(false);
+        core::setMoveID(-1);
+        return id;
+    }
+
+    // The owner's zoo built from its rows, every item taking taps as the
+    // furniture gives them.
+    void enterOwnersZoo() {
+        enterZoo();
+        for (auto& item : zs().zooAnimals)
+            if (item->object && !item->object->hasTouchListeners()) item->object->addTouchListener(zoo::zooItemTouch);
+        if (!zs().backButton) {
+            zs().backButton = platform::newImage(zs().rootGroup.get(), "close.png");
+            zs().backButton->name = "backButton";
+        }
+    }
+
+    zoo::ZooItemPtr itemWithId(long long id) {
+        for (auto& item : zs().zooAnimals)
+            if (item && item->dbid && *item->dbid == id) return item;
+        return nullptr;
+    }
+
+    // A touch that goes down at `from` and is lifted dx, dy points away.
+    void touchAndLift(platform::Point from, double dx, double dy) {
+        driver.touch(TouchPhase::Began, from.x, from.y);
+        driver.touch(TouchPhase::Ended, from.x + dx, from.y + dy);
+        driver.step();
+    }
+
+    void capture() {
+        sent.clear();
+        core::callToBackendHook = [this](const std::string& script, const std::string& params, auto, bool) {
+            sent.push_back({script, testsupport::TestBackend::parseParams(params)});
+        };
+    }
+
+    bool menuShown() {
+        auto& m = zs().sidewalkMenuVars;
+        return m.sidewalkMenu && testsupport::GameDriver::isShown(m.sidewalkMenu) &&
+               zs().screenGroup->isDialogOpen(zoo::MapDialog::SidewalkMenu);
+    }
+
+    struct Sent {
+        std::string script;
+        testsupport::Params params;
+    };
+    std::vector<Sent> sent;
+};
+
+TEST_F(ZooTaps, WhatATapOpensFollowsTheItemsType) {
+    struct Case {
+        const char* name;
+        int tutorial;
+        std::optional<zoo::ItemTap> opens;
+    } cases[] = {
+        {"zebra", 0, zoo::ItemTap::AnimalDialog},  {"zebra", 1, zoo::ItemTap::AnimalDialog},
+        {"desert", 0, zoo::ItemTap::HabitatMenu},  {"multipond", 0, zoo::ItemTap::HabitatMenu},
+        {"desert", 1, std::nullopt},               {"multipond", 1, std::nullopt},
+        {"icecream", 0, zoo::ItemTap::BuildingMenu}, {"icecream", 1, zoo::ItemTap::BuildingMenu},
+        {"tree", 0, zoo::ItemTap::DecorationMenu}, {"atm", 0, zoo::ItemTap::DecorationMenu},
+        {"windmill", 0, zoo::ItemTap::DecorationMenu}, {"restroom", 0, zoo::ItemTap::DecorationMenu},
+    };
+    for (const auto& c : cases) {
+        core::setTutorialOn(c.tutorial);
+        EXPECT_EQ(zoo::itemTapFor(c.name), c.opens) << c.name << " tutorial " << c.tutorial;
+    }
+}
+
+// A tap makes the item the current one; one that moved 20 points or more, or
+// one in move mode, is no tap and goes on to the map.
+TEST_F(ZooTaps, AnItemTapMustEndWithin20PointsOutsideMoveMode) {
+    long long desert = addRow("desert", "habitat", 0, 0);
+    enterOwnersZoo();
+    auto habitat = itemWithId(desert);
+    ASSERT_TRUE(habitat);
+    auto centre = screenCentre(habitat->object);
+
+    struct Case {
+        double dx, dy;
+        bool moveMode;
+        bool taken;
+    } cases[] = {{0, 0, false, true},   {19, 0, false, true},  {0, -19, false, true}, {-19, 19, false, true},
+                 {20, 0, false, false}, {0, 20, false, false}, {-20, 5, false, false}, {0, 0, true, false}};
+    for (const auto& c : cases) {
+        zs().careAnimal.reset();
+        core::setZooItemID(0);
+        core::setZooItemName("");
+        core::setAnimalInfo({});
+        core::setMoveOn(c.moveMode);
+        touchAndLift(centre, c.dx, c.dy);
+        core::setMoveOn(false);
+        SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy) + (c.moveMode ? " in move mode" : ""));
+        if (c.taken) {
+            EXPECT_EQ(zs().careAnimal, habitat);
+            EXPECT_EQ(core::currentZooID, desert);
+            EXPECT_EQ(core::currentZooName, "desert");
+            ASSERT_EQ(core::animalInfo.size(), 1u);
+            EXPECT_EQ(asInt(core::animalInfo.front(), "id"), desert);
+        } else {
+            EXPECT_FALSE(zs().careAnimal);
+            EXPECT_EQ(core::currentZooID, 0);
+            EXPECT_TRUE(core::animalInfo.empty());
+        }
+    }
+}
+
+TEST_F(ZooTaps, ATapOnAnAnimalRemovesItsShowTabAndPlaysItsSound) {
+    addRow("desert", "habitat", 0, 0);
+    long long zebra = addRow("zebra", "animal", 0, 3);
+    enterOwnersZoo();
+    auto animal = itemWithId(zebra);
+    ASSERT_TRUE(animal);
+    auto tab = platform::newImage(zs().worldGroup.get(), "tab-show.png");
+    tab->x = -300;  // away from the animal
+    animal->collectTab = tab;
+    animal->collectVisible = 1;
+    auto sound = content::getAnimalSound("zebra");
+    int played = platform::audio::playCount(sound);
+
+    touchAndLift(screenCentre(animal->object), 5, 5);
+    EXPECT_EQ(zs().careAnimal, animal);
+    EXPECT_TRUE(tab->isRemoved());
+    EXPECT_FALSE(animal->collectTab);
+    EXPECT_EQ(animal->collectVisible, 0) << "a new tab may be put up later";
+    EXPECT_EQ(platform::audio::playCount(sound), played + 1);
+}
+
+TEST_F(ZooTaps, ASidewalkTapMustEndWithin15PointsAndOpensTheMenu) {
+    long long piece = addRow("side2", "sidewalk", 2, 2);
+    enterOwnersZoo();
+    auto tile = zs().sidewalkTiles.at(2, 2);
+    ASSERT_TRUE(tile && tile->tile);
+    auto centre = screenCentre(tile->tile);
+
+    for (auto [dx, dy] : {std::pair{15.0, 0.0}, {-15.0, 5.0}, {25.0, 0.0}}) {
+        touchAndLift(centre, dx, dy);
+        EXPECT_FALSE(zs().sidewalkMenuVars.sidewalkMenu) << dx << "," << dy << " is no tap";
+    }
+    core::setMoveOn(true);
+    touchAndLift(centre, 0, 0);
+    core::setMoveOn(false);
+    EXPECT_FALSE(zs().sidewalkMenuVars.sidewalkMenu) << "not in move mode";
+
+    touchAndLift(centre, 14, 0);
+    ASSERT_TRUE(menuShown());
+    EXPECT_EQ(zs().sidewalkMenuVars.item, tile);
+    EXPECT_FALSE(zs().backButton->isVisible);
+    EXPECT_TRUE(zs().screenGroup->isModal()) << "the map neither pans nor zooms";
+
+    // Close leaves the piece where it is; the owner's back button stays hidden.
+    capture();
+    ASSERT_TRUE(driver.tapName("sidewalkClose"));
+    driver.step();
+    EXPECT_FALSE(menuShown());
+    EXPECT_FALSE(zs().screenGroup->isModal());
+    EXPECT_FALSE(zs().backButton->isVisible);
+    EXPECT_EQ(zs().sidewalkTiles.at(2, 2), tile);
+    EXPECT_EQ(asInt(core::GetZooItemByDBID(piece).front(), "status"), 1);
+    EXPECT_TRUE(sent.empty());
+
+    // The menu is made once and shown again.
+    auto menu = zs().sidewalkMenuVars.sidewalkMenu;
+    touchAndLift(centre, -10, -10);
+    EXPECT_TRUE(menuShown());
+    EXPECT_EQ(zs().sidewalkMenuVars.sidewalkMenu, menu);
+}
+
+TEST_F(ZooTaps, RemoveTakesThePieceOffTheMapAndIntoStorage) {
+    long long piece = addRow("side2", "sidewalk", 2, 2);
+    long long other = addRow("side3", "sidewalk", 3, 2);
+    enterOwnersZoo();
+    int reseated = 0;
+    zs().localVars.reallocatePeopleWalkingAround = [&] { ++reseated; };
+    auto tile = zs().sidewalkTiles.at(2, 2);
+    ASSERT_TRUE(tile);
+    auto where = screenCentre(tile->tile);
+    touchAndLift(where, 0, 0);
+    ASSERT_TRUE(menuShown());
+
+    capture();
+    ASSERT_TRUE(driver.tapName("sidewalkRemove"));
+    driver.step();
+
+    auto row = core::GetZooItemByDBID(piece);
+    ASSERT_EQ(row.size(), 1u);
+    EXPECT_EQ(asInt(row.front(), "status"), -1);
+    EXPECT_EQ(asInt(core::GetZooItemByDBID(other).front(), "status"), 1);
+    ASSERT_EQ(sent.size(), 1u) << "one change, mirrored as the item writers do";
+    EXPECT_EQ(sent[0].script, "updatezooitem.php");
+    auto param = [&](const std::string& name) {
+        for (auto& [k, v] : sent[0].params)
+            if (k == name) return v;
+        return std::string("<none>");
+    };
+    EXPECT_EQ(param("itemlocalid"), std::to_string(piece));
+    EXPECT_EQ(param("field"), "status");
+    EXPECT_EQ(param("newval"), "-1");
+
+    EXPECT_FALSE(zs().sidewalkTiles.at(2, 2));
+    EXPECT_TRUE(tile->tile->isRemoved());
+    EXPECT_FALSE(tile->tile->hasTouchListeners());
+    EXPECT_TRUE(zs().sidewalkTiles.at(2, 3)) << "its neighbour stays";
+    EXPECT_FALSE(menuShown());
+    EXPECT_FALSE(zs().screenGroup->isModal());
+    EXPECT_EQ(reseated, 1) << "the walkers are seated again";
+
+    // Where the piece lay, a tap opens no menu now.
+    touchAndLift(where, 0, 0);
+    EXPECT_FALSE(menuShown());
+}
+
+}  // namespace

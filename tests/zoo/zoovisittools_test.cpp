@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "core/dailycounters.h"
+#include "core/database.h"
+#include "core/gamestate.h"
+#include "core/translation.h"
+#include "platform/alerts.h"
+#include "platform/net.h"
+#include "platform/settings.h"
+#include "support/test_backend.h"
+#include "support/waitfor.h"
+#include "ui/activityindicator.h"
+#include "zoo/socialservices.h"
+#include "zoo/zoocage.h"
+#include "zoo/zooparts.h"
+#include "zoo/zoovisittools.h"
+#include "zoo_fixture.h"
+
+namespace {
+
+using testsupport::Failure;
+using TouchPhase = platform::TouchPhase;
+
+constexpr const char* kOwner = "friend7";
+
+// A visit of friend7's zoo with the visitor's header in place: the tip jar,
+// the wage sign and the wage dialog, as the furniture of the visited zoo makes them.
+class VisitTools : public zootest::ZooTest {
+protected:
+    void SetUp() override {
+        ZooTest::SetUp();
+        ASSERT_TRUE(backend.start());
+        platform::settings::set("backendAddress", backend.baseUrl());
+        platform::settings::set("gamekey", "AbCdEfGhIjKlMnOpQrSt");
+        // A quest that counts the visitor's tips and wages here.
+        ASSERT_TRUE(core::db.run(
+            "INSERT INTO currentquests (deviceid, questimage, questname, queststatus, qc1, s1, g1, qc2, s2, g2, "
+            "qc3, s3, g3) VALUES (?, 'q.png', 'visits', 0, 'send*tip', 0, 9, ?, 0, 9, 'never*done', 0, 1)",
+            {core::playerID, std::string("wage*") + kOwner}));
+
+        backend.replyJson("getzooitems.php", {{"result", true}, {"zooitems", platform::Json::array()}});
+        core::setZooOwner(kOwner);
+        enterZoo();
+        ASSERT_TRUE(testsupport::waitFor(driver, [this] { return zs().flyingCoin != nullptr; }));
+        auto& s = zs();
+        auto& lv = s.localVars;
+        if (!lv.tipZoo) lv.tipZoo = headerImage("tip.png", 25, 165, zoo::tipZooTouch);
+        if (!lv.wageZoo) lv.wageZoo = headerImage("wage.png", 25, 100, zoo::wageZooTouch);
+        if (!s.backButton) s.backButton = headerImage("back.png", 440, 290, nullptr);
+        zoo::initWageDialog();
+        backend.clearRequests();
+        startPoints = core::playerPoints;
+        startCoins = core::playerCoins;
+    }
+    void TearDown() override {
+        platform::alerts::resetAlerts();
+        platform::net::reset();
+        platform::settings::reset();
+        backend.stop();
+        ZooTest::TearDown();
+    }
+
+    platform::ObjectPtr headerImage(const std::string& file, double x, double y, platform::TouchListener fn) {
+        auto image = platform::newImage(zs().rootGroup.get(), file);
+        image->x = x;
+        image->y = y;
+        if (fn) image->addTouchListener(fn);
+        return image;
+    }
+
+    void tapAt(platform::Point p) {
+        driver.touch(TouchPhase::Began, p.x, p.y);
+        driver.touch(TouchPhase::Ended, p.x, p.y);
+        driver.step();
+    }
+    platform::Point jarAt() { return screenCentre(zs().localVars.tipZoo); }
+    void tapJar() { tapAt(jarAt()); }
+    void tapSign() { tapAt(screenCentre(zs().localVars.wageZoo)); }
+
+    // The tip's request answered and its reply handled.
+    void settleTip(std::size_t requests) {
+        ASSERT_TRUE(testsupport::waitFor(driver, [&] {
+            return backend.requestsFor("sendtip.php").size() >= requests && !zs().localVars.tipPending;
+        }));
+        driver.step();
+    }
+
+    long long questProgress(int step) {
+        auto rows = core::db.query("SELECT s1, s2 FROM currentquests WHERE questname = 'visits'");
+        return rows.empty() ? -1 : platform::db::asInt(rows.front(), "s" + std::to_string(step));
+    }
+
+    // The message of the alert on top, or "".
+    static std::string alertMessage() {
+        auto ids = platform::alerts::activeAlerts();
+        if (ids.empty()) return "";
+        auto g = platform::alerts::alertGroup(ids.back());
+        for (const char* key : {"alreadytippedzoos", "alreadydidjobs"})
+            if (g && g->findByText(core::getTranslationText(key, 40))) return key;
+        return "other";
+    }
+
+    bool jarTakesTaps() { return zs().localVars.tipZoo->hasTouchListeners(); }
+    bool dialogShown() { return testsupport::GameDriver::isShown(zs().localVars.displayObjectDlg); }
+    std::vector<bool> checkmarksShown() {
+        std::vector<bool> out;
+        for (auto& task : zs().localVars.wageCheckmarks) out.push_back(task.mark->isVisible);
+        return out;
+    }
+
+    testsupport::TestBackend backend;
+    long long startPoints = 0, startCoins = 0;
+};
+
+// ---- Tip jar -----------------------------------------------------------------------
+
+TEST_F(VisitTools, AConfirmedTipCountsGivesAPointAndTheJarFliesOffForGood) {
+    auto where = jarAt();
+    tapJar();
+    settleTip(1);
+
+    auto sent = backend.requestsFor("sendtip.php");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].decodedQuery.find("&fromid=player1&toid=friend7&category=coin&giftid=1&"), std::string::npos)
+        << sent[0].decodedQuery;
+    EXPECT_EQ(core::sentTipsToday(), 1);
+    EXPECT_EQ(core::playerPoints, startPoints + 1);
+    EXPECT_EQ(questProgress(1), 1) << "send*tip reported";
+    EXPECT_FALSE(ui::activityindicator::isOpen()) << "sent without the loading dialog";
+
+    // The jar flies off and fades; the coin flies to the corner.
+    driver.step(130);
+    auto& lv = zs().localVars;
+    EXPECT_FALSE(testsupport::GameDriver::isShown(lv.tipZoo));
+    EXPECT_FALSE(jarTakesTaps());
+    EXPECT_NEAR(zs().flyingCoin->x, 20, 0.5);
+    EXPECT_NEAR(zs().flyingCoin->y, 20, 0.5);
+    EXPECT_DOUBLE_EQ(zs().flyingCoin->alpha, 0);
+
+    // One tip a visit: where the jar stood nothing answers.
+    tapAt(where);
+    driver.step(5);
+    EXPECT_EQ(backend.requestsFor("sendtip.php").size(), 1u);
+    EXPECT_EQ(core::sentTipsToday(), 1);
+}
+
+TEST_F(VisitTools, AFailedTipChangesNothingAndTheJarCanBeTappedAgain) {
+    struct Case {
+        const char* what;
+        Failure failure;
+    } cases[] = {{"result false", Failure::resultFalse()},
+                 {"not JSON", Failure::notJson()},
+                 {"server error", Failure::status500()},
+                 {"no reply", Failure::drop()}};
+    std::size_t sent = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend.failWith("sendtip.php", c.failure);
+        tapJar();
+        settleTip(++sent);
+        sent = backend.requestsFor("sendtip.php").size();  // a dropped connection may be tried again
+        EXPECT_EQ(core::sentTipsToday(), 0);
+        EXPECT_EQ(core::playerPoints, startPoints);
+        EXPECT_EQ(questProgress(1), 0);
+        EXPECT_TRUE(jarTakesTaps());
+        EXPECT_DOUBLE_EQ(zs().localVars.tipZoo->alpha, 1);
+    }
+    backend.clearFailure("sendtip.php");
+    tapJar();
+    settleTip(sent + 1);
+    EXPECT_EQ(core::sentTipsToday(), 1) << "the tip goes through once the backend takes it";
+}
+
+TEST_F(VisitTools, AJarWaitingForItsReplySendsNoSecondTip) {
+    backend.failWith("sendtip.php", Failure::delay(300));
+    tapJar();
+    tapJar();
+    settleTip(1);
+    EXPECT_EQ(backend.requestsFor("sendtip.php").size(), 1u);
+    EXPECT_EQ(core::sentTipsToday(), 1);
+}
+
+TEST_F(VisitTools, After40TipsTodayTheJarSaysSoAndStays) {
+    core::UpdSentTips(40);
+    tapJar();
+    driver.step(5);
+    EXPECT_EQ(alertMessage(), "alreadytippedzoos");
+    EXPECT_TRUE(backend.requestsFor("sendtip.php").empty());
+    EXPECT_TRUE(jarTakesTaps());
+    EXPECT_TRUE(testsupport::GameDriver::isShown(zs().localVars.tipZoo));
+    EXPECT_EQ(core::sentTipsToday(), 40);
+}
+
+// ---- Wage task ---------------------------------------------------------------------
+
+TEST_F(VisitTools, TheWageIsPaidOnceWhenBothTasksAreDone) {
+    auto& lv = zs().localVars;
+    ASSERT_EQ(lv.wageCheckmarks.size(), 2u);
+    EXPECT_FALSE(dialogShown()) << "prepared hidden";
+
+    tapSign();
+    EXPECT_TRUE(dialogShown());
+    EXPECT_EQ(checkmarksShown(), (std::vector<bool>{false, false}));
+    EXPECT_FALSE(zs().backButton->isVisible);
+    ASSERT_TRUE(driver.tapName("wageClose"));
+    EXPECT_FALSE(dialogShown());
+    EXPECT_TRUE(zs().backButton->isVisible) << "a visitor's way home";
+
+    // The trash task alone pays nothing.
+    lv.wageCheckmarks[0].count += 1;
+    zoo::payWage();
+    EXPECT_FALSE(dialogShown());
+    EXPECT_EQ(core::playerCoins, startCoins);
+    tapSign();
+    EXPECT_EQ(checkmarksShown(), (std::vector<bool>{true, false}));
+    ASSERT_TRUE(driver.tapName("wageClose"));
+
+    // The clean task too: paid at once, the dialog opens by itself.
+    lv.wageCheckmarks[1].count += 1;
+    zoo::payWage();
+    EXPECT_EQ(core::playerCoins, startCoins + 100);
+    EXPECT_EQ(core::wagesToday(), 1);
+    EXPECT_EQ(questProgress(2), 1) << "wage*friend7 reported";
+    EXPECT_TRUE(dialogShown());
+    EXPECT_EQ(checkmarksShown(), (std::vector<bool>{true, true}));
+    EXPECT_TRUE(testsupport::GameDriver::isShown(lv.wageCollectedText));
+    EXPECT_EQ(lv.wageCollectedText->text(), core::getTranslationText("finishedwage", 100));
+    EXPECT_TRUE(testsupport::GameDriver::isShown(lv.wageCollectedYay));
+    EXPECT_FALSE(lv.wageZoo->isVisible) << "the sign is gone";
+    EXPECT_FALSE(zs().backButton->isVisible);
+
+    ASSERT_TRUE(driver.tapName("wageYay"));
+    EXPECT_FALSE(dialogShown());
+    EXPECT_TRUE(zs().backButton->isVisible);
+
+    // More tasks in the same visit pay no second wage.
+    lv.wageCheckmarks[0].count += 1;
+    lv.wageCheckmarks[1].count += 1;
+    zoo::payWage();
+    EXPECT_EQ(core::playerCoins, startCoins + 100);
+    EXPECT_EQ(core::wagesToday(), 1);
+    EXPECT_FALSE(dialogShown());
+}
+
+TEST_F(VisitTools, After40WagesTodayTheSignSaysSoAndNothingIsPaid) {
+    core::UpdWages(40);
+    tapSign();
+    EXPECT_EQ(alertMessage(), "alreadydidjobs");
+    EXPECT_FALSE(dialogShown());
+    for (auto& task : zs().localVars.wageCheckmarks) task.count = task.goal;
+    zoo::payWage();
+    EXPECT_EQ(core::playerCoins, startCoins);
+    EXPECT_EQ(core::wagesToday(), 40);
+    EXPECT_FALSE(dialogShown());
+    EXPECT_TRUE(zs().localVars.wageZoo->isVisible);
+}
+
+// ---- Rating average ------------------------------------------------------------------
+
+TEST_F(VisitTools, TheRatingBarShowsTheAverageRoundedUp) {
+    std::vector<int> shown;
+    zoo::socialServices().setRating = [&](double stars) { shown.push_back(static_cast<int>(stars)); };
+    auto& lv = zs().localVars;
+
+    zoo::addZooRate(0, 0);
+    EXPECT_TRUE(shown.empty()) << "a zoo without ratings keeps the bar as it starts";
+
+    lv.zooRatesSum = 10;
+    lv.zooRatesCount = 3;
+    zoo::addZooRate(0, 0);
+    zoo::addZooRate(5, 1);  // 15 over 4
+    EXPECT_EQ(shown, (std::vector<int>{4, 4}));
+    EXPECT_EQ(lv.zooRatesSum, 15);
+    EXPECT_EQ(lv.zooRatesCount, 4);
+
+    struct Case {
+        long long sum, count;
+        int stars;
+    } cases[] = {{12, 3, 4}, {9, 2, 5}, {1, 5, 1}, {0, 4, 0}, {100, 3, 5}};
+    for (const auto& c : cases) {
+        lv.zooRatesSum = c.sum;
+        lv.zooRatesCount = c.count;
+        shown.clear();
+        zoo::addZooRate(0, 0);
+        EXPECT_EQ(shown, (std::vector<int>{c.stars})) << c.sum << " over " << c.count;
+    }
+
+    // A peer's sum at the very top cannot wrap round.
+    lv.zooRatesSum = LLONG_MAX;
+    lv.zooRatesCount = 1;
+    shown.clear();
+    zoo::addZooRate(5, 1);
+    EXPECT_EQ(lv.zooRatesSum, LLONG_MAX);
+    EXPECT_EQ(shown, (std::vector<int>{5}));
+}
+
+}  // namespace
