@@ -15,10 +15,16 @@ BackendCall callToBackendHook;
 
 void sendToBackend(const std::string& script, const std::string& params,
                    std::function<void(const std::string& reply)> callback, bool showIndicator) {
+    sendToBackend(script, params, std::move(callback), showIndicator, {});
+}
+
+void sendToBackend(const std::string& script, const std::string& params,
+                   std::function<void(const std::string& reply)> callback, bool showIndicator,
+                   std::function<void()> onNetworkError) {
     if (callToBackendHook)
         callToBackendHook(script, params, std::move(callback), showIndicator);
     else
-        callToBackend(script, params, std::move(callback), showIndicator);
+        callToBackend(script, params, std::move(callback), showIndicator, std::move(onNetworkError));
 }
 
 GameState gameState;

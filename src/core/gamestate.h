@@ -31,6 +31,11 @@ extern BackendCall callToBackendHook;
 // Sends through callToBackendHook when it is set (tests), else through callToBackend.
 void sendToBackend(const std::string& script, const std::string& params,
                    std::function<void(const std::string& reply)> callback = {}, bool showIndicator = true);
+// Same, and onNetworkError runs when no reply arrives (never through the hook,
+// whose stand-ins answer every request).
+void sendToBackend(const std::string& script, const std::string& params,
+                   std::function<void(const std::string& reply)> callback, bool showIndicator,
+                   std::function<void()> onNetworkError);
 
 // Number of quest templates in the quest table; empty counts as 0.
 

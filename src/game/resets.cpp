@@ -30,6 +30,7 @@
 #include "ui/gamebar.h"
 #include "ui/overlay.h"
 #include "ui/rowlist.h"
+#include "zoo/socialservices.h"
 #include "zoo/zoocage.h"
 
 namespace game {
@@ -73,6 +74,7 @@ void registerResets() {
     registerReset(ResetOrder::Screens, "social.notifications", social::notifications::reset);
     registerReset(ResetOrder::Screens, "social.ratingbar", social::ratingbar::reset);
     registerReset(ResetOrder::Screens, "ui.overlays", ui::overlays::reset);
+    registerReset(ResetOrder::Screens, "zoo.socialservices", zoo::resetSocialServices);
     registerReset(ResetOrder::Screens, "zoo.zoocage", zoo::resetZooCage);
 }
 

@@ -10,12 +10,39 @@
 #include "quests/zooquests.h"
 #include "social/notifications.h"
 #include "social/ratingbar.h"
+#include "social/selectavatar.h"
 #include "ui/activityindicator.h"
 #include "ui/dialog.h"
 #include "ui/overlay.h"
+#include "zoo/socialservices.h"
 #include "zoo/zoocage.h"
 
 namespace game {
+
+namespace {
+
+// The zoo screen draws avatars and a visited zoo's rating bar through the social screens.
+void installSocialServices() {
+    auto& z = zoo::socialServices();
+    z.renderAvatar = [](const std::string& code, bool walking) {
+        return social::selectavatar::renderAvatar(code, walking);
+    };
+    z.peerAvatarCode = [](const platform::Json& value) { return social::selectavatar::peerAvatarCode(value); };
+    z.zooRatings = [](const platform::Json& playerInfo) {
+        auto r = social::ratingbar::ZooRatings::fromPlayerInfo(playerInfo);
+        return zoo::ZooRatingsSeed{r.count, r.sum};
+    };
+    z.createRatingBar = [](const platform::GroupPtr& parent, std::function<void(int)> afterRating,
+                           platform::TouchListener touchPassThrough) {
+        social::ratingbar::create(parent, std::move(afterRating), std::move(touchPassThrough));
+    };
+    z.setRating = [](double average) { social::ratingbar::setRating(average); };
+    z.isRatingDialogOn = [] { return social::ratingbar::isRatingDialogOn(); };
+    z.showRatingBar = [] { social::ratingbar::show(); };
+    z.hideRatingBar = [] { social::ratingbar::hide(); };
+}
+
+}  // namespace
 
 void installServices() {
     auto& s = core::services();
@@ -51,11 +78,13 @@ void installServices() {
     s.loadQuests = [] { quests::loadQuests(); };
     s.questTemplateCount = [] { return quests::questTemplateCount(); };
     content::installCatalogueServices();
+    installSocialServices();
     zoo::registerScenes();
 }
 
 bool servicesInstalled() {
-    const auto missing = core::services().missing();
+    auto missing = core::services().missing();
+    for (auto& name : zoo::socialServices().missing()) missing.push_back(std::move(name));
     for (const auto& name : missing) std::fprintf(stderr, "wildnest: the service %s is not installed\n", name.c_str());
     return missing.empty();
 }

@@ -1,14 +1,16 @@
 // Connects the subsystems: the core asks for the loading dialog, the reminders
-// and the quest table through its service table, filled here.
+// and the quest table through its service table, and the zoo screen for the
+// avatar drawing and the rating bar through its own; both are filled here.
 #pragma once
 
 #include "platform/resets.h"
 
 namespace game {
 
-// Installs every seam of the core and registers the scenes.
+// Installs every seam of the core and of the zoo screen and registers the scenes.
 void installServices();
-// True when every seam of the core is installed; names each missing one on stderr.
+// True when every seam of the core and of the zoo screen is installed; names
+// each missing one on stderr.
 bool servicesInstalled();
 // The core's load, after the check that every seam is installed; when one is
 // not, the run ends with status 1 and nothing is loaded.

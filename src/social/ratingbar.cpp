@@ -113,13 +113,8 @@ void sendRating(int stars) {
     auto onReply = [sender, sentIn, owner, stars](const std::string& body) {
         afterSending(sender, sentIn, owner, stars, body);
     };
-    // A request stand-in (tests of the screens) answers every request itself.
-    if (core::callToBackendHook) {
-        core::sendToBackend("addzoorate.php", params, onReply, true);
-        return;
-    }
     // No reply at all: nothing was rated, and the player may try again.
-    core::callToBackend("addzoorate.php", params, onReply, true, [sender] {
+    core::sendToBackend("addzoorate.php", params, onReply, true, [sender] {
         if (auto b = sender.lock()) b->sending = false;
     });
 }

@@ -64,6 +64,15 @@ struct WageCheckmark {
     int goal = 0;
 };
 
+// The tutorial's arrow and how it bounces: mode 1 between y 200 and 250,
+// mode 3 between sy and ey; ref is its running movement.
+struct TutorialArrow {
+    std::shared_ptr<platform::Image> image;
+    int mode = 1;
+    double sy = 0, ey = 0;
+    platform::ListenerId ref = 0;
+};
+
 // The screen's `localVars` table.
 struct LocalVars {
     bool zooEntranceFound = false;
@@ -187,6 +196,7 @@ struct ZooScreen {
     platform::GroupPtr optionsMenu;
     platform::ObjectPtr optionsButton, backButton, optionsCloseButton;
     platform::GroupPtr questColumn;
+    TutorialArrow tutorialArrow;
     // The coin picture that flies to the HUD bar, made transparent by the build.
     std::shared_ptr<platform::Image> flyingCoin;
     platform::GroupPtr animalDialog;

@@ -3,19 +3,13 @@
 #include "core/gamestate.h"
 #include "ui/gamebar.h"
 #include "zoo/zoocage.h"
+#include "zoo/zoovisit.h"
 
 namespace zoo {
 
-void createZooButtons() {}
-void setUpItemTouchesAndTrash() {}
-void startTutorialOrVisitorHeader(const std::optional<platform::Json>&) {}
+// Until the options menu is made: the back button a visitor needs to get home.
+void createZooButtons() { createBackButton(); }
 
-// Until the rating bar is made: the owner's HUD bar, so that the screen runs.
-void createGamebarOrRatingBar() {
-    if (core::isZooOwner()) showOwnersGamebar();
-}
-
-void createQuestColumn() {}
 void createStepZoomButtons() {}
 void createBonusButton() {}
 void createOptionsMenu() {}

@@ -13,13 +13,12 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "quests/questengine.h"
+#include "zoo/socialservices.h"
 #include "zoo/zoocage.h"
 #include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
 
 namespace zoo {
-
-std::function<void(int stars)> ratingBarDisplay;
 
 namespace {
 
@@ -288,11 +287,7 @@ void addZooRate(long long rate, long long count) {
     if (lv.zooRatesCount <= 0) return;
     // Rounded up; the bar shows 0 to 5 stars.
     long long average = lv.zooRatesSum / lv.zooRatesCount + (lv.zooRatesSum % lv.zooRatesCount > 0 ? 1 : 0);
-    showRatingOnBar(static_cast<int>(std::clamp<long long>(average, 0, kMaxStars)));
-}
-
-void showRatingOnBar(int stars) {
-    if (ratingBarDisplay) ratingBarDisplay(stars);
+    socialServices().setRating(static_cast<double>(std::clamp<long long>(average, 0, kMaxStars)));
 }
 
 }  // namespace zoo

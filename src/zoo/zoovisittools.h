@@ -22,10 +22,5 @@ inline constexpr long long kWageCoins = 100;
 // be tapped again.
 void sendTipCallback(const std::string& reply);
 
-// Shows `stars` as the visited zoo's average on the rating bar, through
-// ratingBarDisplay; nothing while that is not connected.
-void showRatingOnBar(int stars);
-// The rating bar's setter, connected by the game (the bar lives above the zoo).
-extern std::function<void(int stars)> ratingBarDisplay;
 
 }  // namespace zoo

@@ -15,8 +15,10 @@
 #include "platform/settings.h"
 #include "social/notifications.h"
 #include "support/driver.h"
+#include "support/service_doubles.h"
 #include "support/test_backend.h"
 #include "ui/activityindicator.h"
+#include "zoo/socialservices.h"
 
 namespace {
 
@@ -51,17 +53,29 @@ TEST(Wiring, StartFailsLoudlyWhenASeamIsMissing) {
     ASSERT_TRUE(game::servicesInstalled());
     core::services().createNotifications.uninstall();
     core::services().addQuest.uninstall();
+    zoo::socialServices().setRating.uninstall();
 
     testing::internal::CaptureStderr();
     game::startCore();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("createNotifications is not installed"), std::string::npos) << err;
     EXPECT_NE(err.find("addQuest is not installed"), std::string::npos) << err;
+    EXPECT_NE(err.find("setRating is not installed"), std::string::npos) << "the zoo screen's seams count too";
     EXPECT_EQ(err.find("showLoadingDialog"), std::string::npos) << "only the missing ones are named";
     EXPECT_TRUE(platform::exitRequested());
     EXPECT_EQ(platform::exitStatus(), 1);
     EXPECT_FALSE(std::filesystem::exists(driver.documentsDir() + "/data.db")) << "nothing was loaded";
     EXPECT_NE(platform::scenes::currentSceneName(), "zoocage");
+}
+
+// The named test doubles stand in for every seam, so a test on them never aborts.
+TEST(Wiring, TheTestDoublesCoverEverySeam) {
+    testsupport::GameDriver driver;
+    core::resetServices();
+    zoo::resetSocialServices();
+    testsupport::installNullServices();
+    testsupport::installNullSocialServices();
+    EXPECT_TRUE(game::servicesInstalled());
 }
 
 // A seam called before anybody installed it names itself and stops the game.

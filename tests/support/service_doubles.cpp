@@ -1,6 +1,7 @@
 #include "support/service_doubles.h"
 
 #include "core/services.h"
+#include "zoo/socialservices.h"
 
 namespace testsupport {
 
@@ -27,6 +28,23 @@ void installNullServices() {
     s.getItemType = [](const std::string&) { return std::string("decoration"); };
     s.getCleanTime = [](const std::string&) { return 3600LL; };
     s.getTycoonCollectDuration = [](const std::string&) { return 60LL; };
+}
+
+void installNullSocialServices() {
+    zoo::resetSocialServices();
+    auto& z = zoo::socialServices();
+    z.renderAvatar = [](const std::string& code, bool) {
+        auto g = platform::Group::create(nullptr);
+        g->name = "avatar " + code;
+        return g;
+    };
+    z.peerAvatarCode = [](const platform::Json&) { return std::string("00000"); };
+    z.zooRatings = [](const platform::Json&) { return zoo::ZooRatingsSeed{}; };
+    z.createRatingBar = [](const platform::GroupPtr&, std::function<void(int)>, platform::TouchListener) {};
+    z.setRating = [](double) {};
+    z.isRatingDialogOn = [] { return false; };
+    z.showRatingBar = [] {};
+    z.hideRatingBar = [] {};
 }
 
 }  // namespace testsupport

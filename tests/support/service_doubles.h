@@ -9,4 +9,9 @@ namespace testsupport {
 // table and no message box. Tests replace single entries afterwards.
 void installNullServices();
 
+// Uninstalls the zoo screen's social seams, then installs doubles: the avatar
+// is an empty group named "avatar <code>", every peer code reads as "00000",
+// a zoo has no ratings, and there is no rating bar.
+void installNullSocialServices();
+
 }  // namespace testsupport

@@ -28,6 +28,15 @@ public:
     platform::GroupPtr create() override { return platform::Group::create(nullptr); }
 };
 
+// The object or one of its parts takes touches (an item's sprite takes them for it).
+inline bool listens(const platform::ObjectPtr& o) {
+    if (o->hasTouchListeners()) return true;
+    if (auto g = std::dynamic_pointer_cast<platform::Group>(o))
+        for (auto& child : g->children())
+            if (listens(child)) return true;
+    return false;
+}
+
 class ZooTest : public ::testing::Test {
 protected:
     void SetUp() override {

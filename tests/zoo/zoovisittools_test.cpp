@@ -14,6 +14,7 @@
 #include "support/test_backend.h"
 #include "support/waitfor.h"
 #include "ui/activityindicator.h"
+#include "zoo/socialservices.h"
 #include "zoo/zoocage.h"
 #include "zoo/zooparts.h"
 #include "zoo/zoovisittools.h"
@@ -56,7 +57,6 @@ protected:
         startCoins = core::playerCoins;
     }
     void TearDown() override {
-        zoo::ratingBarDisplay = nullptr;
         platform::alerts::resetAlerts();
         platform::net::reset();
         platform::settings::reset();
@@ -263,7 +263,7 @@ TEST_F(VisitTools, After40WagesTodayTheSignSaysSoAndNothingIsPaid) {
 
 TEST_F(VisitTools, TheRatingBarShowsTheAverageRoundedUp) {
     std::vector<int> shown;
-    zoo::ratingBarDisplay = [&](int stars) { shown.push_back(stars); };
+    zoo::socialServices().setRating = [&](double stars) { shown.push_back(static_cast<int>(stars)); };
     auto& lv = zs().localVars;
 
     zoo::addZooRate(0, 0);

@@ -144,6 +144,10 @@ bool iconFor(const std::string& stem, std::string& icon) {
     else if (stem == "close" || has(stem, "close")) icon = "close";
     else if (has(stem, "check")) icon = "check";
     else if (has(stem, "lock")) icon = "lock";
+    else if (stem == "downarrow") icon = "arrow-down";
+    else if (stem == "trash") icon = "trash-paper";
+    else if (stem == "trash2") icon = "trash-can";
+    else if (stem == "wage") icon = "wage";
     else return false;
     return true;
 }
@@ -170,6 +174,47 @@ void drawIcon(Canvas& c, const std::string& icon, Color base, int w, int h, int 
                    {cx - d * r * 0.55, cy - r * 0.22}, {cx - d * r * 0.55, cy + r * 0.22}, {cx - d * r * 0.15, cy + r * 0.22},
                    {cx - d * r * 0.15, cy + r * 0.55}},
                   kWhite);
+    } else if (icon == "arrow-down") {
+        // A bold arrow pointing down at what to tap.
+        const Color dark = scaled(base, 0.6);
+        const std::vector<Pt> arrow{{cx - r * 0.32, cy - r}, {cx + r * 0.32, cy - r}, {cx + r * 0.32, cy},
+                                    {cx + r * 0.8, cy},      {cx, cy + r},          {cx - r * 0.8, cy},
+                                    {cx - r * 0.32, cy}};
+        c.polygon(arrow, dark);
+        const auto saved = c.transform(cx * 0.1, cy * 0.1 - r * 0.05, 0.9);
+        c.polygon(arrow, base);
+        c.restore(saved);
+    } else if (icon == "trash-paper") {
+        // A crumpled ball of paper with its creases.
+        const Color paper{235, 232, 220};
+        std::vector<Pt> ball;
+        for (int i = 0; i < 11; ++i) {
+            const double a = 2 * M_PI * i / 11;
+            const double k = (i % 2 ? 0.78 : 0.95) * r;
+            ball.push_back({cx + std::cos(a) * k, cy + std::sin(a) * k * 0.85});
+        }
+        c.polygon(ball, scaled(paper, 0.7));
+        const auto saved = c.transform(cx * 0.08, cy * 0.08 - r * 0.04, 0.92);
+        c.polygon(ball, paper);
+        c.restore(saved);
+        const Color crease = scaled(paper, 0.75);
+        c.polyline({{cx - r * 0.5, cy - r * 0.2}, {cx - r * 0.05, cy + r * 0.05}, {cx + r * 0.35, cy - r * 0.35}}, r * 0.08, crease);
+        c.polyline({{cx - r * 0.2, cy + r * 0.45}, {cx + r * 0.1, cy + r * 0.1}, {cx + r * 0.55, cy + r * 0.25}}, r * 0.08, crease);
+    } else if (icon == "trash-can") {
+        // A soda can lying on its side, dented.
+        const Color tin{200, 60, 55};
+        c.roundRect(cx - r * 0.85, cy - r * 0.42, r * 1.7, r * 0.84, r * 0.2, scaled(tin, 0.65));
+        c.roundRect(cx - r * 0.8, cy - r * 0.36, r * 1.55, r * 0.72, r * 0.18, tin);
+        c.rect(cx - r * 0.45, cy - r * 0.36, r * 0.5, r * 0.72, {245, 245, 240});
+        c.ellipse(cx + r * 0.78, cy, r * 0.16, r * 0.38, {190, 190, 195});
+        c.line({cx - r * 0.7, cy - r * 0.22}, {cx + r * 0.6, cy - r * 0.22}, r * 0.08, lighter(tin, 0.4));
+    } else if (icon == "wage") {
+        // A wooden sign on a post with a coin on it: work here for pay.
+        const Color wood{170, 120, 70};
+        c.rect(cx - r * 0.1, cy, r * 0.2, r, scaled(wood, 0.7));
+        c.roundRect(cx - r, cy - r * 0.8, r * 2, r * 1.15, r * 0.15, scaled(wood, 0.7));
+        c.roundRect(cx - r * 0.9, cy - r * 0.7, r * 1.8, r * 0.95, r * 0.12, wood);
+        coin(c, cx, cy - r * 0.22, r * 0.38);
     } else if (icon == "close") {
         c.circle(cx, cy, r, scaled(base, 0.65));
         c.circle(cx, cy, r * 0.88, base);

@@ -1,0 +1,269 @@
+#include "zoo/zoofurniture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "content/itemsinfo.h"
+#include "core/buildsettings.h"
+#include "content/cataloguelookups.h"
+#include "core/dailycounters.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "zoo/maptabs.h"
+#include "zoo/questscreens.h"
+#include "zoo/socialservices.h"
+#include "zoo/zooparts.h"
+
+namespace zoo {
+
+namespace {
+
+constexpr int kMostStartTrash = 8;
+constexpr int kVisitorTrash = 3;
+constexpr long long kOwnerTrashAfter = 300;      // seconds since the last clean-up
+constexpr long long kVisitorTrashAfter = 43200;  // 12 hours
+constexpr int kTrashTutorialStep = 7;
+constexpr double kTrashTop = -500;
+constexpr int kCleanTabDraws = 20;
+constexpr double kArrowX = 430, kArrowTop = 200, kArrowBottom = 250;
+constexpr double kArrowMs = 1000;
+
+ZooScreen* liveScreen() {
+    auto* s = zooScreen();
+    return s && !s->tornDown ? s : nullptr;
+}
+
+bool trashIsDue(long long after) {
+    return platform::clock::now() - core::getLastCleaned(core::currentZooOwner) > after;
+}
+
+// Only the aquarium and the reptile house open for a visitor.
+bool visitorMayTap(const ZooItem& item) { return item.zooname == "isoaquarium" || item.zooname == "reptilehouse"; }
+
+// One animal drawn at random (up to 20 draws) gets the clean tab a visitor may use.
+void addSocialCleanTab(ZooScreen& s) {
+    if (s.zooAnimals.empty()) return;
+    ZooItemPtr animal;
+    for (int draw = 0; draw < kCleanTabDraws && !animal; ++draw) {
+        auto& item = s.zooAnimals[static_cast<std::size_t>(
+            platform::rnd::integer(0, static_cast<long long>(s.zooAnimals.size()) - 1))];
+        if (item && item->isAnimal && item->object) animal = item;
+    }
+    if (!animal) return;
+    s.localVars.socialcleananimalname =
+        content::getItemStoreImage(content::animalCategory, animal->zooname).value_or("");
+    animal->cleanVisible = 1;
+    auto tab = platform::newImage(animal->object.get(), "tab-clean.png");
+    tab->name = "socialCleanTab";
+    tab->x = 0.2 * tab->width();
+    tab->y = -tab->height() - 25;
+    tab->xScale = tab->yScale = 2;
+    tab->addTouchListener(socialCleanTabTouch);
+    animal->cleanTab = tab;
+    s.localVars.socialCleanTab = tab;
+}
+
+// A text a peer sent: a string or a number, anything else counts as absent.
+std::string peerText(const platform::Json& value) {
+    return value.is_string() || value.is_number() ? platform::jsonString(value) : std::string();
+}
+
+std::shared_ptr<platform::Image> headerImage(ZooScreen& s, const char* file, const char* name, double y,
+                                             platform::TouchListener onTouch) {
+    auto image = platform::newImage(s.rootGroup.get(), file);
+    image->name = name;
+    image->x = 25;
+    image->y = y;
+    image->addTouchListener(std::move(onTouch));
+    return image;
+}
+
+// The visited zoo's owner, zoo name, tip jar and wage sign, and its ratings.
+void visitorHeader(ZooScreen& s, const std::optional<platform::Json>& reply) {
+    if (!reply || !platform::jsonBool(platform::jsonGet(*reply, "result"))) return;
+    const platform::Json& info = platform::jsonGet(*reply, "playerinfo");
+    if (!info.is_object()) return;
+    auto& social = socialServices();
+
+    if (auto avatar = social.renderAvatar(social.peerAvatarCode(platform::jsonGet(info, "avatarid")), false)) {
+        avatar->name = "ownerAvatar";
+        s.rootGroup->insert(avatar);
+        avatar->x = 25;
+        avatar->y = core::isKindle ? -10 : 0;
+    }
+
+    auto name = platform::newEmbossedText(s.rootGroup.get(), peerText(platform::jsonGet(info, "zooname")), 0, 0,
+                                          platform::kSystemFontBold, 12);
+    name->name = "visitedZooName";
+    name->setTextColor(0, 0, 0);
+    name->setReferencePoint(platform::RefPoint::Center);
+    name->x = 70;
+    name->y = 17;
+
+    s.localVars.tipZoo = headerImage(s, "tip.png", "tipZoo", core::isKindle ? 160 : 165, tipZooTouch);
+    s.localVars.wageZoo = headerImage(s, "wage.png", "wageZoo", core::isKindle ? 90 : 100, wageZooTouch);
+
+    auto ratings = social.zooRatings(info);
+    s.localVars.zooRatesCount = ratings.count;
+    s.localVars.zooRatesSum = ratings.sum;
+}
+
+// A new player's first arrow, the tutorial switched on and its step shown.
+void tutorialStart(ZooScreen& s) {
+    if (s.localVars.numZooItems > 0 && core::tutorialOn == 0) return;
+    if (core::tutorialMode == 0) {
+        auto& arrow = s.tutorialArrow;
+        arrow.image = platform::newImage(s.rootGroup.get(), "downarrow.png");
+        arrow.image->name = "tutorialArrow";
+        arrow.image->x = kArrowX;
+        arrow.image->y = kArrowTop;
+        arrow.mode = 1;
+        bounceTutorialArrow(arrow);
+    }
+    if (core::playerPoints == 0 || core::tutorialOn == 1) {
+        core::setTutorialOn(1);
+        if (core::tutorialMode <= 3 || core::tutorialMode >= 8) renderTutorial(core::tutorialMode);
+    }
+}
+
+}  // namespace
+
+void bounceTutorialArrow(TutorialArrow& arrow) {
+    auto image = arrow.image;
+    if (!image || image->isRemoved()) return;
+    double top, bottom;
+    if (arrow.mode == 1) {
+        top = kArrowTop;
+        bottom = kArrowBottom;
+    } else if (arrow.mode == 3) {
+        top = arrow.sy;
+        bottom = arrow.ey;
+    } else {
+        return;
+    }
+    platform::TweenParams p;
+    p.time = kArrowMs;
+    p.y = std::abs(image->y - bottom) < 0.5 ? top : bottom;
+    p.onComplete = [](const platform::ObjectPtr& moved) {
+        auto* s = zooScreen();
+        if (s && s->tutorialArrow.image == moved) bounceTutorialArrow(s->tutorialArrow);
+    };
+    arrow.ref = platform::transitionTo(image, p);
+}
+
+void layTrash(int count) {
+    auto* s = liveScreen();
+    if (!s || !s->trashLayer) return;
+    const long long right = static_cast<long long>(std::floor(core::zooMaxX * 22.0));
+    const long long bottom = static_cast<long long>(std::floor(core::zooMaxY * 22.0 + kTrashTop));
+    for (int k = 0; k < count; ++k) {
+        const char* picture = platform::rnd::integer(1, 2) == 1 ? "trash.png" : "trash2.png";
+        auto piece = platform::newImage(s->trashLayer.get(), picture);
+        piece->name = "trash";
+        piece->x = static_cast<double>(platform::rnd::integer(0, right));
+        piece->y = static_cast<double>(platform::rnd::integer(static_cast<long long>(kTrashTop), bottom));
+        piece->addTouchListener(pickUpTrash);
+        s->trashItems.push_back(piece);
+    }
+}
+
+void setUpItemTouchesAndTrash() {
+    auto* s = liveScreen();
+    if (!s) return;
+    if (core::isZooOwner()) {
+        // In move mode the item being placed takes the touches.
+        if (core::moveOn) return;
+        for (auto& item : s->zooAnimals)
+            if (item && item->object) item->object->addTouchListener(zooItemTouch);
+        const int rows = s->zooItemRows ? static_cast<int>(s->zooItemRows->size()) : 0;
+        if (trashIsDue(kOwnerTrashAfter) || core::tutorialMode == kTrashTutorialStep)
+            layTrash(std::min(kMostStartTrash, rows));
+        return;
+    }
+    for (auto& item : s->zooAnimals)
+        if (item && item->object && visitorMayTap(*item)) item->object->addTouchListener(zooItemTouch);
+    addSocialCleanTab(*s);
+    initWageDialog();
+}
+
+void startTutorialOrVisitorHeader(const std::optional<platform::Json>& reply) {
+    auto* s = liveScreen();
+    if (!s) return;
+    if (core::isZooOwner()) {
+        tutorialStart(*s);
+        return;
+    }
+    visitorHeader(*s, reply);
+    // The visited owner's last clean-up as this device knows it.
+    if (trashIsDue(kVisitorTrashAfter)) layTrash(kVisitorTrash);
+}
+
+void createGamebarOrRatingBar() {
+    auto* s = liveScreen();
+    if (!s) return;
+    if (core::isZooOwner()) {
+        showOwnersGamebar();
+        return;
+    }
+    s->localVars.afterRatingZoo = [](int rate) {
+        if (rate <= 0) return;
+        core::addRatedZoo(core::currentZooOwner);
+        addZooRate(rate, 1);
+    };
+    platform::TouchListener passThrough;
+    if (s->localVars.pinchZoomOn) passThrough = pinchZoom;
+    socialServices().createRatingBar(
+        s->rootGroup,
+        [](int rate) {
+            auto* now = liveScreen();
+            if (now && now->localVars.afterRatingZoo) now->localVars.afterRatingZoo(rate);
+        },
+        passThrough);
+    addZooRate(0, 0);
+}
+
+void createQuestColumn() {
+    auto* s = liveScreen();
+    if (!s) return;
+    s->questColumn = platform::Group::create(nullptr);
+    s->questColumn->name = "questColumn";
+    const bool owner = core::isZooOwner();
+    if (owner) {
+        int k = 0;
+        for (const auto& row : core::questInfo) {
+            if (platform::db::asInt(row, "queststatus", 0) == 1) continue;
+            auto icon = newQuestIcon(platform::db::asInt(row, "id", 0));
+            if (!icon) continue;
+            s->questColumn->insert(icon);
+            icon->x = 35;
+            icon->y = 75.0 * ++k - 25;
+        }
+    }
+
+    // One finished quest's reward per build. Its row stays until the reward
+    // is paid, so a reward never paid shows again at the next build.
+    s->rewardShown = false;
+    if (owner) {
+        for (const auto& row : core::questInfo) {
+            if (platform::db::asInt(row, "queststatus", 0) != 1) continue;
+            long long coins = platform::db::asInt(row, "qcoins", 0);
+            long long points = platform::db::asInt(row, "qpoints", 0);
+            std::string name = platform::db::asText(row, "questname");
+            if (core::moveOn) {
+                s->localVars.tQCoins = coins;
+                s->localVars.tQPoints = points;
+                s->localVars.tQName = name;
+            } else {
+                showQuestRewardDialog(coins, points, name);
+            }
+            s->rewardShown = true;
+            break;
+        }
+    }
+
+    if (core::tutorialOn == 1) s->questColumn->isVisible = false;
+    s->rootGroup->insert(s->questColumn);
+}
+
+}  // namespace zoo
