@@ -16,29 +16,10 @@ void missingSeam(const char* name) {
 static_assert(sizeof(Services) == 18 * sizeof(Seam<void()>), "every seam is listed in Services::missing");
 
 std::vector<std::string> Services::missing() const {
-    std::vector<std::string> names;
-    auto check = [&](const auto& seam) {
-        if (!seam.installed()) names.emplace_back(seam.name());
-    };
-    check(showLoadingDialog);
-    check(closeLoadingDialog);
-    check(notifyNewVersionAvailable);
-    check(loadLoadingDialog);
-    check(createNotifications);
-    check(addQuest);
-    check(removeQuest);
-    check(readQuestInfo);
-    check(loadQuests);
-    check(questTemplateCount);
-    check(showMessageBox);
-    check(closeMessageBox);
-    check(buildCatalogue);
-    check(loadCatalogue);
-    check(resetItemSprites);
-    check(getItemType);
-    check(getCleanTime);
-    check(getTycoonCollectDuration);
-    return names;
+    return uninstalledSeams(showLoadingDialog, closeLoadingDialog, notifyNewVersionAvailable, loadLoadingDialog,
+                            createNotifications, addQuest, removeQuest, readQuestInfo, loadQuests, questTemplateCount,
+                            showMessageBox, closeMessageBox, buildCatalogue, loadCatalogue, resetItemSprites,
+                            getItemType, getCleanTime, getTycoonCollectDuration);
 }
 
 Services& services() {

@@ -42,6 +42,14 @@ private:
     std::function<R(Args...)> fn_;
 };
 
+// The names of the given seams that are not installed, in their order.
+template <class... Seams>
+std::vector<std::string> uninstalledSeams(const Seams&... seams) {
+    std::vector<std::string> names;
+    ((seams.installed() ? void() : void(names.emplace_back(seams.name()))), ...);
+    return names;
+}
+
 // A message box with one OK button: black text on "dialog.png", content margins
 // 35 (top) and 15 (sides), the tutorial avatar when asked; OK calls onOk.
 struct MessageBoxOptions {

@@ -7,19 +7,8 @@ namespace zoo {
 static_assert(sizeof(SocialServices) == 8 * sizeof(core::Seam<void()>), "every seam is listed in missing()");
 
 std::vector<std::string> SocialServices::missing() const {
-    std::vector<std::string> names;
-    auto check = [&](const auto& seam) {
-        if (!seam.installed()) names.emplace_back(seam.name());
-    };
-    check(renderAvatar);
-    check(peerAvatarCode);
-    check(zooRatings);
-    check(createRatingBar);
-    check(setRating);
-    check(isRatingDialogOn);
-    check(showRatingBar);
-    check(hideRatingBar);
-    return names;
+    return core::uninstalledSeams(renderAvatar, peerAvatarCode, zooRatings, createRatingBar, setRating, isRatingDialogOn,
+                                  showRatingBar, hideRatingBar);
 }
 
 SocialServices& socialServices() {
