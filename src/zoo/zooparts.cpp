@@ -19,6 +19,9 @@ void cleanPinchZoom() {}
 bool getGridPositionFN(platform::TouchEvent&) { return false; }
 
 void zooEnterFrame(const platform::FrameEvent&) {}
+void reminderChainStep() {}
+void serverDateStep() {}
+void walkersStep() {}
 
 void showAnimalDialog(const ZooItemPtr&) {}
 void showHabitatDialog(const ZooItemPtr&) {}
