@@ -217,15 +217,17 @@ void stepWalker(Walker& w) {
         if (insideZoo(row, col) && isWalkableTile(s->walkOnSidewalks, row, col)) open.push_back(&t);
     }
     // A dead end: turn on the spot and decide again at the same tile.
-    const Turn& turn = open.empty()
-                           ? turns->back
-                           : *open[static_cast<std::size_t>(platform::rnd::integer(1, static_cast<long long>(open.size())) - 1)];
-    w.gridX += turn.dCol;
-    w.gridY += turn.dRow;
-    w.directionX = turn.headingX;
-    w.directionY = turn.headingY;
-    w.x += turn.dx;
-    w.y += turn.dy;
+    const Turn* turn = &turns->back;
+    if (!open.empty()) {
+        auto pick = platform::rnd::integer(1, static_cast<long long>(open.size()));
+        turn = open[static_cast<std::size_t>(pick - 1)];
+    }
+    w.gridX += turn->dCol;
+    w.gridY += turn->dRow;
+    w.directionX = turn->headingX;
+    w.directionY = turn->headingY;
+    w.x += turn->dx;
+    w.y += turn->dy;
 }
 
 void walkersStep() {
