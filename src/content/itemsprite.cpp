@@ -19,9 +19,22 @@ NamedSequences stillClips() {
     return {{"walk", {1, 1, 1000, 1}}, {"eat", {1, 1, 1000, 1}}, {"default", {1, 1, 1000, 1}}};
 }
 
+// An avatar's walking sheet, "avatar<body>-a": no catalogue row names it, but
+// its frames are a walk (frames 4 to 6 repeat 1 to 3).
+bool isAvatarWalkingSheet(const std::string& name) {
+    const std::string head = "avatar", tail = "-a";
+    return name.size() == head.size() + 1 + tail.size() && name.compare(0, head.size(), head) == 0 &&
+           name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 NamedSequences clipsFor(const std::string& kind, const std::string& name) {
     if (kind == animalCategory)
         return {{"walk", {1, 3, 1000, 0}}, {"eat", {4, 3, 1000, 0}}, {"default", {1, 1, 1000, 1}}};
+    if (isAvatarWalkingSheet(name)) {
+        NamedSequences clips = stillClips();
+        clips["walk"] = {1, 3, 1000, 0};
+        return clips;
+    }
     NamedSequences clips = stillClips();
     if (kind == "decoration") {
         int frames = getAnimationFrameCount(name);

@@ -19,6 +19,8 @@ void cleanPinchZoom() {}
 bool getGridPositionFN(platform::TouchEvent&) { return false; }
 
 void zooEnterFrame(const platform::FrameEvent&) {}
+void reminderChainStep() {}
+void serverDateStep() {}
 
 void showAnimalDialog(const ZooItemPtr&) {}
 void showHabitatDialog(const ZooItemPtr&) {}
@@ -27,7 +29,6 @@ void showItemDialog(const ZooItemPtr&) {}
 void startCleanGame() {}
 void recalibrateHabitatDialog() {}
 void feedAllAnimalsFinished() {}
-void reallocatePeopleWalkingAround() {}
 
 void showLevelUpDialog(int) {}
 void showNextQuestReward() {}

@@ -53,6 +53,13 @@ bool getGridPositionFN(platform::TouchEvent& event);
 
 // The main loop, once per frame while registered.
 void zooEnterFrame(const platform::FrameEvent& event);
+// The main loop's owner-only steps of the daily reminders and of the server
+// date (with the day streaks), in that order, once per counted frame.
+void reminderChainStep();
+void serverDateStep();
+// The main loop's walking visitors: a new walker now and then, and a step of
+// every walker on its own cadence; once per frame.
+void walkersStep();
 
 // Item menus, care and dialogs.
 void showAnimalDialog(const ZooItemPtr& animal);

@@ -42,7 +42,9 @@ TEST_F(ItemSpriteTest, ClipsFollowTheKindOfItem) {
         {"prize2500trash", ItemSprite::Shape::SheetSprite, still, still, {1, 3, 1000, 0}},
         {"tree", ItemSprite::Shape::SheetSprite, still, still, still},
         {"balloonstand", ItemSprite::Shape::SheetSprite, still, still, still},
-        {"avatar0-a", ItemSprite::Shape::SheetSprite, still, still, still},  // no catalogue row: a decoration
+        // No catalogue row, but an avatar's walking sheet walks.
+        {"avatar0-a", ItemSprite::Shape::SheetSprite, {1, 3, 1000, 0}, still, still},
+        {"avatar0-ab", ItemSprite::Shape::SheetSprite, still, still, still},  // no catalogue row: a decoration
         {"desert", ItemSprite::Shape::Group, still, still, still},
         {"pettinghouse", ItemSprite::Shape::Group, still, still, still},
         {"side3", ItemSprite::Shape::Group, still, still, still},

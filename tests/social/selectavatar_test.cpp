@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,14 @@ TEST_F(AvatarTest, OnlyTheAnimatedFlagDrawsTheWalkingBody) {
     EXPECT_DOUBLE_EQ(body->height(), 64);
     EXPECT_EQ(files(walking)[1], "hata-s.png");
     EXPECT_EQ(body->set().sheet()->frameCount(), 6) << "the walking sheet, not the default item's";
+
+    // The body walks: its frames go round while the figure is shown.
+    std::set<int> frames;
+    for (int i = 0; i < 40; ++i) {
+        frames.insert(body->currentFrame());
+        driver.step();
+    }
+    EXPECT_EQ(frames, (std::set<int>{1, 2, 3}));
 }
 
 TEST_F(AvatarTest, PeerCodesAreUsedOnlyWhenWellFormed) {

@@ -1,0 +1,48 @@
+// The visitors who stroll through the zoo: small avatar figures, alone or in
+// groups of two or three, that appear now and then and walk tile by tile along
+// the sidewalks (or over the free tiles of a zoo without usable sidewalk),
+// turning at random where the way forks. They take no touches and change no
+// data; the main loop drives them through walkersStep().
+#pragma once
+
+#include <memory>
+
+#include "platform/display.h"
+
+namespace zoo {
+
+// Frames between two spawn attempts and between two steps of every walker.
+inline constexpr int kWalkerSpawnFrames = 300;
+inline constexpr int kWalkerStepFrames = 3;
+
+// One walker on the map: its figure group sits at the walker's world point
+// (the figures' bottom centre). gridX/gridY is the tile whose centre it is
+// heading for or has just passed; the heading is (1, 1) along increasing
+// columns, (-1, -1) decreasing columns, (-1, 1) increasing rows, (1, -1)
+// decreasing rows.
+class Walker : public platform::Group {
+public:
+    static std::shared_ptr<Walker> make();
+    int gridX = 0, gridY = 0;
+    int directionX = 1, directionY = 1;
+
+protected:
+    Walker() = default;
+};
+using WalkerPtr = std::shared_ptr<Walker>;
+
+// How many walkers the zoo holds at once, from the width of the player's own zoo.
+int walkerCap();
+
+// A walker may go onto the tile. On sidewalks: a tile with a sidewalk piece
+// that no item takes; under the entrance (its 4 x 4 block) a sidewalk piece is
+// enough. Otherwise: a tile no item takes.
+bool isWalkableTile(bool sidewalkMode, int row, int col);
+
+// A spawn attempt: a new walker on the start tile unless the cap is reached or
+// there is nowhere to start. Returns the new walker (nullptr when none).
+WalkerPtr spawnWalker();
+// One step of one walker, with its turn when it passes its tile's centre.
+void stepWalker(Walker& walker);
+
+}  // namespace zoo
