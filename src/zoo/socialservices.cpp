@@ -4,7 +4,7 @@ namespace zoo {
 
 // SocialServices holds seams only, all of one size: a seam added there stops
 // the build here until it is counted, and listed below.
-static_assert(sizeof(SocialServices) == 8 * sizeof(core::Seam<void()>), "every seam is listed in missing()");
+static_assert(sizeof(SocialServices) == 13 * sizeof(core::Seam<void()>), "every seam is listed in missing()");
 
 std::vector<std::string> SocialServices::missing() const {
     std::vector<std::string> names;
@@ -19,6 +19,11 @@ std::vector<std::string> SocialServices::missing() const {
     check(isRatingDialogOn);
     check(showRatingBar);
     check(hideRatingBar);
+    check(notifyVibration);
+    check(notifyPendingZooKeepersRequest);
+    check(notifySendGifts);
+    check(notifySendTips);
+    check(notifyDailyBonus);
     return names;
 }
 

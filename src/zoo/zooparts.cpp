@@ -18,10 +18,9 @@ bool pinchZoom(platform::TouchEvent&) { return false; }
 void cleanPinchZoom() {}
 bool getGridPositionFN(platform::TouchEvent&) { return false; }
 
-void zooEnterFrame(const platform::FrameEvent&) {}
-void reminderChainStep() {}
-void serverDateStep() {}
 void walkersStep() {}
+void refreshAnimalDialogBars() {}
+void refreshMenuCollectBar() {}
 
 void showAnimalDialog(const ZooItemPtr&) {}
 void showHabitatDialog(const ZooItemPtr&) {}
