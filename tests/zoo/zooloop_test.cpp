@@ -47,6 +47,12 @@ protected:
         ASSERT_EQ(countedFrames(), n);
     }
 
+    bool anyMoving() {
+        for (auto& a : animals())
+            if (a->isMoving) return true;
+        return false;
+    }
+
     int loopTrash() { return zs().localVars.trashCount; }
 
     std::vector<zoo::ZooItemPtr> animals() {
@@ -267,13 +273,7 @@ TEST_F(ZooLoop, ThreeThousandFramesLeaveEveryAnimalStandingOrWalkingInItsHabitat
 TEST_F(ZooLoop, AWalkThatEndsWhileThePauseHoldsStillLeavesTheAnimalStanding) {
     enterSeededZoo();
     auto& s = zs();
-    ASSERT_TRUE(driver.stepUntil(
-        [&] {
-            for (auto& a : animals())
-                if (a->isMoving) return true;
-            return false;
-        },
-        400));
+    ASSERT_TRUE(driver.stepUntil([&] { return anyMoving(); }, 400));
     s.loopPaused = 1;  // an options-menu entry opened an overlay
     driver.step(100);  // longer than any idle move
     for (auto& a : animals()) {
@@ -287,13 +287,7 @@ TEST_F(ZooLoop, AWalkThatEndsWhileThePauseHoldsStillLeavesTheAnimalStanding) {
 
     // Resumed, the idle pass draws them again.
     s.loopPaused = 0;
-    ASSERT_TRUE(driver.stepUntil(
-        [&] {
-            for (auto& a : animals())
-                if (a->isMoving) return true;
-            return false;
-        },
-        400));
+    ASSERT_TRUE(driver.stepUntil([&] { return anyMoving(); }, 400));
 }
 
 TEST_F(ZooLoop, MoveModeStopsTheLoopAfterTheQuestTopUp) {

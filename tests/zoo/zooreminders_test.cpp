@@ -17,6 +17,7 @@
 #include "platform/scene.h"
 #include "platform/settings.h"
 #include "social/notifications.h"
+#include "support/dialog_taps.h"
 #include "support/test_backend.h"
 #include "ui/activityindicator.h"
 #include "zoo/zooreminders.h"
@@ -72,13 +73,7 @@ protected:
 
     bool notificationOpen() { return zs().screenGroup->isDialogOpen(zoo::MapDialog::Notification); }
 
-    void press(Kind kind, std::size_t index) {
-        auto box = n::shown(kind);
-        ASSERT_NE(box, nullptr);
-        ASSERT_LT(index, box->buttons.size());
-        auto b = box->buttons[index]->contentBounds();
-        driver.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-    }
+    void press(Kind kind, std::size_t index) { testsupport::tapDialogButton(driver, n::shown(kind), index); }
 
     // What the chain would find due today: everything from the keepers on marked.
     static void markUpTo(std::initializer_list<const char*> markers) {
