@@ -19,8 +19,6 @@ void cleanPinchZoom() {}
 bool getGridPositionFN(platform::TouchEvent&) { return false; }
 
 void walkersStep() {}
-void refreshAnimalDialogBars() {}
-void refreshMenuCollectBar() {}
 
 void showAnimalDialog(const ZooItemPtr&) {}
 void showHabitatDialog(const ZooItemPtr&) {}
@@ -34,6 +32,9 @@ void reallocatePeopleWalkingAround() {}
 void showLevelUpDialog(int) {}
 void showNextQuestReward() {}
 void explodingEffectFN() {}
+
+void refreshAnimalDialogBars() {}
+void refreshMenuCollectBar() {}
 
 void showOwnersGamebar() {
     auto* s = zooScreen();
