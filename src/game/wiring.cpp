@@ -21,7 +21,8 @@ namespace game {
 
 namespace {
 
-// The zoo screen draws avatars and a visited zoo's rating bar through the social screens.
+// The zoo screen draws avatars, a visited zoo's rating bar and the daily
+// reminders through the social screens.
 void installSocialServices() {
     auto& z = zoo::socialServices();
     z.renderAvatar = [](const std::string& code, bool walking) {
@@ -40,6 +41,12 @@ void installSocialServices() {
     z.isRatingDialogOn = [] { return social::ratingbar::isRatingDialogOn(); };
     z.showRatingBar = [] { social::ratingbar::show(); };
     z.hideRatingBar = [] { social::ratingbar::hide(); };
+    namespace n = social::notifications;
+    z.notifyVibration = [](n::Answer cb) { n::notifyVibration(std::move(cb)); };
+    z.notifyPendingZooKeepersRequest = [](n::Answer cb) { n::notifyPendingZooKeepersRequest(std::move(cb)); };
+    z.notifySendGifts = [](n::Answer cb) { n::notifySendGifts(std::move(cb)); };
+    z.notifySendTips = [](n::Answer cb) { n::notifySendTips(std::move(cb)); };
+    z.notifyDailyBonus = [](n::Answer cb) { n::notifyDailyBonus(std::move(cb)); };
 }
 
 }  // namespace

@@ -21,4 +21,17 @@ platform::GroupPtr newQuestIcon(long long id) {
     return icon;
 }
 
+void restackQuestIcons() {
+    auto* s = zooScreen();
+    if (!s || !s->questColumn) return;
+    int k = 0;
+    for (const auto& icon : s->questColumn->children()) {
+        platform::cancelTransitionsOf(icon.get());
+        platform::TweenParams p;
+        p.time = 500;
+        p.y = 75.0 * ++k - 25;
+        platform::transitionTo(icon, std::move(p));
+    }
+}
+
 }  // namespace zoo

@@ -23,4 +23,7 @@ void showQuestRewardDialog(long long coins, long long points, const std::string&
 // picture in a group; nothing for an id that names no current quest.
 platform::GroupPtr newQuestIcon(long long id);
 
+// Moves the quest column's icons, in order, to y = 75 k - 25 (k = 1, 2, ...) over 500 ms.
+void restackQuestIcons();
+
 }  // namespace zoo

@@ -4,11 +4,12 @@ namespace zoo {
 
 // SocialServices holds seams only, all of one size: a seam added there stops
 // the build here until it is counted, and listed below.
-static_assert(sizeof(SocialServices) == 8 * sizeof(core::Seam<void()>), "every seam is listed in missing()");
+static_assert(sizeof(SocialServices) == 13 * sizeof(core::Seam<void()>), "every seam is listed in missing()");
 
 std::vector<std::string> SocialServices::missing() const {
     return core::uninstalledSeams(renderAvatar, peerAvatarCode, zooRatings, createRatingBar, setRating, isRatingDialogOn,
-                                  showRatingBar, hideRatingBar);
+                                  showRatingBar, hideRatingBar, notifyVibration, notifyPendingZooKeepersRequest,
+                                  notifySendGifts, notifySendTips, notifyDailyBonus);
 }
 
 SocialServices& socialServices() {

@@ -1,5 +1,5 @@
 // What the zoo screen asks of the social screens built above it: the avatar
-// drawing and the rating bar of a visited zoo. The zoo cannot include them,
+// drawing, the rating bar of a visited zoo and the daily reminder dialogs. The zoo cannot include them,
 // so each is a named seam that the game installs at start
 // (src/game/wiring.cpp) and that the start-up check counts.
 #pragma once
@@ -39,6 +39,17 @@ struct SocialServices {
     core::Seam<bool()> isRatingDialogOn{"isRatingDialogOn"};
     core::Seam<void()> showRatingBar{"showRatingBar"};
     core::Seam<void()> hideRatingBar{"hideRatingBar"};
+
+    // The reminder dialogs, each shown unless one of its kind is open; the
+    // callback gets the answer: "yes" / "no" for vibration, "ok" / "later"
+    // for the others, "ok" for the daily bonus (whose dialog draws the bonus
+    // zoo bucks into playerBonusBucks before it shows).
+    using ReminderAnswer = std::function<void(const std::string& answer)>;
+    core::Seam<void(ReminderAnswer)> notifyVibration{"notifyVibration"};
+    core::Seam<void(ReminderAnswer)> notifyPendingZooKeepersRequest{"notifyPendingZooKeepersRequest"};
+    core::Seam<void(ReminderAnswer)> notifySendGifts{"notifySendGifts"};
+    core::Seam<void(ReminderAnswer)> notifySendTips{"notifySendTips"};
+    core::Seam<void(ReminderAnswer)> notifyDailyBonus{"notifyDailyBonus"};
 
     // The names of the seams not installed, in the order above.
     std::vector<std::string> missing() const;

@@ -202,6 +202,8 @@ struct ZooScreen {
     platform::GroupPtr animalDialog;
     AnimalDialogVars animalDialogVars;
     QuestListVars questList;
+    // The tutorial's step dialog while it is open (MapDialog::Tutorial).
+    platform::ObjectPtr tutorialDialog;
 
     // Module values.
     std::vector<ZooItemPtr> zooAnimals;

@@ -18,9 +18,6 @@ bool pinchZoom(platform::TouchEvent&) { return false; }
 void cleanPinchZoom() {}
 bool getGridPositionFN(platform::TouchEvent&) { return false; }
 
-void zooEnterFrame(const platform::FrameEvent&) {}
-void reminderChainStep() {}
-void serverDateStep() {}
 
 void showAnimalDialog(const ZooItemPtr&) {}
 void showHabitatDialog(const ZooItemPtr&) {}
@@ -33,6 +30,9 @@ void feedAllAnimalsFinished() {}
 void showLevelUpDialog(int) {}
 void showNextQuestReward() {}
 void explodingEffectFN() {}
+
+void refreshAnimalDialogBars() {}
+void refreshMenuCollectBar() {}
 
 void showOwnersGamebar() {
     auto* s = zooScreen();

@@ -54,6 +54,7 @@ TEST(Wiring, StartFailsLoudlyWhenASeamIsMissing) {
     core::services().createNotifications.uninstall();
     core::services().addQuest.uninstall();
     zoo::socialServices().setRating.uninstall();
+    zoo::socialServices().notifyDailyBonus.uninstall();
 
     testing::internal::CaptureStderr();
     game::startCore();
@@ -61,6 +62,7 @@ TEST(Wiring, StartFailsLoudlyWhenASeamIsMissing) {
     EXPECT_NE(err.find("createNotifications is not installed"), std::string::npos) << err;
     EXPECT_NE(err.find("addQuest is not installed"), std::string::npos) << err;
     EXPECT_NE(err.find("setRating is not installed"), std::string::npos) << "the zoo screen's seams count too";
+    EXPECT_NE(err.find("notifyDailyBonus is not installed"), std::string::npos) << err;
     EXPECT_EQ(err.find("showLoadingDialog"), std::string::npos) << "only the missing ones are named";
     EXPECT_TRUE(platform::exitRequested());
     EXPECT_EQ(platform::exitStatus(), 1);

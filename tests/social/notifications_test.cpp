@@ -12,6 +12,7 @@
 #include "platform/random.h"
 #include "platform/settings.h"
 #include "social/notifications.h"
+#include "support/dialog_taps.h"
 #include "support/driver.h"
 
 namespace {
@@ -41,13 +42,7 @@ struct NotificationsTest : ::testing::Test {
     }
 
     // Taps the button of a shown dialog, through the engine's touch path.
-    void press(Kind kind, std::size_t index) {
-        auto box = n::shown(kind);
-        ASSERT_NE(box, nullptr);
-        ASSERT_LT(index, box->buttons.size());
-        auto b = box->buttons[index]->contentBounds();
-        driver.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
-    }
+    void press(Kind kind, std::size_t index) { testsupport::tapDialogButton(driver, n::shown(kind), index); }
 };
 
 TEST_F(NotificationsTest, OneDialogPerKindAndTheFirstCallbackOnly) {

@@ -45,6 +45,9 @@ void installNullSocialServices() {
     z.isRatingDialogOn = [] { return false; };
     z.showRatingBar = [] {};
     z.hideRatingBar = [] {};
+    for (auto* reminder : {&z.notifyVibration, &z.notifyPendingZooKeepersRequest, &z.notifySendGifts,
+                           &z.notifySendTips, &z.notifyDailyBonus})
+        *reminder = [](zoo::SocialServices::ReminderAnswer) {};
 }
 
 }  // namespace testsupport

@@ -11,7 +11,7 @@ void installNullServices();
 
 // Uninstalls the zoo screen's social seams, then installs doubles: the avatar
 // is an empty group named "avatar <code>", every peer code reads as "00000",
-// a zoo has no ratings, and there is no rating bar.
+// a zoo has no ratings, there is no rating bar and no reminder is shown.
 void installNullSocialServices();
 
 }  // namespace testsupport

@@ -1,0 +1,236 @@
+#include "zoo/zooloop.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/cataloguelookups.h"
+#include "content/itemsinfo.h"
+#include "core/zooitems.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "quests/questengine.h"
+#include "ui/dialog.h"
+#include "zoo/maptabs.h"
+#include "zoo/questscreens.h"
+#include "zoo/zoofurniture.h"
+#include "zoo/zooparts.h"
+#include "zoo/zooroutines.h"
+
+namespace zoo {
+
+namespace {
+
+constexpr int kPinchSafetyFrames = 50;
+constexpr int kTrashFrames = 700;
+constexpr int kQuestFrames = 30;
+constexpr int kOpenQuests = 2;
+constexpr int kAnimalDialogBarFrames = 20;
+constexpr int kTabPassFrames = 300;
+constexpr int kIdleFrames = 50;
+constexpr int kMostIdleDraws = 10;
+constexpr double kIdleMs = 3000;
+constexpr double kAnimalScale = 0.6;
+
+bool isIncomeItem(const std::string& type) {
+    return type == content::buildingCategory || type == content::habitatCategory ||
+           type == content::multihabitatCategory;
+}
+
+// A tab picture in the item's group, with its touch listener.
+std::shared_ptr<platform::Image> addTab(ZooItem& item, const char* file, platform::TouchListener onTouch) {
+    auto tab = platform::newImage(item.object.get(), file);
+    tab->name = file;
+    tab->addTouchListener(std::move(onTouch));
+    return tab;
+}
+
+// One piece of trash on the owner's map every 701 frames without a pending purchase.
+void trashSpawn(ZooScreen& s, bool owner) {
+    if (core::buyItemPending) return;
+    if (++s.trashFrameCounter <= kTrashFrames || !owner) return;
+    s.trashFrameCounter = 0;
+    if (s.localVars.trashCount >= kMostLoopTrash) return;
+    ++s.localVars.trashCount;
+    layTrash(1);
+}
+
+// Keeps two quests on offer: counts the open ones every 31 frames and then
+// adds one (or, with two rows of which fewer than two are open, drops a
+// finished row so that the next top-up can add one).
+void questTopUp(ZooScreen& s, bool owner) {
+    if (++s.questFrame > kQuestFrames) {
+        s.questFrame = 0;
+        s.openQuestCount = 0;
+        if (owner)
+            for (const auto& row : core::questInfo)
+                if (platform::db::asInt(row, "queststatus", -1) == 0) ++s.openQuestCount;
+    }
+    if (s.questFrame != 0 || s.openQuestCount >= kOpenQuests || !owner) return;
+    if (core::questInfo.size() < static_cast<std::size_t>(kOpenQuests)) {
+        long long id = quests::addQuest(core::playerQuestIndex);
+        if (id == -1) {
+            core::incPlayerQuestIndex();
+            id = quests::addQuest(core::playerQuestIndex);
+        }
+        if (id == -1) return;
+        if (auto icon = newQuestIcon(id); icon && s.questColumn) {
+            icon->x = 35;
+            s.questColumn->insert(icon);
+        }
+        restackQuestIcons();
+        return;
+    }
+    core::trimQuestInfo();
+    restackQuestIcons();
+}
+
+// Collect tabs on items whose income is due, and the hidden mark of each
+// animal's first due care.
+void tabPass(ZooScreen& s) {
+    const long long now = platform::clock::now();
+    for (const auto& item : s.zooAnimals) {
+        if (!item || !item->object || !item->object->isVisible) continue;
+        const std::string type = content::getItemType(item->zooname);
+        if (isIncomeItem(type)) {
+            if (!item->lastcollected || *item->lastcollected - now > 0 || item->collectVisible) continue;
+            item->collectVisible = 1;
+            const double w = item->object->width(), h = item->object->height();
+            auto tab = addTab(*item, "tab-collect.png", collectTabTouch);
+            tab->x = -0.5 * w;
+            tab->y = -h - 0.25 * tab->height();
+            tab->xScale = item->xScale();
+            item->collectTab = tab;
+            continue;
+        }
+        if (type != content::animalCategory || core::tutorialOn != 0) continue;
+        if (item->cleanVisible || item->feedVisible || item->collectVisible) continue;
+        auto left = [now](const std::optional<long long>& due) { return due ? *due - now : 0; };
+        const double h = item->object->height();
+        auto hiddenTab = [&](const char* file, platform::TouchListener onTouch, double xShare) {
+            auto tab = addTab(*item, file, std::move(onTouch));
+            tab->isVisible = false;
+            tab->x = xShare * tab->width();
+            tab->y = -tab->height() - 0.5 * h;
+            return tab;
+        };
+        if (left(item->lastclean) < 0) {
+            item->cleanVisible = 1;
+            item->cleanTab = hiddenTab("tab-clean.png", careTabHandlers.clean, -0.2);
+        } else if (left(item->lastfed) < 0) {
+            item->feedVisible = 1;
+            item->feedTab = hiddenTab("tab-eat.png", careTabHandlers.feed, 0.2);
+        } else if (left(item->lastcollected) < 0) {
+            item->collectVisible = 1;
+            item->collectTab = hiddenTab("tab-show.png", careTabHandlers.zooshow, 0.2);
+        }
+    }
+}
+
+// Starts an idle walk to a random point of its habitat, or an idle eat, on
+// an animal that stands.
+void startIdleAction(const ZooItemPtr& animal) {
+    animal->isMoving = 1;
+    platform::TweenParams p;
+    p.time = kIdleMs;
+    p.easing = platform::Easing::Linear;
+    std::weak_ptr<ZooItem> weak = animal;
+    p.onComplete = [weak](const platform::ObjectPtr&) {
+        if (auto item = weak.lock()) endIdleAction(item);
+    };
+    // An animal without a habitat has nowhere to walk to: it eats instead.
+    const bool walk = platform::rnd::integer(1, 2) == 1 && animal->habitat;
+    if (walk) {
+        animal->object->playClip("walk");
+        platform::Point target = randomPointInHabitat(*animal->habitat);
+        animal->object->xScale = target.x < animal->x() ? -kAnimalScale : kAnimalScale;
+        p.x = target.x;
+        p.y = target.y;
+    } else {
+        animal->object->playClip("eat");
+    }
+    animal->ref = platform::transitionTo(animal->object, std::move(p));
+    trackTransition(animal->ref, animal->object);
+}
+
+// Up to ten draws over one and a half times the items; a standing animal drawn starts moving.
+void idlePass(ZooScreen& s) {
+    const long long n = s.localVars.numZooItems;
+    if (n <= 0) return;
+    const long long draws = std::min<long long>(kMostIdleDraws, platform::rnd::integer(1, n));
+    for (long long k = 0; k < draws; ++k) {
+        const long long r = platform::rnd::integer(1, static_cast<long long>(std::floor(1.5 * static_cast<double>(n))));
+        if (r > n || s.zooAnimals.empty() || r > static_cast<long long>(s.zooAnimals.size())) continue;
+        const auto& item = s.zooAnimals[static_cast<std::size_t>(r - 1)];
+        if (!item || !item->object || !content::shouldItemMove(item->zooname) || item->isMoving != 0) continue;
+        startIdleAction(item);
+    }
+}
+
+}  // namespace
+
+void zooEnterFrame(const platform::FrameEvent&) {
+    auto* s = liveZooScreen();
+    if (!s || s->loopPaused == 1) return;
+
+    if (s->localVars.applyingPinchZoom && ++s->pinchSafetyFrame > kPinchSafetyFrames) {
+        s->pinchSafetyFrame = 0;
+        s->localVars.applyingPinchZoom = false;
+        cleanPinchZoom();
+    }
+
+    if (s->localVars.numZooItems == 0 || s->localVars.physicsOn) return;
+
+    const bool owner = core::isZooOwner();
+    trashSpawn(*s, owner);
+    questTopUp(*s, owner);
+
+    if (s->animalDialogBarsOn && s->animalDialogBarFrame == 0) refreshAnimalDialogBars();
+    if (++s->animalDialogBarFrame >= kAnimalDialogBarFrames) s->animalDialogBarFrame = 0;
+
+    if (core::moveOn) return;
+
+    if (owner) {
+        if (++s->loopCounters.tycoon > kTabPassFrames) {
+            s->loopCounters.tycoon = 0;
+            tabPass(*s);
+        }
+        reminderChainStep();
+        serverDateStep();
+    }
+
+    // The reminders may have left the screen.
+    s = liveZooScreen();
+    if (!s) return;
+
+    if (s->screenGroup && (s->screenGroup->isDialogOpen(MapDialog::BuildingMenu) ||
+                           (owner && s->screenGroup->isDialogOpen(MapDialog::HabitatMenu))))
+        refreshMenuCollectBar();
+
+    if (++s->idleFrame % kIdleFrames == 0) idlePass(*s);
+
+    walkersStep();
+}
+
+void endIdleAction(const ZooItemPtr& item) {
+    auto* s = zooScreen();
+    if (!item) return;
+    // Paused or not, the animal stands again, so that no animal stays frozen
+    // in its walk for the rest of the visit.
+    if (s && s->loopPaused != 1 && s->trashLayer) depthSort::trash(s->trashLayer);
+    if (item->object) item->object->playClip("default");
+    item->isMoving = 0;
+    if (s && item->ref) untrackTransition(item->ref);
+    item->ref = 0;
+}
+
+void closeTutorialDialog() {
+    vibrateIfOn();
+    auto* s = zooScreen();
+    if (!s) return;
+    backButtonForViewer(*s);
+    if (s->tutorialDialog) ui::dialog::close(s->tutorialDialog);
+    s->tutorialDialog.reset();
+    if (s->screenGroup) s->screenGroup->dialogClosed(MapDialog::Tutorial);
+}
+
+}  // namespace zoo

@@ -1,0 +1,27 @@
+// The zoo screen's main loop `zooEnterFrame` (declared in zooparts.h) and the
+// two handlers that belong with it: the end of an animal's idle walk or eat,
+// and the OK button of the tutorial's dialog.
+//
+// The loop counts frames, never seconds: trash every 701 frames on the
+// owner's map, a quest top-up every 31, a tab pass every 301, an idle pass
+// every 50; the reminders, the server date and the walkers keep their own
+// counts. Each counter advances only on the frames that reach its step.
+#pragma once
+
+#include "zoo/zoocage.h"
+
+namespace zoo {
+
+// Most trash pieces the loop lays about at once.
+inline constexpr int kMostLoopTrash = 10;
+
+// Completion of an animal's idle walk or eat: the animal stands again
+// (clip "default", no longer moving, its transition forgotten). The depth of
+// the map is re-sorted only while the loop runs.
+void endIdleAction(const ZooItemPtr& item);
+
+// OK of the tutorial's dialog: a short vibration when vibration is on, the
+// back button as the viewer needs it, the dialog closed and its flag cleared.
+void closeTutorialDialog();
+
+}  // namespace zoo
