@@ -14,19 +14,34 @@
 
 namespace {
 
-void BM_AddCoinsWriteThrough(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "wildnest-setter-bench";
+namespace fs = std::filesystem;
+
+// A fresh data.db with the first player's rows in a folder of its own.
+bool freshDatabase(benchmark::State& state, fs::path& dir) {
+    dir = fs::temp_directory_path() / "wildnest-setter-bench";
     fs::remove_all(dir);
     fs::create_directories(dir);
     platform::files::setDocumentsDir(dir.string());
     core::resetGameState();
     if (!core::openDatabase()) {
         state.SkipWithError("cannot open data.db");
-        return;
+        return false;
     }
     core::createTables();
     core::insertFirstPlayerRows();
+    return true;
+}
+
+double median(std::vector<double>& v) {
+    if (v.empty()) return 0.0;
+    auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end());
+    return *mid;
+}
+
+void BM_AddCoinsWriteThrough(benchmark::State& state) {
+    fs::path dir;
+    if (!freshDatabase(state, dir)) return;
 
     std::vector<double> samples;
     samples.reserve(1 << 16);
@@ -36,11 +51,7 @@ void BM_AddCoinsWriteThrough(benchmark::State& state) {
         auto t1 = std::chrono::steady_clock::now();
         if (samples.size() < samples.capacity()) samples.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
-    if (!samples.empty()) {
-        auto mid = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
-        std::nth_element(samples.begin(), mid, samples.end());
-        state.counters["median_us"] = *mid;
-    }
+    if (!samples.empty()) state.counters["median_us"] = median(samples);
     core::closeDatabase();
     fs::remove_all(dir);
 }
@@ -48,18 +59,8 @@ void BM_AddCoinsWriteThrough(benchmark::State& state) {
 // addCoins against a plain program's UPDATE of the same row of the same file,
 // prepared once and run with a bound value; the two alternate in one loop.
 void BM_SetterAgainstBarePreparedUpdate(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "wildnest-setter-bench";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    platform::files::setDocumentsDir(dir.string());
-    core::resetGameState();
-    if (!core::openDatabase()) {
-        state.SkipWithError("cannot open data.db");
-        return;
-    }
-    core::createTables();
-    core::insertFirstPlayerRows();
+    fs::path dir;
+    if (!freshDatabase(state, dir)) return;
 
     sqlite3* bare = nullptr;
     sqlite3_stmt* st = nullptr;
@@ -105,12 +106,6 @@ void BM_SetterAgainstBarePreparedUpdate(benchmark::State& state) {
             plain.push_back(b);
         }
     }
-    auto median = [](std::vector<double>& v) {
-        if (v.empty()) return 0.0;
-        auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-        std::nth_element(v.begin(), mid, v.end());
-        return *mid;
-    };
     double a = median(setter), b = median(plain);
     state.counters["setter_us"] = a;
     state.counters["bare_us"] = b;
