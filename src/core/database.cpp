@@ -202,7 +202,10 @@ bool writableColumn(const std::string& table, const std::string& column) {
 
 bool setSingleRow(const std::string& table, const std::string& column, const Value& value) {
     if (!writableColumn(table, column)) return false;
-    std::string sql = "UPDATE " + quoted(table) + " SET " + quoted(column) + " = ?";
+    // Built in one allocation: the setters write through here on every change.
+    std::string sql;
+    sql.reserve(table.size() + column.size() + 20);
+    sql.append("UPDATE \"").append(table).append("\" SET \"").append(column).append("\" = ?");
     bool ok = db.run(sql, {value});
     if (!ok) printDebug("data.db: " + db.lastError() + " in " + sql);
     return ok;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <utility>
@@ -18,9 +19,13 @@ bool onlyBlanks(const char* s) {
     return true;
 }
 
-struct Statement {
-    sqlite3_stmt* st = nullptr;
-    ~Statement() { sqlite3_finalize(st); }
+// Leaves a cached statement ready for its next run, however this one ends.
+struct ResetOnExit {
+    sqlite3_stmt* st;
+    ~ResetOnExit() {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+    }
 };
 
 }  // namespace
@@ -61,15 +66,60 @@ std::string asText(const Row& row, const std::string& col, const std::string& fa
 
 Database::~Database() { close(); }
 
-Database::Database(Database&& o) noexcept : db_(std::exchange(o.db_, nullptr)), error_(std::move(o.error_)) {}
+Database::Database(Database&& o) noexcept
+    : db_(std::exchange(o.db_, nullptr)),
+      error_(std::move(o.error_)),
+      statements_(std::exchange(o.statements_, {})),
+      useClock_(o.useClock_),
+      prepared_(o.prepared_) {}
 
 Database& Database::operator=(Database&& o) noexcept {
     if (this != &o) {
         close();
         db_ = std::exchange(o.db_, nullptr);
         error_ = std::move(o.error_);
+        statements_ = std::exchange(o.statements_, {});
+        useClock_ = o.useClock_;
+        prepared_ = o.prepared_;
     }
     return *this;
+}
+
+void Database::finalizeAll() {
+    for (auto& [sql, c] : statements_) sqlite3_finalize(c.st);
+    statements_.clear();
+}
+
+sqlite3_stmt* Database::statement(const std::string& sql) {
+    if (auto it = statements_.find(sql); it != statements_.end()) {
+        it->second.lastUse = ++useClock_;
+        return it->second.st;
+    }
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, &tail) != SQLITE_OK) {
+        fail("prepare");
+        return nullptr;
+    }
+    ++prepared_;
+    if (!st) {
+        fail("empty statement");
+        return nullptr;
+    }
+    // One statement per call: trailing statements would run unbound and unseen.
+    if (!onlyBlanks(tail)) {
+        sqlite3_finalize(st);
+        error_ = "more than one statement";
+        return nullptr;
+    }
+    if (statements_.size() >= kMaxStatements) {
+        auto oldest = std::min_element(statements_.begin(), statements_.end(),
+                                       [](auto& a, auto& b) { return a.second.lastUse < b.second.lastUse; });
+        sqlite3_finalize(oldest->second.st);
+        statements_.erase(oldest);
+    }
+    statements_[sql] = {st, ++useClock_};
+    return st;
 }
 
 bool Database::fail(const std::string& what) {
@@ -103,8 +153,10 @@ bool Database::open(const std::string& path) {
 }
 
 void Database::close() {
+    finalizeAll();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+    prepared_ = 0;
 }
 
 bool Database::exec(const std::string& sql) {
@@ -121,17 +173,9 @@ bool Database::exec(const std::string& sql) {
 
 bool Database::step(const std::string& sql, const Params& params, std::vector<Row>* rows) {
     if (!db_) return fail("database not open");
-    Statement s;
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &s.st, &tail) != SQLITE_OK) {
-        return fail("prepare");
-    }
-    if (!s.st) return fail("empty statement");
-    // One statement per call: trailing statements would run unbound and unseen.
-    if (!onlyBlanks(tail)) {
-        error_ = "more than one statement";
-        return false;
-    }
+    sqlite3_stmt* st = statement(sql);
+    if (!st) return false;
+    ResetOnExit s{st};
     int count = sqlite3_bind_parameter_count(s.st);
     if (static_cast<int>(params.size()) != count) {
         error_ = "statement takes " + std::to_string(count) + " parameters, " + std::to_string(params.size()) +

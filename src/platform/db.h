@@ -3,12 +3,14 @@
 // return false or nothing, and lastError() tells why.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <variant>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace platform::db {
 
@@ -59,11 +61,27 @@ public:
 
     const std::string& lastError() const { return error_; }
 
+    // Statements are prepared once per SQL text and kept until the database
+    // closes (at most kMaxStatements; the least recently run go first).
+    static constexpr std::size_t kMaxStatements = 64;
+    std::size_t cachedStatements() const { return statements_.size(); }
+    // How many times a statement was prepared since the database opened.
+    std::size_t preparedCount() const { return prepared_; }
+
 private:
+    struct Cached {
+        sqlite3_stmt* st = nullptr;
+        unsigned long long lastUse = 0;
+    };
     bool step(const std::string& sql, const Params& params, std::vector<Row>* rows);
+    sqlite3_stmt* statement(const std::string& sql);
+    void finalizeAll();
     bool fail(const std::string& what);
     sqlite3* db_ = nullptr;
     std::string error_;
+    std::map<std::string, Cached, std::less<>> statements_;
+    unsigned long long useClock_ = 0;
+    std::size_t prepared_ = 0;
 };
 
 }  // namespace platform::db

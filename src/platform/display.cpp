@@ -57,7 +57,7 @@ namespace {
 std::size_t liveObjects = 0;
 }  // namespace
 
-DisplayObject::DisplayObject() { ++liveObjects; }
+DisplayObject::DisplayObject(DrawKind k) : drawKind_(k) { ++liveObjects; }
 DisplayObject::~DisplayObject() { --liveObjects; }
 std::size_t liveDisplayObjects() { return liveObjects; }
 
@@ -497,7 +497,8 @@ void collectHits(const ObjectPtr& o, double sx, double sy, std::vector<ObjectPtr
             if (!lp || !g.clip->contains(lp->x, lp->y)) return;
         }
         std::size_t before = out.size();
-        auto kids = g.children();
+        // Collecting runs no listener, so the child list cannot change meanwhile.
+        const auto& kids = g.children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) collectHits(*it, sx, sy, out);
         if (out.size() > before) out.push_back(o);
         return;
@@ -531,7 +532,7 @@ ObjectPtr focusOf(int touchId) {
 
 std::vector<ObjectPtr> hitTest(double sx, double sy) {
     std::vector<ObjectPtr> out;
-    auto kids = stage().children();
+    const auto& kids = stage().children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) collectHits(*it, sx, sy, out);
     return out;
 }

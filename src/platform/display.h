@@ -54,6 +54,9 @@ struct Affine {
 
 class Group;
 class DisplayObject;
+
+// What an object draws as; the renderer dispatches on it instead of casting.
+enum class DrawKind : std::uint8_t { Group, Rect, Circle, Line, Image, Text };
 using ObjectPtr = std::shared_ptr<DisplayObject>;
 using GroupPtr = std::shared_ptr<Group>;
 
@@ -141,12 +144,13 @@ public:
     // Drawn at all: visible, alpha > 0 along the whole chain.
     bool isEffectivelyVisible() const;
 
-    virtual bool isGroup() const { return false; }
+    bool isGroup() const { return drawKind_ == DrawKind::Group; }
+    DrawKind drawKind() const { return drawKind_; }
     virtual std::string text() const { return {}; }
     virtual const char* kind() const = 0;
 
 protected:
-    DisplayObject();
+    explicit DisplayObject(DrawKind k);
     Point anchor() const;  // the reference point in local coordinates
     virtual void onRemoved();
 
@@ -155,6 +159,7 @@ private:
     Group* parent_ = nullptr;
     bool removed_ = false;
     RefPoint ref_ = RefPoint::Center;
+    DrawKind drawKind_;
     struct Listener { ListenerId id; TouchListener fn; };
     std::vector<Listener> touch_;
     void markRemovedRecursive();
@@ -165,7 +170,6 @@ public:
     static GroupPtr create(Group* parent = nullptr);
     Bounds localBounds() const override;
     const char* kind() const override { return "group"; }
-    bool isGroup() const override { return true; }
 
     // Appends on top, or inserts at a 0-based index. Reparents from an old parent.
     // Removed objects stay out: neither a removed child nor a removed group takes part.
@@ -186,7 +190,7 @@ public:
     void findAll(const std::function<bool(const DisplayObject&)>& pred, std::vector<ObjectPtr>& out) const;
 
 protected:
-    Group() { setReferencePointKeepXY(RefPoint::Origin); }
+    Group() : DisplayObject(DrawKind::Group) { setReferencePointKeepXY(RefPoint::Origin); }
     void onRemoved() override;
 
 private:
@@ -207,7 +211,7 @@ public:
     double strokeWidth = 0;
     void setStrokeColor(int r, int g, int b, int a = 255) { stroke = {r, g, b, a}; }
 protected:
-    Rect(double w_, double h_) : w(w_), h(h_) {}
+    Rect(double w_, double h_) : DisplayObject(DrawKind::Rect), w(w_), h(h_) {}
 };
 std::shared_ptr<Rect> newRect(Group* parent, double left, double top, double w, double h);
 std::shared_ptr<Rect> newRoundedRect(Group* parent, double left, double top, double w, double h, double radius);
@@ -222,7 +226,7 @@ public:
     double strokeWidth = 0;
     void setStrokeColor(int r, int g, int b, int a = 255) { stroke = {r, g, b, a}; }
 protected:
-    explicit Circle(double r) : radius(r) {}
+    explicit Circle(double r) : DisplayObject(DrawKind::Circle), radius(r) {}
 };
 std::shared_ptr<Circle> newCircle(Group* parent, double cx, double cy, double radius);
 
@@ -237,7 +241,7 @@ public:
     double lineWidth = 1;
     void setColor(int r, int g, int b, int a = 255) { fill = {r, g, b, a}; }
 protected:
-    Line() { setReferencePointKeepXY(RefPoint::Origin); }
+    Line() : DisplayObject(DrawKind::Line) { setReferencePointKeepXY(RefPoint::Origin); }
 };
 std::shared_ptr<Line> newLine(Group* parent, double x1, double y1, double x2, double y2);
 
@@ -260,7 +264,7 @@ public:
     void setTexture(std::shared_ptr<Texture> t, std::optional<Bounds> src, double w_, double h_);
     double w = 40, h = 40;
 protected:
-    Image() = default;
+    Image() : DisplayObject(DrawKind::Image) {}
 private:
     std::shared_ptr<Texture> texture_;
     std::string file_;
@@ -300,7 +304,7 @@ public:
     Color highlight{255, 255, 255, 160};
     Color shadow{0, 0, 0, 160};
 protected:
-    Text() = default;
+    Text() : DisplayObject(DrawKind::Text) {}
 private:
     void relayout();
     std::string text_, font_;

@@ -5,15 +5,37 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "platform/files.h"
 #include "platform/render_internal.h"
 
 namespace platform {
 
+namespace {
+// Every live picture, for the memory figure.
+std::set<const Texture*>& liveTextures() {
+    static auto* s = new std::set<const Texture*>();
+    return *s;
+}
+}  // namespace
+
+Texture::Texture() { liveTextures().insert(this); }
+
 Texture::~Texture() {
+    liveTextures().erase(this);
     if (gpu) SDL_DestroyTexture(gpu);
     if (surface) SDL_FreeSurface(surface);
+}
+
+std::size_t loadedPictureBytes() {
+    std::size_t n = 0;
+    for (const Texture* t : liveTextures()) {
+        auto one = static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4;
+        if (t->surface) n += one;
+        if (t->gpu) n += one;
+    }
+    return n;
 }
 
 namespace {

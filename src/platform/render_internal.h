@@ -1,27 +1,37 @@
 // Shared between the display tree and the renderer; not for game code.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Renderer;
+struct SDL_Rect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
 
-// A loaded picture: the pixels stay in memory, the GPU copy is made when drawn.
+// A loaded picture. The decoded pixels stay in `surface` until the picture is
+// first drawn; then they move into the renderer's texture `gpu` (one copy).
 class Texture {
 public:
+    Texture();
     ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
     int width = 0, height = 0;
     SDL_Surface* surface = nullptr;
     SDL_Texture* gpu = nullptr;
     SDL_Renderer* owner = nullptr;
     std::string path;
+    bool hasPixels() const { return surface != nullptr || gpu != nullptr; }
 };
 
 // nullptr when the file cannot be loaded. Loaded files are cached by path.
@@ -30,9 +40,48 @@ std::shared_ptr<Texture> loadTextureFromPath(const std::string& path);
 // Drops a cached picture so that the next load reads the file again.
 void forgetTexture(const std::string& path);
 void clearTextureCache();
+// Bytes of pixels held by live pictures (each copy counted).
+std::size_t loadedPictureBytes();
 
 // An open font at a pixel size (cached); nullptr when no font can be found.
 TTF_Font* fontAt(const std::string& font, int px);
+
+// Draws the stage through `view` (logical screen to output pixels), clipped to `screen`.
+void drawDisplayTree(SDL_Renderer* r, const Affine& view, const SDL_Rect& screen);
+// The renderer of the last drawn frame (nullptr before the first).
+SDL_Renderer* drawRenderer();
+
+// One drawing call as a plain SDL program would make it: the whole picture (or
+// its sheet frame) copied to its place, scaled linearly, tinted and faded.
+// Shapes other than axis-aligned rectangles are triangle lists.
+struct DrawCommand {
+    enum class Kind { Copy, Fill, Triangles } kind = Kind::Copy;
+    std::shared_ptr<Texture> picture;  // Copy, and Triangles of a picture
+    int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+    float dstX = 0, dstY = 0, dstW = 0, dstH = 0;  // Copy, Fill
+    bool flipX = false, flipY = false;
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;  // tint and alpha, or the fill colour
+    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+    struct Vertex { float x, y, u, v; std::uint8_t r, g, b, a; };
+    std::vector<Vertex> vertices;  // Triangles, three per triangle
+};
+// Receives every drawing call of the following frames (nullptr stops).
+void setDrawRecorder(std::function<void(const DrawCommand&)> recorder);
+
+// Pictures already scaled to their size on the output, so that the software
+// renderer copies them 1:1. Bounded by bytes; the least recently drawn go first.
+struct ScaledCacheStats {
+    std::size_t bytes = 0, entries = 0, hits = 0, misses = 0;
+};
+void setScaledCacheLimit(std::size_t bytes);
+std::size_t scaledCacheLimit();
+ScaledCacheStats scaledCacheStats();
+void clearScaledCache();
+// Off: opaque rectangles are blended triangles like other shapes, and pictures
+// are stretched whole by the renderer (the plain path the fast one must match).
+void setFastDrawingEnabled(bool on);
+// Bytes of decoded picture pixels held by loaded pictures and the scaled cache.
+std::size_t pictureBytes();
 
 void resetStage();
 // Offers a touch that no object took to the runtime touch listeners.

@@ -17,7 +17,7 @@ namespace platform {
 std::shared_ptr<SpriteSheet> SpriteSheet::create(const std::string& file, BaseDir dir, std::vector<SheetFrame> frames) {
     if (frames.empty()) return nullptr;
     auto tex = loadTexture(file, dir);
-    if (!tex || !tex->surface) return nullptr;
+    if (!tex || !tex->hasPixels()) return nullptr;
     for (const SheetFrame& f : frames) {
         // Every frame must be a real rectangle inside the picture.
         if (f.x < 0 || f.y < 0 || f.width <= 0 || f.height <= 0) return nullptr;

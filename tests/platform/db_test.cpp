@@ -166,3 +166,58 @@ TEST(DbRow, ReadersConvertBetweenKinds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DbTest, StatementsArePreparedOncePerSqlText) {
+    const std::string update = "UPDATE player SET coins = ?";
+    ASSERT_TRUE(db.run("INSERT INTO player (name, coins) VALUES (?, ?)", {"Ann", 1LL}));
+    std::size_t before = db.preparedCount();
+    for (long long i = 0; i < 20; ++i) ASSERT_TRUE(db.run(update, {i})) << db.lastError();
+    EXPECT_EQ(db.preparedCount(), before + 1);
+    EXPECT_EQ(asInt(db.query("SELECT coins FROM player")[0], "coins"), 19) << "each run binds its own value";
+
+    // A failed run leaves the kept statement ready for the next one.
+    EXPECT_FALSE(db.run(update, {}));
+    EXPECT_TRUE(db.run(update, {5LL}));
+    EXPECT_EQ(db.preparedCount(), before + 2) << "the UPDATE and the SELECT";
+}
+
+TEST_F(DbTest, KeptStatementsFollowSchemaChanges) {
+    ASSERT_TRUE(db.run("INSERT INTO player (name) VALUES (?)", {"Ann"}));
+    const std::string all = "SELECT * FROM player";
+    ASSERT_EQ(db.query(all).size(), 1u);
+    ASSERT_TRUE(db.exec("ALTER TABLE player ADD COLUMN zoodimx INTEGER DEFAULT 5"));
+    auto rows = db.query(all);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(asInt(rows[0], "zoodimx"), 5) << "the kept SELECT * sees the new column";
+
+    // The table dropped and made anew with other columns: the kept statements
+    // run against the new table or fail cleanly.
+    ASSERT_TRUE(db.exec("DROP TABLE player; CREATE TABLE player (id INTEGER PRIMARY KEY, name TEXT)"))
+        << db.lastError();
+    EXPECT_TRUE(db.query(all).empty());
+    EXPECT_TRUE(db.run("INSERT INTO player (name) VALUES (?)", {"Bob"})) << db.lastError();
+    rows = db.query(all);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_FALSE(has(rows[0], "zoodimx"));
+    EXPECT_FALSE(db.run("UPDATE player SET coins = ?", {1LL}));
+}
+
+TEST_F(DbTest, KeptStatementsAreBoundedAndFinalisedOnClose) {
+    for (int i = 0; i < static_cast<int>(Database::kMaxStatements) + 10; ++i)
+        ASSERT_TRUE(db.run("UPDATE player SET coins = ? WHERE id = " + std::to_string(i), {1LL})) << db.lastError();
+    EXPECT_EQ(db.cachedStatements(), Database::kMaxStatements);
+
+    // A clean close (every statement finalised) checkpoints and removes the WAL file;
+    // an open statement would keep the connection, and the file, alive.
+    ASSERT_TRUE(fs::exists(path + "-wal"));
+    db.close();
+    EXPECT_EQ(db.cachedStatements(), 0u);
+    EXPECT_FALSE(fs::exists(path + "-wal"));
+
+    ASSERT_TRUE(db.open(path));
+    EXPECT_TRUE(db.run("UPDATE player SET coins = ?", {2LL})) << db.lastError();
+}
+
+}  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/app.h"
 #include "platform/display.h"
+#include "platform/pngcompare.h"
+#include "platform/render_internal.h"
 #include "support/driver.h"
 
 using namespace platform;
@@ -10,6 +14,29 @@ namespace {
 
 struct RenderTest : ::testing::Test {
     testsupport::GameDriver driver;
+    void TearDown() override {
+        setFastDrawingEnabled(true);
+        setScaledCacheLimit(kCacheLimit);
+        clearScaledCache();
+    }
+    const std::size_t kCacheLimit = scaledCacheLimit();
+
+    // The stage drawn by the fast path and by the plain one (whole stretches,
+    // blended triangles): how the two pictures differ.
+    PngDifference fastAgainstPlain(const std::string& name, int tolerance) {
+        std::string fast = driver.documentsDir() + "/" + name + "-fast.png";
+        std::string plain = driver.documentsDir() + "/" + name + "-plain.png";
+        EXPECT_TRUE(driver.screenshot(fast));
+        setFastDrawingEnabled(false);
+        EXPECT_TRUE(driver.screenshot(plain));
+        setFastDrawingEnabled(true);
+        if (const char* keep = std::getenv("WILDNEST_KEEP_SHOTS")) {
+            std::system(("cp " + fast + " " + plain + " " + keep).c_str());
+        }
+        auto d = comparePngs(fast, plain, tolerance);
+        EXPECT_TRUE(d && d->sameSize);
+        return d.value_or(PngDifference{});
+    }
 };
 
 // Draws one of each kind of object and checks colours where they must be.
@@ -58,6 +85,113 @@ TEST_F(RenderTest, ShapesTextsAndTintsLandWhereTheyArePlaced) {
     auto grey = px(70, 280);
     EXPECT_NEAR(grey.r, 128, 2);
     EXPECT_EQ(px(220, 280), (Color{255, 255, 255, 255}));
+}
+
+TEST_F(RenderTest, OpaqueRectanglesFillTheSamePixelsAsBlendedTriangles) {
+    newRect(nullptr, 0, 0, 480, 320)->setFillColor(250, 250, 250);
+    struct Case {
+        double x, y, w, h, scale, xScale;
+    } cases[] = {
+        {10, 10, 60, 40, 1, 1},          // whole pixels
+        {90.3, 10.7, 50.5, 33.2, 1, 1},  // fractional edges
+        {170, 10, 41, 27, 1.37, 1},      // under a scaled group
+        {330, 10, 41, 27, 1.5, -1},      // mirrored
+        {10, 120, 0.4, 30, 1, 1},        // thinner than a pixel
+    };
+    for (const Case& c : cases) {
+        auto g = Group::create(nullptr);
+        g->xScale = c.scale * c.xScale;
+        g->yScale = c.scale;
+        g->x = c.xScale < 0 ? c.x + c.w * c.scale : 0;
+        auto r = newRect(g.get(), c.xScale < 0 ? 0 : c.x / c.scale, c.y / c.scale, c.w, c.h);
+        r->setFillColor(200, 40, 30);
+    }
+    // A translucent rectangle over a fill still blends.
+    auto veil = newRect(nullptr, 30, 20, 200, 30);
+    veil->setFillColor(0, 0, 255, 128);
+    auto d = fastAgainstPlain("fills", 0);
+    EXPECT_EQ(d.differing, 0) << "largest channel difference " << d.largest;
+}
+
+// Pictures scaled up across the screen edge, across a group's clip, mirrored
+// and cut from a sheet: only the part that shows is scaled, and it looks as
+// the whole stretch does.
+TEST_F(RenderTest, PicturesCrossingTheEdgeLookAsWhenStretchedWhole) {
+    newRect(nullptr, 0, 0, 480, 320)->setFillColor(255, 255, 255);
+    auto world = Group::create(nullptr);
+    world->xScale = world->yScale = 1.75;
+    auto place = [&](Group* parent, double x, double y, double xScale) {
+        auto im = newImage(parent, "alligator.png");
+        EXPECT_TRUE(im->loaded());
+        im->x = x;
+        im->y = y;
+        im->xScale = xScale;
+        return im;
+    };
+    place(world.get(), 10, 20, 1);          // over the top-left corner
+    place(world.get(), 270, 170, -1);       // mirrored, over the bottom-right corner
+    auto sheet = place(world.get(), 120, 100, 1);
+    sheet->setTexture(sheet->texture(), Bounds{40, 30, 200, 150}, 160, 120);
+    auto box = Group::create(nullptr);
+    box->clip = Bounds{300, 20, 460, 120};
+    auto clipped = place(box.get(), 300, 40, 1);
+    clipped->alpha = 0.6;
+    clipped->setFillColor(255, 200, 200);
+
+    for (std::size_t limit : {kCacheLimit, std::size_t{0}}) {
+        SCOPED_TRACE(limit ? "scaled copies cached" : "no cache: the visible part scaled");
+        setScaledCacheLimit(limit);
+        clearScaledCache();
+        // Edges may move by under a pixel (a cut source is sampled from its own
+        // corner); a misplaced, mirrored or missing part differs far more.
+        auto d = fastAgainstPlain(limit ? "edges-cached" : "edges-cut", 100);
+        EXPECT_LE(d.share(), 0.0005) << d.differing << " pixels, largest difference " << d.largest;
+        if (limit) EXPECT_GT(scaledCacheStats().entries, 0u);
+    }
+    // Nothing leaks out of the clipped group.
+    std::string shot = driver.documentsDir() + "/edges.png";
+    ASSERT_TRUE(driver.screenshot(shot));
+    EXPECT_EQ(*pngPixel(shot, 380, 125), (Color{255, 255, 255, 255}));
+    EXPECT_EQ(*pngPixel(shot, 465, 60), (Color{255, 255, 255, 255}));
+}
+
+TEST_F(RenderTest, ScaledCopiesStayWithinTheCacheBound) {
+    const std::size_t limit = 600 * 1024;
+    setScaledCacheLimit(limit);
+    clearScaledCache();
+    auto g = Group::create(nullptr);
+    // Twelve sizes of one picture: more than the bound holds.
+    for (int i = 0; i < 12; ++i) {
+        auto im = newImage(g.get(), "tree.png");
+        im->x = 20 + 35 * i;
+        im->y = 160;
+        im->xScale = im->yScale = 1.2 + 0.1 * i;
+    }
+    appRender();
+    appRender();
+    auto s = scaledCacheStats();
+    EXPECT_LE(s.bytes, limit);
+    EXPECT_GT(s.entries, 0u);
+    EXPECT_LT(s.entries, 12u);
+
+    // A frame that draws what is kept copies it again; a zoom makes new sizes.
+    for (std::size_t i = 1; i < g->numChildren(); ++i) g->child(i)->isVisible = false;
+    appRender();
+    clearScaledCache();
+    appRender();
+    appRender();
+    EXPECT_EQ(scaledCacheStats().misses, 1u);
+    EXPECT_EQ(scaledCacheStats().hits, 1u);
+    g->xScale = g->yScale = 1.1;
+    appRender();
+    EXPECT_EQ(scaledCacheStats().misses, 2u);
+    EXPECT_EQ(scaledCacheStats().entries, 2u);
+
+    // A picture too large for the bound is drawn without a kept copy.
+    setScaledCacheLimit(16 * 1024);
+    EXPECT_LE(scaledCacheStats().bytes, std::size_t{16 * 1024});
+    appRender();
+    EXPECT_EQ(scaledCacheStats().entries, 0u);
 }
 
 }  // namespace

@@ -1,0 +1,482 @@
+// The zoo screen's frame against a bare SDL2 replay of the same frame's draw
+// list, side by side in one process, and the start-up to the first zoo frame.
+//
+// The zoo is the real screen on a seeded data.db (headless, software renderer,
+// 960 x 640): habitats, buildings, decorations, sidewalk pieces and animals in
+// the proportions 25 : 25 : 150 : 100 : 100, scaled to the item count. Each
+// zoo frame is the whole engine frame (timers, frame listeners, drawing); the
+// replay copies every recorded picture whole to its place with the renderer's
+// own linear scaling, tint, alpha and clip, as a plain SDL program would.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "content/catalogue_fixture.h"
+#include "content/cataloguelookups.h"
+#include "core/database.h"
+#include "core/gamestate.h"
+#include "core/zooitems.h"
+#include "platform/app.h"
+#include "platform/render_internal.h"
+#include "platform/scene.h"
+#include "support/driver.h"
+#include "zoo/zoocage.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end());
+    return *mid;
+}
+
+const bool kSized = [] {
+    testsupport::setHeadlessSize(960, 640);
+    return true;
+}();
+
+// The rows of a zoo of `items` items, in the game's own order of kinds.
+void seedZoo(int items) {
+    struct Kind {
+        int share;
+        std::vector<const char*> names;
+    };
+    const Kind kinds[] = {
+        {25, {"desert"}},
+        {25, {"hamburger", "cottoncandy"}},
+        {150, {"tree", "cherrytree", "greenevergreen", "redbush", "ydaisy", "zebrabench"}},
+        {100, {"side2", "side5", "tile-zebraprint"}},
+        {100, {"zebra"}},
+    };
+    const int across = 60;
+    core::updatePlayerZooDimensionsDB(across, across);
+    int col = 0, row = 0, rowHeight = 1;
+    std::vector<std::pair<int, int>> habitats;
+    auto add = [&](const std::string& name, int gx, int gy) {
+        std::string category = content::getItemType(name);
+        if (category == "decoration") category = "deco";
+        long long zooid = content::getItemZooId(category, name).value_or(0);
+        long long id = core::insertZooItem(zooid, name, name + ".png", 0, 0, "Nick", category);
+        core::updateZooItem(id, "gridX", gx);
+        core::updateZooItem(id, "gridY", gy);
+        core::updateZooItem(id, "rotation", (gx + gy) % 2 ? 1 : -1);
+    };
+    for (const Kind& k : kinds) {
+        int n = (items * k.share + 200) / 400;
+        for (int i = 0; i < n; ++i) {
+            std::string name = k.names[static_cast<std::size_t>(i) % k.names.size()];
+            if (name == "zebra" && !habitats.empty()) {
+                auto h = habitats[static_cast<std::size_t>(i) % habitats.size()];
+                add(name, h.first, h.second);
+                continue;
+            }
+            auto [w, h] = content::getItemTileDimensions(name);
+            w = std::max(1, w);
+            h = std::max(1, h);
+            if (col + w > across) {
+                col = 0;
+                row += rowHeight;
+                rowHeight = 1;
+            }
+            add(name, col, row);
+            if (name == "desert") habitats.push_back({col, row});
+            col += w;
+            rowHeight = std::max(rowHeight, h);
+        }
+    }
+    core::setMoveOn(false);
+    core::setMoveID(-1);
+}
+
+// The real zoo screen on a fresh documents folder, built and drawn once.
+struct ZooRun {
+    std::unique_ptr<testsupport::GameDriver> driver;
+    explicit ZooRun(int items) {
+        driver = std::make_unique<testsupport::GameDriver>();
+        cataloguetest::buildCatalogue();
+        core::openDatabase();
+        core::createTables();
+        core::playerID = "player1";
+        core::insertFirstPlayerRows();
+        core::setZooOwner(core::playerID);
+        zoo::registerScenes();
+        seedZoo(items);
+        platform::scenes::changeScene("zoocage");
+        for (int i = 0; i < 8; ++i) platform::appFrame();
+    }
+    ~ZooRun() {
+        core::closeDatabase();
+        driver.reset();
+    }
+};
+
+// A plain SDL program's copy of the pictures of a draw list: one texture each.
+struct BareReplay {
+    SDL_Renderer* r;
+    std::vector<platform::DrawCommand> list;
+    std::map<const platform::Texture*, SDL_Texture*> textures;
+    std::size_t bytes = 0;
+
+    explicit BareReplay(SDL_Renderer* renderer) : r(renderer) {}
+    ~BareReplay() {
+        for (auto& [k, t] : textures) SDL_DestroyTexture(t);
+    }
+
+    void take(std::vector<platform::DrawCommand> cmds) {
+        list = std::move(cmds);
+        for (auto& c : list)
+            if (c.picture && !textures.count(c.picture.get())) textures[c.picture.get()] = copyOf(*c.picture);
+    }
+
+    SDL_Texture* copyOf(platform::Texture& pic) {
+        if (!pic.gpu) return nullptr;
+        Uint32 fmt = 0;
+        int access = 0;
+        SDL_QueryTexture(pic.gpu, &fmt, &access, nullptr, nullptr);
+        void* px = nullptr;
+        int pitch = 0;
+        if (access != SDL_TEXTUREACCESS_STREAMING || SDL_LockTexture(pic.gpu, nullptr, &px, &pitch) != 0)
+            return nullptr;
+        SDL_Texture* t = SDL_CreateTexture(r, fmt, SDL_TEXTUREACCESS_STATIC, pic.width, pic.height);
+        if (t) {
+            SDL_UpdateTexture(t, nullptr, px, pitch);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+            bytes += static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height) * 4;
+        }
+        SDL_UnlockTexture(pic.gpu);
+        return t;
+    }
+
+    void frame() {
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        std::vector<SDL_Vertex> verts;
+        for (const auto& c : list) {
+            SDL_Rect clip{c.clipX, c.clipY, c.clipW, c.clipH};
+            SDL_RenderSetClipRect(r, &clip);
+            SDL_Texture* t = c.picture ? textures[c.picture.get()] : nullptr;
+            switch (c.kind) {
+                case platform::DrawCommand::Kind::Copy: {
+                    if (!t) break;
+                    SDL_Rect src{c.srcX, c.srcY, c.srcW, c.srcH};
+                    SDL_FRect dst{c.dstX, c.dstY, c.dstW, c.dstH};
+                    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+                    SDL_SetTextureAlphaMod(t, c.a);
+                    int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+                    if (flip)
+                        SDL_RenderCopyExF(r, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+                    else
+                        SDL_RenderCopyF(r, t, &src, &dst);
+                    break;
+                }
+                case platform::DrawCommand::Kind::Fill: {
+                    SDL_FRect dst{c.dstX, c.dstY, c.dstW, c.dstH};
+                    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+                    SDL_RenderFillRectF(r, &dst);
+                    break;
+                }
+                case platform::DrawCommand::Kind::Triangles: {
+                    verts.clear();
+                    for (auto& v : c.vertices) verts.push_back({{v.x, v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}});
+                    // One call per triangle, as the shapes are drawn.
+                    for (std::size_t i = 0; i + 2 < verts.size(); i += 3)
+                        SDL_RenderGeometry(r, t, verts.data() + i, 3, nullptr, 0);
+                    break;
+                }
+            }
+        }
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_RenderFlush(r);
+    }
+};
+
+std::vector<platform::DrawCommand> recordFrame() {
+    std::vector<platform::DrawCommand> cmds;
+    platform::setDrawRecorder([&](const platform::DrawCommand& c) { cmds.push_back(c); });
+    platform::appRender();
+    platform::setDrawRecorder(nullptr);
+    return cmds;
+}
+
+void BM_ZooFrameAgainstBareReplay(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    ZooRun run(items);
+    SDL_Renderer* r = platform::drawRenderer();
+    if (!r || !zoo::zooScreen()) {
+        state.SkipWithError("the zoo screen did not open");
+        return;
+    }
+    BareReplay bare(r);
+    bare.take(recordFrame());
+    for (int i = 0; i < 5; ++i) {  // both sides warm
+        platform::appFrame();
+        bare.frame();
+    }
+    std::vector<double> zooMs, bareMs;
+    std::size_t peakZoo = platform::pictureBytes();
+    int n = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        platform::appFrame();
+        auto t1 = Clock::now();
+        bare.frame();
+        auto t2 = Clock::now();
+        zooMs.push_back(ms(t1 - t0));
+        bareMs.push_back(ms(t2 - t1));
+        peakZoo = std::max(peakZoo, platform::pictureBytes());
+        // The replay follows the frame as the walkers move.
+        if (++n % 30 == 0) {
+            state.PauseTiming();
+            bare.take(recordFrame());
+            state.ResumeTiming();
+        }
+    }
+    double z = median(zooMs), b = median(bareMs);
+    state.counters["zoo_ms"] = z;
+    state.counters["bare_ms"] = b;
+    state.counters["ratio"] = b > 0 ? z / b : 0;
+    state.counters["draws"] = static_cast<double>(bare.list.size());
+    int visible = 0;
+    for (auto& c : bare.list) {
+        SDL_FRect d{c.dstX, c.dstY, c.dstW, c.dstH}, cl{float(c.clipX), float(c.clipY), float(c.clipW), float(c.clipH)};
+        if (c.kind == platform::DrawCommand::Kind::Triangles || SDL_HasIntersectionF(&d, &cl)) ++visible;
+    }
+    state.counters["visible_draws"] = visible;
+    // Decoded pixels held (the zoo's pictures and scaled copies; the replay's textures).
+    state.counters["zoo_pixels_MB"] = static_cast<double>(peakZoo) / (1 << 20);
+    state.counters["bare_pixels_MB"] = static_cast<double>(bare.bytes) / (1 << 20);
+    auto s = platform::scaledCacheStats();
+    state.counters["cache_MB"] = static_cast<double>(s.bytes) / (1 << 20);
+    state.counters["cache_hit_share"] =
+        s.hits + s.misses ? static_cast<double>(s.hits) / static_cast<double>(s.hits + s.misses) : 0;
+}
+BENCHMARK(BM_ZooFrameAgainstBareReplay)->Arg(0)->Arg(50)->Arg(150)->Arg(300)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// From a fresh engine and data.db with 300 items to the first drawn zoo frame.
+void BM_StartupToFirstZooFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        auto run = std::make_unique<ZooRun>(300);
+        benchmark::DoNotOptimize(zoo::zooScreen());
+        state.PauseTiming();
+        run.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartupToFirstZooFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// ---- peak memory: each side alone in a fresh process of this program ----
+// The zoo child runs the real screen and writes one frame's draw list with the
+// pixels of its pictures; the bare child is a plain SDL program (the same
+// headless software renderer and surface) that loads those pictures as
+// textures and replays the list. Each reports its peak resident size.
+constexpr int kMemoryFrames = 60;
+
+template <class T>
+void put(std::FILE* f, const T& v) {
+    std::fwrite(&v, sizeof v, 1, f);
+}
+template <class T>
+bool get(std::FILE* f, T& v) {
+    return std::fread(&v, sizeof v, 1, f) == 1;
+}
+
+void writeList(const std::string& path, const std::vector<platform::DrawCommand>& list) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    std::map<const platform::Texture*, int> ids;
+    std::vector<platform::Texture*> pics;
+    for (auto& c : list)
+        if (c.picture && c.picture->gpu && !ids.count(c.picture.get())) {
+            ids[c.picture.get()] = static_cast<int>(pics.size());
+            pics.push_back(c.picture.get());
+        }
+    put(f, static_cast<int>(pics.size()));
+    for (auto* p : pics) {
+        void* px = nullptr;
+        int pitch = 0;
+        put(f, p->width);
+        put(f, p->height);
+        bool locked = SDL_LockTexture(p->gpu, nullptr, &px, &pitch) == 0;
+        for (int y = 0; y < p->height; ++y) {
+            if (locked) {
+                std::fwrite(static_cast<char*>(px) + static_cast<std::ptrdiff_t>(y) * pitch, 4,
+                            static_cast<std::size_t>(p->width), f);
+            } else {
+                std::vector<char> blank(static_cast<std::size_t>(p->width) * 4);
+                std::fwrite(blank.data(), 1, blank.size(), f);
+            }
+        }
+        if (locked) SDL_UnlockTexture(p->gpu);
+    }
+    put(f, static_cast<int>(list.size()));
+    for (auto& c : list) {
+        put(f, static_cast<int>(c.kind));
+        put(f, c.picture && ids.count(c.picture.get()) ? ids[c.picture.get()] : -1);
+        put(f, std::array<int, 4>{c.srcX, c.srcY, c.srcW, c.srcH});
+        put(f, std::array<float, 4>{c.dstX, c.dstY, c.dstW, c.dstH});
+        put(f, std::array<int, 4>{c.clipX, c.clipY, c.clipW, c.clipH});
+        put(f, std::array<std::uint8_t, 6>{c.r, c.g, c.b, c.a, c.flipX, c.flipY});
+        put(f, static_cast<int>(c.vertices.size()));
+        for (auto& v : c.vertices) put(f, v);
+    }
+    std::fclose(f);
+}
+
+int zooChild(int items, const std::string& out) {
+    ZooRun run(items);
+    for (int i = 0; i < kMemoryFrames; ++i) platform::appFrame();
+    writeList(out, recordFrame());
+    return 0;
+}
+
+int bareChild(const std::string& in) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_Init(0) != 0) return 1;
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Renderer* r = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    std::FILE* f = std::fopen(in.c_str(), "rb");
+    if (!r || !f) return 1;
+    BareReplay bare(r);
+    int n = 0;
+    get(f, n);
+    std::vector<std::shared_ptr<platform::Texture>> pics;
+    std::vector<char> row;
+    for (int i = 0; i < n; ++i) {
+        auto p = std::make_shared<platform::Texture>();
+        get(f, p->width);
+        get(f, p->height);
+        SDL_Texture* t =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, p->width, p->height);
+        row.resize(static_cast<std::size_t>(p->width) * 4);
+        for (int y = 0; y < p->height; ++y) {
+            if (std::fread(row.data(), 1, row.size(), f) != row.size()) return 1;
+            SDL_Rect line{0, y, p->width, 1};
+            if (t) SDL_UpdateTexture(t, &line, row.data(), p->width * 4);
+        }
+        if (t) {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        }
+        bare.textures[p.get()] = t;
+        pics.push_back(p);
+    }
+    get(f, n);
+    for (int i = 0; i < n; ++i) {
+        platform::DrawCommand c;
+        int kind = 0, pic = -1, verts = 0;
+        std::array<int, 4> src{}, clip{};
+        std::array<float, 4> dst{};
+        std::array<std::uint8_t, 6> col{};
+        get(f, kind);
+        get(f, pic);
+        get(f, src);
+        get(f, dst);
+        get(f, clip);
+        get(f, col);
+        get(f, verts);
+        c.kind = static_cast<platform::DrawCommand::Kind>(kind);
+        if (pic >= 0 && pic < static_cast<int>(pics.size())) c.picture = pics[static_cast<std::size_t>(pic)];
+        std::tie(c.srcX, c.srcY, c.srcW, c.srcH) = std::tuple(src[0], src[1], src[2], src[3]);
+        std::tie(c.dstX, c.dstY, c.dstW, c.dstH) = std::tuple(dst[0], dst[1], dst[2], dst[3]);
+        std::tie(c.clipX, c.clipY, c.clipW, c.clipH) = std::tuple(clip[0], clip[1], clip[2], clip[3]);
+        c.r = col[0], c.g = col[1], c.b = col[2], c.a = col[3], c.flipX = col[4], c.flipY = col[5];
+        c.vertices.resize(static_cast<std::size_t>(verts));
+        for (auto& v : c.vertices) get(f, v);
+        bare.list.push_back(std::move(c));
+    }
+    std::fclose(f);
+    for (int i = 0; i < kMemoryFrames; ++i) bare.frame();
+    return 0;
+}
+
+// Peak resident size of a fresh run of this program in that role, in MB.
+double childPeakMB(const std::string& role, const std::string& file) {
+    std::string r = "WILDNEST_BENCH_ROLE=" + role, fl = "WILDNEST_BENCH_FILE=" + file;
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    env.push_back(r.data());
+    env.push_back(fl.data());
+    env.push_back(nullptr);
+    std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+    char* argv[] = {exe.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, env.data()) != 0) return -1;
+    // Not wait4's ru_maxrss: Linux carries the parent's high-water mark across exec.
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    std::FILE* f = std::fopen((file + ".peak").c_str(), "r");
+    long kb = -1;
+    if (f) {
+        if (std::fscanf(f, "%ld", &kb) != 1) kb = -1;
+        std::fclose(f);
+    }
+    std::filesystem::remove(file + ".peak");
+    return kb < 0 ? -1 : static_cast<double>(kb) / 1024.0;
+}
+
+void BM_PeakMemoryZooAgainstBareReplay(benchmark::State& state) {
+    std::string file = (std::filesystem::temp_directory_path() / "wildnest-bench-drawlist.bin").string();
+    double zoo = 0, bare = 0;
+    for (auto _ : state) {
+        zoo = childPeakMB(std::to_string(state.range(0)), file);
+        bare = childPeakMB("bare", file);
+    }
+    std::filesystem::remove(file);
+    if (zoo < 0 || bare < 0) {
+        state.SkipWithError("a child run failed");
+        return;
+    }
+    state.counters["zoo_peak_MB"] = zoo;
+    state.counters["bare_peak_MB"] = bare;
+    state.counters["ratio"] = bare > 0 ? zoo / bare : 0;
+}
+BENCHMARK(BM_PeakMemoryZooAgainstBareReplay)->Arg(300)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+// A run with WILDNEST_BENCH_ROLE set is one side of the memory comparison; it
+// writes its peak resident size (kB, of this program image alone) beside the file.
+int main(int argc, char** argv) {
+    const char* role = std::getenv("WILDNEST_BENCH_ROLE");
+    const char* file = std::getenv("WILDNEST_BENCH_FILE");
+    if (role && file) {
+        int rc = std::string(role) == "bare" ? bareChild(file) : zooChild(std::atoi(role), file);
+        std::FILE* st = std::fopen("/proc/self/status", "r");
+        std::FILE* out = std::fopen((std::string(file) + ".peak").c_str(), "w");
+        char line[256];
+        while (st && out && std::fgets(line, sizeof line, st))
+            if (std::string(line).rfind("VmHWM:", 0) == 0) std::fputs(line + 6, out);
+        if (st) std::fclose(st);
+        if (out) std::fclose(out);
+        return rc;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,598 @@
+// Drawing of the display tree. Axis-aligned pictures are copied, not drawn as
+// triangles: on the software renderer from a cache of copies already scaled to
+// their size on the output (a 1:1 copy), otherwise with the source cut down to
+// the part that shows before it is scaled. Opaque axis-aligned rectangles are
+// plain fills.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "platform/render_internal.h"
+
+namespace platform {
+
+namespace {
+
+std::function<void(const DrawCommand&)>& recorder() {
+    static std::function<void(const DrawCommand&)> r;
+    return r;
+}
+
+bool& fastDrawing() {
+    static bool on = true;
+    return on;
+}
+
+SDL_Color toColor(const Color& c, double alpha) {
+    auto cl = [](double v) { return static_cast<Uint8>(std::clamp(v, 0.0, 255.0)); };
+    return {cl(c.r), cl(c.g), cl(c.b), cl(c.a * alpha)};
+}
+
+bool isSoftware(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// ---- scaled copies ----
+// Keyed by picture, source rectangle, size on the output (the scale quantised
+// to whole output pixels) and mirroring. An entry keeps a weak reference to its
+// picture so that a new picture at a freed address never finds a stale copy.
+struct ScaledKey {
+    const Texture* picture;
+    int sx, sy, sw, sh, dw, dh, flip;
+    auto tie() const { return std::tie(picture, sx, sy, sw, sh, dw, dh, flip); }
+    bool operator<(const ScaledKey& o) const { return tie() < o.tie(); }
+};
+
+struct ScaledEntry {
+    ScaledKey key;
+    std::weak_ptr<Texture> picture;
+    SDL_Texture* tex = nullptr;
+    std::size_t bytes = 0;
+};
+
+class ScaledCache {
+public:
+    std::size_t limit = 8u << 20;
+    std::size_t bytes = 0, hits = 0, misses = 0;
+    // Fresh scaling per frame is bounded so that a zoom that changes every
+    // size keeps its frames smooth: the rest is drawn directly meanwhile.
+    long long budget = 0;
+    static constexpr long long kPixelsPerFrame = 256 * 1024;
+
+    SDL_Texture* find(SDL_Renderer* r, const std::shared_ptr<Texture>& pic, const SDL_Rect& src, int dw, int dh,
+                      int flip) {
+        ScaledKey key{pic.get(), src.x, src.y, src.w, src.h, dw, dh, flip};
+        if (auto it = index_.find(key); it != index_.end()) {
+            auto e = it->second;
+            if (e->picture.lock() == pic && owner_ == r) {
+                lru_.splice(lru_.begin(), lru_, e);
+                ++hits;
+                return e->tex;
+            }
+            drop(e);
+        }
+        ++misses;
+        std::size_t need = static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4;
+        if (need > limit / 4 || budget < static_cast<long long>(dw) * dh) return nullptr;
+        if (owner_ != r) {
+            clear();
+            owner_ = r;
+        }
+        SDL_Texture* t = scale(r, *pic, src, dw, dh, flip);
+        if (!t) return nullptr;
+        budget -= static_cast<long long>(dw) * dh;
+        lru_.push_front({key, pic, t, need});
+        index_[key] = lru_.begin();
+        bytes += need;
+        trim();
+        return t;
+    }
+
+    void trim() {
+        while (bytes > limit && !lru_.empty()) drop(std::prev(lru_.end()));
+    }
+
+    void clear() {
+        while (!lru_.empty()) drop(lru_.begin());
+    }
+
+    std::size_t entries() const { return lru_.size(); }
+
+private:
+    using Iter = std::list<ScaledEntry>::iterator;
+    std::list<ScaledEntry> lru_;
+    std::map<ScaledKey, Iter> index_;
+    SDL_Renderer* owner_ = nullptr;
+
+    void drop(Iter e) {
+        if (e->tex) SDL_DestroyTexture(e->tex);
+        bytes -= e->bytes;
+        index_.erase(e->key);
+        lru_.erase(e);
+    }
+
+    static void mirror(SDL_Surface* s, int flip) {
+        auto* px = static_cast<Uint8*>(s->pixels);
+        if (flip & SDL_FLIP_HORIZONTAL)
+            for (int y = 0; y < s->h; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(px + y * s->pitch);
+                std::reverse(row, row + s->w);
+            }
+        if (flip & SDL_FLIP_VERTICAL)
+            for (int y = 0; y < s->h / 2; ++y)
+                std::swap_ranges(px + y * s->pitch, px + y * s->pitch + s->w * 4, px + (s->h - 1 - y) * s->pitch);
+    }
+
+    // The source pixels are read from the picture's own streaming texture.
+    static SDL_Texture* scale(SDL_Renderer* r, Texture& pic, const SDL_Rect& src, int dw, int dh, int flip) {
+        Uint32 fmt = 0;
+        int access = 0;
+        if (!pic.gpu || SDL_QueryTexture(pic.gpu, &fmt, &access, nullptr, nullptr) != 0 ||
+            access != SDL_TEXTUREACCESS_STREAMING || SDL_BYTESPERPIXEL(fmt) != 4)
+            return nullptr;
+        void* px = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(pic.gpu, nullptr, &px, &pitch) != 0) return nullptr;
+        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(px, pic.width, pic.height, 32, pitch, fmt);
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, fmt);
+        SDL_Rect s = src;
+        bool ok = view && out && SDL_SoftStretchLinear(view, &s, out, nullptr) == 0;
+        SDL_UnlockTexture(pic.gpu);
+        SDL_FreeSurface(view);
+        SDL_Texture* t = nullptr;
+        if (ok) {
+            mirror(out, flip);
+            t = SDL_CreateTextureFromSurface(r, out);
+            if (t) {
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+            }
+        }
+        SDL_FreeSurface(out);
+        return t;
+    }
+};
+
+ScaledCache& scaledCache() {
+    // Never destroyed: textures must go before the renderer, at shutdown.
+    static auto* c = new ScaledCache();
+    return *c;
+}
+
+struct Painter {
+    SDL_Renderer* r;
+    SDL_Rect clip;
+    bool software;
+
+    SDL_FPoint pt(const Affine& t, double x, double y) {
+        Point p = t.apply({x, y});
+        return {static_cast<float>(p.x), static_cast<float>(p.y)};
+    }
+
+    void record(DrawCommand& c) {
+        c.clipX = clip.x;
+        c.clipY = clip.y;
+        c.clipW = clip.w;
+        c.clipH = clip.h;
+        recorder()(c);
+    }
+
+    void recordTriangles(const SDL_Vertex* v, int n, const std::shared_ptr<Texture>& pic) {
+        if (!recorder()) return;
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Triangles;
+        c.picture = pic;
+        for (int i = 0; i < n; ++i)
+            c.vertices.push_back({v[i].position.x, v[i].position.y, v[i].tex_coord.x, v[i].tex_coord.y,
+                                  v[i].color.r, v[i].color.g, v[i].color.b, v[i].color.a});
+        record(c);
+    }
+
+    void triangles(const SDL_Vertex* v, int n) {
+        recordTriangles(v, n, nullptr);
+        SDL_RenderGeometry(r, nullptr, v, n, nullptr, 0);
+    }
+
+    void polygon(const Affine& t, const std::vector<Point>& poly, SDL_Color c) {
+        if (poly.size() < 3 || c.a == 0) return;
+        // One call per triangle: the software renderer reads two triangles in one
+        // call that share an edge as a rectangle, which is wrong for a fan.
+        SDL_FPoint p0 = pt(t, poly[0].x, poly[0].y);
+        for (std::size_t i = 1; i + 1 < poly.size(); ++i) {
+            SDL_Vertex v[3] = {{p0, c, {0, 0}},
+                               {pt(t, poly[i].x, poly[i].y), c, {0, 0}},
+                               {pt(t, poly[i + 1].x, poly[i + 1].y), c, {0, 0}}};
+            triangles(v, 3);
+        }
+    }
+
+    void ring(const Affine& t, const std::vector<Point>& poly, double width, SDL_Color c) {
+        if (poly.size() < 2 || c.a == 0 || width <= 0) return;
+        for (std::size_t i = 0; i < poly.size(); ++i) segment(t, poly[i], poly[(i + 1) % poly.size()], width, c);
+    }
+
+    void segment(const Affine& t, Point a, Point b, double width, SDL_Color c) {
+        double dx = b.x - a.x, dy = b.y - a.y;
+        double len = std::hypot(dx, dy);
+        if (len <= 0 || c.a == 0) return;
+        double nx = -dy / len * width / 2, ny = dx / len * width / 2;
+        // Stretch a little along the segment so corners meet.
+        double ex = dx / len * width / 2, ey = dy / len * width / 2;
+        Point q[4] = {{a.x + nx - ex, a.y + ny - ey}, {b.x + nx + ex, b.y + ny + ey},
+                      {b.x - nx + ex, b.y - ny + ey}, {a.x - nx - ex, a.y - ny - ey}};
+        SDL_Vertex v[6] = {{pt(t, q[0].x, q[0].y), c, {0, 0}}, {pt(t, q[1].x, q[1].y), c, {0, 0}},
+                           {pt(t, q[2].x, q[2].y), c, {0, 0}}, {pt(t, q[0].x, q[0].y), c, {0, 0}},
+                           {pt(t, q[2].x, q[2].y), c, {0, 0}}, {pt(t, q[3].x, q[3].y), c, {0, 0}}};
+        triangles(v, 6);
+    }
+
+    // The picture's renderer texture. The decoded pixels move into it, so each
+    // picture is held once; on the software renderer it is a streaming texture
+    // so that the scaled cache can read it.
+    SDL_Texture* gpu(Texture& tex) {
+        if (tex.gpu && tex.owner == r) return tex.gpu;
+        if (!tex.surface) return nullptr;  // the pixels went to a renderer that is gone
+        if (tex.gpu) SDL_DestroyTexture(tex.gpu);
+        tex.gpu = nullptr;
+        if (software) {
+            tex.gpu = SDL_CreateTexture(r, tex.surface->format->format, SDL_TEXTUREACCESS_STREAMING, tex.width,
+                                        tex.height);
+            if (tex.gpu && SDL_UpdateTexture(tex.gpu, nullptr, tex.surface->pixels, tex.surface->pitch) != 0) {
+                SDL_DestroyTexture(tex.gpu);
+                tex.gpu = nullptr;
+            }
+        }
+        if (!tex.gpu) tex.gpu = SDL_CreateTextureFromSurface(r, tex.surface);
+        tex.owner = r;
+        if (!tex.gpu) return nullptr;
+        SDL_SetTextureBlendMode(tex.gpu, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex.gpu, SDL_ScaleModeLinear);
+        SDL_FreeSurface(tex.surface);
+        tex.surface = nullptr;
+        return tex.gpu;
+    }
+
+    void quad(const Affine& t, Bounds b, const std::shared_ptr<Texture>& pic, float u0, float v0, float u1, float v1,
+              SDL_Color c) {
+        SDL_Texture* tx = gpu(*pic);
+        if (!tx) return;
+        SDL_Vertex v[4] = {{pt(t, b.xMin, b.yMin), c, {u0, v0}}, {pt(t, b.xMax, b.yMin), c, {u1, v0}},
+                           {pt(t, b.xMax, b.yMax), c, {u1, v1}}, {pt(t, b.xMin, b.yMax), c, {u0, v1}}};
+        if (recorder()) {
+            SDL_Vertex tri[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
+            recordTriangles(tri, 6, pic);
+        }
+        int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(r, tx, v, 4, idx, 6);
+    }
+
+    static bool axisAligned(const Affine& t) { return t.b == 0 && t.c == 0; }
+
+    // The output rectangle of local bounds under an axis-aligned transform, and
+    // which way it is mirrored.
+    static SDL_FRect place(const Affine& t, Bounds b, int& flip) {
+        double x0 = t.a * b.xMin + t.tx, x1 = t.a * b.xMax + t.tx;
+        double y0 = t.d * b.yMin + t.ty, y1 = t.d * b.yMax + t.ty;
+        flip = SDL_FLIP_NONE;
+        if (x1 < x0) {
+            std::swap(x0, x1);
+            flip |= SDL_FLIP_HORIZONTAL;
+        }
+        if (y1 < y0) {
+            std::swap(y0, y1);
+            flip |= SDL_FLIP_VERTICAL;
+        }
+        return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                static_cast<float>(y1 - y0)};
+    }
+
+    static std::vector<Point> roundedRect(Bounds b, double rad) {
+        std::vector<Point> p;
+        rad = std::min({rad, b.width() / 2, b.height() / 2});
+        if (rad <= 0) return {{b.xMin, b.yMin}, {b.xMax, b.yMin}, {b.xMax, b.yMax}, {b.xMin, b.yMax}};
+        const int seg = 6;
+        struct C { double cx, cy, a0; } cs[4] = {{b.xMax - rad, b.yMin + rad, -90},
+                                                 {b.xMax - rad, b.yMax - rad, 0},
+                                                 {b.xMin + rad, b.yMax - rad, 90},
+                                                 {b.xMin + rad, b.yMin + rad, 180}};
+        for (auto& c : cs)
+            for (int i = 0; i <= seg; ++i) {
+                double a = (c.a0 + 90.0 * i / seg) * M_PI / 180;
+                p.push_back({c.cx + rad * std::cos(a), c.cy + rad * std::sin(a)});
+            }
+        return p;
+    }
+
+    void rect(const Rect& rc, const Affine& t, double alpha) {
+        SDL_Color c = toColor(rc.fill, alpha);
+        Bounds b = rc.localBounds();
+        bool square = std::min({rc.cornerRadius, b.width() / 2, b.height() / 2}) <= 0;
+        if (square && axisAligned(t) && c.a == 255 && fastDrawing()) {
+            int flip = 0;
+            SDL_FRect d = place(t, b, flip);
+            // The pixels the triangle path fills: edges rounded down to whole pixels.
+            int x0 = static_cast<int>(std::floor(d.x)), x1 = static_cast<int>(std::floor(d.x + d.w));
+            int y0 = static_cast<int>(std::floor(d.y)), y1 = static_cast<int>(std::floor(d.y + d.h));
+            if (recorder()) {
+                DrawCommand cmd;
+                cmd.kind = DrawCommand::Kind::Fill;
+                cmd.dstX = static_cast<float>(x0);
+                cmd.dstY = static_cast<float>(y0);
+                cmd.dstW = static_cast<float>(x1 - x0);
+                cmd.dstH = static_cast<float>(y1 - y0);
+                cmd.r = c.r, cmd.g = c.g, cmd.b = c.b, cmd.a = c.a;
+                record(cmd);
+            }
+            if (x1 > x0 && y1 > y0) {
+                SDL_Rect px{x0, y0, x1 - x0, y1 - y0};
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+                SDL_RenderFillRect(r, &px);
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            }
+        } else {
+            auto poly = roundedRect(b, rc.cornerRadius);
+            polygon(t, poly, c);
+        }
+        if (rc.strokeWidth > 0) ring(t, roundedRect(b, rc.cornerRadius), rc.strokeWidth, toColor(rc.stroke, alpha));
+    }
+
+    void image(const Image& im, const Affine& t, double alpha) {
+        Bounds b = im.localBounds();
+        auto pic = im.texture();
+        if (!pic || !pic->hasPixels()) {
+            // A visible stand-in for a picture that could not be loaded.
+            polygon(t, roundedRect(b, 0), toColor({255, 0, 255, 200}, alpha));
+            segment(t, {b.xMin, b.yMin}, {b.xMax, b.yMax}, 2, toColor({0, 0, 0, 255}, alpha));
+            segment(t, {b.xMax, b.yMin}, {b.xMin, b.yMax}, 2, toColor({0, 0, 0, 255}, alpha));
+            return;
+        }
+        SDL_Color c = toColor(im.fill, alpha);
+        if (c.a == 0) return;
+        SDL_Rect src{0, 0, pic->width, pic->height};
+        if (im.source) {
+            src = {static_cast<int>(std::lround(im.source->xMin)), static_cast<int>(std::lround(im.source->yMin)),
+                   static_cast<int>(std::lround(im.source->width())),
+                   static_cast<int>(std::lround(im.source->height()))};
+        }
+        if (!axisAligned(t) || src.w <= 0 || src.h <= 0) {
+            quad(t, b, pic, static_cast<float>(src.x) / pic->width, static_cast<float>(src.y) / pic->height,
+                 static_cast<float>(src.x + src.w) / pic->width, static_cast<float>(src.y + src.h) / pic->height,
+                 c);
+            return;
+        }
+        int flip = 0;
+        SDL_FRect dst = place(t, b, flip);
+        if (recorder()) {
+            DrawCommand cmd;
+            cmd.picture = pic;
+            cmd.srcX = src.x, cmd.srcY = src.y, cmd.srcW = src.w, cmd.srcH = src.h;
+            cmd.dstX = dst.x, cmd.dstY = dst.y, cmd.dstW = dst.w, cmd.dstH = dst.h;
+            cmd.flipX = flip & SDL_FLIP_HORIZONTAL;
+            cmd.flipY = flip & SDL_FLIP_VERTICAL;
+            cmd.r = c.r, cmd.g = c.g, cmd.b = c.b, cmd.a = c.a;
+            record(cmd);
+        }
+        copy(pic, src, dst, flip, c);
+    }
+
+    void copy(const std::shared_ptr<Texture>& pic, const SDL_Rect& src, const SDL_FRect& dst, int flip,
+              SDL_Color c) {
+        // Nothing to do for what lies outside the clip.
+        SDL_FRect cl{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
+                     static_cast<float>(clip.h)};
+        SDL_FRect vis;
+        if (!SDL_IntersectFRect(&dst, &cl, &vis)) return;
+        SDL_Texture* tx = gpu(*pic);
+        if (!tx) return;
+        auto tint = [&](SDL_Texture* t) {
+            SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(t, c.a);
+        };
+        if (!fastDrawing()) {
+            tint(tx);
+            SDL_RenderCopyExF(r, tx, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+        // Whole output pixels, as the renderer rounds a float rectangle.
+        int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+        if (dw <= 0 || dh <= 0) return;
+        SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), dw, dh};
+        if (dw == src.w && dh == src.h && flip == SDL_FLIP_NONE) {
+            tint(tx);
+            SDL_RenderCopy(r, tx, &src, &at);
+            return;
+        }
+        if (software) {
+            if (SDL_Texture* scaled = scaledCache().find(r, pic, src, dw, dh, flip)) {
+                tint(scaled);
+                SDL_RenderCopy(r, scaled, nullptr, &at);
+                return;
+            }
+        }
+        // Scale only the source pixels that reach the visible part (whole pixels,
+        // so the scale stays as it was).
+        double kx = src.w / static_cast<double>(dst.w), ky = src.h / static_cast<double>(dst.h);
+        auto cut = [](double from, double to, int s0, int len, bool mirrored, double k, double d0) {
+            // The source span [a, b) covering output [from, to).
+            double a = (from - d0) * k, b = (to - d0) * k;
+            if (mirrored) std::tie(a, b) = std::make_pair(len - b, len - a);
+            int ia = std::clamp(static_cast<int>(std::floor(a)), 0, len);
+            int ib = std::clamp(static_cast<int>(std::ceil(b)), 0, len);
+            double o0 = mirrored ? d0 + (len - ib) / k : d0 + ia / k;
+            return std::make_tuple(s0 + ia, ib - ia, o0, (ib - ia) / k);
+        };
+        auto [sx, sw, ox, ow] = cut(vis.x, vis.x + vis.w, src.x, src.w, flip & SDL_FLIP_HORIZONTAL, kx, dst.x);
+        auto [sy, sh, oy, oh] = cut(vis.y, vis.y + vis.h, src.y, src.h, flip & SDL_FLIP_VERTICAL, ky, dst.y);
+        if (sw <= 0 || sh <= 0) return;
+        SDL_Rect part{sx, sy, sw, sh};
+        SDL_FRect out{static_cast<float>(ox), static_cast<float>(oy), static_cast<float>(ow), static_cast<float>(oh)};
+        tint(tx);
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(r, tx, &part, &out);
+        else
+            SDL_RenderCopyExF(r, tx, &part, &out, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+
+    void drawText(const Text& txt, const Affine& t, double alpha) {
+        // Lines are drawn at the output resolution for sharp text.
+        double sx = std::hypot(t.a, t.b);
+        int px = std::max(1, static_cast<int>(std::lround(txt.size() * sx)));
+        TTF_Font* f = fontAt(txt.font(), px);
+        if (!f) return;
+        struct Cache {
+            int px = 0;
+            std::vector<std::string> lines;
+            std::vector<std::shared_ptr<Texture>> tex;
+        };
+        auto cache = std::static_pointer_cast<Cache>(txt.renderCache);
+        if (!cache || cache->px != px || cache->lines != txt.lines()) {
+            cache = std::make_shared<Cache>();
+            cache->px = px;
+            cache->lines = txt.lines();
+            for (auto& line : txt.lines()) {
+                auto tex = std::make_shared<Texture>();
+                if (!line.empty()) {
+                    SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+                    if (s) {
+                        tex->surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+                        SDL_FreeSurface(s);
+                        if (tex->surface) {
+                            tex->width = tex->surface->w;
+                            tex->height = tex->surface->h;
+                        }
+                    }
+                }
+                cache->tex.push_back(tex);
+            }
+            txt.renderCache = cache;
+        }
+        Bounds b = txt.localBounds();
+        double lineH = txt.lines().empty() ? 0 : b.height() / static_cast<double>(txt.lines().size());
+        auto drawLines = [&](double ox, double oy, const Color& col) {
+            for (std::size_t i = 0; i < cache->tex.size(); ++i) {
+                auto& tex = cache->tex[i];
+                if (!tex->hasPixels()) continue;
+                double w = measureText(txt.font(), txt.size(), cache->lines[i]).width;
+                double left = b.xMin;
+                if (txt.align() == TextAlign::Center) left = b.xMin + (b.width() - w) / 2;
+                if (txt.align() == TextAlign::Right) left = b.xMax - w;
+                Bounds lb{left + ox, b.yMin + lineH * static_cast<double>(i) + oy, 0, 0};
+                lb.xMax = lb.xMin + w;
+                lb.yMax = lb.yMin + lineH;
+                quad(t, lb, tex, 0, 0, 1, 1, toColor(col, alpha));
+            }
+        };
+        if (txt.embossed) {
+            drawLines(1, 1, txt.highlight);
+            drawLines(-1, -1, txt.shadow);
+        }
+        drawLines(0, 0, txt.fill);
+    }
+
+    void draw(const DisplayObject& o, const Affine& parentT, double parentAlpha) {
+        if (!o.isVisible || o.alpha <= 0 || o.isRemoved()) return;
+        Affine t = parentT * o.localTransform();
+        double alpha = parentAlpha * std::clamp(o.alpha, 0.0, 1.0);
+        switch (o.drawKind()) {
+            case DrawKind::Group: {
+                auto& g = static_cast<const Group&>(o);
+                SDL_Rect outer = clip;
+                if (g.clip) {
+                    Point a = t.apply({g.clip->xMin, g.clip->yMin}), b = t.apply({g.clip->xMax, g.clip->yMax});
+                    SDL_Rect cr{static_cast<int>(std::floor(std::min(a.x, b.x))),
+                                static_cast<int>(std::floor(std::min(a.y, b.y))),
+                                static_cast<int>(std::ceil(std::fabs(b.x - a.x))),
+                                static_cast<int>(std::ceil(std::fabs(b.y - a.y)))};
+                    if (!SDL_IntersectRect(&cr, &outer, &clip)) clip = {outer.x, outer.y, 0, 0};
+                    SDL_RenderSetClipRect(r, &clip);
+                }
+                // Drawing runs no game code, so the child list cannot change meanwhile.
+                for (const auto& c : g.children()) draw(*c, t, alpha);
+                if (g.clip) {
+                    clip = outer;
+                    SDL_RenderSetClipRect(r, &clip);
+                }
+                return;
+            }
+            case DrawKind::Rect:
+                rect(static_cast<const Rect&>(o), t, alpha);
+                return;
+            case DrawKind::Circle: {
+                auto& ci = static_cast<const Circle&>(o);
+                std::vector<Point> poly;
+                int n = std::clamp(static_cast<int>(ci.radius), 16, 64);
+                for (int i = 0; i < n; ++i) {
+                    double a = 2 * M_PI * i / n;
+                    poly.push_back({ci.radius * std::cos(a), ci.radius * std::sin(a)});
+                }
+                polygon(t, poly, toColor(ci.fill, alpha));
+                if (ci.strokeWidth > 0) ring(t, poly, ci.strokeWidth, toColor(ci.stroke, alpha));
+                return;
+            }
+            case DrawKind::Line: {
+                auto& ln = static_cast<const Line&>(o);
+                for (std::size_t i = 1; i < ln.points.size(); ++i)
+                    segment(t, ln.points[i - 1], ln.points[i], ln.lineWidth, toColor(ln.fill, alpha));
+                return;
+            }
+            case DrawKind::Image:
+                image(static_cast<const Image&>(o), t, alpha);
+                return;
+            case DrawKind::Text:
+                drawText(static_cast<const Text&>(o), t, alpha);
+                return;
+        }
+    }
+};
+
+SDL_Renderer*& lastRenderer() {
+    static SDL_Renderer* r = nullptr;
+    return r;
+}
+
+}  // namespace
+
+void drawDisplayTree(SDL_Renderer* r, const Affine& view, const SDL_Rect& screen) {
+    lastRenderer() = r;
+    Painter p{r, screen, isSoftware(r)};
+    scaledCache().budget = ScaledCache::kPixelsPerFrame;
+    SDL_RenderSetClipRect(r, &screen);
+    p.draw(stage(), view, 1);
+    // The frame is complete when this returns (the renderer may batch).
+    SDL_RenderFlush(r);
+}
+
+SDL_Renderer* drawRenderer() { return lastRenderer(); }
+
+void setDrawRecorder(std::function<void(const DrawCommand&)> rec) { recorder() = std::move(rec); }
+
+void setScaledCacheLimit(std::size_t bytes) {
+    scaledCache().limit = bytes;
+    scaledCache().trim();
+}
+std::size_t scaledCacheLimit() { return scaledCache().limit; }
+
+ScaledCacheStats scaledCacheStats() {
+    auto& c = scaledCache();
+    return {c.bytes, c.entries(), c.hits, c.misses};
+}
+
+void clearScaledCache() {
+    auto& c = scaledCache();
+    c.clear();
+    c.hits = c.misses = 0;
+}
+
+void setFastDrawingEnabled(bool on) { fastDrawing() = on; }
+
+std::size_t pictureBytes() { return loadedPictureBytes() + scaledCache().bytes; }
+
+}  // namespace platform
