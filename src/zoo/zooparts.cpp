@@ -16,6 +16,7 @@ void createOptionsMenu() {}
 
 bool pinchZoom(platform::TouchEvent&) { return false; }
 void cleanPinchZoom() {}
+void autoLocateItem(const ZooItemPtr&) {}
 bool getGridPositionFN(platform::TouchEvent&) { return false; }
 
 
