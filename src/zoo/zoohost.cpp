@@ -28,6 +28,7 @@ std::shared_ptr<ZooHost> ZooHost::make() { return std::shared_ptr<ZooHost>(new Z
 platform::GroupPtr ZooHost::hostGroup() { return std::static_pointer_cast<platform::Group>(shared_from_this()); }
 
 void ZooHost::open() {
+    ++opens_;
     auto* s = liveScreen();
     if (!s) return;
     setShown(s->mainGroup, false);
@@ -46,6 +47,8 @@ void ZooHost::open() {
 }
 
 void ZooHost::close() {
+    // Another overlay is still open on the host: the map stays hidden for it.
+    if (opens_ > 0 && --opens_ > 0) return;
     auto* s = liveScreen();
     if (!s) return;
     const bool owner = core::isZooOwner();

@@ -67,7 +67,8 @@ public:
     static std::shared_ptr<ZooHost> make();
 
     // ui::Host: overlays go into this group. open hides the map, the zoo's
-    // buttons and the HUD bar and stops the main loop; close brings them back
+    // buttons, the options menu and the HUD bar and stops the main loop; the
+    // close of the last overlay open brings them back (the menu stays hidden)
     // and starts the loop again (exactly one registration).
     platform::GroupPtr hostGroup() override;
     void open() override;
@@ -89,12 +90,15 @@ public:
     bool isDialogOpen(MapDialog dialog) const { return dialogs_.count(dialog) > 0; }
     // An overlay or a dialog over the map is open: pan and pinch are ignored.
     bool isModal() const { return hasOpenOverlay() || !dialogs_.empty(); }
+    // Overlays opened and not yet ended.
+    int openCount() const { return opens_; }
 
 protected:
     ZooHost() = default;
 
 private:
     std::set<MapDialog> dialogs_;
+    int opens_ = 0;
 };
 using ZooHostPtr = std::shared_ptr<ZooHost>;
 
