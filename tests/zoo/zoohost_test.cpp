@@ -254,7 +254,8 @@ TEST_F(ZooHost, TeardownWithOpenOverlaysLeavesNothingRunning) {
     other->handBackTo<zoo::ZooHost>([](zoo::ZooHost& h) { h.buyZeduVideOption({}); }, 11);
     driver.step(2);
 
-    zoo::tearDownZooScreen();
+    // An overlay that switches scene itself has the host tear the screen down first.
+    zs().screenGroup->cleanup();
     ASSERT_TRUE(platform::scenes::changeScene("blank"));
     driver.step(20);
     EXPECT_EQ(zoo::zooScreen(), nullptr);

@@ -8,6 +8,7 @@
 #include "core/zooitems.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
+#include "platform/webpage.h"
 #include "ui/gamebar.h"
 #include "ui/overlay.h"
 #include "zoo/zoocage.h"
@@ -213,13 +214,18 @@ TEST_F(OptionsMenu, SceneEntriesTearTheScreenDown) {
 }
 
 TEST_F(OptionsMenu, HelpOpensTheWebPopupOverTheScreen) {
+    platform::webpage::reset();
     enterZoo();
     openMenu();
-    const auto children = zs().rootGroup->numChildren();
     ASSERT_TRUE(driver.tapName("options help"));
-    driver.step(30);
-    EXPECT_GT(zs().rootGroup->numChildren(), children);
-    EXPECT_TRUE(driver.shownByText("help.html") || driver.findByName("web"));
+    // The game's own help page, offered to the system browser.
+    ASSERT_TRUE(driver.stepUntilNameShown("webopenbutton", 60));
+    EXPECT_EQ(driver.findByName("webpanel")->parent(), zs().rootGroup.get());
+    ASSERT_TRUE(driver.tapName("webopenbutton"));
+    ASSERT_EQ(platform::webpage::openedPages().size(), 1u);
+    const std::string page = platform::webpage::openedPages()[0];
+    EXPECT_EQ(page.substr(0, 7), "file://");
+    EXPECT_EQ(page.substr(page.size() - 10), "/help.html");
     EXPECT_FALSE(zs().screenGroup->hasOpenOverlay());
 }
 
