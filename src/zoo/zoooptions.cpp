@@ -202,6 +202,31 @@ void popIn(const platform::GroupPtr& menu) {
     }
 }
 
+// The options button's release: the menu comes to the front and pops in.
+void openOptionsMenu(platform::TouchEvent& event) {
+    auto* s = liveZooScreen();
+    if (!s || !s->optionsMenu) return;
+    if (s->backButton) s->backButton->isVisible = false;
+    if (s->optionsCloseButton) s->optionsCloseButton->isVisible = true;
+    s->optionsMenu->toFront();
+
+    if (core::tutorialMode == 1) {
+        core::setTutorialMode(2);
+        // The arrow points at the store entry.
+        auto& arrow = s->tutorialArrow;
+        if (arrow.image && !arrow.image->isRemoved() && arrow.image->isVisible) {
+            arrow.image->x = 160;
+            arrow.image->y = 150;
+            if (arrow.ref) platform::cancelTransition(arrow.ref);
+            arrow.ref = 0;
+            arrow.mode = 2;
+            arrow.image->toFront();
+        }
+    }
+    popIn(s->optionsMenu);
+    if (s->localVars.pinchZoomOn) pinchZoom(event);
+}
+
 }  // namespace
 
 // ---- Screen buttons ------------------------------------------------------------------
@@ -231,17 +256,15 @@ void createBackButton() {
 }
 
 bool backButtonTouch(platform::TouchEvent& event) {
-    if (event.phase == platform::TouchPhase::Began) {
-        vibrateIfOn();
-        return true;
-    }
-    if (event.phase != platform::TouchPhase::Ended || !isTap(event, kButtonTapLimit)) return true;
-    if (!liveZooScreen()) return true;
-    const std::string scene = returnScene(core::visitMode);
-    core::setZooOwner(core::playerID);
-    core::setVisitMode(0);
-    leaveZooScreenFor(scene);
-    return true;
+    static const platform::TouchListener listener = releaseListener(
+        [](platform::TouchEvent&) {
+            const std::string scene = returnScene(core::visitMode);
+            core::setZooOwner(core::playerID);
+            core::setVisitMode(0);
+            leaveZooScreenFor(scene);
+        },
+        true);
+    return listener(event);
 }
 
 void leaveZooScreenFor(const std::string& scene) {
@@ -296,33 +319,8 @@ void createOptionsMenu() {
 }
 
 bool optionsButtonTouch(platform::TouchEvent& event) {
-    if (event.phase == platform::TouchPhase::Began) {
-        vibrateIfOn();
-        return true;
-    }
-    if (event.phase != platform::TouchPhase::Ended) return true;
-    auto* s = liveZooScreen();
-    if (!s || !s->optionsMenu) return true;
-    if (s->backButton) s->backButton->isVisible = false;
-    if (s->optionsCloseButton) s->optionsCloseButton->isVisible = true;
-    s->optionsMenu->toFront();
-
-    if (core::tutorialMode == 1) {
-        core::setTutorialMode(2);
-        // The arrow points at the store entry.
-        auto& arrow = s->tutorialArrow;
-        if (arrow.image && !arrow.image->isRemoved() && arrow.image->isVisible) {
-            arrow.image->x = 160;
-            arrow.image->y = 150;
-            if (arrow.ref) platform::cancelTransition(arrow.ref);
-            arrow.ref = 0;
-            arrow.mode = 2;
-            arrow.image->toFront();
-        }
-    }
-    popIn(s->optionsMenu);
-    if (s->localVars.pinchZoomOn) pinchZoom(event);
-    return true;
+    static const platform::TouchListener listener = releaseListener(openOptionsMenu, false);
+    return listener(event);
 }
 
 void closeOptionsMenu() {

@@ -12,6 +12,7 @@
 #include "ui/gamebar.h"
 #include "ui/overlay.h"
 #include "zoo/zoocage.h"
+#include "zoo/zoofurniture.h"
 #include "zoo/zoohost.h"
 #include "zoo/zoooptions.h"
 #include "zoo_fixture.h"
@@ -232,8 +233,17 @@ TEST_F(OptionsMenu, HelpOpensTheWebPopupOverTheScreen) {
 TEST_F(OptionsMenu, InTheTutorialOpeningTheMenuAdvancesIt) {
     core::setTutorialMode(1);
     enterZoo();
+    auto& arrow = zs().tutorialArrow;
+    arrow.image = platform::newImage(zs().rootGroup.get(), "downarrow.png");
+    arrow.mode = 1;
+    zoo::bounceTutorialArrow(arrow);
     openMenu();
     EXPECT_EQ(core::tutorialMode, 2);
+    // The arrow stands still over the store entry, above the menu.
+    EXPECT_EQ(arrow.mode, 2);
+    EXPECT_DOUBLE_EQ(arrow.image->x, 160);
+    EXPECT_DOUBLE_EQ(arrow.image->y, 150);
+    EXPECT_EQ(zs().rootGroup->children().back(), arrow.image);
     ASSERT_TRUE(driver.tapObject(zs().optionsCloseButton));
     EXPECT_EQ(core::tutorialMode, 2) << "also when the menu is closed again";
 }
