@@ -82,6 +82,16 @@ void ZooHost::addAnimalFromNursery(long long) {
 
 void ZooHost::customizeHabitat(long long, const std::string&, const std::string&) { close(); }
 
+void PurchaseForwarder::buyZooItem(const ItemInfo2& record) {
+    if (auto overlay = owner())
+        overlay->handBackTo<PurchaseHost>([record](PurchaseHost& host) { host.buyZooItem(record); });
+}
+
+void PurchaseForwarder::buyZeduVideOption(const ClubOption& record) {
+    if (auto overlay = owner())
+        overlay->handBackTo<PurchaseHost>([record](PurchaseHost& host) { host.buyZeduVideOption(record); });
+}
+
 void ZooHost::cleanup() { tearDownZooScreen(); }
 
 void ZooHost::visitOtherZoo() {

@@ -50,6 +50,16 @@ public:
     virtual void buyZeduVideOption(const ClubOption& record) = 0;
 };
 
+// The host an overlay with lists of its own (the store menu) offers them:
+// a purchase handed back by a list takes the overlay off its own host too
+// and goes on to that host's same result operation.
+class PurchaseForwarder : public ui::OverlayHost, public PurchaseHost {
+public:
+    using OverlayHost::OverlayHost;
+    void buyZooItem(const ItemInfo2& record) override;
+    void buyZeduVideOption(const ClubOption& record) override;
+};
+
 // The dialogs and menus shown over the map (not in the host): while one is
 // open the map neither pans nor zooms.
 enum class MapDialog {

@@ -60,19 +60,7 @@ public:
     StoreMenu() : Panel("Store") {}
 
 protected:
-    class Forwarding : public ui::OverlayHost, public zoo::PurchaseHost {
-    public:
-        using OverlayHost::OverlayHost;
-        void buyZooItem(const zoo::ItemInfo2& record) override {
-            if (auto store = owner())
-                store->handBackTo<zoo::PurchaseHost>([record](zoo::PurchaseHost& h) { h.buyZooItem(record); });
-        }
-        void buyZeduVideOption(const zoo::ClubOption& record) override {
-            if (auto store = owner())
-                store->handBackTo<zoo::PurchaseHost>([record](zoo::PurchaseHost& h) { h.buyZeduVideOption(record); });
-        }
-    };
-    ui::HostPtr makeHost() override { return std::make_shared<Forwarding>(*this); }
+    ui::HostPtr makeHost() override { return std::make_shared<zoo::PurchaseForwarder>(*this); }
 };
 
 struct Counts {
