@@ -4,10 +4,8 @@
 #include "core/buildsettings.h"
 #include "core/gamestate.h"
 #include "platform/json.h"
-#include "platform/scene.h"
 #include "zoo/zoobuild.h"
 #include "zoo/zoocage.h"
-#include "zoo/zooroutines.h"
 
 namespace zoo {
 
