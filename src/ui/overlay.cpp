@@ -117,10 +117,12 @@ platform::GroupPtr OverlayHost::hostGroup() {
 }
 
 void OverlayHost::open() {
+    if (++covers_ > 1) return;
     if (auto o = owner()) o->covered();
 }
 
 void OverlayHost::close() {
+    if (covers_ > 0 && --covers_ > 0) return;
     if (auto o = owner(); o && o->isOpen()) o->uncovered();
 }
 

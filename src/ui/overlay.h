@@ -41,8 +41,10 @@ public:
     virtual ~Host() = default;
     // The group the overlays' roots go into.
     virtual platform::GroupPtr hostGroup() = 0;
-    // An overlay starts; an overlay ended. Neither keeps a count: every close
-    // brings the host back, even while another overlay on it is still shown.
+    // An overlay starts; an overlay ended (closed, or its result delivered).
+    // A host counts them: it comes back only when the last one open has
+    // ended, so a second overlay opened on it keeps it covered until both
+    // are gone. A close with none counted still brings it back.
     virtual void open() = 0;
     virtual void close() = 0;
 
@@ -140,6 +142,7 @@ protected:
 
 private:
     std::weak_ptr<Overlay> owner_;
+    int covers_ = 0;
 };
 
 // A staged wait: fn runs once on the `frames`-th frame from now (at least

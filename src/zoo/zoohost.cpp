@@ -28,6 +28,7 @@ std::shared_ptr<ZooHost> ZooHost::make() { return std::shared_ptr<ZooHost>(new Z
 platform::GroupPtr ZooHost::hostGroup() { return std::static_pointer_cast<platform::Group>(shared_from_this()); }
 
 void ZooHost::open() {
+    ++opens_;
     auto* s = liveScreen();
     if (!s) return;
     setShown(s->mainGroup, false);
@@ -46,6 +47,8 @@ void ZooHost::open() {
 }
 
 void ZooHost::close() {
+    // Another overlay is still open on the host: the map stays hidden for it.
+    if (opens_ > 0 && --opens_ > 0) return;
     auto* s = liveScreen();
     if (!s) return;
     const bool owner = core::isZooOwner();
@@ -78,6 +81,16 @@ void ZooHost::addAnimalFromNursery(long long) {
 }
 
 void ZooHost::customizeHabitat(long long, const std::string&, const std::string&) { close(); }
+
+void PurchaseForwarder::buyZooItem(const ItemInfo2& record) {
+    if (auto overlay = owner())
+        overlay->handBackTo<PurchaseHost>([record](PurchaseHost& host) { host.buyZooItem(record); });
+}
+
+void PurchaseForwarder::buyZeduVideOption(const ClubOption& record) {
+    if (auto overlay = owner())
+        overlay->handBackTo<PurchaseHost>([record](PurchaseHost& host) { host.buyZeduVideOption(record); });
+}
 
 void ZooHost::cleanup() { tearDownZooScreen(); }
 

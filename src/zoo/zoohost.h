@@ -50,6 +50,16 @@ public:
     virtual void buyZeduVideOption(const ClubOption& record) = 0;
 };
 
+// The host an overlay with lists of its own (the store menu) offers them:
+// a purchase handed back by a list takes the overlay off its own host too
+// and goes on to that host's same result operation.
+class PurchaseForwarder : public ui::OverlayHost, public PurchaseHost {
+public:
+    using OverlayHost::OverlayHost;
+    void buyZooItem(const ItemInfo2& record) override;
+    void buyZeduVideOption(const ClubOption& record) override;
+};
+
 // The dialogs and menus shown over the map (not in the host): while one is
 // open the map neither pans nor zooms.
 enum class MapDialog {
@@ -67,7 +77,8 @@ public:
     static std::shared_ptr<ZooHost> make();
 
     // ui::Host: overlays go into this group. open hides the map, the zoo's
-    // buttons and the HUD bar and stops the main loop; close brings them back
+    // buttons, the options menu and the HUD bar and stops the main loop; the
+    // close of the last overlay open brings them back (the menu stays hidden)
     // and starts the loop again (exactly one registration).
     platform::GroupPtr hostGroup() override;
     void open() override;
@@ -89,12 +100,15 @@ public:
     bool isDialogOpen(MapDialog dialog) const { return dialogs_.count(dialog) > 0; }
     // An overlay or a dialog over the map is open: pan and pinch are ignored.
     bool isModal() const { return hasOpenOverlay() || !dialogs_.empty(); }
+    // Overlays opened and not yet ended.
+    int openCount() const { return opens_; }
 
 protected:
     ZooHost() = default;
 
 private:
     std::set<MapDialog> dialogs_;
+    int opens_ = 0;
 };
 using ZooHostPtr = std::shared_ptr<ZooHost>;
 

@@ -3,19 +3,14 @@
 #include "core/gamestate.h"
 #include "ui/gamebar.h"
 #include "zoo/zoocage.h"
-#include "zoo/zoovisit.h"
 
 namespace zoo {
 
-// Until the options menu is made: the back button a visitor needs to get home.
-void createZooButtons() { createBackButton(); }
-
 void createStepZoomButtons() {}
-void createBonusButton() {}
-void createOptionsMenu() {}
 
 bool pinchZoom(platform::TouchEvent&) { return false; }
 void cleanPinchZoom() {}
+void autoLocateItem(const ZooItemPtr&) {}
 bool getGridPositionFN(platform::TouchEvent&) { return false; }
 
 

@@ -48,6 +48,8 @@ void addZooRate(long long rate, long long count);
 // Pan and pinch zoom of the map group, and the end of a pinch; never takes a touch.
 bool pinchZoom(platform::TouchEvent& event);
 void cleanPinchZoom();
+// Puts an item object just placed on the map into move mode at the zoo's centre.
+void autoLocateItem(const ZooItemPtr& item);
 // Touch listener of the move-mode grid tiles.
 bool getGridPositionFN(platform::TouchEvent& event);
 

@@ -4,28 +4,10 @@
 #include "core/buildsettings.h"
 #include "core/gamestate.h"
 #include "platform/json.h"
-#include "platform/scene.h"
 #include "zoo/zoobuild.h"
 #include "zoo/zoocage.h"
-#include "zoo/zooroutines.h"
 
 namespace zoo {
-
-namespace {
-
-constexpr double kButtonTapLimit = 15;
-
-// Where the back button leads, by the screen that started the visit.
-std::string returnScene(int mode) {
-    switch (mode) {
-        case 3: return "loadzoofromzoo";
-        case 2: return "findfriend";
-        case 1: return "community";
-        default: return "zookeepers1";
-    }
-}
-
-}  // namespace
 
 void afterFetchingZooItemsInfo() {
     core::sendToBackend("getzooitems.php",
@@ -45,36 +27,6 @@ void getZooItemsCallback(const std::string& replyText) {
         core::printDebug("error grabbing zoo items ... result = false");
     showZooCageUI(reply);
     if (s->sidewalkLayer) s->sidewalkLayer->isVisible = true;
-}
-
-void createBackButton() {
-    auto* s = zooScreen();
-    if (!s || s->tornDown || s->backButton) return;
-    auto button = platform::newImage(s->rootGroup.get(), "close.png");
-    button->name = "backButton";
-    button->x = 450;
-    button->y = 20;
-    button->isVisible = !core::isZooOwner() && !core::moveOn;
-    button->addTouchListener(backButtonTouch);
-    s->backButton = button;
-}
-
-bool backButtonTouch(platform::TouchEvent& event) {
-    if (event.phase == platform::TouchPhase::Began) {
-        vibrateIfOn();
-        return true;
-    }
-    if (event.phase != platform::TouchPhase::Ended || !isTap(event, kButtonTapLimit)) return true;
-    auto* s = zooScreen();
-    if (!s || s->tornDown) return true;
-    tearDownZooScreen();
-    core::setZooOwner(core::playerID);
-    std::string scene = returnScene(core::visitMode);
-    core::setVisitMode(0);
-    // Screens of later versions of the game: until they exist the way leads home.
-    if (!platform::scenes::isRegistered(scene)) scene = "loadzoofromzoo";
-    platform::scenes::changeScene(scene);
-    return true;
 }
 
 }  // namespace zoo

@@ -100,4 +100,30 @@ TEST_F(OverlayFramework, HandedBackResultsReachOnlyTheirHost) {
     EXPECT_EQ(host->calls, (std::vector<std::string>{"open 0"}));
 }
 
+// An overlay hosting others (a store over its lists) counts them like the
+// zoo host: its own widgets come back only when the last one has ended.
+TEST_F(OverlayFramework, AnOverlayAsHostIsUncoveredByTheLastClose) {
+    class Counting : public ui::Overlay {
+    public:
+        Counting() : Overlay("store") {}
+        std::vector<std::string> calls;
+
+    protected:
+        void covered() override { calls.push_back("covered"); }
+        void uncovered() override { calls.push_back("uncovered"); }
+    };
+    auto host = std::make_shared<NotingHost>();
+    auto store = std::make_shared<Counting>();
+    store->openOn(host);
+    auto first = std::make_shared<Plain>();
+    auto second = std::make_shared<Plain>();
+    first->openOn(store->asHost());
+    second->openOn(store->asHost());
+    first->close();
+    EXPECT_EQ(store->calls, (std::vector<std::string>{"covered"}));
+    second->close();
+    EXPECT_EQ(store->calls, (std::vector<std::string>{"covered", "uncovered"}));
+    EXPECT_EQ(host->calls, (std::vector<std::string>{"open 0"})) << "the store's own host is not touched";
+}
+
 }  // namespace

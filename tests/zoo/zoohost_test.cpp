@@ -60,19 +60,7 @@ public:
     StoreMenu() : Panel("Store") {}
 
 protected:
-    class Forwarding : public ui::OverlayHost, public zoo::PurchaseHost {
-    public:
-        using OverlayHost::OverlayHost;
-        void buyZooItem(const zoo::ItemInfo2& record) override {
-            if (auto store = owner())
-                store->handBackTo<zoo::PurchaseHost>([record](zoo::PurchaseHost& h) { h.buyZooItem(record); });
-        }
-        void buyZeduVideOption(const zoo::ClubOption& record) override {
-            if (auto store = owner())
-                store->handBackTo<zoo::PurchaseHost>([record](zoo::PurchaseHost& h) { h.buyZeduVideOption(record); });
-        }
-    };
-    ui::HostPtr makeHost() override { return std::make_shared<Forwarding>(*this); }
+    ui::HostPtr makeHost() override { return std::make_shared<zoo::PurchaseForwarder>(*this); }
 };
 
 struct Counts {
@@ -158,25 +146,49 @@ TEST_F(ZooHost, StackedOverlaysCloseInOrder) {
     EXPECT_EQ(running(), before);
 }
 
-// Any close brings the map and the loop back, even while another overlay
-// opened on the zoo host is still shown; the stack still knows it.
-TEST_F(ZooHost, TwoOverlaysOnTheZooHost) {
+// The host counts its overlays: with two opened on it one after the other
+// (the gift picker opening the coins menu), the map, HUD bar and loop come
+// back only when both have gone, in either order.
+TEST_F(ZooHost, TwoOverlaysOnTheZooHostRestoreOnlyAfterBoth) {
     enterZoo();
     const Counts before = running();
-    auto gifts = openPanel(host(), "Gifts");
+    for (bool newestFirst : {false, true}) {
+        SCOPED_TRACE(newestFirst ? "newest closes first" : "oldest closes first");
+        auto gifts = openPanel(host(), "Gifts");
+        auto coins = openPanel(host(), "Coins");
+        EXPECT_EQ(zs().screenGroup->openOverlays(), (std::vector<ui::OverlayPtr>{gifts, coins}));
+        EXPECT_EQ(zs().screenGroup->openCount(), 2);
+
+        (newestFirst ? coins : gifts)->close();
+        EXPECT_FALSE(mapShown()) << "the other overlay still covers the map";
+        EXPECT_EQ(zs().mainLoopListener, 0u);
+        EXPECT_FALSE(ui::gamebar::current());
+        EXPECT_TRUE(zs().screenGroup->isModal());
+
+        (newestFirst ? gifts : coins)->close();
+        EXPECT_TRUE(mapShown());
+        EXPECT_TRUE(ui::gamebar::current());
+        EXPECT_FALSE(zs().screenGroup->isModal());
+        EXPECT_EQ(running(), before) << "the main loop is registered once";
+    }
+    // A stray close with nothing open still brings everything back, once.
+    host()->close();
+    EXPECT_EQ(zs().screenGroup->openCount(), 0);
+    EXPECT_EQ(running(), before);
+}
+
+// One overlay closing while another hands a result back later: the result
+// is the last to end, so it brings the map back.
+TEST_F(ZooHost, AResultAfterAnotherOverlayClosedRestoresTheMap) {
+    enterZoo();
+    const Counts before = running();
+    auto picker = openPanel(host(), "Picker");
     auto coins = openPanel(host(), "Coins");
-    EXPECT_EQ(zs().screenGroup->openOverlays(), (std::vector<ui::OverlayPtr>{gifts, coins}));
-
-    gifts->close();
-    EXPECT_TRUE(mapShown());
-    EXPECT_NE(zs().mainLoopListener, 0u);
-    EXPECT_TRUE(driver.shownByText("Coins"));
-    EXPECT_EQ(zs().screenGroup->topOverlay(), coins);
-    EXPECT_TRUE(zs().screenGroup->isModal()) << "the map does not pan under the coins menu";
-
-    coins->close();
-    EXPECT_FALSE(zs().screenGroup->isModal());
-    EXPECT_EQ(running(), before) << "the main loop is registered once";
+    coins->handBackTo<zoo::ZooHost>([](zoo::ZooHost& h) { h.buyZooItem({}); }, 11, true);
+    picker->close();
+    EXPECT_FALSE(mapShown()) << "the result is still on its way";
+    ASSERT_TRUE(driver.stepUntilNameShown("grass", 11));
+    EXPECT_EQ(running(), before);
 }
 
 // A store list hands its purchase back 11 frames after the tap, with the
@@ -230,7 +242,8 @@ TEST_F(ZooHost, TeardownWithOpenOverlaysLeavesNothingRunning) {
     other->handBackTo<zoo::ZooHost>([](zoo::ZooHost& h) { h.buyZeduVideOption({}); }, 11);
     driver.step(2);
 
-    zoo::tearDownZooScreen();
+    // An overlay that switches scene itself has the host tear the screen down first.
+    zs().screenGroup->cleanup();
     ASSERT_TRUE(platform::scenes::changeScene("blank"));
     driver.step(20);
     EXPECT_EQ(zoo::zooScreen(), nullptr);
@@ -258,6 +271,18 @@ TEST_F(ZooHost, VisitingAnotherZooGoesThroughTheReloadScene) {
     ASSERT_TRUE(zs().screenGroup);
     EXPECT_FALSE(zs().screenGroup->hasOpenOverlay());
     EXPECT_FALSE(GameDriver::isShown(gifts->root()));
+
+    // The visit's back button leads home through the reload scene.
+    ASSERT_TRUE(driver.stepUntil([this] { return GameDriver::isShown(zs().backButton); }, 60));
+    ASSERT_TRUE(driver.tapObject(zs().backButton));
+    EXPECT_EQ(core::visitMode, 0);
+    EXPECT_EQ(core::currentZooOwner, core::playerID);
+    EXPECT_EQ(platform::scenes::currentSceneName(), "loadzoofromzoo");
+    ASSERT_TRUE(driver.stepUntilScene("zoocage", 20));
+    driver.step(8);
+    EXPECT_TRUE(ui::gamebar::current()) << "the own zoo, with its HUD bar";
+    EXPECT_TRUE(GameDriver::isShown(zs().optionsButton));
+    EXPECT_FALSE(GameDriver::isShown(zs().backButton));
 }
 
 }  // namespace

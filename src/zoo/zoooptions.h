@@ -1,0 +1,52 @@
+// The zoo screen's buttons and its options menu. The owner reaches every other
+// screen through the options menu (opened by the options button in the lower
+// right corner); a visitor gets a gifts button, a wall button and the back
+// button that leads out of the visited zoo. An entry opens an overlay in the
+// host by its module name, or tears the screen down and switches scene; a
+// module or scene this build does not have yet opens nothing (or leads home).
+//
+// createZooButtons, createBonusButton and createOptionsMenu are declared with
+// the other furniture in zooparts.h.
+#pragma once
+
+#include <string>
+
+#include "platform/display.h"
+
+namespace zoo {
+
+// Module names of the overlays the buttons and the menu open.
+namespace overlay {
+inline constexpr const char* kClub = "zeduvide";
+inline constexpr const char* kAwards = "awards";
+inline constexpr const char* kGifts = "zoogifts";
+inline constexpr const char* kWall = "zoowall";
+inline constexpr const char* kNursery = "nursery";
+inline constexpr const char* kNews = "zoonewsmain";
+inline constexpr const char* kStorage = "zooinventory";
+inline constexpr const char* kStore = "zoostoremain";
+inline constexpr const char* kCoins = "coinstoremain";
+inline constexpr const char* kGiftPicker = "selectgiftmodule";
+inline constexpr const char* kDailyBonus = "bonusmain";
+}  // namespace overlay
+
+// The back button "close.png" at (450, 20), made once per build: shown to a
+// visitor unless the screen was entered in move mode.
+void createBackButton();
+
+// The back button's listener: a release that moved less than 15 points tears
+// the screen down, makes the own zoo the one shown and, by visitMode (set
+// back to 0), switches to "loadzoofromzoo" (3), "findfriend" (2),
+// "community" (1) or "zookeepers1" (any other).
+bool backButtonTouch(platform::TouchEvent& event);
+
+// Tears the zoo screen down and switches to `scene`; a scene this build does
+// not have yet leads home through "loadzoofromzoo" instead.
+void leaveZooScreenFor(const std::string& scene);
+
+// The options button's listener: pops the menu in.
+bool optionsButtonTouch(platform::TouchEvent& event);
+// Hides the options menu (its close button's action).
+void closeOptionsMenu();
+
+}  // namespace zoo
