@@ -9,7 +9,6 @@
 #include "core/gamestate.h"
 #include "core/zooitems.h"
 #include "platform/db.h"
-#include "support/test_backend.h"
 #include "ui/activityindicator.h"
 #include "ui/dialog.h"
 #include "zoo/zoobuyhandlers.h"
@@ -21,17 +20,7 @@ namespace {
 
 using platform::db::asInt;
 using platform::db::asText;
-using testsupport::Params;
-
-struct Sent {
-    std::string script;
-    Params params;
-    std::string param(const std::string& name) const {
-        for (auto& [k, v] : params)
-            if (k == name) return v;
-        return "<none>";
-    }
-};
+using zootest::Sent;
 
 // The player's own zoo of 6 by 8 tiles, built and past the tutorial, with the
 // requests the game sends recorded from the moment a test starts buying.
@@ -58,16 +47,9 @@ protected:
 
     void enterAndCapture() {
         enterZoo();
-        sent.clear();
-        core::callToBackendHook = [this](const std::string& script, const std::string& params, auto, bool) {
-            sent.push_back({script, testsupport::TestBackend::parseParams(params)});
-        };
+        zootest::captureRequests(sent);
     }
-    std::vector<std::string> scripts() const {
-        std::vector<std::string> out;
-        for (auto& s : sent) out.push_back(s.script);
-        return out;
-    }
+    std::vector<std::string> scripts() const { return zootest::scriptsOf(sent); }
 
     static zoo::ItemInfo2 animal(const std::string& name, long long cost, long long bucks = 0) {
         zoo::ItemInfo2 r;
@@ -80,6 +62,16 @@ protected:
         r.zoobucks = bucks;
         r.gender = 1;
         r.nickname = "Stripes";
+        return r;
+    }
+
+    static zoo::ItemInfo2 expansion(int dimx, int dimy, long long cost, long long bucks) {
+        zoo::ItemInfo2 r;
+        r.category = "expansion";
+        r.dimx = dimx;
+        r.dimy = dimy;
+        r.cost = cost;
+        r.zoobucks = bucks;
         return r;
     }
 
@@ -399,12 +391,7 @@ TEST_F(BuyHandlers, ClubRewardWithoutRoomStaysOnOffer) {
 TEST_F(BuyHandlers, ExpansionGrowsTheZooButNeverShrinksIt) {
     enterAndCapture();
     const long long coins = core::playerCoins, bucks = core::playerBucks;
-    zoo::ItemInfo2 rec;
-    rec.category = "expansion";
-    rec.dimx = 8;
-    rec.dimy = 10;
-    rec.zoobucks = 4;
-    host().buyZooItem(rec);
+    host().buyZooItem(expansion(8, 10, 0, 4));
     EXPECT_EQ(core::zooMaxX, 7);
     EXPECT_EQ(core::zooMaxY, 9);
     auto player = core::db.query("SELECT zoodimx, zoodimy FROM player").front();
@@ -421,13 +408,10 @@ TEST_F(BuyHandlers, ExpansionGrowsTheZooButNeverShrinksIt) {
     EXPECT_EQ(count("sand"), 1);
 
     // A record narrower on one side keeps that side.
-    rec.dimx = 12;
-    rec.dimy = 6;
-    rec.zoobucks = 0;
-    rec.cost = 100;
-    host().buyZooItem(rec);
+    host().buyZooItem(expansion(12, 6, 100, 0));
     EXPECT_EQ(core::zooMaxX, 11);
     EXPECT_EQ(core::zooMaxY, 9);
+    EXPECT_EQ(core::playerCoins, coins - 100);
     EXPECT_EQ(questStep("s2"), 2);
 }
 
