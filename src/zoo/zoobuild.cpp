@@ -358,11 +358,7 @@ private:
             return;
         }
         int gridX = place.spot->col, gridY = place.spot->row;
-        if (place.relocated && owner_ && r.id) {
-            platform::Point origin = tilePoint(gridX, gridY);
-            core::updateZooItemGridPosition(*r.id, gridX, gridY);
-            core::updateZooItemPosition(*r.id, static_cast<long long>(origin.x), static_cast<long long>(origin.y));
-        }
+        if (place.relocated && owner_ && r.id) storeNewPlace(*r.id, gridX, gridY);
         if (!place.relocated && r.zooname == kEntrance) {
             s_.localVars.zooEntranceFound = true;
             s_.localVars.zooEntranceX = gridX;
@@ -432,9 +428,7 @@ private:
             long long id = core::insertZooItem(rec.zooid, rec.zooname, rec.zooimage, 0, 0, rec.title,
                                                content::getItemType(rec.zooname), 1, 0);
             if (id < 0) return false;
-            platform::Point origin = tilePoint(spot.col, spot.row);
-            core::updateZooItemGridPosition(id, spot.col, spot.row);
-            core::updateZooItemPosition(id, static_cast<long long>(origin.x), static_cast<long long>(origin.y));
+            storeNewPlace(id, spot.col, spot.row);
             // Inserting a habitat switches move mode on; this one is placed already.
             core::setMoveOn(false);
             core::setMoveID(-1);
@@ -442,24 +436,9 @@ private:
         }
         content::zooanimal::Options o;
         o.animalname = rec.zooname;
-        auto item = std::make_shared<ZooItem>();
-        item->object = content::zooanimal::create(o);
-        item->zooid = rec.zooid;
-        item->dbid = dbid;
-        item->size = kCreatedHabitatSize;
-        item->zooname = rec.zooname;
-        item->lastcollected = now_;
-        item->gridX = spot.col;
-        item->gridY = spot.row;
-        item->isMoving = 0;
-        s_.worldGroup->insert(item->object);
         int index = static_cast<int>(s_.zooAnimals.size());
-        s_.zooAnimals.push_back(item);
-        platform::Point p = getItemPosition(spot.col, spot.row, w, h);
-        item->object->x = p.x;
-        item->object->y = p.y;
-        item->object->playClip("default");
-        markItemTiles(spot.col, spot.row, w, h, 1);
+        auto item = addItemOnFootprint(s_, o, rec.zooid, dbid, spot);
+        item->lastcollected = now_;
         instances_[rec.zooname].push_back(index);
         return true;
     }
@@ -477,6 +456,34 @@ private:
 };
 
 }  // namespace
+
+void storeNewPlace(long long id, int col, int row) {
+    platform::Point origin = tilePoint(col, row);
+    core::updateZooItemGridPosition(id, col, row);
+    core::updateZooItemPosition(id, static_cast<long long>(origin.x), static_cast<long long>(origin.y));
+}
+
+ZooItemPtr addItemOnFootprint(ZooScreen& s, const content::zooanimal::Options& options, long long zooid,
+                              std::optional<long long> dbid, GridSpot spot) {
+    auto item = std::make_shared<ZooItem>();
+    item->object = content::zooanimal::create(options);
+    item->zooid = zooid;
+    item->dbid = dbid;
+    item->size = kCreatedHabitatSize;
+    item->zooname = options.animalname.value_or("");
+    item->gridX = spot.col;
+    item->gridY = spot.row;
+    item->isMoving = 0;
+    s.worldGroup->insert(item->object);
+    s.zooAnimals.push_back(item);
+    auto [w, h] = content::getItemTileDimensions(item->zooname);
+    platform::Point p = getItemPosition(spot.col, spot.row, w, h);
+    item->object->x = p.x;
+    item->object->y = p.y;
+    item->object->playClip("default");
+    markItemTiles(spot.col, spot.row, w, h, 1);
+    return item;
+}
 
 void showZooCageUI(const std::optional<platform::Json>& reply) {
     auto* s = zooScreen();

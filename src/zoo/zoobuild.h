@@ -8,10 +8,15 @@
 
 #include <optional>
 
+#include "content/zooanimal.h"
 #include "core/gamestate.h"
 #include "platform/json.h"
+#include "zoo/zooplacement.h"
 
 namespace zoo {
+
+struct ZooScreen;
+struct ZooItem;
 
 // Builds the map of the zoo shown from the live screen's `zooItemRows`, once
 // per entry of the screen: for the owner with the placed rows of the current
@@ -34,5 +39,17 @@ void showZooCageUI(const std::optional<platform::Json>& reply);
 // build leaves that row out), its other columns as received, and a `maskrgb`
 // of exactly "0,0,0" made the untinted "255,255,255,255". Empty otherwise.
 core::DataRows zooItemRowsFromReply(const platform::Json& reply);
+
+// A new place for a row: its grid position (column, row) and then the world
+// point of that origin tile as its position, each with its mirror request.
+void storeNewPlace(long long id, int col, int row);
+
+// A new item object on the footprint at `spot`, unmirrored, as the build and
+// the placements make one: made from `options` (its name is the item's),
+// size 2, put into the world group and appended to zooAnimals, standing on
+// its footprint and playing "default", its tiles taken. Its touch listener
+// and the remaining fields are the caller's.
+std::shared_ptr<ZooItem> addItemOnFootprint(ZooScreen& s, const content::zooanimal::Options& options,
+                                            long long zooid, std::optional<long long> dbid, GridSpot spot);
 
 }  // namespace zoo

@@ -4,6 +4,9 @@
 #include "platform/scene.h"
 #include "ui/activityindicator.h"
 #include "ui/gamebar.h"
+#include "core/zooitems.h"
+#include "platform/db.h"
+#include "zoo/zoobuyhandlers.h"
 #include "zoo/zoocage.h"
 #include "zoo/zooparts.h"
 
@@ -68,19 +71,52 @@ void ZooHost::close() {
     addZooEnterFrame();
 }
 
-void ZooHost::buyZooItem(const ItemInfo2&) {
+void ZooHost::buyZooItem(const ItemInfo2& record) {
     close();
     ui::activityindicator::close();
+    placeBoughtItem(record);
+    refreshGamebar();
 }
 
-void ZooHost::buyZeduVideOption(const ClubOption&) { close(); }
-
-void ZooHost::addAnimalFromNursery(long long) {
+void ZooHost::buyZeduVideOption(const ClubOption& record) {
     close();
+    buyZeduVide(record);
+    refreshGamebar();
+}
+
+void ZooHost::addAnimalFromNursery(long long dbid) {
+    close();
+    core::setZooCage(1);
+    auto rows = core::GetZooItemByDBID(dbid);
+    if (rows.empty()) return;
+    const auto& row = rows.front();
+    using platform::db::asInt;
+    using platform::db::asText;
+    ItemInfo2 rec;
+    rec.newitem = false;
+    rec.dbid = dbid;
+    rec.zooid = asInt(row, "zooid");
+    rec.zooname = asText(row, "zooname");
+    rec.zooimage = asText(row, "zooimage");
+    rec.cost = 0;
+    rec.gender = static_cast<int>(asInt(row, "gender"));
+    rec.nickname = asText(row, "nickname");
+    rec.category = core::animalCategory;
+    rec.mask = asText(row, "mask");
+    rec.maskcolor = asText(row, "maskcolor");
+    rec.maskrgb = asText(row, "maskrgb");
+    rec.status = 1;
+    if (!buyAnimal(rec)) return;  // no room: the animal stays in the nursery
+    // The request names the row by the cage it leaves.
+    core::setZooCage(2);
+    core::updateZooItemCage(dbid, 1);
     core::setZooCage(1);
 }
 
-void ZooHost::customizeHabitat(long long, const std::string&, const std::string&) { close(); }
+void ZooHost::customizeHabitat(long long dbid, const std::string& zooname, const std::string& theme) {
+    close();
+    rethemeHabitat(dbid, zooname, theme);
+}
 
 void PurchaseForwarder::buyZooItem(const ItemInfo2& record) {
     if (auto overlay = owner())

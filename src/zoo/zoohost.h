@@ -27,6 +27,9 @@ struct ItemInfo2 {
     int gender = 0;  // 0 female, 1 male
     std::string nickname;
     int status = 1;
+    // A nursery animal (newitem false): its row, and the row's colouring.
+    long long dbid = 0;
+    std::string mask, maskcolor, maskrgb;
     // Expansions: the new zoo size in tiles.
     int dimx = 0, dimy = 0;
 };

@@ -7,20 +7,48 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/catalogue_fixture.h"
 #include "content/cataloguelookups.h"
 #include "content/zooanimal.h"
+#include "core/backend.h"
 #include "core/database.h"
 #include "core/gamestate.h"
 #include "core/zooitems.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "support/driver.h"
+#include "support/test_backend.h"
 #include "zoo/isogrid.h"
 #include "zoo/zoocage.h"
 
 namespace zootest {
+
+// A request the game sent, with its parameters.
+struct Sent {
+    std::string script;
+    testsupport::Params params;
+    std::string param(const std::string& name) const {
+        for (auto& [k, v] : params)
+            if (k == name) return v;
+        return "<none>";
+    }
+};
+
+// From here on the requests the game sends are recorded into `sent` (emptied
+// first), in sending order; the caller clears core::callToBackendHook after.
+inline void captureRequests(std::vector<Sent>& sent) {
+    sent.clear();
+    core::callToBackendHook = [&sent](const std::string& script, const std::string& params, auto, bool) {
+        sent.push_back({script, testsupport::TestBackend::parseParams(params)});
+    };
+}
+inline std::vector<std::string> scriptsOf(const std::vector<Sent>& sent) {
+    std::vector<std::string> out;
+    for (auto& s : sent) out.push_back(s.script);
+    return out;
+}
 
 // An empty scene to switch to.
 class BlankScene : public platform::Scene {

@@ -32,17 +32,7 @@ namespace {
 
 using platform::db::asInt;
 using platform::db::asText;
-using testsupport::Params;
-
-struct Sent {
-    std::string script;
-    Params params;
-    std::string param(const std::string& name) const {
-        for (auto& [k, v] : params)
-            if (k == name) return v;
-        return "<none>";
-    }
-};
+using zootest::Sent;
 
 class ZooBuild : public zootest::ZooTest {
 protected:
@@ -54,18 +44,8 @@ protected:
     long long addAnimal(const std::string& name) { return addRow(name, 0, 3); }
 
     // From here on the requests the game sends are recorded, in sending order.
-    void capture() {
-        sent.clear();
-        core::callToBackendHook = [this](const std::string& script, const std::string& params, auto, bool) {
-            sent.push_back({script, testsupport::TestBackend::parseParams(params)});
-        };
-    }
-    std::vector<std::string> scripts() const {
-        std::vector<std::string> out;
-        for (auto& s : sent) out.push_back(s.script);
-        return out;
-    }
-
+    void capture() { zootest::captureRequests(sent); }
+    std::vector<std::string> scripts() const { return zootest::scriptsOf(sent); }
     zoo::ZooItemPtr itemWithId(long long id) {
         for (auto& item : zs().zooAnimals)
             if (item && item->dbid && *item->dbid == id) return item;
