@@ -267,7 +267,9 @@ TEST_F(ZooReminders, TheDailyBonusAsksTheBackendWithoutTheLoadingDialogAndPaysOn
 
     chainNow();
     EXPECT_FALSE(ui::activityindicator::isOpen()) << "asked without the loading dialog";
-    ASSERT_TRUE(driver.stepUntil([] { return n::shown(Kind::DailyBonus) != nullptr; }, 300));
+    // The reply comes in wall time, not in frames: wait for the transfer, then deliver it.
+    ASSERT_TRUE(platform::net::pumpUntilIdle(10000));
+    ASSERT_TRUE(driver.stepUntil([] { return n::shown(Kind::DailyBonus) != nullptr; }, 30));
     auto asked = backend.requestsFor("checkdailybonus.php");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked[0].decodedQuery.find("&playerid=player1&points=250&coins=" + std::to_string(coins) + "&"),
