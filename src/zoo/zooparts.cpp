@@ -10,13 +10,9 @@ namespace zoo {
 // Until the options menu is made: the back button a visitor needs to get home.
 void createZooButtons() { createBackButton(); }
 
-void createStepZoomButtons() {}
 void createBonusButton() {}
 void createOptionsMenu() {}
 
-bool pinchZoom(platform::TouchEvent&) { return false; }
-void cleanPinchZoom() {}
-bool getGridPositionFN(platform::TouchEvent&) { return false; }
 
 void zooEnterFrame(const platform::FrameEvent&) {}
 
