@@ -70,7 +70,7 @@ void detachItemTouches(ZooScreen& s, bool withCareTabsAndTrash) {
     for (auto& item : s.zooAnimals) {
         if (!item || !item->object) continue;
         if (withCareTabsAndTrash && !item->object->isVisible) continue;
-        item->object->removeAllTouchListeners();
+        item->object->removeTouchListener();
         if (withCareTabsAndTrash && item->isAnimal) {
             for (auto* tab : {&item->cleanTab, &item->feedTab, &item->collectTab})
                 if (*tab) (*tab)->removeAllTouchListeners();
@@ -87,7 +87,7 @@ void attachItemTouches(ZooScreen& s, bool withCareTabsAndTrash) {
     for (auto& item : s.zooAnimals) {
         if (!item || !item->object) continue;
         if (withCareTabsAndTrash && !item->object->isVisible) continue;
-        item->object->removeAllTouchListeners();
+        item->object->removeTouchListener();
         item->object->addTouchListener(zooItemTouch);
         if (withCareTabsAndTrash && item->isAnimal) {
             auto reattach = [](const std::shared_ptr<platform::Image>& tab, int visible,
@@ -379,20 +379,22 @@ void autoLocateItem(const ZooItemPtr& item) {
     s->movingItem = item;
     detachItemTouches(*s, false);
 
-    auto [w, h] = content::getItemTileDimensions(item->zooname);
-    releaseItemTiles(item->gridX, item->gridY, w, h, 1);
+    // A placed item is unrotated; the item's own rotation keeps a mirrored one right too.
+    const MoveGeometry g = geometryOf(*item);
+    const int w = g.w, h = g.h;
+    releaseItemTiles(item->gridX, item->gridY, w, h, g.rotation);
     const int cx = core::zooMaxX % 2 == 0 ? core::zooMaxX / 2 : (core::zooMaxX - 1) / 2;
     const int cy = core::zooMaxY % 2 == 0 ? core::zooMaxY / 2 : (core::zooMaxY - 1) / 2;
-    auto p = getItemPosition(cx, cy, w, h);
+    auto p = getItemPosition(cx, cy, w, h, g.rotation);
     item->object->x = p.x;
     item->object->y = p.y;
     item->object->alpha = 0.8;
     item->gridX = cx;
     item->gridY = cy;
     if (!s->moveVars.moveHighlight && s->worldGroup) {
-        s->moveVars.moveHighlight = newFootprintHighlight(0, 0, w, h);
+        s->moveVars.moveHighlight = newFootprintHighlight(0, 0, g.fp.W, g.fp.H);
         colourHighlight(s->moveVars.moveHighlight, false);
-        auto hp = getHighlightPosition(cx, cy, w, h);
+        auto hp = getHighlightPosition(cx, cy, w, h, g.rotation);
         s->moveVars.moveHighlight->x = hp.x;
         s->moveVars.moveHighlight->y = hp.y;
     }
