@@ -467,8 +467,8 @@ void injectWheel(double x, double y, int notches) {
         // them, the pinch's anchor, ends where it began.
         injectTouch(TouchPhase::Moved, x - end, y, kWheelFingerA);
         injectTouch(TouchPhase::Moved, x + end, y, kWheelFingerB);
-        injectTouch(TouchPhase::Ended, x + end, y, kWheelFingerB);
-        injectTouch(TouchPhase::Ended, x - end, y, kWheelFingerA);
+        injectTouch(TouchPhase::Cancelled, x + end, y, kWheelFingerB);
+        injectTouch(TouchPhase::Cancelled, x - end, y, kWheelFingerA);
     }
 }
 

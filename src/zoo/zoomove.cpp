@@ -8,6 +8,7 @@
 #include "core/translation.h"
 #include "core/zooitems.h"
 #include "platform/alerts.h"
+#include "platform/app.h"
 #include "platform/runtime.h"
 #include "quests/questengine.h"
 #include "ui/gamebar.h"
@@ -415,6 +416,8 @@ bool getGridPositionFN(platform::TouchEvent& event) {
     auto* s = liveScreen();
     auto tile = s ? isoTileOf(event.target) : nullptr;
     if (!tile) return false;
+    // The wheel's made-up fingers zoom the map; they neither drag nor paint.
+    if (platform::isWheelFinger(event.id)) return false;
     if (core::moveOn) return moveModeTouch(*s, event, tile->xGrid, tile->yGrid);
     if (paintingSidewalk()) return paintTouch(*s, event, tile->xGrid, tile->yGrid);
     return false;

@@ -8,6 +8,7 @@
 #include "core/gamestate.h"
 #include "core/zooitems.h"
 #include "platform/alerts.h"
+#include "platform/app.h"
 #include "quests/questengine.h"
 #include "quests/zooquests.h"
 #include "support/test_backend.h"
@@ -230,6 +231,36 @@ TEST_F(ZooMove, OnlyTheDraggingFingerCountsAndACancelDropsNothing) {
     EXPECT_TRUE(core::moveOn);
 }
 
+// The wheel's two fingers zoom the map over the moving item or the painted
+// grid: they neither drag, drop nor paint.
+TEST_F(ZooMove, TheWheelZoomsWithoutDraggingTheItem) {
+    auto desert = desertInMoveMode();
+    ASSERT_TRUE(desert);
+    capture();
+    auto p = tile(3, 4);
+    platform::injectWheel(p.x, p.y, 1);
+    EXPECT_NEAR(zs().mainGroup->xScale, 1.1, 1e-9);
+    EXPECT_TRUE(core::moveOn);
+    EXPECT_EQ(desert->gridX, 2);
+    EXPECT_EQ(desert->gridY, 3);
+    EXPECT_FALSE(zs().localVars.tapOverMoveItem);
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(ZooMove, TheWheelOverAnItemIsNoTap) {
+    long long id = addRow("desert", 2, 3);
+    enterZoo();
+    auto desert = itemWithId(id);
+    ASSERT_TRUE(desert);
+    if (!zootest::listens(desert->object)) desert->object->addTouchListener(zoo::zooItemTouch);
+    auto c = screenCentre(desert->object);
+    platform::injectWheel(c.x, c.y, 1);
+    EXPECT_NEAR(zs().mainGroup->xScale, 1.1, 1e-9);
+    EXPECT_FALSE(zs().careAnimal);
+    driver.tap(c.x, c.y);
+    EXPECT_EQ(zs().careAnimal, desert) << "a real tap still reaches it";
+}
+
 // A mirrored 3 x 4 stand covers 4 columns by 3 rows, in the hit test, the
 // snap and the tiles it takes.
 TEST_F(ZooMove, AMirroredItemMovesOnItsSwappedFootprint) {
@@ -334,6 +365,14 @@ TEST_F(SidewalkPainting, EachReleasePaintsATileAndDoneBuysThemAll) {
     EXPECT_FALSE(driver.findByName("sidewalkDone"));
     EXPECT_FALSE(zs().tileTable.at(0, 0).isDrawing());
     EXPECT_NE(zs().mainLoopListener, 0u);
+}
+
+TEST_F(SidewalkPainting, TheWheelPaintsNothing) {
+    startPainting(1000);
+    auto p = tile(1, 1);
+    platform::injectWheel(p.x, p.y, -2);
+    EXPECT_LT(zs().mainGroup->xScale, 1);
+    EXPECT_TRUE(zs().moveVars.paintedSidewalks.empty());
 }
 
 TEST_F(SidewalkPainting, DoneWithNothingPaintedBuysNothing) {
