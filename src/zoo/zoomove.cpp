@@ -27,11 +27,6 @@ constexpr double kMoveTapLimit = 20;
 const TileColour kCyan{0, 255, 255, 200};
 const TileColour kRed{255, 0, 0, 200};
 
-ZooScreen* liveScreen() {
-    auto* s = zooScreen();
-    return s && !s->tornDown ? s : nullptr;
-}
-
 void setShown(const platform::ObjectPtr& o, bool shown) {
     if (o) o->isVisible = shown;
 }
@@ -75,7 +70,7 @@ void detachItemTouches(ZooScreen& s, bool withCareTabsAndTrash) {
         if (withCareTabsAndTrash && item->isAnimal) {
             for (auto* tab : {&item->cleanTab, &item->feedTab, &item->collectTab})
                 if (*tab) (*tab)->removeAllTouchListeners();
-        } else if (showsCollectTab(*item) || (!withCareTabsAndTrash && item->collectVisible && item->collectTab)) {
+        } else if (showsCollectTab(*item)) {
             item->collectTab->removeAllTouchListeners();
         }
     }
@@ -367,7 +362,7 @@ bool highlightFits(const platform::GroupPtr& highlight) {
 }
 
 void autoLocateItem(const ZooItemPtr& item) {
-    auto* s = liveScreen();
+    auto* s = liveZooScreen();
     if (!s || !item || !item->object) return;
     const long long dbid = item->dbid.value_or(0);
     core::setZooItemName(item->zooname);
@@ -413,7 +408,7 @@ void autoLocateItem(const ZooItemPtr& item) {
 }
 
 bool getGridPositionFN(platform::TouchEvent& event) {
-    auto* s = liveScreen();
+    auto* s = liveZooScreen();
     auto tile = s ? isoTileOf(event.target) : nullptr;
     if (!tile) return false;
     // The wheel's made-up fingers zoom the map; they neither drag nor paint.
@@ -426,7 +421,7 @@ bool getGridPositionFN(platform::TouchEvent& event) {
 namespace buyHandlers {
 
 void sidewalk(const ItemInfo2&) {
-    auto* s = liveScreen();
+    auto* s = liveZooScreen();
     if (!s) return;
     removeZooEnterFrame();
     showGridTiles(true);
@@ -446,7 +441,7 @@ void sidewalk(const ItemInfo2&) {
 }  // namespace buyHandlers
 
 void finishSidewalkPainting() {
-    auto* s = liveScreen();
+    auto* s = liveZooScreen();
     if (!s) return;
     auto& mv = s->moveVars;
     vibrateIfOn();

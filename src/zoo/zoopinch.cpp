@@ -7,6 +7,7 @@
 #include "zoo/socialservices.h"
 #include "zoo/zoocage.h"
 #include "zoo/zooparts.h"
+#include "zoo/zooroutines.h"
 
 namespace zoo {
 
@@ -25,8 +26,8 @@ GestureSlot& slot() {
 }
 
 ZooScreen* liveScreen() {
-    auto* s = zooScreen();
-    return s && !s->tornDown && s->mainGroup ? s : nullptr;
+    auto* s = liveZooScreen();
+    return s && s->mainGroup ? s : nullptr;
 }
 
 // A dialog over the map is open: the map neither pans nor zooms.
@@ -192,7 +193,7 @@ bool pinchZoom(platform::TouchEvent& event) {
                 g.x0 = rest.x - group.x;
                 g.y0 = rest.y - group.y;
             } else {
-                platform::setFocus(nullptr, event.id);
+                if (platform::focusOf(event.id) == s->mainGroup) platform::setFocus(nullptr, event.id);
                 g.isFocus = false;
                 g.distance.reset();
                 g.xScaleOriginal.reset();

@@ -6,6 +6,7 @@
 #include "platform/runtime.h"
 #include "zoo/zoocage.h"
 #include "zoo/zooparts.h"
+#include "zoo/zooroutines.h"
 
 namespace zoo {
 
@@ -15,8 +16,8 @@ constexpr double kW = 480, kH = 320;
 constexpr double kButtonX = 25;
 
 ZooScreen* liveScreen() {
-    auto* s = zooScreen();
-    return s && !s->tornDown && s->mainGroup ? s : nullptr;
+    auto* s = liveZooScreen();
+    return s && s->mainGroup ? s : nullptr;
 }
 
 void swapButtons(ZooScreen& s, bool showZoomIn) {
