@@ -29,6 +29,9 @@ struct AppState {
     int outW = 480, outH = 320;
     double scale = 1, offX = 0, offY = 0;
     bool mouseDown = false;
+    // A modifier drag: its press point, and whether its two fingers are down.
+    bool pinchDrag = false, pinchFingersDown = false;
+    Point pressPoint;
     struct Touch { double xStart, yStart; };
     std::map<int, Touch> touches;
 };
@@ -71,24 +74,29 @@ void handleSdlEvents() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
-                    a.mouseDown = true;
                     Point p = windowToLogical(e.button.x, e.button.y);
-                    injectTouch(TouchPhase::Began, p.x, p.y, 1);
+                    injectMouseDown(p.x, p.y, (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0);
                 }
                 break;
-            case SDL_MOUSEMOTION:
-                if (a.mouseDown) {
-                    Point p = windowToLogical(e.motion.x, e.motion.y);
-                    injectTouch(TouchPhase::Moved, p.x, p.y, 1);
-                }
+            case SDL_MOUSEMOTION: {
+                Point p = windowToLogical(e.motion.x, e.motion.y);
+                injectMouseMove(p.x, p.y);
                 break;
+            }
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && a.mouseDown) {
-                    a.mouseDown = false;
+                if (e.button.button == SDL_BUTTON_LEFT) {
                     Point p = windowToLogical(e.button.x, e.button.y);
-                    injectTouch(TouchPhase::Ended, p.x, p.y, 1);
+                    injectMouseUp(p.x, p.y);
                 }
                 break;
+            case SDL_MOUSEWHEEL: {
+                int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                Point p = windowToLogical(mx, my);
+                injectWheel(p.x, p.y, notches);
+                break;
+            }
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateViewport();
                 break;
@@ -193,6 +201,66 @@ void injectTouch(TouchPhase phase, double x, double y, int id) {
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
         a.touches.erase(id);
         setFocus(nullptr, id);
+    }
+}
+
+void injectMouseDown(double x, double y, bool pinch) {
+    auto& a = app();
+    if (a.mouseDown) return;
+    a.mouseDown = true;
+    a.pinchDrag = pinch;
+    a.pinchFingersDown = false;
+    a.pressPoint = {x, y};
+    // The pinch's fingers go down at the first move, once they are apart.
+    if (!pinch) injectTouch(TouchPhase::Began, x, y, 1);
+}
+
+void injectMouseMove(double x, double y) {
+    auto& a = app();
+    if (!a.mouseDown) return;
+    if (!a.pinchDrag) {
+        injectTouch(TouchPhase::Moved, x, y, 1);
+        return;
+    }
+    const Point m{2 * a.pressPoint.x - x, 2 * a.pressPoint.y - y};
+    if (!a.pinchFingersDown) {
+        if (x == a.pressPoint.x && y == a.pressPoint.y) return;
+        a.pinchFingersDown = true;
+        injectTouch(TouchPhase::Began, x, y, 1);
+        injectTouch(TouchPhase::Began, m.x, m.y, kMirrorFingerId);
+        return;
+    }
+    injectTouch(TouchPhase::Moved, x, y, 1);
+    injectTouch(TouchPhase::Moved, m.x, m.y, kMirrorFingerId);
+}
+
+void injectMouseUp(double x, double y) {
+    auto& a = app();
+    if (!a.mouseDown) return;
+    injectMouseMove(x, y);
+    a.mouseDown = false;
+    if (!a.pinchDrag) {
+        injectTouch(TouchPhase::Ended, x, y, 1);
+    } else if (a.pinchFingersDown) {
+        injectTouch(TouchPhase::Ended, 2 * a.pressPoint.x - x, 2 * a.pressPoint.y - y, kMirrorFingerId);
+        injectTouch(TouchPhase::Ended, x, y, 1);
+    }
+    a.pinchDrag = a.pinchFingersDown = false;
+}
+
+void injectWheel(double x, double y, int notches) {
+    // Not while the mouse holds a finger down: the wheel's pair would join its gesture.
+    if (app().mouseDown) return;
+    const double start = 50, end = notches > 0 ? 55.5 : 45.5;
+    for (int k = 0; k < std::abs(notches); ++k) {
+        injectTouch(TouchPhase::Began, x - start, y, kWheelFingerA);
+        injectTouch(TouchPhase::Began, x + start, y, kWheelFingerB);
+        // Both fingers move apart (or together) evenly, so the point between
+        // them, the pinch's anchor, ends where it began.
+        injectTouch(TouchPhase::Moved, x - end, y, kWheelFingerA);
+        injectTouch(TouchPhase::Moved, x + end, y, kWheelFingerB);
+        injectTouch(TouchPhase::Cancelled, x + end, y, kWheelFingerB);
+        injectTouch(TouchPhase::Cancelled, x - end, y, kWheelFingerA);
     }
 }
 

@@ -39,6 +39,21 @@ bool saveScreenshot(const std::string& path);
 // Feeds one touch into the engine's input path, in logical screen points.
 void injectTouch(TouchPhase phase, double x, double y, int id = 1);
 
+// The desktop mouse as the device's fingers, through the same touch path,
+// in logical points. A plain drag is finger 1; a drag started with `pinch`
+// (Ctrl or Shift held at the press) is two fingers mirrored about the press
+// point. A wheel notch is one pinch step about the point: two fingers 100
+// points apart spread to 111 (in, notches > 0) or close to 91 (out), and are
+// then cancelled rather than lifted, so that no tap handler takes them for a tap.
+void injectMouseDown(double x, double y, bool pinch = false);
+void injectMouseMove(double x, double y);
+void injectMouseUp(double x, double y);
+void injectWheel(double x, double y, int notches);
+// Touch ids of the made-up fingers: the mirrored one and the wheel's pair.
+inline constexpr int kMirrorFingerId = 2;
+inline constexpr int kWheelFingerA = 11, kWheelFingerB = 12;
+inline bool isWheelFinger(int id) { return id == kWheelFingerA || id == kWheelFingerB; }
+
 // Maps window pixels to logical points (letterboxed, aspect kept).
 Point windowToLogical(double wx, double wy);
 

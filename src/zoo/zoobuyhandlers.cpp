@@ -22,6 +22,7 @@
 #include "zoo/questscreens.h"
 #include "zoo/zoobuild.h"
 #include "zoo/zoocage.h"
+#include "zoo/zoomove.h"
 #include "zoo/zooparts.h"
 #include "zoo/zooplacement.h"
 #include "zoo/zooroutines.h"
@@ -297,8 +298,6 @@ void addInvetoryItemToScene() {
     if (core::isZooOwner() && ui::gamebar::current()) ui::gamebar::setCoins(core::playerCoins);
 }
 
-void buySidewalk(const ItemInfo2&) {}
-
 void buyExpansion(const ItemInfo2& rec) {
     core::addCoins(-rec.cost);
     core::addBucks(-rec.zoobucks);
@@ -399,7 +398,7 @@ void placeBoughtItem(const ItemInfo2& record) {
     else if (c == core::buildingCategory || c == core::decoCategory)
         buyItem(record);
     else if (c == core::sidewalkCategory)
-        buySidewalk(record);
+        buyHandlers::sidewalk(record);  // painting, with move mode
 }
 
 }  // namespace zoo

@@ -21,8 +21,6 @@ bool buyAnimal(const ItemInfo2& record);
 // A building or decoration: the pending purchase (a cost of -1 is the stored
 // row moveID coming back to the map).
 void buyItem(const ItemInfo2& record);
-// Sidewalk painting of the pending sidewalk purchase (made with move mode).
-void buySidewalk(const ItemInfo2& record);
 // A bigger zoo: the price taken and the new size stored; no side shrinks.
 void buyExpansion(const ItemInfo2& record);
 // A club reward: charged in bucks when it has a bucks price, else in coins,

@@ -178,6 +178,18 @@ struct LoopCounters {
     int serverdate = 1;
 };
 
+// Move mode and sidewalk painting: the footprint highlight, the animals carried
+// with a moved habitat, the tiles painted so far and the painting's Done button.
+struct MoveModeVars {
+    platform::GroupPtr moveHighlight;
+    std::vector<ZooItemPtr> movingAnimals;
+    struct PaintedTile {
+        int gridX = 0, gridY = 0;
+    };
+    std::vector<PaintedTile> paintedSidewalks;
+    platform::ObjectPtr doneButton;
+};
+
 // The whole state of one visit of the zoo screen. Making one makes it the
 // live screen that the screen's functions work on; dropping it ends that.
 struct ZooScreen {
@@ -247,6 +259,7 @@ struct ZooScreen {
     MenuVars buildingMenuVars = menuVars("buildingMenu");
     MenuVars levelUpDialogVars = menuVars("questRewardMenu");
     SidewalkMenuVars sidewalkMenuVars;
+    MoveModeVars moveVars;
 
     // Registrations of this visit's frame listeners.
     platform::ListenerId builderListener = 0;

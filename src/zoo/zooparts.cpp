@@ -6,14 +6,6 @@
 
 namespace zoo {
 
-void createStepZoomButtons() {}
-
-bool pinchZoom(platform::TouchEvent&) { return false; }
-void cleanPinchZoom() {}
-void autoLocateItem(const ZooItemPtr&) {}
-bool getGridPositionFN(platform::TouchEvent&) { return false; }
-
-
 void showAnimalDialog(const ZooItemPtr&) {}
 void showHabitatDialog(const ZooItemPtr&) {}
 void showBuildingDialog(const ZooItemPtr&) {}

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/cataloguelookups.h"
 #include "core/backend.h"
 #include "core/database.h"
 #include "core/gamestate.h"
@@ -11,6 +12,7 @@
 #include "platform/db.h"
 #include "ui/activityindicator.h"
 #include "ui/dialog.h"
+#include "zoo/isogrid.h"
 #include "zoo/zoobuyhandlers.h"
 #include "zoo/zoocage.h"
 #include "zoo/zoohost.h"
@@ -101,6 +103,22 @@ protected:
     static long long questStep(const char* column) {
         return asInt(core::db.query(std::string("SELECT ") + column + " AS s FROM currentquests").front(), "s");
     }
+    // A new item floats in move mode at the zoo's centre: the player drops it
+    // on the place its row holds with a tap on the grid, as the game asks.
+    void drop() {
+        ASSERT_TRUE(core::moveOn);
+        auto row = rowOf(core::moveID);
+        auto [w, h] = content::getItemTileDimensions(asText(row, "zooname"));
+        auto fp = zoo::footprintOf(w, h, static_cast<double>(asInt(row, "rotation")));
+        const int col = static_cast<int>(asInt(row, "gridX")) + fp.W / 2;
+        const int r = static_cast<int>(asInt(row, "gridY")) + fp.H / 2;
+        auto& drawing = zs().tileTable.at(r, col).drawing;
+        ASSERT_TRUE(drawing) << col << "," << r << " is not drawn";
+        auto p = screenCentre(drawing);
+        driver.tap(p.x, p.y);
+        ASSERT_FALSE(core::moveOn) << "dropped";
+    }
+
     std::shared_ptr<ui::dialog::DialogBox> noRoomDialog() {
         return std::dynamic_pointer_cast<ui::dialog::DialogBox>(driver.findByName("noroomdialog"));
     }
@@ -135,8 +153,9 @@ TEST_F(BuyHandlers, AnimalOfANewSpeciesGetsAHabitatAndIsChargedOnce) {
     EXPECT_EQ(asInt(row, "gridY"), 0);
     EXPECT_EQ(asInt(row, "cost"), 0);
     EXPECT_EQ(asText(row, "nickname"), content::getHabitat("desert")->title);
-    EXPECT_FALSE(zs().localVars.tilesNoItem.isFree(3, 3));
-    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(4, 0));
+    // The new habitat floats in move mode until the player drops it.
+    EXPECT_TRUE(core::moveOn);
+    EXPECT_EQ(core::moveID, *desert->dbid);
 
     EXPECT_EQ(*zebra->habitat, indexOf(desert));
     EXPECT_EQ(zs().habitatSpecies["desert"]["zebra"], indexOf(desert));
@@ -144,14 +163,17 @@ TEST_F(BuyHandlers, AnimalOfANewSpeciesGetsAHabitatAndIsChargedOnce) {
     EXPECT_DOUBLE_EQ(zebra->object->xScale, 0.6);
     EXPECT_EQ(zs().localVars.numZooItems, static_cast<int>(zs().zooAnimals.size()));
     EXPECT_EQ(questStep("s1"), 1);
-    // The handler hands the habitat to move mode itself, not through the insert's flag.
-    EXPECT_FALSE(core::moveOn);
+    drop();
+    EXPECT_FALSE(zs().localVars.tilesNoItem.isFree(3, 3));
+    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(4, 0));
 }
 
 TEST_F(BuyHandlers, KnownSpeciesJoinsItsHabitatAndMultihabitatSpeciesShareOne) {
     enterAndCapture();
     host().buyZooItem(animal("zebra", 100));
+    drop();
     host().buyZooItem(animal("alpaca", 100));
+    drop();
     sent.clear();
     const long long coins = core::playerCoins, bucks = core::playerBucks;
 
@@ -171,7 +193,9 @@ TEST_F(BuyHandlers, KnownSpeciesJoinsItsHabitatAndMultihabitatSpeciesShareOne) {
 TEST_F(BuyHandlers, AnimalWithoutRoomForItsHabitatIsNotBought) {
     enterAndCapture();
     host().buyZooItem(animal("zebra", 100));
-    host().buyZooItem(animal("alpaca", 100));  // the 6 by 8 zoo is full now
+    drop();
+    host().buyZooItem(animal("alpaca", 100));
+    drop();  // the 6 by 8 zoo is full now
     sent.clear();
     const long long coins = core::playerCoins, rows = rowCount(), step = questStep("s1");
 
@@ -244,12 +268,14 @@ TEST_F(BuyHandlers, BoughtBuildingIsStoredChargedAndPlaced) {
     EXPECT_EQ(questStep("s3"), 1);
     auto item = itemWithId(std::stoll(sent[0].param("itemlocalid")));
     ASSERT_TRUE(item);
+    drop();
     EXPECT_EQ(item->gridX, 0);
     EXPECT_EQ(item->gridY, 0);
     EXPECT_FALSE(core::buyItemPending);
 
     // No room for a second one: nothing bought, and the purchase is dropped.
     host().buyZooItem(animal("zebra", 100));
+    drop();
     sent.clear();
     const long long before = core::playerCoins, rows = rowCount();
     core::setBuyItemInfo(103, "hamburger", "hamburger.png", 700, 0, "Burgers", "build", 1, 0);
@@ -304,7 +330,9 @@ TEST_F(BuyHandlers, StoredItemThatDoesNotFitStaysStored) {
     core::updateZooItem(id, "status", -1);
     enterAndCapture();
     host().buyZooItem(animal("zebra", 100));
+    drop();
     host().buyZooItem(animal("alpaca", 100));
+    drop();
     sent.clear();
     core::setMoveID(id);
     core::setBuyItemInfo(103, "hamburger", "hamburger.png", -1, 0, "", "deco", 1, -1);
@@ -369,7 +397,9 @@ TEST_F(BuyHandlers, ClubMultihabitatHousesTheNextAnimalOfItsSpecies) {
 TEST_F(BuyHandlers, ClubRewardWithoutRoomStaysOnOffer) {
     enterAndCapture();
     host().buyZooItem(animal("zebra", 100));
+    drop();
     host().buyZooItem(animal("alpaca", 100));
+    drop();
     ASSERT_TRUE(core::updateZeduVideDB("option6", 0));
     sent.clear();
     const long long coins = core::playerCoins;
@@ -447,7 +477,9 @@ TEST_F(BuyHandlers, NurseryAnimalWithoutRoomStaysInTheNursery) {
     core::setZooCage(1);
     enterAndCapture();
     host().buyZooItem(animal("zebra", 100));
+    drop();
     host().buyZooItem(animal("alpaca", 100));
+    drop();
     sent.clear();
 
     host().addAnimalFromNursery(id);

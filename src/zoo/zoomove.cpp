@@ -1,0 +1,483 @@
+#include "zoo/zoomove.h"
+
+#include <cmath>
+#include <string>
+
+#include "content/cataloguelookups.h"
+#include "core/gamestate.h"
+#include "core/translation.h"
+#include "core/zooitems.h"
+#include "platform/alerts.h"
+#include "platform/app.h"
+#include "platform/runtime.h"
+#include "quests/questengine.h"
+#include "ui/gamebar.h"
+#include "zoo/maptabs.h"
+#include "zoo/questscreens.h"
+#include "zoo/zooparts.h"
+#include "zoo/zooroutines.h"
+
+namespace zoo {
+
+namespace {
+
+using platform::TouchPhase;
+
+constexpr double kMoveTapLimit = 20;
+const TileColour kCyan{0, 255, 255, 200};
+const TileColour kRed{255, 0, 0, 200};
+
+void setShown(const platform::ObjectPtr& o, bool shown) {
+    if (o) o->isVisible = shown;
+}
+
+bool isHabitat(const std::string& zooname) {
+    auto type = content::getItemType(zooname);
+    return type == content::habitatCategory || type == content::multihabitatCategory;
+}
+
+bool showsCollectTab(const ZooItem& item) {
+    auto type = content::getItemType(item.zooname);
+    return item.collectVisible && item.collectTab &&
+           (type == content::buildingCategory || type == content::habitatCategory ||
+            type == content::multihabitatCategory);
+}
+
+// The animals living in the habitat object `habitat`.
+template <class Fn>
+void eachAnimalOf(ZooScreen& s, const ZooItem& habitat, Fn fn) {
+    if (!habitat.dbid) return;
+    for (auto& a : s.zooAnimals) {
+        if (!a || !a->habitat || *a->habitat < 0 || *a->habitat >= static_cast<int>(s.zooAnimals.size())) continue;
+        const auto& h = s.zooAnimals[static_cast<std::size_t>(*a->habitat)];
+        if (h && h->dbid == habitat.dbid) fn(a);
+    }
+}
+
+// The back, options and quest controls while the map is being edited, and after.
+void showMapControls(ZooScreen& s, bool shown) {
+    setShown(s.backButton, shown && !core::isZooOwner());
+    setShown(s.optionsButton, shown);
+    setShown(s.questColumn, shown);
+}
+
+// Items (and, for painting, care tabs and trash) stop taking touches, or take them again.
+void detachItemTouches(ZooScreen& s, bool withCareTabsAndTrash) {
+    for (auto& item : s.zooAnimals) {
+        if (!item || !item->object) continue;
+        if (withCareTabsAndTrash && !item->object->isVisible) continue;
+        item->object->removeTouchListener();
+        if (withCareTabsAndTrash && item->isAnimal) {
+            for (auto* tab : {&item->cleanTab, &item->feedTab, &item->collectTab})
+                if (*tab) (*tab)->removeAllTouchListeners();
+        } else if (showsCollectTab(*item)) {
+            item->collectTab->removeAllTouchListeners();
+        }
+    }
+    if (withCareTabsAndTrash)
+        for (auto& piece : s.trashItems)
+            if (piece) piece->removeAllTouchListeners();
+}
+
+void attachItemTouches(ZooScreen& s, bool withCareTabsAndTrash) {
+    for (auto& item : s.zooAnimals) {
+        if (!item || !item->object) continue;
+        if (withCareTabsAndTrash && !item->object->isVisible) continue;
+        item->object->removeTouchListener();
+        item->object->addTouchListener(zooItemTouch);
+        if (withCareTabsAndTrash && item->isAnimal) {
+            auto reattach = [](const std::shared_ptr<platform::Image>& tab, int visible,
+                               const platform::TouchListener& fn) {
+                if (!tab || !visible) return;
+                tab->removeAllTouchListeners();
+                tab->addTouchListener(fn);
+            };
+            reattach(item->cleanTab, item->cleanVisible, careTabHandlers.clean);
+            reattach(item->feedTab, item->feedVisible, careTabHandlers.feed);
+            reattach(item->collectTab, item->collectVisible, careTabHandlers.zooshow);
+        } else if (showsCollectTab(*item)) {
+            item->collectTab->removeAllTouchListeners();
+            item->collectTab->addTouchListener(collectTabTouch);
+        }
+    }
+    if (withCareTabsAndTrash)
+        for (auto& piece : s.trashItems)
+            if (piece) {
+                piece->removeAllTouchListeners();
+                piece->addTouchListener(pickUpTrash);
+            }
+}
+
+void removeHighlight(ZooScreen& s) {
+    if (s.moveVars.moveHighlight) s.moveVars.moveHighlight->removeSelf();
+    s.moveVars.moveHighlight.reset();
+}
+
+bool outsideZoo(int ox, int oy, int W, int H) {
+    return ox < 0 || oy < 0 || ox + W - 1 > core::zooMaxX || oy + H - 1 > core::zooMaxY;
+}
+
+// ---- Move mode -------------------------------------------------------------------
+
+struct MoveGeometry {
+    int w = 1, h = 1;  // catalogue size
+    Footprint fp;      // on the map
+    double rotation = 1;
+};
+
+MoveGeometry geometryOf(const ZooItem& item) {
+    auto [w, h] = content::getItemTileDimensions(item.zooname);
+    MoveGeometry g;
+    g.w = w;
+    g.h = h;
+    g.rotation = item.xScale() < 0 ? -1 : 1;
+    g.fp = footprintOf(w, h, g.rotation);
+    return g;
+}
+
+// Item, highlight, carried animals and the tutorial's arrow go to origin (ox, oy).
+void moveItemTo(ZooScreen& s, ZooItem& item, const MoveGeometry& g, int ox, int oy) {
+    auto p = getItemPosition(ox, oy, g.w, g.h, g.rotation);
+    item.object->x = p.x;
+    item.object->y = p.y;
+    if (auto& hl = s.moveVars.moveHighlight) {
+        auto hp = getHighlightPosition(ox, oy, g.w, g.h, g.rotation);
+        hl->x = hp.x;
+        hl->y = hp.y;
+    }
+    item.gridX = ox;
+    item.gridY = oy;
+    for (auto& a : s.moveVars.movingAnimals)
+        if (a && a->object) {
+            a->object->x = p.x + a->difX;
+            a->object->y = p.y + a->difY;
+        }
+    if (core::tutorialOn == 1 && core::tutorialMode == 3 && s.tutorialArrow.image && s.worldGroup) {
+        s.tutorialArrow.image->x = 360 + s.worldGroup->x + p.x - item.object->contentWidth() / 2;
+        s.tutorialArrow.image->y = 160 + s.worldGroup->y + p.y + 25;
+    }
+}
+
+void drop(ZooScreen& s, ZooItem& item, const MoveGeometry& g, int ox, int oy) {
+    if (!item.isAnimal) markItemTiles(ox, oy, g.w, g.h, g.rotation);
+    core::updateZooItemPosition(core::moveID, std::llround(item.object->x), std::llround(item.object->y));
+    core::updateZooItemGridPosition(core::moveID, ox, oy);
+    item.gridX = ox;
+    item.gridY = oy;
+    showMapControls(s, true);
+    item.object->alpha = 1;
+    core::setMoveOn(false);
+    core::setMoveID(-1);
+    for (auto& a : s.moveVars.movingAnimals)
+        if (a && a->object) a->object->alpha = 1;
+    attachItemTouches(s, false);
+    removeHighlight(s);
+    s.moveVars.movingAnimals.clear();
+    s.localVars.tapOverMoveItem = false;
+    s.localVars.tapOverMoveItemEventId.reset();
+    showGridTiles(false);
+    reallocatePeopleWalkingAround();
+    if (s.worldGroup) depthSort::zooitems(s.worldGroup);
+    if (s.rewardShown) showQuestRewardDialog(s.localVars.tQCoins, s.localVars.tQPoints, s.localVars.tQName);
+}
+
+bool moveModeTouch(ZooScreen& s, platform::TouchEvent& event, int col, int row) {
+    auto& lv = s.localVars;
+    auto itemPtr = s.movingItem;
+    if (!itemPtr || !itemPtr->object) return false;
+    auto& item = *itemPtr;
+    // During a drag only the dragging finger counts.
+    if (lv.tapOverMoveItem && lv.tapOverMoveItemEventId != event.id) return true;
+
+    const MoveGeometry g = geometryOf(item);
+    const int W = g.fp.W, H = g.fp.H;
+
+    if (event.phase == TouchPhase::Began) {
+        lv.tapOverMoveItem = false;
+        lv.tapOverMoveItemEventId.reset();
+        if (col >= item.gridX && col < item.gridX + W && row >= item.gridY && row < item.gridY + H) {
+            lv.tapOverMoveItem = true;
+            lv.tapOverMoveItemEventId = event.id;
+        }
+    }
+    const bool dragging = lv.tapOverMoveItem;
+    // A cancelled touch ends its drag where the item is, without a drop.
+    if (event.phase == TouchPhase::Cancelled) {
+        if (!dragging) return false;
+        lv.tapOverMoveItem = false;
+        lv.tapOverMoveItemEventId.reset();
+        return true;
+    }
+
+    const int ox = col - W / 2, oy = row - H / 2;
+    bool madeHighlight = false;
+    if (!s.moveVars.moveHighlight && s.worldGroup) {
+        s.moveVars.moveHighlight = newFootprintHighlight(0, 0, W, H);
+        madeHighlight = true;
+    }
+    const bool fits = !outsideZoo(ox, oy, W, H) && !isFootprintTaken(ox, oy, W, H);
+
+    if (dragging) {
+        colourHighlight(s.moveVars.moveHighlight, fits);
+        if (!fits && event.phase == TouchPhase::Ended) {
+            moveItemTo(s, item, g, ox, oy);
+            lv.tapOverMoveItem = false;
+            return true;
+        }
+    }
+
+    switch (event.phase) {
+        case TouchPhase::Began:
+            if (isHabitat(item.zooname)) {
+                s.moveVars.movingAnimals.clear();
+                eachAnimalOf(s, item, [&](const ZooItemPtr& a) {
+                    if (!a->object) return;
+                    platform::cancelTransitionsOf(a->object.get());
+                    a->object->playClip("default");
+                    a->isMoving = 0;
+                    a->difX = a->object->x - item.object->x;
+                    a->difY = a->object->y - item.object->y;
+                    a->object->toFront();
+                    s.moveVars.movingAnimals.push_back(a);
+                });
+            }
+            if (dragging) {
+                moveItemTo(s, item, g, ox, oy);
+            } else if (madeHighlight) {
+                auto hp = getHighlightPosition(item.gridX, item.gridY, g.w, g.h, g.rotation);
+                s.moveVars.moveHighlight->x = hp.x;
+                s.moveVars.moveHighlight->y = hp.y;
+            }
+            break;
+        case TouchPhase::Moved:
+            if (dragging) moveItemTo(s, item, g, ox, oy);
+            break;
+        case TouchPhase::Ended:
+            if (dragging) {
+                vibrateIfOn();
+                drop(s, item, g, ox, oy);
+            } else {
+                if (!isTap(event, kMoveTapLimit) || lv.tapOverMoveItemEventId) return false;
+                vibrateIfOn();
+                moveItemTo(s, item, g, ox, oy);
+                colourHighlight(s.moveVars.moveHighlight, fits);
+                if (fits) drop(s, item, g, ox, oy);
+                return false;
+            }
+            break;
+        default:
+            break;
+    }
+    if (!dragging) return false;
+    if (event.phase == TouchPhase::Ended) {
+        lv.tapOverMoveItem = false;
+        lv.tapOverMoveItemEventId.reset();
+    }
+    return true;
+}
+
+// ---- Sidewalk painting -----------------------------------------------------------
+
+bool paintingSidewalk() {
+    return !core::moveOn && core::buyItemPending && core::buyItemZooCategory == core::sidewalkCategory;
+}
+
+// The player can pay for one more tile on top of those painted so far; tells
+// the player when not.
+bool canAffordAnotherTile(const ZooScreen& s) {
+    const long long tiles = static_cast<long long>(s.moveVars.paintedSidewalks.size()) + 1;
+    const char* shortage = nullptr;
+    if (core::buyItemZooCost > 0 && tiles * core::buyItemZooCost > core::playerCoins)
+        shortage = "notenoughcoins";
+    else if (core::buyItemZooBucks > 0 && tiles * core::buyItemZooBucks > core::playerBucks)
+        shortage = "notenoughbucks";
+    if (!shortage) return true;
+    platform::showAlert(core::getTranslationText("wildnest"), core::getTranslationText(shortage), {"OK"});
+    return false;
+}
+
+bool paintTouch(ZooScreen& s, platform::TouchEvent& event, int col, int row) {
+    auto& mv = s.moveVars;
+    if (!mv.moveHighlight && s.worldGroup) mv.moveHighlight = newFootprintHighlight(0, 0, 1, 1);
+    const bool free = !outsideZoo(col, row, 1, 1) && !overlapSidewalks(col, row, 1, 1);
+    if (event.phase == TouchPhase::Began || event.phase == TouchPhase::Moved) {
+        colourHighlight(mv.moveHighlight, free);
+        auto hp = getHighlightPosition(col, row, 1, 1);
+        if (mv.moveHighlight) {
+            mv.moveHighlight->x = hp.x;
+            mv.moveHighlight->y = hp.y;
+        }
+    } else if (event.phase == TouchPhase::Ended && free && canAffordAnotherTile(s)) {
+        mv.paintedSidewalks.push_back({col, row});
+        auto p = tilePoint(col, row);
+        auto piece = std::make_shared<SidewalkPiece>();
+        piece->tile = newIsoTile(p.x, p.y, tileSize, {}, s.sidewalkLayer, row, col, core::buyItemZooName);
+        piece->tile->name = "sidewalk";
+        piece->gridX = col;
+        piece->gridY = row;
+        s.sidewalkTiles.at(row, col) = piece;
+    }
+    // Every touch goes on to the pan handler.
+    return false;
+}
+
+bool doneTouch(platform::TouchEvent& event) {
+    if (event.phase != TouchPhase::Ended) return true;
+    auto b = event.target ? event.target->contentBounds() : platform::Bounds{};
+    if (b.contains(event.x, event.y)) finishSidewalkPainting();
+    return true;
+}
+
+}  // namespace
+
+platform::GroupPtr newFootprintHighlight(int col, int row, int W, int H) {
+    auto* s = zooScreen();
+    auto group = platform::Group::create(s && s->worldGroup ? s->worldGroup.get() : nullptr);
+    group->name = "moveHighlight";
+    for (int r = row; r < row + H; ++r)
+        for (int c = col; c < col + W; ++c) {
+            auto p = tilePoint(c, r);
+            newIsoTile(p.x, p.y, tileSize, kCyan, group, r, c);
+        }
+    return group;
+}
+
+void colourHighlight(const platform::GroupPtr& highlight, bool fits) {
+    if (!highlight) return;
+    const TileColour& c = fits ? kCyan : kRed;
+    for (auto& child : highlight->children()) {
+        auto tile = std::dynamic_pointer_cast<IsoTile>(child);
+        auto square = tile ? std::dynamic_pointer_cast<platform::Rect>(tile->face) : nullptr;
+        if (!square) continue;
+        square->setFillColor(c.r, c.g, c.b, 255);
+        square->alpha = c.a / 255.0;
+    }
+}
+
+bool highlightFits(const platform::GroupPtr& highlight) {
+    if (!highlight || highlight->children().empty()) return false;
+    auto tile = std::dynamic_pointer_cast<IsoTile>(highlight->children().front());
+    auto square = tile ? std::dynamic_pointer_cast<platform::Rect>(tile->face) : nullptr;
+    return square && square->fill.g == kCyan.g && square->fill.r == kCyan.r;
+}
+
+void autoLocateItem(const ZooItemPtr& item) {
+    auto* s = liveZooScreen();
+    if (!s || !item || !item->object) return;
+    const long long dbid = item->dbid.value_or(0);
+    core::setZooItemName(item->zooname);
+    core::setZooItemID(dbid);
+    s->careAnimal = item;
+    core::setAnimalInfo(core::GetZooItemByDBID(core::currentZooID));
+    core::setMoveOn(true);
+    core::setMoveID(dbid);
+    cancelTrackedTransitions();
+    s->movingItem = item;
+    detachItemTouches(*s, false);
+
+    // A placed item is unrotated; the item's own rotation keeps a mirrored one right too.
+    const MoveGeometry g = geometryOf(*item);
+    const int w = g.w, h = g.h;
+    releaseItemTiles(item->gridX, item->gridY, w, h, g.rotation);
+    const int cx = core::zooMaxX % 2 == 0 ? core::zooMaxX / 2 : (core::zooMaxX - 1) / 2;
+    const int cy = core::zooMaxY % 2 == 0 ? core::zooMaxY / 2 : (core::zooMaxY - 1) / 2;
+    auto p = getItemPosition(cx, cy, w, h, g.rotation);
+    item->object->x = p.x;
+    item->object->y = p.y;
+    item->object->alpha = 0.8;
+    item->gridX = cx;
+    item->gridY = cy;
+    if (!s->moveVars.moveHighlight && s->worldGroup) {
+        s->moveVars.moveHighlight = newFootprintHighlight(0, 0, g.fp.W, g.fp.H);
+        colourHighlight(s->moveVars.moveHighlight, false);
+        auto hp = getHighlightPosition(cx, cy, w, h, g.rotation);
+        s->moveVars.moveHighlight->x = hp.x;
+        s->moveVars.moveHighlight->y = hp.y;
+    }
+    if (isHabitat(item->zooname)) {
+        auto t = tilePoint(cx, cy);
+        eachAnimalOf(*s, *item, [&](const ZooItemPtr& a) {
+            if (!a->object) return;
+            a->object->x = t.x;
+            a->object->y = t.y;
+            a->object->alpha = 0.3;
+        });
+    }
+    showMapControls(*s, false);
+    showGridTiles(true);
+}
+
+bool getGridPositionFN(platform::TouchEvent& event) {
+    auto* s = liveZooScreen();
+    auto tile = s ? isoTileOf(event.target) : nullptr;
+    if (!tile) return false;
+    // The wheel's made-up fingers zoom the map; they neither drag nor paint.
+    if (platform::isWheelFinger(event.id)) return false;
+    if (core::moveOn) return moveModeTouch(*s, event, tile->xGrid, tile->yGrid);
+    if (paintingSidewalk()) return paintTouch(*s, event, tile->xGrid, tile->yGrid);
+    return false;
+}
+
+namespace buyHandlers {
+
+void sidewalk(const ItemInfo2&) {
+    auto* s = liveZooScreen();
+    if (!s) return;
+    removeZooEnterFrame();
+    showGridTiles(true);
+    s->moveVars.paintedSidewalks.clear();
+    if (s->moveVars.doneButton) s->moveVars.doneButton->removeSelf();
+    auto done = platform::newImage(s->rootGroup.get(), "button-on.png");
+    done->name = "sidewalkDone";
+    done->xScale = done->yScale = 0.75;
+    done->x = 480 - done->width() * 3 / 8;
+    done->y = 320 - done->height() * 3 / 8;
+    done->addTouchListener(doneTouch);
+    s->moveVars.doneButton = done;
+    showMapControls(*s, false);
+    detachItemTouches(*s, true);
+}
+
+}  // namespace buyHandlers
+
+void finishSidewalkPainting() {
+    auto* s = liveZooScreen();
+    if (!s) return;
+    auto& mv = s->moveVars;
+    vibrateIfOn();
+    showGridTiles(false);
+    removeHighlight(*s);
+    if (mv.doneButton) mv.doneButton->removeSelf();
+    mv.doneButton.reset();
+    showMapControls(*s, true);
+    attachItemTouches(*s, true);
+
+    const std::string name = core::buyItemZooName;
+    for (const auto& t : mv.paintedSidewalks) {
+        long long id = core::insertZooItem(core::buyItemZooId, core::buyItemZooName, core::buyItemZooImage,
+                                           core::buyItemZooCost, core::buyItemZooGender, core::buyItemZooNickName,
+                                           core::buyItemZooCategory, core::buyItemZooStatus, core::buyItemZooBucks);
+        quests::processQuestLogic("buy*" + name);
+        showNextQuestReward();
+        auto p = tilePoint(t.gridX, t.gridY);
+        if (id > 0) {
+            core::updateZooItemGridPosition(id, t.gridX, t.gridY);
+            core::updateZooItemPosition(id, std::llround(p.x), std::llround(p.y));
+        }
+        if (auto& piece = s->sidewalkTiles.at(t.gridY, t.gridX)) {
+            piece->dbid = id;
+            if (piece->tile) {
+                piece->tile->removeAllTouchListeners();
+                piece->tile->addTouchListener(sidewalkTouch);
+            }
+        }
+    }
+    mv.paintedSidewalks.clear();
+    core::resetBuyItemInfo();
+    ui::gamebar::setCoins(core::playerCoins);
+    ui::gamebar::setBucks(core::playerBucks);
+    reallocatePeopleWalkingAround();
+    addZooEnterFrame();
+}
+
+}  // namespace zoo

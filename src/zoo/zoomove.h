@@ -1,0 +1,36 @@
+// Move mode and sidewalk painting on the zoo map's grid. In move mode the item
+// floats over the grid with a coloured footprint, follows the finger tile by
+// tile and lands only on a free place inside the zoo; painting turns tapped
+// tiles into sidewalk pieces that are bought when the player presses Done.
+// The grid tiles' touch handler, getGridPositionFN, is declared with the
+// screen's other parts (zooparts.h).
+#pragma once
+
+#include "platform/display.h"
+#include "zoo/isogrid.h"
+#include "zoo/zoocage.h"
+#include "zoo/zoohost.h"
+
+namespace zoo {
+
+// Puts an item the game has just put on the map into move mode at the zoo's
+// centre tile (its row keeps the place found for it until the drop).
+void autoLocateItem(const ZooItemPtr& item);
+
+// A group of W by H footprint tiles at the world points of the footprint at
+// (col, row), rows outer, columns inner; cyan until coloured otherwise.
+platform::GroupPtr newFootprintHighlight(int col, int row, int W, int H);
+// Every tile of the highlight cyan (fits) or red (does not).
+void colourHighlight(const platform::GroupPtr& highlight, bool fits);
+bool highlightFits(const platform::GroupPtr& highlight);
+
+// The placement handlers of the zoo screen.
+namespace buyHandlers {
+// Starts painting the pending sidewalk purchase over the grid.
+void sidewalk(const ItemInfo2& record);
+}  // namespace buyHandlers
+
+// Ends sidewalk painting: buys, stores and shows every painted tile (the Done button).
+void finishSidewalkPainting();
+
+}  // namespace zoo

@@ -1,0 +1,42 @@
+// Pan and pinch zoom of the zoo map group: one finger moves the map, two
+// fingers scale it about the point between them. The gesture state lives with
+// the live screen's map group; pinchZoom and cleanPinchZoom are declared with
+// the screen's other parts (zooparts.h).
+#pragma once
+
+#include <map>
+#include <optional>
+
+#include "platform/display.h"
+
+namespace zoo {
+
+// The map's scale limits: a pinch step below or at the lower one, or above
+// the upper one, is refused.
+inline constexpr double kPinchMinScale = 0.125;
+inline constexpr double kPinchMaxScale = 1.5;
+
+// Where the map group may stand at scale s on the 480 by 320 screen.
+struct PanBounds {
+    double xMin, xMax, yMin, yMax;
+};
+PanBounds panBounds(double scale);
+
+// The gesture of the map group.
+struct PinchGesture {
+    bool isFocus = false;
+    std::map<int, platform::TouchEvent> previousTouches;
+    int numPreviousTouches = 0;
+    std::optional<platform::TouchEvent> firstTouch;
+    double x0 = 0, y0 = 0;
+    std::optional<double> distance;
+    std::optional<double> xScaleOriginal, yScaleOriginal;
+};
+// The live screen's gesture (a fresh one for every visit of the screen).
+PinchGesture& pinchGesture();
+
+// The pinch factor for half distances d (start) and d2 (now): their ratio
+// rounded down to a tenth.
+double pinchFactor(double d, double d2);
+
+}  // namespace zoo
