@@ -119,6 +119,15 @@ protected:
         ASSERT_FALSE(core::moveOn) << "dropped";
     }
 
+    // A desert for a zebra and a petting house for an alpaca, each dropped
+    // where it was placed: the 6 by 8 zoo is full then.
+    void fillZoo() {
+        host().buyZooItem(animal("zebra", 100));
+        drop();
+        host().buyZooItem(animal("alpaca", 100));
+        drop();
+    }
+
     std::shared_ptr<ui::dialog::DialogBox> noRoomDialog() {
         return std::dynamic_pointer_cast<ui::dialog::DialogBox>(driver.findByName("noroomdialog"));
     }
@@ -170,10 +179,7 @@ TEST_F(BuyHandlers, AnimalOfANewSpeciesGetsAHabitatAndIsChargedOnce) {
 
 TEST_F(BuyHandlers, KnownSpeciesJoinsItsHabitatAndMultihabitatSpeciesShareOne) {
     enterAndCapture();
-    host().buyZooItem(animal("zebra", 100));
-    drop();
-    host().buyZooItem(animal("alpaca", 100));
-    drop();
+    fillZoo();
     sent.clear();
     const long long coins = core::playerCoins, bucks = core::playerBucks;
 
@@ -192,10 +198,7 @@ TEST_F(BuyHandlers, KnownSpeciesJoinsItsHabitatAndMultihabitatSpeciesShareOne) {
 
 TEST_F(BuyHandlers, AnimalWithoutRoomForItsHabitatIsNotBought) {
     enterAndCapture();
-    host().buyZooItem(animal("zebra", 100));
-    drop();
-    host().buyZooItem(animal("alpaca", 100));
-    drop();  // the 6 by 8 zoo is full now
+    fillZoo();
     sent.clear();
     const long long coins = core::playerCoins, rows = rowCount(), step = questStep("s1");
 
@@ -329,10 +332,7 @@ TEST_F(BuyHandlers, StoredItemThatDoesNotFitStaysStored) {
     long long id = addRow("hamburger", 3, 3);
     core::updateZooItem(id, "status", -1);
     enterAndCapture();
-    host().buyZooItem(animal("zebra", 100));
-    drop();
-    host().buyZooItem(animal("alpaca", 100));
-    drop();
+    fillZoo();
     sent.clear();
     core::setMoveID(id);
     core::setBuyItemInfo(103, "hamburger", "hamburger.png", -1, 0, "", "deco", 1, -1);
@@ -396,10 +396,7 @@ TEST_F(BuyHandlers, ClubMultihabitatHousesTheNextAnimalOfItsSpecies) {
 
 TEST_F(BuyHandlers, ClubRewardWithoutRoomStaysOnOffer) {
     enterAndCapture();
-    host().buyZooItem(animal("zebra", 100));
-    drop();
-    host().buyZooItem(animal("alpaca", 100));
-    drop();
+    fillZoo();
     ASSERT_TRUE(core::updateZeduVideDB("option6", 0));
     sent.clear();
     const long long coins = core::playerCoins;
@@ -476,10 +473,7 @@ TEST_F(BuyHandlers, NurseryAnimalWithoutRoomStaysInTheNursery) {
     long long id = core::insertZooItem(content::getItemZooId("animal", "camel").value_or(0), "camel", "camel.png", 0, 0, "Humps", "animal", 1, 0);
     core::setZooCage(1);
     enterAndCapture();
-    host().buyZooItem(animal("zebra", 100));
-    drop();
-    host().buyZooItem(animal("alpaca", 100));
-    drop();
+    fillZoo();
     sent.clear();
 
     host().addAnimalFromNursery(id);
