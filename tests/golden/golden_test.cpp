@@ -23,9 +23,7 @@ TEST_F(Golden, SmallSeededZoo) {
     core::updatePlayerZooDimensionsDB(9, 9);
     // A fenced desert with two zebras, a shop and a stand, trees, flowers and a
     // bench, and a sidewalk cross between them.
-    for (int col = 0; col <= 8; ++col) addRow(col % 2 ? "side2" : "tile-zebraprint", col, 4);
-    for (int row = 0; row <= 8; ++row)
-        if (row != 4) addRow("side5", 4, row);
+    addSidewalkCross(8);
     addRow("desert", 0, 0);
     addRow("hamburger", 5, 0);
     addRow("cottoncandy", 0, 5);

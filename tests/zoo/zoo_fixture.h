@@ -86,6 +86,14 @@ protected:
 
     zoo::ZooScreen& zs() { return *zoo::zooScreen(); }
 
+    // A sidewalk cross from tile 0 to `last`: row 4 across in two alternating
+    // pieces, column 4 down.
+    void addSidewalkCross(int last) {
+        for (int col = 0; col <= last; ++col) addRow(col % 2 ? "side2" : "tile-zebraprint", col, 4);
+        for (int row = 0; row <= last; ++row)
+            if (row != 4) addRow("side5", 4, row);
+    }
+
     // A placed row of the zoo map, as the game stores it.
     long long addRow(const std::string& name, int gridX, int gridY, int rotation = 1) {
         std::string category = content::getItemType(name);

@@ -570,9 +570,7 @@ TEST_F(VisitedZoo, AFailedReplyGivesAnEmptyZoo) {
 TEST_F(ZooBuild, ScreenshotOfASeededZoo) {
     core::updatePlayerZooDimensionsDB(14, 14);
     // Habitats at the back, a sidewalk cross, buildings and decorations in front.
-    for (int col = 0; col <= 13; ++col) addRow(col % 2 ? "side2" : "tile-zebraprint", col, 4);
-    for (int row = 0; row <= 13; ++row)
-        if (row != 4) addRow("side5", 4, row);
+    addSidewalkCross(13);
     addRow("desert", 0, 0);
     addRow("pond", 5, 0);
     addRow("pettinghouse", 0, 5);
