@@ -11,6 +11,7 @@
 #include "social/notifications.h"
 #include "social/ratingbar.h"
 #include "social/selectavatar.h"
+#include "social/socialscenes.h"
 #include "ui/activityindicator.h"
 #include "ui/dialog.h"
 #include "ui/overlay.h"
@@ -87,6 +88,8 @@ void installServices() {
     content::installCatalogueServices();
     installSocialServices();
     zoo::registerScenes();
+    // The social scenes the zoo screen and the quests switch to by name.
+    social::registerScenes();
 }
 
 bool servicesInstalled() {

@@ -234,18 +234,17 @@ TEST_F(ZooVisit, AVisitWithoutRowsStillLeadsHome) {
 // The back button returns to the screen the visit started from.
 TEST_F(ZooVisit, BackButtonReturnsByVisitMode) {
     // The visited zoo answers at once, without rows; the answer closes the loading dialog.
-    core::callToBackendHook = [](const std::string&, const std::string&, auto callback, bool) {
+    // The keepers list answers with no keepers.
+    core::callToBackendHook = [](const std::string& script, const std::string&, auto callback, bool) {
         ui::activityindicator::close();
-        if (callback) callback(R"({"result":false})");
+        if (callback) callback(script == "getplayerkeepers.php" ? R"({"result":true})" : R"({"result":false})");
     };
     platform::scenes::registerScene("findfriend", [] { return std::make_unique<zootest::BlankScene>(); });
     platform::scenes::registerScene("community", [] { return std::make_unique<zootest::BlankScene>(); });
     struct Case {
         int mode;
         const char* scene;
-    } cases[] = {{2, "findfriend"}, {1, "community"}, {3, "loadzoofromzoo"},
-                 // The keepers list is not in this build yet: home instead.
-                 {0, "loadzoofromzoo"}, {7, "loadzoofromzoo"}};
+    } cases[] = {{2, "findfriend"}, {1, "community"}, {3, "loadzoofromzoo"}, {0, "zookeepers1"}, {7, "zookeepers1"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         core::setVisitMode(c.mode);

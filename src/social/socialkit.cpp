@@ -1,0 +1,185 @@
+#include "social/socialkit.h"
+
+#include <set>
+
+#include "core/gamestate.h"
+#include "core/translation.h"
+#include "platform/alerts.h"
+#include "platform/device.h"
+#include "platform/scene.h"
+#include "social/selectavatar.h"
+
+namespace social::kit {
+
+namespace {
+
+constexpr double kRowPicture = 65;
+constexpr double kBarCentreY = 23;
+
+// The list row a control sits in, or null.
+ui::rowlist::ListRow* rowOf(platform::DisplayObject* object) {
+    for (auto* p = object ? object->parent() : nullptr; p; p = p->parent())
+        if (auto* row = dynamic_cast<ui::rowlist::ListRow*>(p)) return row;
+    return nullptr;
+}
+
+// The touch handling of a row control: press, cancel and release as the
+// row buttons need them.
+platform::TouchListener rowControlListener(const std::weak_ptr<platform::DisplayObject>& weak,
+                                           std::function<void(ui::rowlist::ListRow*)> act) {
+    auto began = std::make_shared<std::set<int>>();
+    return [weak, began, act = std::move(act)](platform::TouchEvent& ev) -> bool {
+        auto self = weak.lock();
+        if (!self || self->isRemoved()) return false;
+        ev.target = self;
+        auto* row = rowOf(self.get());
+        switch (ev.phase) {
+            case platform::TouchPhase::Began:
+                platform::setFocus(self, ev.id);
+                began->insert(ev.id);
+                vibrateWhenOn();
+                if (row) row->disableListItemHandler();
+                return true;
+            case platform::TouchPhase::Moved:
+                return true;
+            case platform::TouchPhase::Ended: {
+                const bool ours = began->erase(ev.id) > 0;
+                platform::setFocus(nullptr, ev.id);
+                if (ours && self->isVisible && self->contentBounds().contains(ev.x, ev.y)) {
+                    act(row);
+                } else if (row) {
+                    row->enableListItemHandler();
+                }
+                return true;
+            }
+            case platform::TouchPhase::Cancelled:
+                began->erase(ev.id);
+                platform::setFocus(nullptr, ev.id);
+                if (row) row->enableListItemHandler();
+                return true;
+        }
+        return true;
+    };
+}
+
+}  // namespace
+
+void vibrateWhenOn() {
+    if (core::vibrationMode == core::VIBRATION_ON) platform::device::vibrate();
+}
+
+std::optional<platform::Json> decodeReply(const std::string& text) {
+    auto parsed = platform::parseJson(text);
+    if (!parsed) return std::nullopt;
+    if (!parsed->is_object()) return platform::Json::object();
+    return parsed;
+}
+
+bool succeeded(const platform::Json& reply) {
+    return platform::jsonBool(platform::jsonGet(reply, "result"));
+}
+
+const platform::Json& listOf(const platform::Json& reply, const std::string& key) {
+    static const platform::Json empty = platform::Json::array();
+    const auto& v = platform::jsonGet(reply, key);
+    return v.is_array() ? v : empty;
+}
+
+std::string textOf(const platform::Json& object, const std::string& key) {
+    return platform::jsonString(platform::jsonGet(object, key));
+}
+
+std::shared_ptr<platform::Rect> background(platform::Group* parent) {
+    auto bg = platform::newRect(parent, 0, 0, platform::kScreenWidth, platform::kScreenHeight);
+    bg->setFillColor(128, 128, 255);
+    bg->setStrokeColor(128, 128, 255);
+    bg->strokeWidth = 3;
+    bg->name = "socialbackground";
+    return bg;
+}
+
+std::shared_ptr<platform::Image> titleBar(platform::Group* parent, const std::string& file) {
+    auto bar = platform::newImage(parent, file, 0, 0);
+    bar->name = file;
+    bar->addTouchListener([](platform::TouchEvent&) { return true; });
+    return bar;
+}
+
+std::shared_ptr<platform::Image> closeButton(platform::Group* parent, std::function<void()> act,
+                                             const std::shared_ptr<bool>& leaving, bool onPress) {
+    auto button = platform::newImage(parent, "close.png");
+    button->name = "closeButton";
+    button->xScale = button->yScale = 0.6;
+    button->x = platform::kScreenWidth - 25;
+    button->y = kBarCentreY;
+    button->addTouchListener([act = std::move(act), leaving, onPress](platform::TouchEvent& ev) {
+        const auto acting = onPress ? platform::TouchPhase::Began : platform::TouchPhase::Ended;
+        if (ev.phase != acting || (leaving && *leaving)) return true;
+        act();
+        return true;
+    });
+    return button;
+}
+
+core::ButtonPtr rowButton(const std::string& labelKey, int style, std::function<void(ui::rowlist::ListRow*)> act) {
+    auto button = core::newButton(core::getTranslationText(labelKey), {}, {}, style);
+    button->name = labelKey + "Button";
+    std::weak_ptr<platform::DisplayObject> weak = button;
+    button->addTouchListener(rowControlListener(weak, std::move(act)));
+    return button;
+}
+
+std::shared_ptr<platform::Image> rowImageButton(platform::Group* parent, const std::string& file,
+                                                std::function<void(ui::rowlist::ListRow*)> act) {
+    auto image = platform::newImage(parent, file);
+    image->name = file;
+    std::weak_ptr<platform::DisplayObject> weak = image;
+    image->addTouchListener(rowControlListener(weak, std::move(act)));
+    return image;
+}
+
+void fitRowPicture(platform::DisplayObject& picture) {
+    const double w = picture.width(), h = picture.height();
+    double s = 1;
+    if (h > kRowPicture) {
+        s = kRowPicture / h;
+    } else if (w > kRowPicture) {
+        s = kRowPicture / w;
+    }
+    picture.xScale = picture.yScale = s;
+}
+
+platform::GroupPtr rowAvatar(const std::string& code) {
+    auto avatar = selectavatar::renderAvatar(code);
+    avatar->name = "rowavatar";
+    fitRowPicture(*avatar);
+    return avatar;
+}
+
+void alertKey(const std::string& titleKey, const std::string& messageKey, std::function<void()> onDismiss) {
+    alertText(core::getTranslationText(titleKey), core::getTranslationText(messageKey),
+              core::getTranslationText("ok"), std::move(onDismiss));
+}
+
+void alertText(const std::string& title, const std::string& message, const std::string& button,
+               std::function<void()> onDismiss) {
+    platform::showAlert(title, message, {button}, [onDismiss = std::move(onDismiss)](const platform::alerts::AlertEvent&) {
+        if (onDismiss) onDismiss();
+    });
+}
+
+std::shared_ptr<platform::Text> rowText(platform::Group* parent, const std::string& text, double x, double y,
+                                        double size, bool bold) {
+    auto t = platform::newText(parent, text, 0, 0, bold ? platform::kSystemFontBold : platform::kSystemFont, size);
+    t->setTextColor(0, 0, 0);
+    t->setReferencePointKeepXY(platform::RefPoint::CenterLeft);
+    t->x = x;
+    t->y = y;
+    return t;
+}
+
+void switchTo(const std::string& scene, const std::string& fallback, const std::string& effect) {
+    platform::scenes::changeScene(platform::scenes::isRegistered(scene) ? scene : fallback, effect);
+}
+
+}  // namespace social::kit
