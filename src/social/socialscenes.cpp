@@ -1,6 +1,7 @@
 #include "social/socialscenes.h"
 
 #include "social/community.h"
+#include "social/findfriend.h"
 #include "social/zookeepers.h"
 
 namespace social {
@@ -8,6 +9,7 @@ namespace social {
 void registerScenes() {
     community::registerScene();
     zookeepers::registerScene();
+    findfriend::registerScene();
 }
 
 }  // namespace social

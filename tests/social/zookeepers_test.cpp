@@ -167,6 +167,11 @@ TEST_F(ZooKeepers, VisitsAndTheWaysOut) {
     EXPECT_EQ(core::currentZooOwner, "p-3");
     EXPECT_EQ(core::visitMode, 0);
 
+    core::setZooOwner(core::playerID);
+    driver.step(2);
+    open({{"result", true}, {"zookeepers", Json::array({keeper("Cat", "3")})}});
+    ASSERT_TRUE(driver.tapObject(st().findFriends));
+    EXPECT_EQ(platform::scenes::currentSceneName(), "findfriend");
 }
 
 TEST_F(ZooKeepers, AFailedListSaysSoAndClosingGoesBackOnce) {

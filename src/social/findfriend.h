@@ -1,0 +1,47 @@
+// The scene "findfriend": look players up by zoo name, visit a found
+// player's zoo or send a keeper request.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/button.h"
+#include "platform/display.h"
+#include "platform/scene.h"
+#include "platform/textfield.h"
+#include "ui/dialog.h"
+#include "ui/rowlist.h"
+
+namespace social::findfriend {
+
+// The zoo name every new player starts with: searching for it finds everyone.
+inline constexpr const char* kDefaultZooName = "Zoo Player";
+// What the development simulator, which has no text fields, searches for.
+inline constexpr const char* kSimulatorZooName = "Test Zoo";
+
+struct State {
+    platform::GroupPtr root;
+    std::shared_ptr<platform::Rect> background;
+    platform::TextFieldPtr field;
+    core::ButtonPtr searchButton;
+    platform::ObjectPtr closeButton;
+    // The rows of the last search whose reply held a list ("title", "image", "playerid").
+    std::vector<ui::rowlist::ListRecord> rows;
+    ui::rowlist::ListPtr list;
+    ui::dialog::DialogBoxPtr messageBox;
+    std::shared_ptr<bool> leaving = std::make_shared<bool>(false);
+    bool gone = false;
+};
+
+class FindFriendScene : public platform::Scene {
+public:
+    platform::GroupPtr create() override;
+    void clean() override;
+    std::shared_ptr<State> state = std::make_shared<State>();
+};
+
+FindFriendScene* shown();
+void registerScene();
+
+}  // namespace social::findfriend
