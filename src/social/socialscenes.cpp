@@ -2,6 +2,7 @@
 
 #include "social/community.h"
 #include "social/findfriend.h"
+#include "social/sendmessage.h"
 #include "social/zookeepers.h"
 
 namespace social {
@@ -10,6 +11,7 @@ void registerScenes() {
     community::registerScene();
     zookeepers::registerScene();
     findfriend::registerScene();
+    sendmessage::registerScene();
 }
 
 }  // namespace social
