@@ -5,10 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "content/catalogmerge.h"
+#include "content/catalogue_fixture.h"
+#include "core/servertime.h"
+#include "core/start.h"
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "social/commentwall.h"
 #include "social_fixture.h"
+#include "zoo/zoocage.h"
 
 namespace {
 
@@ -263,6 +268,45 @@ TEST_F(Community, TheKeepersButtonLeavesForTheKeepers) {
     backend.replyJson("getplayerkeepers.php", {{"result", true}});
     ASSERT_TRUE(driver.tapObject(st().myKeepers));
     EXPECT_EQ(platform::scenes::currentSceneName(), "zookeepers1");
+}
+
+}  // namespace
+
+namespace {
+
+// The whole road: the community wall, a visit to an author's zoo on the real
+// zoo screen, and its back button home to the wall.
+class CommunityVisit : public socialtest::SocialTest {
+protected:
+    void SetUp() override {
+        SocialTest::SetUp();
+        cataloguetest::buildCatalogue();
+        core::registerCoreScenes();
+        zoo::registerScenes();
+        core::updateNotification(content::kLastFetchedZooItemsMarker);  // the catalogue is fresh today
+    }
+    void TearDown() override {
+        zoo::tearDownZooScreen();
+        SocialTest::TearDown();
+    }
+};
+
+TEST_F(CommunityVisit, AVisitComesBackToTheWall) {
+    backend.replyJson("getcommentwall.php", page(2));
+    backend.replyJson("getzooitems.php", {{"result", true},
+                                          {"zooitems", Json::array()},
+                                          {"playerinfo", {{"avatarid", "1a2b3"}, {"zooname", "Zoo 2"}}}});
+    enter("community", "getcommentwall.php");
+    ASSERT_TRUE(driver.tapObject(cm::shown()->state->list->rows.at(1)->findByName("visitButton")));
+    ASSERT_TRUE(testsupport::waitFor(driver, [this] { return driver.shownByName("backButton") != nullptr; }));
+    EXPECT_EQ(backend.requestsFor("getzooitems.php").at(0).param("playerid"), "author2");
+
+    ASSERT_TRUE(driver.tapName("backButton"));
+    ASSERT_TRUE(driver.stepUntilScene("community"));
+    EXPECT_EQ(core::currentZooOwner, core::playerID);
+    EXPECT_EQ(core::visitMode, 0);
+    ASSERT_TRUE(settle("getcommentwall.php", 2));
+    EXPECT_TRUE(driver.shownByText("hello 2"));
 }
 
 }  // namespace
