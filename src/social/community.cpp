@@ -18,17 +18,8 @@ using WeakState = std::weak_ptr<State>;
 constexpr double kBarY = 23;
 constexpr const char* kCommunityHeader = "Zoo Community";
 
-StatePtr live(const WeakState& weak) {
-    auto s = weak.lock();
-    return s && !s->gone ? s : nullptr;
-}
+using kit::live;
 
-void endList(State& s) {
-    if (!s.list) return;
-    s.list->cleanUp();
-    s.list->removeSelf();
-    s.list.reset();
-}
 
 // Every exit removes the dialog, the background and the list first.
 void tidyUp(State& s) {
@@ -37,7 +28,7 @@ void tidyUp(State& s) {
     s.postDialog.reset();
     s.tick.reset();
     if (s.background) s.background->removeSelf();
-    endList(s);
+    kit::endList(s.list);
 }
 
 void leaveFor(State& s, const std::string& scene) {
@@ -224,7 +215,7 @@ platform::ObjectPtr rowContent(const WeakState& weak, const ui::rowlist::ListRec
 }
 
 void buildList(const StatePtr& s) {
-    endList(*s);
+    kit::endList(s->list);
     std::vector<ui::rowlist::ListRecord> data;
     for (std::size_t i = 0; i < s->rows.size(); ++i)
         data.push_back(std::make_shared<Json>(Json{{"index", i}, {"category", s->rows[i].category}}));
@@ -349,7 +340,7 @@ void openPostDialog(const WeakState& weak) {
         kit::alertKey("message", "postcommentlimit");
         return;
     }
-    endList(*s);
+    kit::endList(s->list);
     if (!s->postDialog) buildPostDialog(s);
     s->postDialog->isVisible = true;
     s->tick->isVisible = true;
@@ -430,7 +421,7 @@ platform::GroupPtr CommunityScene::create() {
 }
 
 void CommunityScene::clean() {
-    endList(*state);
+    kit::endList(state->list);
     state->gone = true;
 }
 

@@ -19,17 +19,8 @@ using WeakState = std::weak_ptr<State>;
 constexpr double kListTop = 128;
 constexpr double kListBottom = 18;
 
-StatePtr live(const WeakState& weak) {
-    auto s = weak.lock();
-    return s && !s->gone ? s : nullptr;
-}
+using kit::live;
 
-void endList(State& s) {
-    if (!s.list) return;
-    s.list->cleanUp();
-    s.list->removeSelf();
-    s.list.reset();
-}
 
 // The scene's message box: one button that closes it.
 void messageBox(const WeakState& weak, const std::string& text, const std::string& button = "yay.png") {
@@ -62,7 +53,7 @@ void visit(const WeakState& weak, const std::string& playerId) {
     auto s = live(weak);
     if (!s || *s->leaving) return;
     core::setZooOwner(playerId);
-    endList(*s);
+    kit::endList(s->list);
     core::setVisitMode(2);
     kit::switchTo("zoocage");
 }
@@ -105,7 +96,7 @@ platform::ObjectPtr rowContent(const WeakState& weak, const ui::rowlist::ListRec
 }
 
 void buildList(const StatePtr& s) {
-    endList(*s);
+    kit::endList(s->list);
     ui::rowlist::ListOptions o;
     o.data = s->rows;
     o.default_ = "listItemBg_white.png";
@@ -168,7 +159,7 @@ void closeScene(const WeakState& weak) {
     if (!s || *s->leaving) return;
     *s->leaving = true;
     if (s->background) s->background->removeSelf();
-    endList(*s);
+    kit::endList(s->list);
     kit::vibrateWhenOn();
     kit::switchTo("zookeepers1");
 }
@@ -206,7 +197,7 @@ platform::GroupPtr FindFriendScene::create() {
 }
 
 void FindFriendScene::clean() {
-    endList(*state);
+    kit::endList(state->list);
     state->gone = true;
 }
 

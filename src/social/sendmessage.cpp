@@ -18,10 +18,7 @@ using WeakState = std::weak_ptr<State>;
 
 constexpr const char* kCategory = "Players";
 
-StatePtr live(const WeakState& weak) {
-    auto s = weak.lock();
-    return s && !s->gone ? s : nullptr;
-}
+using kit::live;
 
 // Leaves once, by inboxMode: 1 for the zoo screen; the inbox is not part of
 // the game, so without it the zoo screen too.
@@ -30,11 +27,7 @@ void leave(const WeakState& weak) {
     if (!s || s->left) return;
     s->left = true;
     kit::vibrateWhenOn();
-    if (s->list) {
-        s->list->cleanUp();
-        s->list->removeSelf();
-        s->list.reset();
-    }
+    kit::endList(s->list);
     const std::string next = core::inboxMode == 1 ? "zoocage" : "inbox";
     core::setInboxMode(0);
     kit::switchTo(next, "zoocage", "moveFromLeft");

@@ -68,6 +68,13 @@ void vibrateWhenOn() {
     if (core::vibrationMode == core::VIBRATION_ON) platform::device::vibrate();
 }
 
+void endList(ui::rowlist::ListPtr& list) {
+    if (!list) return;
+    list->cleanUp();
+    list->removeSelf();
+    list.reset();
+}
+
 std::optional<platform::Json> decodeReply(const std::string& text) {
     auto parsed = platform::parseJson(text);
     if (!parsed) return std::nullopt;

@@ -18,6 +18,16 @@ namespace social::kit {
 
 void vibrateWhenOn();
 
+// A scene's state as its callbacks reach it: null once the scene is left.
+template <class State>
+std::shared_ptr<State> live(const std::weak_ptr<State>& weak) {
+    auto s = weak.lock();
+    return s && !s->gone ? s : nullptr;
+}
+
+// Stops the list's per-frame work, removes it and forgets it.
+void endList(ui::rowlist::ListPtr& list);
+
 // A reply text as an object; nullopt when it is not JSON at all. JSON that is
 // not an object reads as an empty object (a reply without `result`).
 std::optional<platform::Json> decodeReply(const std::string& text);

@@ -21,10 +21,7 @@ using WeakState = std::weak_ptr<State>;
 std::string keeperSection() { return core::getTranslationText("categoryzk"); }
 std::string inviteSection() { return core::getTranslationText("pendingrequest"); }
 
-StatePtr live(const WeakState& weak) {
-    auto s = weak.lock();
-    return s && !s->gone ? s : nullptr;
-}
+using kit::live;
 
 KeeperRow* rowByKey(State& s, int key) {
     for (auto& r : s.rows)
@@ -32,12 +29,6 @@ KeeperRow* rowByKey(State& s, int key) {
     return nullptr;
 }
 
-void endList(State& s) {
-    if (!s.list) return;
-    s.list->cleanUp();
-    s.list->removeSelf();
-    s.list.reset();
-}
 
 void showPage(const StatePtr& s, std::optional<int> first = std::nullopt, std::optional<int> last = std::nullopt);
 
@@ -46,7 +37,7 @@ void closeScene(const WeakState& weak) {
     if (!s || *s->leaving) return;
     *s->leaving = true;
     if (s->background) s->background->removeSelf();
-    endList(*s);
+    kit::endList(s->list);
     if (s->pager) s->pager->cleanUp();
     kit::vibrateWhenOn();
     kit::switchTo("community");
@@ -168,44 +159,42 @@ void closeDialogs(State& s) {
     s.rejectInviteDlg.reset();
 }
 
-void acceptInvite(const WeakState& weak, int key) {
+using Answered = void (*)(const WeakState&, State&, KeeperRow&, bool ok);
+
+// Asks for confirmation in the dialog slot given; "yes" sends the answer
+// made from the row, its reply going to `answered`.
+void confirmAnswer(const WeakState& weak, int key, ui::dialog::DialogBoxPtr State::*slot, const std::string& text,
+                   bool vibrateOnYes, const char* script, std::string (*params)(const KeeperRow&), Answered answered) {
     auto s = live(weak);
     if (!s) return;
     closeDialogs(*s);
-    s->acceptInviteDlg = confirm(*s, "Confirm to accept the invite ?", true, [weak, key] {
+    (*s).*slot = confirm(*s, text, vibrateOnYes, [=] {
         auto st = live(weak);
         auto* row = st ? rowByKey(*st, key) : nullptr;
         if (!row) return;
-        answer(weak, key, "acceptzookeeperinvite.php", core::backendParams({{"inviteid", row->inviteid}}),
-               [weak](State& s2, KeeperRow& r, bool ok) { acceptInviteCallback(weak, s2, r, ok); });
+        answer(weak, key, script, params(*row),
+               [weak, answered](State& s2, KeeperRow& r, bool ok) { answered(weak, s2, r, ok); });
     });
+}
+
+std::string inviteParams(const KeeperRow& row) { return core::backendParams({{"inviteid", row.inviteid}}); }
+std::string removeParams(const KeeperRow& row) {
+    return core::backendParams({{"player1", row.playerid}, {"player2", core::playerID}});
+}
+
+void acceptInvite(const WeakState& weak, int key) {
+    confirmAnswer(weak, key, &State::acceptInviteDlg, "Confirm to accept the invite ?", true,
+                  "acceptzookeeperinvite.php", inviteParams, acceptInviteCallback);
 }
 
 void denyInvite(const WeakState& weak, int key) {
-    auto s = live(weak);
-    if (!s) return;
-    closeDialogs(*s);
-    s->rejectInviteDlg = confirm(*s, core::getTranslationText("confirmdenyzk"), false, [weak, key] {
-        auto st = live(weak);
-        auto* row = st ? rowByKey(*st, key) : nullptr;
-        if (!row) return;
-        answer(weak, key, "rejectzookeeperinvite.php", core::backendParams({{"inviteid", row->inviteid}}),
-               [weak](State& s2, KeeperRow& r, bool ok) { rejectInviteCallback(weak, s2, r, ok); });
-    });
+    confirmAnswer(weak, key, &State::rejectInviteDlg, core::getTranslationText("confirmdenyzk"), false,
+                  "rejectzookeeperinvite.php", inviteParams, rejectInviteCallback);
 }
 
 void removeKeeper(const WeakState& weak, int key) {
-    auto s = live(weak);
-    if (!s) return;
-    closeDialogs(*s);
-    s->rejectInviteDlg = confirm(*s, core::getTranslationText("confirmremovezk"), true, [weak, key] {
-        auto st = live(weak);
-        auto* row = st ? rowByKey(*st, key) : nullptr;
-        if (!row) return;
-        answer(weak, key, "removezookeeper.php",
-               core::backendParams({{"player1", row->playerid}, {"player2", core::playerID}}),
-               [weak](State& s2, KeeperRow& r, bool ok) { acceptRemoveCallback(weak, s2, r, ok); });
-    });
+    confirmAnswer(weak, key, &State::rejectInviteDlg, core::getTranslationText("confirmremovezk"), true,
+                  "removezookeeper.php", removeParams, acceptRemoveCallback);
 }
 
 void visit(const WeakState& weak, int key) {
@@ -213,7 +202,7 @@ void visit(const WeakState& weak, int key) {
     auto* row = s ? rowByKey(*s, key) : nullptr;
     if (!row || *s->leaving) return;
     core::setZooOwner(row->playerid);
-    endList(*s);
+    kit::endList(s->list);
     core::setVisitMode(0);
     kit::switchTo("zoocage");
 }
@@ -224,7 +213,7 @@ void gift(const WeakState& weak, int key) {
     // The gift picker is a scene of its own; without it the button does nothing.
     if (!row || *s->leaving || !platform::scenes::isRegistered("selectgift")) return;
     core::setZooOwner(row->playerid);
-    endList(*s);
+    kit::endList(s->list);
     core::setGiftMode(2);
     kit::switchTo("selectgift");
 }
@@ -292,7 +281,7 @@ void showPage(const StatePtr& s, std::optional<int> first, std::optional<int> la
     if (s->rows.empty())
         data.push_back(std::make_shared<Json>(
             Json{{"empty", true}, {"title", core::getTranslationText("nozk")}, {"category", keeperSection()}}));
-    endList(*s);
+    kit::endList(s->list);
     ui::rowlist::ListOptions o;
     o.data = std::move(data);
     o.default_ = "listItemBg_white.png";
@@ -317,7 +306,7 @@ void buildScreen(const StatePtr& s) {
         auto st = live(weak);
         if (!st || *st->leaving) return true;
         kit::vibrateWhenOn();
-        endList(*st);
+        kit::endList(st->list);
         if (st->findFriends) st->findFriends->isVisible = false;
         kit::switchTo("findfriend");
         return true;
@@ -391,7 +380,7 @@ platform::GroupPtr ZooKeepersScene::create() {
 }
 
 void ZooKeepersScene::clean() {
-    endList(*state);
+    kit::endList(state->list);
     state->gone = true;
 }
 
