@@ -158,6 +158,17 @@ TEST_F(Community, OnePostEveryFiveMinutes) {
     EXPECT_EQ(st().rows.size(), 3u);
 }
 
+TEST_F(Community, TheZooWallFormPostsToTheOwnersWall) {
+    core::playerName = "A&B=C%";
+    std::string reply;
+    social::commentwall::addZooWallItem("owner 9", "Nice zoo & more", [&](const std::string& text) { reply = text; });
+    ASSERT_TRUE(settle("addcommentwallitem.php", 1));
+    EXPECT_EQ(lastQuery("addcommentwallitem.php"),
+              "key=AbCdEfGhIjKlMnOpQrSt&deviceid=owner%209&fromid=player1&message=Nice%20zoo%20%26%20more&fromname=A%26B%3DC%25"
+              "&appversion=" + core::appVersion);
+    EXPECT_EQ(reply, R"({"result":true})");
+}
+
 TEST_F(Community, TheFilterCatchesBlockedWordsInAnyCase) {
     struct Case {
         const char* text;
