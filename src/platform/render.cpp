@@ -85,11 +85,17 @@ std::string fontFile(const std::string& font) {
     return dejavu + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
 }
 
-// Open fonts live for the whole run and are closed at exit.
-struct FontCache : std::map<std::pair<std::string, int>, TTF_Font*> {
+// One open font per face, set to the size asked for: each open font holds its
+// own face, shaping tables and glyph cache, and text is measured and drawn at
+// many sizes. Open fonts live for the whole run and are closed at exit.
+struct OpenFont {
+    TTF_Font* font = nullptr;
+    int px = 0;
+};
+struct FontCache : std::map<std::string, OpenFont> {
     ~FontCache() {
-        for (auto& [key, f] : *this)
-            if (f) TTF_CloseFont(f);
+        for (auto& [name, f] : *this)
+            if (f.font) TTF_CloseFont(f.font);
         if (TTF_WasInit()) TTF_Quit();
     }
 };
@@ -102,12 +108,15 @@ FontCache& fontCache() {
 TTF_Font* fontAt(const std::string& font, int px) {
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
     px = std::max(1, px);
-    auto key = std::make_pair(font, px);
     auto& cache = fontCache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(fontFile(font).c_str(), px);
-    cache[key] = f;
-    return f;
+    auto it = cache.find(font);
+    if (it == cache.end()) {
+        it = cache.emplace(font, OpenFont{TTF_OpenFont(fontFile(font).c_str(), px), px}).first;
+    } else if (it->second.font && it->second.px != px) {
+        if (TTF_SetFontSize(it->second.font, px) != 0) return nullptr;
+        it->second.px = px;
+    }
+    return it->second.font;
 }
 
 // Measured at four times the size so that fractional sizes measure smoothly.

@@ -43,7 +43,9 @@ void clearTextureCache();
 // Bytes of pixels held by live pictures (each copy counted).
 std::size_t loadedPictureBytes();
 
-// An open font at a pixel size (cached); nullptr when no font can be found.
+// An open font at a pixel size; nullptr when no font can be found. Each face is
+// opened once and resized on demand, so the font is at `px` only until the
+// next fontAt or measureText call.
 TTF_Font* fontAt(const std::string& font, int px);
 
 // Draws the stage through `view` (logical screen to output pixels), clipped to `screen`.

@@ -195,3 +195,24 @@ TEST_F(RenderTest, ScaledCopiesStayWithinTheCacheBound) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each face is opened once and resized on demand: a size asked for again after
+// others measures as it did the first time.
+TEST_F(RenderTest, OneOpenFontServesEverySize) {
+    const TextSize word = measureText(kSystemFontBold, 18, "Wildnest");
+    const TextSize line = measureText(kSystemFontBold, 18, "");
+    ASSERT_GT(word.width, 0);
+    EXPECT_EQ(fontAt(kSystemFontBold, 12), fontAt(kSystemFontBold, 40));
+    measureText(kSystemFontBold, 7, "Wildnest");
+
+    const TextSize again = measureText(kSystemFontBold, 18, "Wildnest");
+    EXPECT_EQ(again.width, word.width);
+    EXPECT_EQ(again.height, word.height);
+    EXPECT_EQ(measureText(kSystemFontBold, 18, "").height, line.height);
+    EXPECT_GT(measureText(kSystemFontBold, 36, "Wildnest").width, word.width * 1.9);
+    EXPECT_LT(measureText(kSystemFontBold, 9, "Wildnest").width, word.width * 0.6);
+}
+
+}  // namespace
