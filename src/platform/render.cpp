@@ -39,9 +39,15 @@ std::size_t loadedPictureBytes() {
 }
 
 namespace {
+// Loaded pictures by path. `idle` marks one that no object held at the last
+// sweep: held by nobody for a whole sweep interval, it is dropped.
+struct CachedPicture {
+    std::shared_ptr<Texture> picture;
+    bool idle = false;
+};
 // Never destroyed: appShutdown may run from an exit handler after static destructors.
-std::map<std::string, std::shared_ptr<Texture>>& textureCache() {
-    static auto* c = new std::map<std::string, std::shared_ptr<Texture>>();
+std::map<std::string, CachedPicture>& textureCache() {
+    static auto* c = new std::map<std::string, CachedPicture>();
     return *c;
 }
 }  // namespace
@@ -49,7 +55,10 @@ std::map<std::string, std::shared_ptr<Texture>>& textureCache() {
 std::shared_ptr<Texture> loadTextureFromPath(const std::string& path) {
     if (path.empty()) return nullptr;
     auto& cache = textureCache();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    if (auto it = cache.find(path); it != cache.end()) {
+        it->second.idle = false;
+        return it->second.picture;
+    }
     if (!files::exists(path)) return nullptr;
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) return nullptr;
@@ -61,8 +70,24 @@ std::shared_ptr<Texture> loadTextureFromPath(const std::string& path) {
     t->width = conv->w;
     t->height = conv->h;
     t->path = path;
-    cache[path] = t;
+    cache[path] = {t, false};
     return t;
+}
+
+void releaseIdlePictures() {
+    auto& cache = textureCache();
+    for (auto it = cache.begin(); it != cache.end();) {
+        CachedPicture& c = it->second;
+        if (c.picture.use_count() > 1) {
+            c.idle = false;
+        } else if (c.idle) {
+            it = cache.erase(it);
+            continue;
+        } else {
+            c.idle = true;
+        }
+        ++it;
+    }
 }
 
 std::shared_ptr<Texture> loadTexture(const std::string& file, BaseDir dir) {

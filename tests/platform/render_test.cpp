@@ -215,4 +215,31 @@ TEST_F(RenderTest, OneOpenFontServesEverySize) {
     EXPECT_LT(measureText(kSystemFontBold, 9, "Wildnest").width, word.width * 0.6);
 }
 
+// A picture that no object holds any more is let go after a while, with its
+// scaled copies; one that a hidden object still holds stays loaded.
+TEST_F(RenderTest, PicturesNothingHoldsAreReleased) {
+    clearScaledCache();
+    auto gone = newImage(nullptr, "tree.png");
+    gone->xScale = gone->yScale = 1.5;
+    auto kept = newImage(nullptr, "coins.png");
+    kept->xScale = kept->yScale = 1.5;
+    appRender();
+    ASSERT_EQ(scaledCacheStats().entries, 2u);
+    std::weak_ptr<Texture> goneTex = gone->texture(), keptTex = kept->texture();
+
+    gone->removeSelf();
+    gone.reset();
+    kept->isVisible = false;
+    for (int i = 0; i < 400; ++i) appRender();
+    EXPECT_TRUE(goneTex.expired());
+    EXPECT_FALSE(keptTex.expired());
+    EXPECT_EQ(scaledCacheStats().entries, 1u);
+
+    // Loaded again, it is read from its file.
+    auto again = newImage(nullptr, "tree.png");
+    ASSERT_TRUE(again->texture());
+    EXPECT_TRUE(again->texture()->hasPixels());
+    EXPECT_GT(again->texture()->width, 0);
+}
+
 }  // namespace
