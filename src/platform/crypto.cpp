@@ -110,11 +110,10 @@ std::string randomBytes(std::size_t n) {
     std::size_t got = 0;
     while (got < n) {
         ssize_t k = getrandom(out.data() + got, n - got, 0);
-        if (k > 0) {
+        if (k > 0)
             got += static_cast<std::size_t>(k);
-        } else if (k < 0 && errno != EINTR) {
+        else if (k == 0 || errno != EINTR)
             break;
-        }
     }
     if (got < n) {
         std::random_device dev;
