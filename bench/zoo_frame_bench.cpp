@@ -5,9 +5,11 @@
 // 960 x 640): habitats, buildings, decorations, sidewalk pieces and animals in
 // the proportions 25 : 25 : 150 : 100 : 100, scaled to the item count. Each
 // zoo frame is the whole engine frame (timers, frame listeners, drawing); the
-// replay copies every recorded picture whole to its place with the renderer's
-// own linear scaling, tint, alpha and clip, as a plain SDL program would.
+// replay is what a plain SDL program drawing the same list would do: textures
+// loaded once, one SDL_RenderCopy(Ex)F per picture with the same linear
+// scaling, tint, alpha and clip, and SDL left to clip what is off screen.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -130,7 +132,8 @@ struct ZooRun {
     }
 };
 
-// A plain SDL program's copy of the pictures of a draw list: one texture each.
+// A plain SDL program's copy of the pictures of a draw list: one texture each,
+// and one SDL call per drawing.
 struct BareReplay {
     SDL_Renderer* r;
     std::vector<platform::DrawCommand> list;
@@ -169,6 +172,9 @@ struct BareReplay {
     }
 
     void frame() {
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(r, &ow, &oh);
+        const SDL_FRect screen{0, 0, static_cast<float>(ow), static_cast<float>(oh)};
         SDL_RenderSetClipRect(r, nullptr);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
@@ -186,6 +192,10 @@ struct BareReplay {
                     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
                     SDL_SetTextureAlphaMod(t, c.a);
                     int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
+                    // SDL_RenderCopyF drops a picture outside the screen itself;
+                    // SDL_RenderCopyExF stretches and mirrors it whole first, so a
+                    // sprite program makes the same test before mirroring.
+                    if (flip && !SDL_HasIntersectionF(&dst, &screen)) break;
                     if (flip)
                         SDL_RenderCopyExF(r, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
                     else
@@ -194,8 +204,11 @@ struct BareReplay {
                 }
                 case platform::DrawCommand::Kind::Fill: {
                     SDL_FRect dst{c.dstX, c.dstY, c.dstW, c.dstH};
+                    // Blending only for a translucent fill (SDL's own default is none).
+                    SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
                     SDL_RenderFillRectF(r, &dst);
+                    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
                     break;
                 }
                 case platform::DrawCommand::Kind::Triangles: {
@@ -290,9 +303,10 @@ BENCHMARK(BM_StartupToFirstZooFrame)->Unit(benchmark::kMillisecond)->UseRealTime
 
 // ---- peak memory: each side alone in a fresh process of this program ----
 // The zoo child runs the real screen and writes one frame's draw list with the
-// pixels of its pictures; the bare child is a plain SDL program (the same
-// headless software renderer and surface) that loads those pictures as
-// textures and replays the list. Each reports its peak resident size.
+// file of each picture (its pixels for a picture with no file: lines of text);
+// the bare child is a plain SDL program (the same headless software renderer
+// and surface) that loads those pictures as textures with SDL_image and
+// replays the list. Each reports its peak resident size.
 constexpr int kMemoryFrames = 60;
 
 template <class T>
@@ -320,6 +334,9 @@ void writeList(const std::string& path, const std::vector<platform::DrawCommand>
         int pitch = 0;
         put(f, p->width);
         put(f, p->height);
+        put(f, static_cast<int>(p->path.size()));
+        std::fwrite(p->path.data(), 1, p->path.size(), f);
+        if (!p->path.empty()) continue;
         bool locked = SDL_LockTexture(p->gpu, nullptr, &px, &pitch) == 0;
         for (int y = 0; y < p->height; ++y) {
             if (locked) {
@@ -367,15 +384,23 @@ int bareChild(const std::string& in) {
     std::vector<char> row;
     for (int i = 0; i < n; ++i) {
         auto p = std::make_shared<platform::Texture>();
+        int pathLength = 0;
         get(f, p->width);
         get(f, p->height);
-        SDL_Texture* t =
-            SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, p->width, p->height);
-        row.resize(static_cast<std::size_t>(p->width) * 4);
-        for (int y = 0; y < p->height; ++y) {
-            if (std::fread(row.data(), 1, row.size(), f) != row.size()) return 1;
-            SDL_Rect line{0, y, p->width, 1};
-            if (t) SDL_UpdateTexture(t, &line, row.data(), p->width * 4);
+        get(f, pathLength);
+        std::string path(static_cast<std::size_t>(std::max(0, pathLength)), '\0');
+        if (std::fread(path.data(), 1, path.size(), f) != path.size()) return 1;
+        SDL_Texture* t = nullptr;
+        if (!path.empty()) {
+            t = IMG_LoadTexture(r, path.c_str());
+        } else {
+            t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, p->width, p->height);
+            row.resize(static_cast<std::size_t>(p->width) * 4);
+            for (int y = 0; y < p->height; ++y) {
+                if (std::fread(row.data(), 1, row.size(), f) != row.size()) return 1;
+                SDL_Rect line{0, y, p->width, 1};
+                if (t) SDL_UpdateTexture(t, &line, row.data(), p->width * 4);
+            }
         }
         if (t) {
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

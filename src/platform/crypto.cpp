@@ -2,8 +2,10 @@
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
-#include <openssl/rand.h>
 
+#include <sys/random.h>
+
+#include <cerrno>
 #include <random>
 
 namespace platform::crypto {
@@ -102,12 +104,21 @@ std::optional<std::string> base64Decode(const std::string& text) {
 }
 
 std::string randomBytes(std::size_t n) {
+    // Straight from the kernel: OpenSSL's generator would set up its whole
+    // provider machinery (megabytes of code and tables) for a few bytes.
     std::string out(n, '\0');
-    if (n == 0) return out;
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(n)) == 1) return out;
-    // OpenSSL could not seed itself: ask the kernel directly.
-    std::random_device dev;
-    for (char& c : out) c = static_cast<char>(dev() & 255);
+    std::size_t got = 0;
+    while (got < n) {
+        ssize_t k = getrandom(out.data() + got, n - got, 0);
+        if (k > 0)
+            got += static_cast<std::size_t>(k);
+        else if (k == 0 || errno != EINTR)
+            break;
+    }
+    if (got < n) {
+        std::random_device dev;
+        for (std::size_t i = got; i < n; ++i) out[i] = static_cast<char>(dev() & 255);
+    }
     return out;
 }
 

@@ -103,6 +103,15 @@ public:
         while (!lru_.empty()) drop(lru_.begin());
     }
 
+    // Copies of pictures that no longer exist can never be drawn again.
+    void dropOrphans() {
+        for (auto it = lru_.begin(); it != lru_.end();) {
+            auto next = std::next(it);
+            if (it->picture.expired()) drop(it);
+            it = next;
+        }
+    }
+
     std::size_t entries() const { return lru_.size(); }
 
 private:
@@ -558,10 +567,19 @@ SDL_Renderer*& lastRenderer() {
     return r;
 }
 
+// Every this many drawn frames, pictures nothing holds any more are let go.
+constexpr int kSweepFrames = 180;
+
 }  // namespace
 
 void drawDisplayTree(SDL_Renderer* r, const Affine& view, const SDL_Rect& screen) {
     lastRenderer() = r;
+    static int frames = 0;
+    if (++frames >= kSweepFrames) {
+        frames = 0;
+        releaseIdlePictures();
+        scaledCache().dropOrphans();
+    }
     Painter p{r, screen, isSoftware(r)};
     scaledCache().budget = ScaledCache::kPixelsPerFrame;
     SDL_RenderSetClipRect(r, &screen);

@@ -51,7 +51,10 @@ void ensureGlobalInit() {
     }
 }
 
+// Set up only for a transfer that really starts: a request with no address
+// (offline play) never loads the network and TLS libraries' state.
 CURLM* ensureMulti() {
+    ensureGlobalInit();
     if (!multi) multi = curl_multi_init();
     return multi;
 }
@@ -174,7 +177,6 @@ std::string configure(Transfer& t, const Request& req) {
 }
 
 RequestId start(Request req, DoneFn onDone, const std::string* destPath) {
-    ensureGlobalInit();
     auto t = std::make_unique<Transfer>();
     t->id = nextId++;
     t->url = req.url;

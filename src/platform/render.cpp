@@ -39,9 +39,15 @@ std::size_t loadedPictureBytes() {
 }
 
 namespace {
+// Loaded pictures by path. `idle` marks one that no object held at the last
+// sweep: held by nobody for a whole sweep interval, it is dropped.
+struct CachedPicture {
+    std::shared_ptr<Texture> picture;
+    bool idle = false;
+};
 // Never destroyed: appShutdown may run from an exit handler after static destructors.
-std::map<std::string, std::shared_ptr<Texture>>& textureCache() {
-    static auto* c = new std::map<std::string, std::shared_ptr<Texture>>();
+std::map<std::string, CachedPicture>& textureCache() {
+    static auto* c = new std::map<std::string, CachedPicture>();
     return *c;
 }
 }  // namespace
@@ -49,7 +55,10 @@ std::map<std::string, std::shared_ptr<Texture>>& textureCache() {
 std::shared_ptr<Texture> loadTextureFromPath(const std::string& path) {
     if (path.empty()) return nullptr;
     auto& cache = textureCache();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    if (auto it = cache.find(path); it != cache.end()) {
+        it->second.idle = false;
+        return it->second.picture;
+    }
     if (!files::exists(path)) return nullptr;
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) return nullptr;
@@ -61,8 +70,24 @@ std::shared_ptr<Texture> loadTextureFromPath(const std::string& path) {
     t->width = conv->w;
     t->height = conv->h;
     t->path = path;
-    cache[path] = t;
+    cache[path] = {t, false};
     return t;
+}
+
+void releaseIdlePictures() {
+    auto& cache = textureCache();
+    for (auto it = cache.begin(); it != cache.end();) {
+        CachedPicture& c = it->second;
+        if (c.picture.use_count() > 1) {
+            c.idle = false;
+        } else if (c.idle) {
+            it = cache.erase(it);
+            continue;
+        } else {
+            c.idle = true;
+        }
+        ++it;
+    }
 }
 
 std::shared_ptr<Texture> loadTexture(const std::string& file, BaseDir dir) {
@@ -85,11 +110,17 @@ std::string fontFile(const std::string& font) {
     return dejavu + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
 }
 
-// Open fonts live for the whole run and are closed at exit.
-struct FontCache : std::map<std::pair<std::string, int>, TTF_Font*> {
+// One open font per face, set to the size asked for: each open font holds its
+// own face, shaping tables and glyph cache, and text is measured and drawn at
+// many sizes. Open fonts live for the whole run and are closed at exit.
+struct OpenFont {
+    TTF_Font* font = nullptr;
+    int px = 0;
+};
+struct FontCache : std::map<std::string, OpenFont> {
     ~FontCache() {
-        for (auto& [key, f] : *this)
-            if (f) TTF_CloseFont(f);
+        for (auto& [name, f] : *this)
+            if (f.font) TTF_CloseFont(f.font);
         if (TTF_WasInit()) TTF_Quit();
     }
 };
@@ -102,12 +133,15 @@ FontCache& fontCache() {
 TTF_Font* fontAt(const std::string& font, int px) {
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
     px = std::max(1, px);
-    auto key = std::make_pair(font, px);
     auto& cache = fontCache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(fontFile(font).c_str(), px);
-    cache[key] = f;
-    return f;
+    auto it = cache.find(font);
+    if (it == cache.end()) {
+        it = cache.emplace(font, OpenFont{TTF_OpenFont(fontFile(font).c_str(), px), px}).first;
+    } else if (it->second.font && it->second.px != px) {
+        if (TTF_SetFontSize(it->second.font, px) != 0) return nullptr;
+        it->second.px = px;
+    }
+    return it->second.font;
 }
 
 // Measured at four times the size so that fractional sizes measure smoothly.

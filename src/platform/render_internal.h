@@ -39,11 +39,17 @@ std::shared_ptr<Texture> loadTexture(const std::string& file, BaseDir dir);
 std::shared_ptr<Texture> loadTextureFromPath(const std::string& path);
 // Drops a cached picture so that the next load reads the file again.
 void forgetTexture(const std::string& path);
+// Drops the loaded pictures that no object has held since the previous call
+// (the drawing calls it every few seconds of frames), so that the pictures of
+// screens that are gone do not stay decoded.
+void releaseIdlePictures();
 void clearTextureCache();
 // Bytes of pixels held by live pictures (each copy counted).
 std::size_t loadedPictureBytes();
 
-// An open font at a pixel size (cached); nullptr when no font can be found.
+// An open font at a pixel size; nullptr when no font can be found. Each face is
+// opened once and resized on demand, so the font is at `px` only until the
+// next fontAt or measureText call.
 TTF_Font* fontAt(const std::string& font, int px);
 
 // Draws the stage through `view` (logical screen to output pixels), clipped to `screen`.

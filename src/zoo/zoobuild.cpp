@@ -490,7 +490,9 @@ void showZooCageUI(const std::optional<platform::Json>& reply) {
     if (!s || s->tornDown || !s->worldGroup) return;
     bool owner = core::isZooOwner();
     createZooButtons();
-    const core::DataRows rows = s->zooItemRows.value_or(core::DataRows{});
+    // Read in place: the rows are only read into the build's own records.
+    static const core::DataRows kNoRows;
+    const core::DataRows& rows = s->zooItemRows ? *s->zooItemRows : kNoRows;
     s->localVars.numZooItems = static_cast<int>(rows.size());
     if (s->sidewalkLayer) s->sidewalkLayer->isVisible = false;
 

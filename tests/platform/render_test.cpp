@@ -195,3 +195,51 @@ TEST_F(RenderTest, ScaledCopiesStayWithinTheCacheBound) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each face is opened once and resized on demand: a size asked for again after
+// others measures as it did the first time.
+TEST_F(RenderTest, OneOpenFontServesEverySize) {
+    const TextSize word = measureText(kSystemFontBold, 18, "Wildnest");
+    const TextSize line = measureText(kSystemFontBold, 18, "");
+    ASSERT_GT(word.width, 0);
+    EXPECT_EQ(fontAt(kSystemFontBold, 12), fontAt(kSystemFontBold, 40));
+    measureText(kSystemFontBold, 7, "Wildnest");
+
+    const TextSize again = measureText(kSystemFontBold, 18, "Wildnest");
+    EXPECT_EQ(again.width, word.width);
+    EXPECT_EQ(again.height, word.height);
+    EXPECT_EQ(measureText(kSystemFontBold, 18, "").height, line.height);
+    EXPECT_GT(measureText(kSystemFontBold, 36, "Wildnest").width, word.width * 1.9);
+    EXPECT_LT(measureText(kSystemFontBold, 9, "Wildnest").width, word.width * 0.6);
+}
+
+// A picture that no object holds any more is let go after a while, with its
+// scaled copies; one that a hidden object still holds stays loaded.
+TEST_F(RenderTest, PicturesNothingHoldsAreReleased) {
+    clearScaledCache();
+    auto gone = newImage(nullptr, "tree.png");
+    gone->xScale = gone->yScale = 1.5;
+    auto kept = newImage(nullptr, "coins.png");
+    kept->xScale = kept->yScale = 1.5;
+    appRender();
+    ASSERT_EQ(scaledCacheStats().entries, 2u);
+    std::weak_ptr<Texture> goneTex = gone->texture(), keptTex = kept->texture();
+
+    gone->removeSelf();
+    gone.reset();
+    kept->isVisible = false;
+    for (int i = 0; i < 400; ++i) appRender();
+    EXPECT_TRUE(goneTex.expired());
+    EXPECT_FALSE(keptTex.expired());
+    EXPECT_EQ(scaledCacheStats().entries, 1u);
+
+    // Loaded again, it is read from its file.
+    auto again = newImage(nullptr, "tree.png");
+    ASSERT_TRUE(again->texture());
+    EXPECT_TRUE(again->texture()->hasPixels());
+    EXPECT_GT(again->texture()->width, 0);
+}
+
+}  // namespace
