@@ -15,6 +15,7 @@
 #include "platform/net.h"
 #include "platform/render_internal.h"
 #include "platform/runtime.h"
+#include "platform/textfield.h"
 
 namespace platform {
 
@@ -97,6 +98,16 @@ void handleSdlEvents() {
                 injectWheel(p.x, p.y, notches);
                 break;
             }
+            // Typing reaches only the focused text field; other keys do nothing.
+            case SDL_TEXTINPUT:
+                injectTextInput(e.text.text);
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_BACKSPACE)
+                    injectBackspace();
+                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                    injectReturn();
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateViewport();
                 break;
@@ -143,6 +154,8 @@ bool appInit(const AppOptions& opts) {
         if (!a.window) return false;
         a.renderer = SDL_CreateRenderer(a.window, -1, SDL_RENDERER_ACCELERATED);
         if (!a.renderer) a.renderer = SDL_CreateRenderer(a.window, -1, SDL_RENDERER_SOFTWARE);
+        // SDL starts text input with the window; the keyboard is a text field's, on its focus.
+        SDL_StopTextInput();
     }
     if (!a.renderer) return false;
     SDL_SetRenderDrawBlendMode(a.renderer, SDL_BLENDMODE_BLEND);

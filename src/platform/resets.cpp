@@ -13,6 +13,7 @@
 #include "platform/scene.h"
 #include "platform/settings.h"
 #include "platform/store.h"
+#include "platform/textfield.h"
 #include "platform/webpage.h"
 
 namespace platform {
@@ -49,6 +50,7 @@ std::vector<Entry> engineResets() {
     add(e, ResetOrder::Engine, "platform.device", device::reset);
     add(e, ResetOrder::Engine, "platform.webpage", webpage::reset);
     add(e, ResetOrder::Engine, "platform.physics", physics::reset);
+    add(e, ResetOrder::Engine, "platform.textfields", resetTextFields);
     add(e, ResetOrder::Environment, "platform.settings", settings::reset);
     add(e, ResetOrder::Environment, "platform.clock", [] {
         clock::useSystem();

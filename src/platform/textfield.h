@@ -68,4 +68,9 @@ void injectTextInput(const std::string& utf8);
 void injectBackspace();
 void injectReturn();
 
+// Whether the keyboard (SDL's text input) is on: a field has the focus.
+bool textInputActive();
+// Releases the focus and the keyboard (the engine's reset).
+void resetTextFields();
+
 }  // namespace platform
