@@ -44,8 +44,6 @@ constexpr long long kShowWaitMinutes = 60, kBeginnerShowWaitMinutes = 5;
 constexpr long long kBeginnerShowCooldown = 300;
 constexpr int kBeginnerLevel = 20;
 constexpr int kFeedAllWaitFrames = 7;
-constexpr double kCoinFlightMs = 4000;
-constexpr double kCoinTargetX = 20, kCoinTargetY = 20;
 const char* const kFeedAllText = "Good job, now your zoo animals will be fed. This will take up to 30 seconds :)";
 
 CareActivities& activities() {
@@ -545,19 +543,9 @@ void sellTheAnimal(ZooScreen& s) {
     care.sellDialog->isVisible = false;
 
     if (care.sellCost > 0) {
-        if (auto coin = s.flyingCoin; coin && animal->object) {
+        if (animal->object) {
             const platform::Point at = animal->object->localToContent(0, 0);
-            coin->x = at.x;
-            coin->y = at.y;
-            coin->alpha = 1;
-            coin->toFront();
-            platform::TweenParams p;
-            p.time = kCoinFlightMs;
-            p.easing = platform::Easing::OutExpo;
-            p.x = kCoinTargetX;
-            p.y = kCoinTargetY;
-            p.alpha = 0;
-            platform::transitionTo(coin, p);
+            flyCoinToCorner(s, at.x, at.y);
         }
         core::addCoins(care.sellCost);
         if (core::isZooOwner()) ui::gamebar::setCoins(core::playerCoins);

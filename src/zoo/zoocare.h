@@ -19,7 +19,9 @@ using ActivityCallback = std::function<void(const std::string& kind, bool done)>
 
 // The activities other screens provide, filled in by those screens at start.
 // Each returns the activity's full-screen group (not inserted anywhere) and
-// ends by calling the callback it was given once.
+// ends by calling the callback it was given once. While one is unset, its
+// launcher does nothing (no wait used up, the loop left running); a food
+// whose slicing game is missing counts at once, as when the game is skipped.
 struct CareActivities {
     // The food panel, for the current animal or (feedAll) for every hungry one;
     // it ends with "feed" or "feedall".

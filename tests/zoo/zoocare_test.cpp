@@ -341,12 +341,22 @@ struct StandIns {
     }
 };
 
-TEST_F(ZooCare, FeedingThroughTheFoodPanel) {
+// A zebra in its desert with the activities' stand-ins installed.
+class CareActivity : public ZooCare {
+protected:
+    void SetUp() override {
+        ZooCare::SetUp();
+        stand.install();
+        zebra = zebraZoo();
+        animal = itemWithId(zebra);
+    }
     StandIns stand;
-    stand.install();
-    long long zebra = zebraZoo();
-    auto animal = itemWithId(zebra);
+    long long zebra = 0;
+    zoo::ZooItemPtr animal;
     const long long now = platform::clock::now();
+};
+
+TEST_F(CareActivity, FeedingThroughTheFoodPanel) {
 
     // Closed without a choice: nothing changes, the loop and the bars resume.
     tapAnimal(animal);
@@ -487,12 +497,7 @@ TEST_F(FeedAll, ThroughTheSlicingGameTheJobShowsTheMapAgain) {
 
 // ---- Zoo show ---------------------------------------------------------------------
 
-TEST_F(ZooCare, AZooShowUsesUpItsWaitAndAFinishedOneRaisesThePrice) {
-    StandIns stand;
-    stand.install();
-    long long zebra = zebraZoo();
-    auto animal = itemWithId(zebra);
-    const long long now = platform::clock::now();
+TEST_F(CareActivity, AZooShowUsesUpItsWaitAndAFinishedOneRaisesThePrice) {
     tapAnimal(animal);
     ASSERT_TRUE(driver.tapName("button-train.png"));
     ASSERT_EQ(stand.shows, 1);
@@ -516,11 +521,7 @@ TEST_F(ZooCare, AZooShowUsesUpItsWaitAndAFinishedOneRaisesThePrice) {
     EXPECT_EQ(stand.shows, 1);
 }
 
-TEST_F(ZooCare, TheShowWaitFollowsThePlayersLevelAndAnUnfinishedShowKeepsIt) {
-    StandIns stand;
-    stand.install();
-    long long zebra = zebraZoo();
-    const long long now = platform::clock::now();
+TEST_F(CareActivity, TheShowWaitFollowsThePlayersLevelAndAnUnfinishedShowKeepsIt) {
     for (auto [level, wait] : {std::pair{20, 300LL}, {21, 3600LL}}) {
         SCOPED_TRACE(level);
         core::playerLevel = level;
@@ -622,6 +623,24 @@ TEST_F(ZooCare, SellingOneOfTwoKeepsTheHabitatAndNoKeepsEverything) {
     EXPECT_FALSE(core::GetZooItemByDBID(second).empty());
     EXPECT_FALSE(core::GetZooItemByDBID(desert).empty());
     EXPECT_TRUE(itemWithId(desert)->object->isVisible);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].param("itemlocalid2"), "<none>");
+}
+
+TEST_F(ZooCare, SellingTheOnlyAnimalOfAMultihabitatKeepsIt) {
+    long long pond = addRow("multipond", 0, 4);
+    long long frog = addRow("frog", 0, 4);
+    enterOwnersZoo();
+    auto animal = itemWithId(frog);
+    ASSERT_TRUE(animal && animal->habitat);
+    ASSERT_EQ(zs().zooAnimals.at(static_cast<std::size_t>(*animal->habitat)), itemWithId(pond));
+    zootest::captureRequests(sent);
+    openDialog(animal);
+    ASSERT_TRUE(driver.tapName("button-sellanimal.png"));
+    ASSERT_TRUE(driver.tapName("sellyes"));
+    EXPECT_TRUE(core::GetZooItemByDBID(frog).empty());
+    EXPECT_FALSE(core::GetZooItemByDBID(pond).empty());
+    EXPECT_TRUE(itemWithId(pond)->object->isVisible);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].param("itemlocalid2"), "<none>");
 }
