@@ -6,6 +6,7 @@
 #include "content/cataloguelookups.h"
 #include "core/dailycounters.h"
 #include "core/gamestate.h"
+#include "core/translation.h"
 #include "core/zooawards.h"
 #include "core/zooitems.h"
 #include "platform/alerts.h"
@@ -148,6 +149,20 @@ TEST_F(ZooCare, OpeningTheDialogCatchesUpTheAnimalsEnergy) {
 }
 
 // ---- The animal dialog ------------------------------------------------------------
+
+TEST_F(ZooCare, TextsInEveryLanguageKeepTheirNumber) {
+    const char* withNumber[] = {"sellforprice", "percentdirty", "dialogpercentclean", "percenthungry",
+                                "dialogpercentful", "feedintime", "percentenergy", "zooshowintime",
+                                "dialogpercenttired"};
+    const char* plain[] = {"ready", "dialogage", "dialoggender", "gendermale", "genderfemale", "dialoghappiness",
+                           "clean", "dialogfeed", "zooshow", "dialogenergy", "sellanimal", "name",
+                           "needmorecoinsfeedall"};
+    for (const char* language : core::kLanguageKeys) {
+        for (const char* key : withNumber)
+            EXPECT_NE(core::translation[language][key].find("/x/"), std::string::npos) << language << " " << key;
+        for (const char* key : plain) EXPECT_FALSE(core::translation[language][key].empty()) << language << " " << key;
+    }
+}
 
 TEST_F(ZooCare, ATapOnAnAnimalOpensItsDialogFilledForIt) {
     addRow("desert", 0, 0);
