@@ -13,6 +13,8 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/textfield.h"
+#include "quests/questengine.h"
+#include "quests/zooquests.h"
 #include "ui/progressbar.h"
 #include "zoo/animaldialog.h"
 #include "zoo/zoocage.h"
@@ -458,11 +460,25 @@ protected:
 TEST_F(FeedAll, FeedsEveryHungryAnimalAndChargesOnce) {
     core::playerCoins = 300;
     const long long now = platform::clock::now();
+    // A quest counting zebras fed sees one event per animal.
+    quests::QuestTemplate feedZebras;
+    feedZebras.qi = feedZebras.i1 = "orange.png";
+    feedZebras.qn = "feed";
+    feedZebras.qc1 = "feed*zebra";
+    feedZebras.bc1 = "go*done";
+    feedZebras.g1 = 5;
+    feedZebras.qind = 1;
+    quests::zooquests = {feedZebras};
+    const long long quest = quests::addQuest(1);
+    ASSERT_GT(quest, 0);
     zootest::captureRequests(sent);
     feedAllThroughThePanel();
 
     EXPECT_EQ(core::playerCoins, 300 - 225);
     EXPECT_EQ(core::getZooAwardStatus("feeding"), 3);
+    ASSERT_FALSE(core::questInfo.empty());
+    EXPECT_EQ(asInt(core::questInfo.front(), "id"), quest);
+    EXPECT_EQ(asInt(core::questInfo.front(), "s1"), 3);
     const char* tints[] = {"205,255,255,255", "0,200,200,255", "205,255,255,255"};
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
