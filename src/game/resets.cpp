@@ -31,6 +31,7 @@
 #include "ui/overlay.h"
 #include "ui/rowlist.h"
 #include "zoo/socialservices.h"
+#include "zoo/zoocare.h"
 #include "zoo/zoocage.h"
 
 namespace game {
@@ -76,6 +77,8 @@ void registerResets() {
     registerReset(ResetOrder::Screens, "ui.overlays", ui::overlays::reset);
     registerReset(ResetOrder::Screens, "zoo.socialservices", zoo::resetSocialServices);
     registerReset(ResetOrder::Screens, "zoo.zoocage", zoo::resetZooCage);
+    // Animal care: the activities other screens provide.
+    registerReset(ResetOrder::Screens, "zoo.careactivities", zoo::resetCareActivities);
 }
 
 void registerOnce() {

@@ -19,6 +19,7 @@
 #include "platform/display.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
+#include "platform/textfield.h"
 #include "ui/dialog.h"
 #include "ui/rowlist.h"
 #include "zoo/isogrid.h"
@@ -119,7 +120,7 @@ struct LocalVars {
     platform::ObjectPtr testFoodGroup, sliceFoodGroup;
     bool minigameenabled = false;
     bool autoLocateItemOn = true;
-    std::function<void()> feedAllAnimalsFinished;
+    std::function<void(const std::string& kind, bool done)> feedAllAnimalsFinished;
     long long zooRatesCount = 0, zooRatesSum = 0;
     std::function<void(int, int, int, int, double)> markItemTiles, releaseItemTiles;
     std::function<bool(int, int, int, int)> overlapSidewalks;
@@ -162,6 +163,23 @@ struct AnimalDialogVars {
     platform::ObjectPtr ageStatus, genderStatus, happinessStatus;
     platform::ObjectPtr close, lockedRelease;
     platform::ObjectPtr cleanCheckmark, feedCheckmark;
+    platform::ObjectPtr nameButton, sellGroup;
+    // The sell button's price in coins and the animal's habitat (its index in zooAnimals).
+    long long inventoryCost = 0;
+    std::optional<int> inventoryHabitat;
+};
+
+// Animal care: the clean game's spots, the sale confirmation with what it
+// sells, the open rename dialog's field, the spans that fill the dialog's
+// bars and the feed-all job's wait.
+struct AnimalCareVars {
+    std::vector<platform::ObjectPtr> dirtSpots;
+    platform::GroupPtr sellDialog;
+    long long sellCost = 0;
+    std::optional<int> sellHabitat;
+    std::shared_ptr<platform::TextField> renameField;
+    long long cleanSpan = 14400, feedSpan = 14400;
+    platform::ListenerId feedAllWait = 0;
 };
 
 // The quest task list open over the map, with what was put behind and above it.
@@ -213,6 +231,7 @@ struct ZooScreen {
     std::shared_ptr<platform::Image> flyingCoin;
     platform::GroupPtr animalDialog;
     AnimalDialogVars animalDialogVars;
+    AnimalCareVars care;
     QuestListVars questList;
     // The tutorial's step dialog while it is open (MapDialog::Tutorial).
     platform::ObjectPtr tutorialDialog;

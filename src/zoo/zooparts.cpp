@@ -6,19 +6,15 @@
 
 namespace zoo {
 
-void showAnimalDialog(const ZooItemPtr&) {}
 void showHabitatDialog(const ZooItemPtr&) {}
 void showBuildingDialog(const ZooItemPtr&) {}
 void showItemDialog(const ZooItemPtr&) {}
-void startCleanGame() {}
 void recalibrateHabitatDialog() {}
-void feedAllAnimalsFinished() {}
 
 void showLevelUpDialog(int) {}
 void showNextQuestReward() {}
 void explodingEffectFN() {}
 
-void refreshAnimalDialogBars() {}
 void refreshMenuCollectBar() {}
 
 void showOwnersGamebar() {

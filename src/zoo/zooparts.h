@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "platform/display.h"
 #include "platform/json.h"
@@ -74,7 +75,9 @@ void showBuildingDialog(const ZooItemPtr& building);
 void showItemDialog(const ZooItemPtr& decoration);
 void startCleanGame();
 void recalibrateHabitatDialog();
-void feedAllAnimalsFinished();
+// The feed-all job (kind "zoofeed" from the food panel's road, "zooslice"
+// after the slicing game); `done` is not read.
+void feedAllAnimalsFinished(const std::string& kind, bool done);
 void reallocatePeopleWalkingAround();
 
 // Quest and level screens over the map.

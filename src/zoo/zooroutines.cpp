@@ -9,6 +9,7 @@
 #include "core/zooitems.h"
 #include "platform/device.h"
 #include "platform/random.h"
+#include "platform/runtime.h"
 #include "ui/dialog.h"
 #include "zoo/isogrid.h"
 #include "zoo/zoocage.h"
@@ -105,6 +106,22 @@ std::optional<long long> getQuestStatus(long long id) {
 
 void backButtonForViewer(ZooScreen& s) {
     if (s.backButton) s.backButton->isVisible = !core::isZooOwner();
+}
+
+void flyCoinToCorner(ZooScreen& s, double x, double y) {
+    auto coin = s.flyingCoin;
+    if (!coin) return;
+    coin->x = x;
+    coin->y = y;
+    coin->alpha = 1;
+    coin->toFront();
+    platform::TweenParams p;
+    p.time = 4000;
+    p.easing = platform::Easing::OutExpo;
+    p.x = 20;
+    p.y = 20;
+    p.alpha = 0;
+    platform::transitionTo(coin, p);
 }
 
 namespace {

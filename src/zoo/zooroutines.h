@@ -52,5 +52,8 @@ bool tapEnded(const platform::TouchEvent& event, double limit);
 ZooScreen* liveZooScreen();
 // The back button as a closing dialog leaves it: hidden for the owner, shown for a visitor.
 void backButtonForViewer(ZooScreen& s);
+// The screen's coin picture flies from (x, y) to the top left corner in 4 s,
+// fading out (a tip, a sale).
+void flyCoinToCorner(ZooScreen& s, double x, double y);
 
 }  // namespace zoo

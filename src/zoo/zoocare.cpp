@@ -1,0 +1,706 @@
+#include "zoo/zoocare.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/cataloguelookups.h"
+#include "content/mediamodule.h"
+#include "core/button.h"
+#include "core/dailycounters.h"
+#include "core/gamestate.h"
+#include "core/sound.h"
+#include "core/translation.h"
+#include "core/zooawards.h"
+#include "core/zooitems.h"
+#include "platform/alerts.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
+#include "platform/scene.h"
+#include "quests/questengine.h"
+#include "ui/activityindicator.h"
+#include "ui/dialog.h"
+#include "ui/gamebar.h"
+#include "ui/progressbar.h"
+#include "zoo/animaldialog.h"
+#include "zoo/isogrid.h"
+#include "zoo/questscreens.h"
+#include "zoo/zoobuyhandlers.h"
+#include "zoo/zoocage.h"
+#include "zoo/zoofurniture.h"
+#include "zoo/zooparts.h"
+#include "zoo/zooroutines.h"
+
+namespace zoo {
+
+namespace {
+
+constexpr int kDirtSpots = 15;
+constexpr int kCoinSoundEvery = 5;
+constexpr long long kCleanPoints = 3;
+constexpr double kSlideMs = 200;
+constexpr double kSlideInFrom = 320, kSlideOutTo = 400;
+constexpr long long kShowWaitMinutes = 60, kBeginnerShowWaitMinutes = 5;
+constexpr long long kBeginnerShowCooldown = 300;
+constexpr int kBeginnerLevel = 20;
+constexpr int kFeedAllWaitFrames = 7;
+const char* const kFeedAllText = "Good job, now your zoo animals will be fed. This will take up to 30 seconds :)";
+
+CareActivities& activities() {
+    static CareActivities a;
+    return a;
+}
+
+template <class Ptr>
+void removeAndForget(Ptr& object) {
+    if (object) object->removeSelf();
+    object.reset();
+}
+
+void setShown(const platform::ObjectPtr& object, bool shown) {
+    if (object) object->isVisible = shown;
+}
+
+// The current animal's row (animalInfo[1]).
+const core::DataRow* currentRow() { return core::animalInfo.empty() ? nullptr : &core::animalInfo.front(); }
+
+std::optional<long long> rowTime(const core::DataRow& row, const std::string& column) {
+    if (!platform::db::has(row, column)) return std::nullopt;
+    return platform::db::asInt(row, column);
+}
+
+void showHudTotals() {
+    ui::gamebar::setCoins(core::playerCoins);
+    ui::gamebar::setLevelPoints(core::playerPoints);
+}
+
+// Slides a full-screen group from its y to `y`; `done` runs at the end.
+void slideTo(const platform::ObjectPtr& group, double y, std::function<void()> done = {}) {
+    platform::TweenParams p;
+    p.time = kSlideMs;
+    p.y = y;
+    if (done) p.onComplete = [done = std::move(done)](const platform::ObjectPtr&) { done(); };
+    platform::transitionTo(group, p);
+}
+
+// A full-screen activity's group over the map: in the root group, in front,
+// taking every touch that none of its own parts takes.
+void putOverMap(ZooScreen& s, const platform::GroupPtr& group, double startY) {
+    group->y = startY;
+    group->addTouchListener(swallowTouch);
+    s.rootGroup->insert(group);
+    group->toFront();
+}
+
+void dropTab(std::shared_ptr<platform::Image>& tab, int& visible) {
+    removeAndForget(tab);
+    visible = 0;
+}
+
+// The slicing game for the chosen food, when the food has one and the game is
+// there: the map hides under it until `callback` arrives. False leaves the map as it is.
+bool handOverToSlicing(ZooScreen& s, ActivityCallback callback) {
+    const auto& newSlice = activities().newSlice;
+    if (!newSlice || !core::selectedFoodItem || !content::hasFoodMiniGame(*core::selectedFoodItem)) return false;
+    auto game = newSlice(std::move(callback));
+    if (!game) return false;
+    s.localVars.minigameenabled = true;
+    setShown(s.mainGroup, false);
+    s.localVars.sliceFoodGroup = game;
+    putOverMap(s, game, game->y);
+    return true;
+}
+
+// The row's new feed time on the animal object, and one more feeding award.
+void takeFeedTimes(ZooItem& animal) {
+    if (const auto* row = currentRow()) animal.lastfed = rowTime(*row, "lastfed");
+    core::incZooAwards("feeding", 1);
+}
+
+void recolour(const platform::ObjectPtr& object, const std::string& maskcolor, const std::string& rgb) {
+    if (auto a = std::dynamic_pointer_cast<content::zooanimal::ZooAnimal>(object)) a->setColor(maskcolor, rgb);
+}
+
+// The owner's side of an activity finished for real.
+// Returns false when the activity handed over to the slicing game.
+bool recordActivity(ZooScreen& s, const std::string& kind) {
+    auto animal = s.careAnimal;
+    const auto* row = currentRow();
+    if (kind == "clean") {
+        if (animal && row) animal->lastclean = rowTime(*row, "lastclean");
+    } else if (kind == "feed") {
+        if (animal && row) {
+            const std::string maskcolor = platform::db::asText(*row, "maskcolor");
+            const std::string rgb = platform::db::asText(*row, "maskrgb");
+            recolour(animal->object, maskcolor, rgb);
+            animal->maskrgb = rgb;
+            recolour(s.animalDialogVars.animalimage, maskcolor, rgb);
+        }
+        if (handOverToSlicing(s, endAnimalAction)) return false;
+        core::resetAnimalFoodTimeValue(core::selectedFoodTimeValue);
+        if (animal) takeFeedTimes(*animal);
+    } else if (kind == "feedall") {
+        s.animalDialogBarsOn = false;
+        if (handOverToSlicing(s, feedAllAnimalsFinished)) return false;
+        feedAllAnimalsFinished("zoofeed", true);
+    } else if (kind == "zooslice") {
+        setShown(s.mainGroup, true);
+        s.localVars.minigameenabled = false;
+        if (animal) takeFeedTimes(*animal);
+    } else if (kind == "zooshow") {
+        const long long price =
+            animalSalePrice(core::currentZooName, row ? platform::db::asInt(*row, "lastshow") : 0);
+        s.animalDialogVars.inventoryCost = price;
+        if (auto title = std::dynamic_pointer_cast<platform::Text>(s.animalDialogVars.inventoryTitle))
+            title->setText(core::getTranslationText("sellforprice", price));
+        core::incZooAwards("zooshows", 1);
+    }
+    return true;
+}
+
+// ---- Feed-all -----------------------------------------------------------------------
+
+// The animals feed-all feeds now: animals of the map, in list order, whose
+// feed time has come and whose row still exists.
+std::vector<ZooItemPtr> hungryAnimals(const ZooScreen& s) {
+    std::vector<ZooItemPtr> out;
+    const long long now = platform::clock::now();
+    for (const auto& item : s.zooAnimals) {
+        if (!item || !item->dbid || content::getItemType(item->zooname) != content::animalCategory) continue;
+        if (item->lastfed && *item->lastfed > now) continue;
+        if (core::GetZooItemByDBID(*item->dbid).empty()) continue;
+        out.push_back(item);
+    }
+    return out;
+}
+
+long long feedAllCost(const std::vector<ZooItemPtr>& hungry) {
+    return static_cast<long long>(hungry.size()) * core::selectedFoodCost.value_or(0);
+}
+
+// The coins do not cover the food for every hungry animal: the player is told.
+bool coversFeedAll(const std::vector<ZooItemPtr>& hungry) {
+    if (feedAllCost(hungry) <= core::playerCoins) return true;
+    platform::showAlert(core::getTranslationText("wildnest"), core::getTranslationText("needmorecoinsfeedall"),
+                        {"OK"});
+    return false;
+}
+
+// The food's shade over the animal's tint, each channel kept within 0..255;
+// a food without a shade gives the plain tint.
+std::string fedTint(const ZooItem& animal) {
+    const auto& shade = core::selectedFoodRGB;
+    if (!shade || std::all_of(shade->begin(), shade->end(), [](int v) { return v == 0; }))
+        return "255,255,255,255";
+    const platform::Color base = content::zooanimal::tintFromText(animal.maskrgb);
+    const int channels[4] = {base.r, base.g, base.b, base.a};
+    std::string out;
+    for (int k = 0; k < 4; ++k) {
+        if (k > 0) out += ",";
+        out += std::to_string(std::clamp(channels[k] + (*shade)[k], 0, 255));
+    }
+    return out;
+}
+
+void feedOne(ZooItem& animal) {
+    const long long id = *animal.dbid;
+    if (animal.feedTab) dropTab(animal.feedTab, animal.feedVisible);
+    core::setZooItemName(animal.zooname);
+    core::setZooItemID(id);
+    core::setAnimalInfo(core::GetZooItemByDBID(id));
+    core::resetAnimalFoodTimeValue(core::selectedFoodTimeValue);
+    if (const auto* row = currentRow()) animal.lastfed = rowTime(*row, "lastfed");
+    quests::processQuestLogic("feed*" + animal.zooname);
+    core::incZooAwards("feeding", 1);
+    const std::string tint = fedTint(animal);
+    core::updateZooItemRGBValue(id, tint);
+    animal.maskrgb = tint;
+    recolour(animal.object, animal.maskcolor, tint);
+}
+
+// The slicing road left the map hidden and the loop detached.
+void backFromSlicing(ZooScreen& s, const std::string& kind) {
+    if (kind != "zooslice") return;
+    setShown(s.mainGroup, true);
+    s.localVars.minigameenabled = false;
+    recalibrateHabitatDialog();
+    addZooEnterFrame();
+}
+
+void runFeedAll(const std::string& kind) {
+    auto* s = liveZooScreen();
+    if (!s) return;
+    if (s->screenGroup) s->screenGroup->dialogClosed(MapDialog::BuildingMenu);
+    auto hungry = hungryAnimals(*s);
+    const long long total = feedAllCost(hungry);
+    // Checked again: the balance may have changed while the player read the dialog.
+    const bool paid = coversFeedAll(hungry);
+    if (paid)
+        for (auto& animal : hungry) feedOne(*animal);
+    backFromSlicing(*s, kind);
+    if (paid && total > 0) core::addCoins(-total);
+    showHudTotals();
+    showNextQuestReward();
+    ui::activityindicator::close();
+}
+
+}  // namespace
+
+CareActivities& careActivities() { return activities(); }
+
+void resetCareActivities() { activities() = CareActivities{}; }
+
+// ---- The activity callback ------------------------------------------------------------
+
+void endAnimalAction(const std::string& kind, bool done) {
+    auto* s = liveZooScreen();
+    if (!s) return;
+    auto& lv = s->localVars;
+    lv.minigameenabled = false;
+    lv.physicsOn = false;
+    s->animalDialogBarFrame = s->feedBarFrame = s->cleanBarFrame = s->showBarFrame = 0;
+    s->animalDialogBarsOn = s->animalDialog && s->animalDialog->isVisible;
+    setShown(s->mainGroup, true);
+
+    if (core::isZooOwner()) {
+        showHudTotals();
+        showNextQuestReward();
+        if (!kind.empty() && done && !recordActivity(*s, kind)) return;
+    } else {
+        s->animalDialogBarsOn = false;
+        core::setZooItemID(-1);
+    }
+    recalibrateHabitatDialog();
+    addZooEnterFrame();
+}
+
+void feedAllAnimalsFinished(const std::string& kind, bool) {
+    auto* s = liveZooScreen();
+    if (!s || !s->rootGroup) return;
+    // Nothing is fed or charged unless the coins cover every hungry animal.
+    if (!coversFeedAll(hungryAnimals(*s))) {
+        backFromSlicing(*s, kind);
+        return;
+    }
+    ui::dialog::DialogOptions o;
+    o.text = kFeedAllText;
+    o.contentTopMargin = 35;
+    o.contentWidthMargin = 50;
+    o.textColor = {0, 0, 0, 255};
+    o.background = "dialog.png";
+    o.bgColor = {0, 0, 200, 255};
+    o.bgStrokeColor = {0, 0, 255, 255};
+    auto box = std::make_shared<std::weak_ptr<ui::dialog::DialogBox>>();
+    ui::dialog::DialogButtonSpec ok;
+    ok.default_ = ok.over = "button-ok.png";
+    ok.text = "";
+    ok.color = platform::Color{255, 255, 0, 255};
+    ok.onRelease = [box, kind](platform::TouchEvent&) {
+        auto open = box->lock();
+        auto* now = liveZooScreen();
+        if (!open || !now) return true;
+        ui::dialog::close(open);
+        ui::activityindicator::create();
+        auto frames = std::make_shared<int>(0);
+        if (now->care.feedAllWait) platform::removeFrameListener(now->care.feedAllWait);
+        now->care.feedAllWait = platform::addFrameListener(
+            [frames, kind](const platform::FrameEvent&) {
+                if (++*frames < kFeedAllWaitFrames) return;
+                auto* live = liveZooScreen();
+                if (!live) return;
+                platform::removeFrameListener(live->care.feedAllWait);
+                live->care.feedAllWait = 0;
+                runFeedAll(kind);
+            },
+            now->rootGroup);
+        return true;
+    };
+    o.buttons.push_back(std::move(ok));
+    auto dialog = ui::dialog::create(std::move(o));
+    dialog->name = "feedalldialog";
+    s->rootGroup->insert(dialog);
+    dialog->x = 25;
+    dialog->y = 0;
+    *box = dialog;
+}
+
+// ---- The clean game -----------------------------------------------------------------
+
+void startCleanGame() {
+    auto* s = liveZooScreen();
+    if (!s || !s->rootGroup) return;
+    auto& lv = s->localVars;
+    removeZooEnterFrame();
+    if (lv.cleanGroup) closeCleanGame();
+
+    auto group = platform::Group::create(s->rootGroup.get());
+    group->name = "cleanGroup";
+    lv.cleanGroup = group;
+    // Takes every touch on the screen that no spot takes.
+    auto catcher = platform::newRect(group.get(), 0, 0, platform::kScreenWidth, platform::kScreenHeight);
+    catcher->isVisible = false;
+    catcher->isHitTestable = true;
+    catcher->addTouchListener(swallowTouch);
+
+    const std::string picture = core::currentZooName + "-clean.png";
+    std::weak_ptr<platform::Group> weak = group;
+    content::mediamodule::downloadFile(picture, [weak, picture](bool ok, std::optional<platform::BaseDir> dir) {
+        auto g = weak.lock();
+        auto* now = liveZooScreen();
+        // A game closed before the answer drops the picture.
+        if (!g || g->isRemoved() || !now || now->localVars.cleanGroup != g) return;
+        auto image = ok && dir ? platform::newImage(g.get(), picture, 0, 0, *dir)
+                               : platform::newImage(g.get(), "cleanallbg.png");
+        if (!image->loaded()) {
+            image->removeSelf();
+            image = platform::newImage(g.get(), "cleanallbg.png");
+        }
+        image->name = "cleanImage";
+        g->insert(0, image);
+        now->localVars.cleanImage = image;
+    });
+
+    ui::progressbar::ProgressBarOptions bo;
+    bo.fillColor = {0, 255, 0, 255};
+    bo.bgColor = {255, 0, 0, 255};
+    auto bar = ui::progressbar::create(bo);
+    bar->name = "cleanDirtBar";
+    group->insert(bar);
+    bar->x = 200;
+    bar->y = 20;
+    ui::progressbar::setText(bar, core::getTranslationText("dialogpercentclean", 0));
+    ui::progressbar::setPercentage(bar, 0);
+    lv.cleanDirtBar = bar;
+
+    auto& spots = s->care.dirtSpots;
+    spots.clear();
+    for (int i = 1; i <= kDirtSpots; ++i) {
+        const char* file = platform::rnd::integer(0, 1) == 1 ? "dirt2.png" : "dirt1.png";
+        auto spot = platform::newImage(group.get(), file);
+        spot->name = "dirtspot" + std::to_string(i);
+        spot->x = static_cast<double>(platform::rnd::integer(25, 420));
+        spot->y = static_cast<double>(platform::rnd::integer(50, 300));
+        spot->rotation = static_cast<double>(platform::rnd::integer(0, 359));
+        spot->addTouchListener(scrubDirtSpot);
+        spots.push_back(spot);
+    }
+    if (core::tutorialOn == 1) {
+        auto& arrow = s->tutorialArrow;
+        removeAndForget(arrow.image);
+        const auto& last = spots.back();
+        arrow.image = platform::newImage(group.get(), "downarrow.png");
+        arrow.image->x = last->x;
+        arrow.image->y = last->y - 150;
+        arrow.mode = 3;
+        arrow.sy = last->y - 150;
+        arrow.ey = last->y - 50;
+        bounceTutorialArrow(arrow);
+    }
+
+    lv.cleanCounter = 0;
+    group->y = kSlideInFrom;
+    if (auto animal = s->careAnimal; animal && animal->cleanTab) dropTab(animal->cleanTab, animal->cleanVisible);
+    group->toFront();
+    slideTo(group, 0);
+}
+
+bool scrubDirtSpot(platform::TouchEvent& event) {
+    if (event.phase == platform::TouchPhase::Began) {
+        vibrateIfOn();
+        return true;
+    }
+    if (event.phase != platform::TouchPhase::Moved && event.phase != platform::TouchPhase::Ended) return true;
+    auto* s = liveZooScreen();
+    auto spot = event.target;
+    if (!s || !spot || !spot->isVisible || !s->localVars.cleanGroup) return true;
+    auto& lv = s->localVars;
+    // A finished game counts no more spots while it slides away.
+    if (lv.cleanCounter >= kDirtSpots) return true;
+    ++lv.cleanCounter;
+    spot->isVisible = false;
+    auto& arrow = s->tutorialArrow;
+    if (core::tutorialOn == 1 && lv.cleanCounter == 1 && arrow.image) {
+        if (arrow.ref) platform::cancelTransition(arrow.ref);
+        arrow.ref = 0;
+        removeAndForget(arrow.image);
+    }
+    if (lv.cleanCounter % kCoinSoundEvery == 0) core::playSound(core::coinSound);
+    core::addCoins(1);
+    const int percent = 100 * lv.cleanCounter / kDirtSpots;
+    auto bar = std::dynamic_pointer_cast<ui::progressbar::ProgressBar>(lv.cleanDirtBar);
+    ui::progressbar::setPercentage(bar, percent);
+    ui::progressbar::setText(bar, std::to_string(percent) + "% Clean");
+    if (lv.cleanCounter < kDirtSpots) return true;
+
+    removeAndForget(arrow.image);
+    slideTo(lv.cleanGroup, kSlideOutTo, [] { closeCleanGame(); });
+    core::addPoints(kCleanPoints);
+    quests::processQuestLogic("clean*" + core::currentZooName);
+    showNextQuestReward();
+    if (!core::isZooOwner()) {
+        // The clean task of a visited zoo's wage counts once its dialog was opened.
+        if (lv.displayObjectDlg && lv.wageCheckmarks.size() >= 2) {
+            ++lv.wageCheckmarks[1].count;
+            payWage();
+        }
+        endAnimalAction("clean", true);
+    } else {
+        core::resetAnimalCleanTimeValue();
+        setShown(s->animalDialogVars.cleanCheckmark, true);
+        s->cleanLocked = true;
+        endAnimalAction("clean", true);
+        recalibrateHabitatDialog();
+    }
+    checkNewLevel();
+    return true;
+}
+
+void closeCleanGame() {
+    auto* s = zooScreen();
+    if (!s || !s->localVars.cleanGroup) return;
+    auto& lv = s->localVars;
+    removeAndForget(lv.cleanDirtBar);
+    removeAndForget(lv.cleanImage);
+    for (auto& spot : s->care.dirtSpots) removeAndForget(spot);
+    s->care.dirtSpots.clear();
+    removeAndForget(lv.cleanGroup);
+    if (core::tutorialOn == 1) {
+        removeAndForget(s->tutorialArrow.image);
+        renderTutorial(core::tutorialMode);
+    }
+}
+
+// ---- Food panel and zoo show --------------------------------------------------------
+
+void openFoodPanel(bool feedAll) {
+    auto* s = liveZooScreen();
+    const auto& newFoodStore = activities().newFoodStore;
+    if (!s || !s->rootGroup || !newFoodStore) return;
+    auto& lv = s->localVars;
+    removeAndForget(lv.testFoodGroup);
+    removeZooEnterFrame();
+    auto panel = newFoodStore(endAnimalAction, feedAll);
+    if (!panel) {
+        endAnimalAction(feedAll ? "feedall" : "feed", false);
+        return;
+    }
+    lv.testFoodGroup = panel;
+    panel->y = kSlideInFrom;
+    s->rootGroup->insert(panel);
+    panel->isVisible = true;
+    if (auto animal = s->careAnimal; !feedAll && animal && animal->feedTab)
+        dropTab(animal->feedTab, animal->feedVisible);
+    slideTo(panel, 0);
+}
+
+void startZooShow() {
+    auto* s = liveZooScreen();
+    if (!s) return;
+    const bool tutorialShow = core::tutorialOn == 1 && platform::scenes::isRegistered("zooshow1");
+    const auto& newZooShow = activities().newZooShow;
+    // With no show to start the button does nothing, and the wait is not used up.
+    if (!tutorialShow && !newZooShow) return;
+
+    s->animalDialogBarsOn = false;
+    setShown(s->animalDialogVars.lockedRelease, true);
+    s->showLocked = true;
+    long long wait = kShowWaitMinutes;
+    if (core::playerLevel <= kBeginnerLevel) {
+        wait = kBeginnerShowWaitMinutes;
+        s->showCooldown = kBeginnerShowCooldown;
+    }
+    const long long due = platform::clock::now() + 60 * wait;
+    core::updateZooItemLastCollected(core::currentZooID, due);
+    if (s->careAnimal) s->careAnimal->lastcollected = due;
+
+    if (tutorialShow) {
+        tearDownZooScreen();
+        platform::scenes::changeScene("zooshow1");
+        return;
+    }
+    removeZooEnterFrame();
+    s->localVars.physicsOn = true;
+    setShown(s->mainGroup, false);
+    auto show = newZooShow(endAnimalAction);
+    if (!show) {
+        endAnimalAction("zooshow", false);
+        return;
+    }
+    putOverMap(*s, show, kSlideOutTo);
+    if (auto animal = s->careAnimal; animal && animal->collectTab) dropTab(animal->collectTab, animal->collectVisible);
+    slideTo(show, 0);
+}
+
+// ---- Sale ---------------------------------------------------------------------------
+
+namespace {
+
+void sellTheAnimal(ZooScreen& s) {
+    auto& care = s.care;
+    auto animal = s.careAnimal;
+    // Yes counts once: the first one hides the dialog and forgets the animal.
+    if (!care.sellDialog || !care.sellDialog->isVisible || !animal) return;
+    care.sellDialog->isVisible = false;
+
+    if (care.sellCost > 0) {
+        if (animal->object) {
+            const platform::Point at = animal->object->localToContent(0, 0);
+            flyCoinToCorner(s, at.x, at.y);
+        }
+        core::addCoins(care.sellCost);
+        if (core::isZooOwner()) ui::gamebar::setCoins(core::playerCoins);
+    }
+    core::playSound(core::coinSound);
+
+    const auto n = std::count_if(s.zooAnimals.begin(), s.zooAnimals.end(), [&](const ZooItemPtr& item) {
+        return item && item->object && item->object->isVisible && item->zooname == animal->zooname;
+    });
+    ZooItemPtr habitat;
+    if (care.sellHabitat && *care.sellHabitat >= 0 && *care.sellHabitat < static_cast<int>(s.zooAnimals.size()))
+        habitat = s.zooAnimals[static_cast<std::size_t>(*care.sellHabitat)];
+    const bool habitatGoes = n == 1 && habitat && habitat->dbid && animal->dbid &&
+                             content::getItemType(habitat->zooname) == content::habitatCategory;
+    if (habitatGoes) {
+        if (habitat->object) habitat->object->isVisible = false;
+        auto [w, h] = content::getItemTileDimensions(habitat->zooname);
+        releaseItemTiles(habitat->gridX, habitat->gridY, w, h, habitat->xScale());
+        forgetHabitatSpecies(*care.sellHabitat);
+        core::removeZooItemMultiple(*animal->dbid, *habitat->dbid);
+        reallocatePeopleWalkingAround();
+    } else if (animal->dbid) {
+        core::removeZooItem(*animal->dbid);
+    }
+    if (animal->object) animal->object->isVisible = false;
+    s.careAnimal.reset();
+    core::setZooItemID(-1);
+}
+
+void keepTheAnimal(ZooScreen& s) {
+    setShown(s.care.sellDialog, false);
+    s.careAnimal.reset();
+    core::setZooItemID(-1);
+}
+
+core::ButtonPtr sellDialogButton(const std::string& key, void (*answer)(ZooScreen&), double x, double y) {
+    auto button = core::newButton(core::getTranslationText(key), [answer](platform::TouchEvent&) {
+        if (auto* s = liveZooScreen()) answer(*s);
+        return true;
+    });
+    button->name = "sell" + key;
+    button->x = x;
+    button->y = y;
+    button->xScale = button->yScale = 0.75;
+    return button;
+}
+
+}  // namespace
+
+void showSellDialog() {
+    auto* s = liveZooScreen();
+    if (!s || !s->rootGroup) return;
+    auto& care = s->care;
+    if (!care.sellDialog) {
+        auto dlg = platform::Group::create(s->rootGroup.get());
+        dlg->name = "sellDialog";
+        dlg->isVisible = false;
+        dlg->x = 25;
+        dlg->y = 10;
+        dlg->addTouchListener(swallowTouch);
+        auto background = platform::newImage(dlg.get(), "dialog.png", 0, 0);
+        background->setReferencePoint(platform::RefPoint::Center);
+        background->xScale = background->yScale = 0.75;
+        auto text = platform::newText(dlg.get(), core::getTranslationText("sellanimal"), 0, 0,
+                                      platform::kSystemFontBold, 15);
+        text->setTextColor(0, 0, 0);
+        text->x = 210;
+        text->y = 125;
+        dlg->insert(sellDialogButton("yes", sellTheAnimal, 150, 200));
+        dlg->insert(sellDialogButton("no", keepTheAnimal, 275, 200));
+        care.sellDialog = dlg;
+    }
+    care.sellCost = s->animalDialogVars.inventoryCost;
+    care.sellHabitat = s->animalDialogVars.inventoryHabitat;
+    care.sellDialog->isVisible = true;
+    care.sellDialog->toFront();
+}
+
+// ---- Rename -------------------------------------------------------------------------
+
+namespace {
+
+void closeRenameDialog(ZooScreen& s) {
+    setShown(s.localVars.newCommentDlg, false);
+    setShown(s.animalDialogVars.close, true);
+    removeAndForget(s.care.renameField);
+}
+
+void renameAnimal(ZooScreen& s) {
+    const std::string name = s.care.renameField ? s.care.renameField->text() : "";
+    closeRenameDialog(s);
+    const auto* row = currentRow();
+    // An empty field keeps the old name.
+    if (name.empty() || !row) return;
+    const long long id = platform::db::asInt(*row, "id", -1);
+    if (auto label = std::dynamic_pointer_cast<platform::Text>(s.animalDialogVars.animalDescription))
+        label->setText(name);
+    core::updateZooItemName(id, name);
+    if (!core::animalInfo.empty()) core::animalInfo.front()["nickname"] = name;
+    for (auto& item : s.zooAnimals)
+        if (item && item->dbid && *item->dbid == id) item->nickname = name;
+}
+
+}  // namespace
+
+void showNicknameDialog() {
+    auto* s = liveZooScreen();
+    if (!s || !s->rootGroup) return;
+    setShown(s->animalDialogVars.close, false);
+    // An earlier rename dialog stays hidden; its field goes.
+    removeAndForget(s->care.renameField);
+    setShown(s->localVars.newCommentDlg, false);
+
+    const auto* row = currentRow();
+    auto content = platform::Group::create(nullptr);
+    content->name = "renameContent";
+    auto current = platform::newText(content.get(), row ? platform::db::asText(*row, "nickname") : "", 0, 0,
+                                     platform::kSystemFontBold, 18, 110, platform::TextAlign::Center);
+    current->setTextColor(0, 0, 0);
+    current->x = 50 + 55;
+    current->y = 10 + 10;
+    auto label = platform::newText(content.get(), "New Name:", 15, 60, platform::kSystemFontBold, 16);
+    label->setTextColor(0, 0, 0);
+    auto field = platform::newTextField(content.get(), 120, 55, 220, 36);
+    field->name = "renameField";
+    field->releaseOnSubmit = true;
+    s->care.renameField = field;
+
+    ui::dialog::DialogOptions o;
+    o.contentTopMargin = 35;
+    o.contentWidthMargin = 15;
+    o.textColor = {0, 0, 0, 255};
+    o.background = "dialog.png";
+    o.displayObject = content;
+    ui::dialog::DialogButtonSpec ok;
+    ok.default_ = ok.over = "button-ok.png";
+    ok.onRelease = [](platform::TouchEvent&) {
+        if (auto* now = liveZooScreen()) renameAnimal(*now);
+        return true;
+    };
+    o.buttons.push_back(std::move(ok));
+    auto dialog = ui::dialog::create(std::move(o));
+    dialog->name = "renameDialog";
+    auto close = platform::newImage(dialog.get(), "close.png");
+    close->name = "renameClose";
+    close->x = 410;
+    close->y = 15;
+    close->addTouchListener([](platform::TouchEvent& e) {
+        if (e.phase == platform::TouchPhase::Began) vibrateIfOn();
+        if (e.phase == platform::TouchPhase::Ended)
+            if (auto* now = liveZooScreen()) closeRenameDialog(*now);
+        return true;
+    });
+    s->rootGroup->insert(dialog);
+    s->localVars.newCommentDlg = dialog;
+}
+
+}  // namespace zoo

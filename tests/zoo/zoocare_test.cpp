@@ -1,0 +1,722 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/cataloguelookups.h"
+#include "core/dailycounters.h"
+#include "core/gamestate.h"
+#include "core/translation.h"
+#include "core/zooawards.h"
+#include "core/zooitems.h"
+#include "platform/alerts.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/textfield.h"
+#include "quests/questengine.h"
+#include "quests/zooquests.h"
+#include "ui/progressbar.h"
+#include "zoo/animaldialog.h"
+#include "zoo/zoocage.h"
+#include "zoo/zoocare.h"
+#include "zoo/zooparts.h"
+#include "zoo/zootaps.h"
+#include "zoo_fixture.h"
+
+namespace {
+
+using platform::TouchPhase;
+using platform::db::asInt;
+using platform::db::asText;
+
+class ZooCare : public zootest::ZooTest {
+protected:
+    void SetUp() override {
+        ZooTest::SetUp();
+        core::loadZooAwards();
+        core::loadSoundEffects();
+        core::playerLevel = 25;
+    }
+    void TearDown() override {
+        core::callToBackendHook = nullptr;
+        ZooTest::TearDown();
+    }
+
+    // The owner's zoo built from its rows, every item taking taps.
+    void enterOwnersZoo() {
+        enterZoo();
+        for (auto& item : zs().zooAnimals)
+            if (item->object && !item->object->hasTouchListeners()) item->object->addTouchListener(zoo::zooItemTouch);
+    }
+
+    zoo::ZooItemPtr itemWithId(long long id) {
+        for (auto& item : zs().zooAnimals)
+            if (item && item->dbid && *item->dbid == id) return item;
+        return nullptr;
+    }
+
+    core::DataRow row(long long id) {
+        auto rows = core::GetZooItemByDBID(id);
+        return rows.empty() ? core::DataRow{} : rows.front();
+    }
+
+    // A tap on the animal on the map, as a player opens its dialog.
+    void tapAnimal(const zoo::ZooItemPtr& animal) {
+        ASSERT_TRUE(animal);
+        auto p = screenCentre(animal->object);
+        driver.tap(p.x, p.y);
+        ASSERT_TRUE(zs().animalDialog && zs().animalDialog->isVisible);
+    }
+
+    // The dialog of an animal opened as the map's tap dispatcher opens it
+    // (animals standing in one habitat may hide each other from a real tap).
+    void openDialog(const zoo::ZooItemPtr& animal) {
+        ASSERT_TRUE(animal && animal->dbid);
+        core::setZooItemName(animal->zooname);
+        core::setZooItemID(*animal->dbid);
+        zs().careAnimal = animal;
+        core::setAnimalInfo(core::GetZooItemByDBID(*animal->dbid));
+        zoo::showAnimalDialog(animal);
+    }
+
+    std::string dialogText(platform::ObjectPtr zoo::AnimalDialogVars::*part) {
+        auto o = zs().animalDialogVars.*part;
+        return o ? o->text() : "<none>";
+    }
+    static std::string barText(const platform::ObjectPtr& bar) {
+        auto b = std::dynamic_pointer_cast<ui::progressbar::ProgressBar>(bar);
+        return b ? b->progressText->text() : "<none>";
+    }
+    static std::string timerText(const platform::ObjectPtr& bar) {
+        auto b = std::dynamic_pointer_cast<ui::progressbar::ProgressBar>(bar);
+        return b && b->timerText ? b->timerText->text() : "<none>";
+    }
+
+    // The main loop is registered once: it runs exactly once in a frame.
+    void expectLoopRunsOnce() {
+        ASSERT_NE(zs().mainLoopListener, 0u);
+        const int before = zs().idleFrame;
+        driver.step();
+        EXPECT_EQ(zs().idleFrame, before + 1);
+    }
+
+    // A zebra in its desert, the zoo entered.
+    long long zebraZoo() {
+        addRow("desert", 0, 0);
+        long long zebra = addRow("zebra", 0, 3);
+        enterOwnersZoo();
+        return zebra;
+    }
+
+    std::vector<zootest::Sent> sent;
+};
+
+// ---- Sale price and energy --------------------------------------------------------
+
+TEST(AnimalSalePrice, ThreeQuartersOfThePricePlusTheShowBonusCappedAtThatBase) {
+    struct Case {
+        long long cost, bucks, lastshow, price;
+    } cases[] = {{800, 0, 0, 600},    {800, 0, 300, 900},   {800, 0, 1000, 1200},
+                 {10, 10, 0, 700},    {10, 10, 300, 1000},  {0, 10, 5000, 1400},
+                 {999, 0, 0, 749},    {1000, 1, 50, 750 + 50}};
+    for (const auto& c : cases)
+        EXPECT_EQ(zoo::salePriceFor(c.cost, c.bucks, c.lastshow), c.price)
+            << c.cost << " coins, " << c.bucks << " bucks, lastshow " << c.lastshow;
+}
+
+TEST_F(ZooCare, SalePriceReadsTheCatalogue) {
+    EXPECT_EQ(zoo::animalSalePrice("zebra", 0), 750);
+    // Sheep cost 10 coins or 35 zoo bucks: the bucks price counts.
+    EXPECT_EQ(zoo::animalSalePrice("sheep", 100), 2600 + 100);
+    EXPECT_EQ(zoo::animalSalePrice("no such animal", 0), 1875);
+}
+
+TEST_F(ZooCare, OpeningTheDialogCatchesUpTheAnimalsEnergy) {
+    struct Case {
+        long long energy, minutesAgo, expected;
+        bool written;
+    } cases[] = {{5, 25, 7, true}, {5, 9, 5, false}, {6, 70, 7, true}, {2, 20, 4, true}};
+    long long zebra = zebraZoo();
+    const long long now = platform::clock::now();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.minutesAgo) + " minutes");
+        const long long last = now - 60 * c.minutesAgo;
+        core::updateZooItem(zebra, "energy", c.energy);
+        core::updateZooItem(zebra, "lastenergy", last);
+        openDialog(itemWithId(zebra));
+        auto r = row(zebra);
+        EXPECT_EQ(asInt(r, "energy"), c.expected);
+        EXPECT_EQ(asInt(r, "lastenergy"), c.written ? now : last);
+    }
+}
+
+// ---- The animal dialog ------------------------------------------------------------
+
+TEST_F(ZooCare, TextsInEveryLanguageKeepTheirNumber) {
+    const char* withNumber[] = {"sellforprice", "percentdirty", "dialogpercentclean", "percenthungry",
+                                "dialogpercentful", "feedintime", "percentenergy", "zooshowintime",
+                                "dialogpercenttired"};
+    const char* plain[] = {"ready", "dialogage", "dialoggender", "gendermale", "genderfemale", "dialoghappiness",
+                           "clean", "dialogfeed", "zooshow", "dialogenergy", "sellanimal", "name",
+                           "needmorecoinsfeedall"};
+    for (const char* language : core::kLanguageKeys) {
+        for (const char* key : withNumber)
+            EXPECT_NE(core::translation[language][key].find("/x/"), std::string::npos) << language << " " << key;
+        for (const char* key : plain) EXPECT_FALSE(core::translation[language][key].empty()) << language << " " << key;
+    }
+}
+
+TEST_F(ZooCare, ATapOnAnAnimalOpensItsDialogFilledForIt) {
+    addRow("desert", 0, 0);
+    long long zebra = addRow("zebra", 0, 3);
+    // A monkey born five days ago: grown up, whatever its stored size says.
+    addRow("hgrass", 8, 0);
+    long long old = addRow("monkey", 8, 3);
+    core::updateZooItem(old, "born", platform::clock::now() - 5 * 86400);
+    core::updateZooItem(old, "gender", 1);
+    core::updateZooItemName(old, "Grandpa");
+    enterOwnersZoo();
+
+    tapAnimal(itemWithId(zebra));
+    auto& d = zs().animalDialogVars;
+    EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::animalDescription), "Nick");
+    EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::ageStatus), "Age: Baby");
+    EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::genderStatus), "Gender: Female");
+    EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::happinessStatus), "Happiness: +5");
+    EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::inventoryTitle), "Sell for 750");
+    EXPECT_EQ(d.inventoryCost, 750);
+    // Bought a moment ago: every care is due.
+    EXPECT_FALSE(zs().cleanLocked);
+    EXPECT_FALSE(zs().feedLocked);
+    EXPECT_FALSE(zs().showLocked);
+    EXPECT_FALSE(d.cleanCheckmark->isVisible);
+    EXPECT_FALSE(d.lockedRelease->isVisible);
+    EXPECT_EQ(barText(d.cleanBar), "100% Dirty");
+    EXPECT_EQ(barText(d.foodBar), "100% Hungry");
+    EXPECT_TRUE(zs().animalDialogBarsOn);
+    driver.step();
+    EXPECT_TRUE(driver.screenshot(::testing::TempDir() + "animaldialog.png"));
+
+    // Closing it and opening the other zebra refills the one dialog.
+    auto dialog = zs().animalDialog;
+    auto picture = d.animalimage;
+    ASSERT_TRUE(driver.tapName("animalDialogClose"));
+    EXPECT_FALSE(dialog->isVisible);
+    EXPECT_FALSE(zs().animalDialogBarsOn);
+    EXPECT_EQ(core::currentZooID, -1);
+    openDialog(itemWithId(old));
+    EXPECT_EQ(zs().animalDialog, dialog);
+    EXPECT_TRUE(picture->isRemoved());
+    EXPECT_NE(d.animalimage, picture);
+    EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::animalDescription), "Grandpa");
+    EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::ageStatus), "Age: Adult");
+    EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::genderStatus), "Gender: Male");
+}
+
+TEST_F(ZooCare, TheLoopRefreshesTheBarsEvery20Frames) {
+    long long zebra = zebraZoo();
+    const long long now = platform::clock::now();
+    core::updateZooItem(zebra, "lastclean", now + 900);
+    core::updateZooItem(zebra, "cleanlength", 1800);
+    core::updateZooItem(zebra, "lastfed", now + 3600);
+    core::updateZooItem(zebra, "feedlength", 14400);
+    core::updateZooItem(zebra, "lastcollected", now + 150);
+    core::playerLevel = 20;  // the show bar's span is 300 s
+    zoo::tearDownZooScreen();
+    ASSERT_TRUE(platform::scenes::changeScene("blank"));
+    driver.step(2);
+    enterOwnersZoo();
+    tapAnimal(itemWithId(zebra));
+    auto& d = zs().animalDialogVars;
+    EXPECT_TRUE(zs().cleanLocked);
+    EXPECT_TRUE(d.cleanCheckmark->isVisible);
+    EXPECT_TRUE(d.lockedRelease->isVisible);
+
+    driver.step();  // the loop's first frame after the opening refreshes
+    EXPECT_EQ(barText(d.cleanBar), "50% Clean");
+    EXPECT_EQ(timerText(d.cleanBar), "Clean in 15m:0s");
+    EXPECT_EQ(barText(d.foodBar), "25% Full");
+    EXPECT_EQ(timerText(d.foodBar), "Hungry in 1h:0m:0s");
+    EXPECT_EQ(barText(d.showBar), "50% Tired");
+    EXPECT_EQ(timerText(d.showBar), "Show in 2m:30s") << barText(d.showBar);
+
+    // Time passes: nothing changes until the next refresh, 20 frames on.
+    platform::clock::advance(900);
+    driver.step(19);
+    EXPECT_EQ(barText(d.cleanBar), "50% Clean");
+    driver.step();
+    EXPECT_EQ(barText(d.cleanBar), "0% Clean");
+    EXPECT_FALSE(d.cleanCheckmark->isVisible);
+    EXPECT_FALSE(zs().cleanLocked);
+    EXPECT_FALSE(d.lockedRelease->isVisible) << "the show came due too";
+    EXPECT_FALSE(zs().showLocked);
+    EXPECT_TRUE(zs().feedLocked);
+}
+
+// ---- The clean game ---------------------------------------------------------------
+
+TEST_F(ZooCare, ScrubbingAllSpotsPaysOnceAndSetsTheCleanTime) {
+    long long zebra = zebraZoo();
+    auto animal = itemWithId(zebra);
+    tapAnimal(animal);
+    const long long coins = core::playerCoins, points = core::playerPoints;
+    const int sounds = platform::audio::playCount(core::coinSound);
+    const long long now = platform::clock::now();
+
+    ASSERT_TRUE(driver.tapName("button-clean.png"));
+    ASSERT_TRUE(zs().localVars.cleanGroup);
+    EXPECT_EQ(zs().mainLoopListener, 0u) << "the loop rests while the game runs";
+    driver.step(8);  // slid in
+    ASSERT_EQ(zs().care.dirtSpots.size(), 15u);
+    EXPECT_TRUE(driver.findByName("cleanImage"));
+    driver.step();
+    EXPECT_TRUE(driver.screenshot(::testing::TempDir() + "cleangame.png"));
+
+    // One stroke of the finger over every spot.
+    auto& spots = zs().care.dirtSpots;
+    auto first = screenCentre(spots[0]);
+    driver.touch(TouchPhase::Began, 5, 5);
+    for (int pass = 0; pass < 15 && zs().localVars.cleanCounter < 15; ++pass)
+        for (auto& spot : spots)
+            if (spot->isVisible) {
+                auto p = screenCentre(spot);
+                driver.touch(TouchPhase::Moved, p.x, p.y);
+            }
+    driver.touch(TouchPhase::Ended, first.x, first.y);
+
+    EXPECT_EQ(zs().localVars.cleanCounter, 15);
+    EXPECT_EQ(core::playerCoins, coins + 15);
+    EXPECT_EQ(core::playerPoints, points + 3);
+    EXPECT_EQ(platform::audio::playCount(core::coinSound), sounds + 3);
+    EXPECT_EQ(barText(zs().localVars.cleanDirtBar), "100% Clean");
+    // The zebra's catalogue clean time is 1800 s: row and map object agree.
+    auto r = row(zebra);
+    EXPECT_EQ(asInt(r, "lastclean"), now + 1800);
+    EXPECT_EQ(asInt(r, "cleanlength"), 1800);
+    ASSERT_TRUE(animal->lastclean);
+    EXPECT_EQ(*animal->lastclean, now + 1800);
+    EXPECT_TRUE(zs().cleanLocked);
+    EXPECT_TRUE(zs().animalDialogVars.cleanCheckmark->isVisible);
+
+    // The game slides away and is gone; the loop runs again, once.
+    driver.step(8);
+    EXPECT_FALSE(zs().localVars.cleanGroup);
+    EXPECT_FALSE(driver.findByName("dirtspot1"));
+    expectLoopRunsOnce();
+    // A locked clean button starts nothing.
+    ASSERT_TRUE(driver.tapName("button-clean.png"));
+    EXPECT_FALSE(zs().localVars.cleanGroup);
+}
+
+TEST_F(ZooCare, AVisitorsCleanGamePaysButWritesNoCleanTime) {
+    long long zebra = zebraZoo();
+    auto animal = itemWithId(zebra);
+    const long long before = asInt(row(zebra), "lastclean");
+    core::setZooOwner("someone else");
+    zs().careAnimal = animal;
+    core::setZooItemName("zebra");
+    core::setZooItemID(zebra);
+    const long long coins = core::playerCoins;
+    zoo::startCleanGame();
+    for (auto& spot : zs().care.dirtSpots) {
+        platform::TouchEvent e;
+        e.phase = TouchPhase::Ended;
+        e.target = spot;
+        zoo::scrubDirtSpot(e);
+    }
+    EXPECT_EQ(core::playerCoins, coins + 15);
+    EXPECT_EQ(asInt(row(zebra), "lastclean"), before);
+    EXPECT_EQ(core::currentZooID, -1);
+    EXPECT_NE(zs().mainLoopListener, 0u);
+}
+
+// ---- Feeding ----------------------------------------------------------------------
+
+// The food panel and the slicing game as stand-ins that remember their callback.
+struct StandIns {
+    zoo::ActivityCallback food, slice, show;
+    bool feedAll = false;
+    int panels = 0, slices = 0, shows = 0;
+    void install() {
+        auto& a = zoo::careActivities();
+        a.newFoodStore = [this](zoo::ActivityCallback cb, bool all) {
+            ++panels;
+            food = std::move(cb);
+            feedAll = all;
+            return platform::Group::create(nullptr);
+        };
+        a.newSlice = [this](zoo::ActivityCallback cb) {
+            ++slices;
+            slice = std::move(cb);
+            return platform::Group::create(nullptr);
+        };
+        a.newZooShow = [this](zoo::ActivityCallback cb) {
+            ++shows;
+            show = std::move(cb);
+            return platform::Group::create(nullptr);
+        };
+    }
+};
+
+// A zebra in its desert with the activities' stand-ins installed.
+class CareActivity : public ZooCare {
+protected:
+    void SetUp() override {
+        ZooCare::SetUp();
+        stand.install();
+        zebra = zebraZoo();
+        animal = itemWithId(zebra);
+    }
+    StandIns stand;
+    long long zebra = 0;
+    zoo::ZooItemPtr animal;
+    const long long now = platform::clock::now();
+};
+
+TEST_F(CareActivity, FeedingThroughTheFoodPanel) {
+
+    // Closed without a choice: nothing changes, the loop and the bars resume.
+    tapAnimal(animal);
+    ASSERT_TRUE(driver.tapName("button-food.png"));
+    ASSERT_EQ(stand.panels, 1);
+    EXPECT_FALSE(stand.feedAll);
+    EXPECT_EQ(zs().mainLoopListener, 0u);
+    const long long fed = asInt(row(zebra), "lastfed");
+    stand.food("feed", false);
+    EXPECT_EQ(asInt(row(zebra), "lastfed"), fed);
+    EXPECT_EQ(core::getZooAwardStatus("feeding"), 0);
+    EXPECT_TRUE(zs().animalDialogBarsOn);
+    expectLoopRunsOnce();
+
+    // A food without the slicing game: fed for its time at once.
+    ASSERT_TRUE(driver.tapName("button-food.png"));
+    core::selectedFoodItem = "chicken";
+    core::selectedFoodTimeValue = 28800;
+    core::updateZooItemRGBValue(zebra, "200,255,255,255");
+    stand.food("feed", true);
+    EXPECT_EQ(stand.slices, 0);
+    EXPECT_EQ(asInt(row(zebra), "lastfed"), now + 28800);
+    EXPECT_EQ(asInt(row(zebra), "feedlength"), 28800);
+    ASSERT_TRUE(animal->lastfed);
+    EXPECT_EQ(*animal->lastfed, now + 28800);
+    EXPECT_EQ(animal->maskrgb, "200,255,255,255");
+    EXPECT_EQ(core::getZooAwardStatus("feeding"), 1);
+    expectLoopRunsOnce();
+
+    // Oranges have the slicing game: the map hides and nothing counts until it ends.
+    core::updateZooItem(zebra, "lastfed", now - 1);
+    zs().feedLocked = false;
+    ASSERT_TRUE(driver.tapName("button-food.png"));
+    core::selectedFoodItem = "oranges";
+    stand.food("feed", true);
+    ASSERT_EQ(stand.slices, 1);
+    EXPECT_FALSE(zs().mainGroup->isVisible);
+    EXPECT_TRUE(zs().localVars.minigameenabled);
+    EXPECT_EQ(core::getZooAwardStatus("feeding"), 1);
+    EXPECT_EQ(zs().mainLoopListener, 0u);
+    core::resetAnimalFoodTimeValue(14400 + 600);  // what the game writes
+    stand.slice("zooslice", true);
+    EXPECT_TRUE(zs().mainGroup->isVisible);
+    EXPECT_FALSE(zs().localVars.minigameenabled);
+    EXPECT_EQ(*animal->lastfed, now + 15000);
+    EXPECT_EQ(core::getZooAwardStatus("feeding"), 2);
+    expectLoopRunsOnce();
+}
+
+class FeedAll : public ZooCare {
+protected:
+    // Three hungry zebras (one of them already tinted dark red) and a fed one.
+    void SetUp() override {
+        ZooCare::SetUp();
+        addRow("desert", 0, 0);
+        for (int k = 0; k < 4; ++k) zebras.push_back(addRow("zebra", 0, 3));
+        const long long now = platform::clock::now();
+        core::updateZooItem(zebras[3], "lastfed", now + 600);
+        core::updateZooItemRGBValue(zebras[1], "30,200,200,255");
+        enterOwnersZoo();
+        stand.install();
+        core::selectedFoodItem = "bananas";
+        core::selectedFoodTimeValue = 21600;
+        core::selectedFoodCost = 75;
+        core::selectedFoodRGB = std::array<int, 4>{-50, 0, 0, 0};
+    }
+
+    // The feed-all stand's road: the panel, a food chosen, the dialog's OK
+    // and the wait under the loading dialog.
+    void feedAllThroughThePanel() {
+        zoo::openFoodPanel(true);
+        ASSERT_TRUE(stand.feedAll);
+        stand.food("feedall", true);
+        auto ok = driver.findByName("feedalldialog");
+        if (!ok) return;
+        ASSERT_TRUE(driver.tapText("OK"));
+        driver.step(7);
+    }
+
+    StandIns stand;
+    std::vector<long long> zebras;
+};
+
+TEST_F(FeedAll, FeedsEveryHungryAnimalAndChargesOnce) {
+    core::playerCoins = 300;
+    const long long now = platform::clock::now();
+    // A quest counting zebras fed sees one event per animal.
+    quests::QuestTemplate feedZebras;
+    feedZebras.qi = feedZebras.i1 = "orange.png";
+    feedZebras.qn = "feed";
+    feedZebras.qc1 = "feed*zebra";
+    feedZebras.bc1 = "go*done";
+    feedZebras.g1 = 5;
+    feedZebras.qind = 1;
+    quests::zooquests = {feedZebras};
+    const long long quest = quests::addQuest(1);
+    ASSERT_GT(quest, 0);
+    zootest::captureRequests(sent);
+    feedAllThroughThePanel();
+
+    EXPECT_EQ(core::playerCoins, 300 - 225);
+    EXPECT_EQ(core::getZooAwardStatus("feeding"), 3);
+    ASSERT_FALSE(core::questInfo.empty());
+    EXPECT_EQ(asInt(core::questInfo.front(), "id"), quest);
+    EXPECT_EQ(asInt(core::questInfo.front(), "s1"), 3);
+    const char* tints[] = {"205,255,255,255", "0,200,200,255", "205,255,255,255"};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        auto r = row(zebras[k]);
+        EXPECT_EQ(asInt(r, "lastfed"), now + 21600);
+        EXPECT_EQ(asText(r, "maskrgb"), tints[k]);
+        EXPECT_EQ(itemWithId(zebras[k])->maskrgb, tints[k]);
+    }
+    EXPECT_EQ(asInt(row(zebras[3]), "lastfed"), now + 600) << "the fed zebra is left alone";
+    int tintRequests = 0;
+    for (auto& s : sent) tintRequests += s.script == "updatezooitemtext.php" && s.param("field") == "maskrgb";
+    EXPECT_EQ(tintRequests, 3);
+    EXPECT_FALSE(zs().animalDialogBarsOn) << "no animal dialog was open";
+    expectLoopRunsOnce();
+    driver.step(7);
+    EXPECT_EQ(core::playerCoins, 300 - 225) << "charged once";
+}
+
+TEST_F(FeedAll, FeedsNoneWhenTheCoinsDoNotCoverEveryHungryAnimal) {
+    core::playerCoins = 200;
+    const long long fed = asInt(row(zebras[0]), "lastfed");
+    feedAllThroughThePanel();
+    EXPECT_FALSE(driver.findByName("feedalldialog"));
+    EXPECT_EQ(platform::alerts::activeAlertCount(), 1u);
+    driver.step(10);
+    EXPECT_EQ(core::playerCoins, 200);
+    EXPECT_EQ(core::getZooAwardStatus("feeding"), 0);
+    EXPECT_EQ(asInt(row(zebras[0]), "lastfed"), fed);
+    expectLoopRunsOnce();
+}
+
+TEST_F(FeedAll, ThroughTheSlicingGameTheJobShowsTheMapAgain) {
+    core::playerCoins = 1000;
+    core::selectedFoodItem = "watermelons";
+    zoo::openFoodPanel(true);
+    stand.food("feedall", true);
+    ASSERT_EQ(stand.slices, 1);
+    EXPECT_FALSE(zs().mainGroup->isVisible);
+    stand.slice("zooslice", true);
+    ASSERT_TRUE(driver.tapText("OK"));
+    driver.step(7);
+    EXPECT_EQ(core::playerCoins, 1000 - 225);
+    EXPECT_TRUE(zs().mainGroup->isVisible);
+    EXPECT_FALSE(zs().localVars.minigameenabled);
+    expectLoopRunsOnce();
+}
+
+// ---- Zoo show ---------------------------------------------------------------------
+
+TEST_F(CareActivity, AZooShowUsesUpItsWaitAndAFinishedOneRaisesThePrice) {
+    tapAnimal(animal);
+    ASSERT_TRUE(driver.tapName("button-train.png"));
+    ASSERT_EQ(stand.shows, 1);
+    EXPECT_EQ(asInt(row(zebra), "lastcollected"), now + 3600);
+    EXPECT_EQ(*animal->lastcollected, now + 3600);
+    EXPECT_TRUE(zs().showLocked);
+    EXPECT_FALSE(zs().mainGroup->isVisible);
+    EXPECT_FALSE(zs().animalDialogBarsOn);
+
+    // The show pays and raises lastshow itself, then calls back.
+    core::setAnimalInfoValue("lastshow", 300);
+    stand.show("zooshow", true);
+    EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::inventoryTitle), "Sell for 1050");
+    EXPECT_EQ(zs().animalDialogVars.inventoryCost, 1050);
+    EXPECT_EQ(core::getZooAwardStatus("zooshows"), 1);
+    EXPECT_TRUE(zs().mainGroup->isVisible);
+    EXPECT_TRUE(zs().animalDialogBarsOn);
+    expectLoopRunsOnce();
+    // Locked for the whole wait.
+    ASSERT_TRUE(driver.tapName("button-train.png"));
+    EXPECT_EQ(stand.shows, 1);
+}
+
+TEST_F(CareActivity, TheShowWaitFollowsThePlayersLevelAndAnUnfinishedShowKeepsIt) {
+    for (auto [level, wait] : {std::pair{20, 300LL}, {21, 3600LL}}) {
+        SCOPED_TRACE(level);
+        core::playerLevel = level;
+        core::updateZooItem(zebra, "lastcollected", now - 1);
+        tapAnimal(itemWithId(zebra));
+        ASSERT_TRUE(driver.tapName("button-train.png"));
+        EXPECT_EQ(asInt(row(zebra), "lastcollected"), now + wait);
+        stand.show("zooshow", false);
+        EXPECT_TRUE(zs().showLocked);
+        EXPECT_EQ(core::getZooAwardStatus("zooshows"), 0);
+        ASSERT_TRUE(driver.tapName("animalDialogClose"));
+    }
+    EXPECT_EQ(zs().showCooldown, 300);
+}
+
+TEST_F(ZooCare, WithoutTheShowsTheButtonDoesNothing) {
+    long long zebra = zebraZoo();
+    const long long due = asInt(row(zebra), "lastcollected");
+    tapAnimal(itemWithId(zebra));
+    ASSERT_TRUE(driver.tapName("button-train.png"));
+    EXPECT_EQ(asInt(row(zebra), "lastcollected"), due) << "no wait used up";
+    EXPECT_FALSE(zs().showLocked);
+    EXPECT_TRUE(zs().mainGroup->isVisible);
+    ASSERT_TRUE(driver.tapName("button-food.png"));
+    EXPECT_TRUE(zs().mainGroup->isVisible);
+    EXPECT_NE(zs().mainLoopListener, 0u);
+}
+
+TEST_F(ZooCare, TheTutorialsShowIsItsOwnScene) {
+    platform::scenes::registerScene("zooshow1", [] { return std::make_unique<zootest::BlankScene>(); });
+    long long zebra = zebraZoo();
+    tapAnimal(itemWithId(zebra));
+    core::tutorialOn = 1;
+    ASSERT_TRUE(driver.tapName("button-train.png"));
+    EXPECT_TRUE(driver.stepUntilScene("zooshow1"));
+    EXPECT_EQ(asInt(row(zebra), "lastcollected"), platform::clock::now() + 3600);
+}
+
+// ---- Sale -------------------------------------------------------------------------
+
+TEST_F(ZooCare, SellingTheOnlyAnimalOfAnOrdinaryHabitatTakesTheHabitatAlong) {
+    long long desert = addRow("desert", 0, 0);
+    long long zebra = addRow("zebra", 0, 3);
+    enterOwnersZoo();
+    auto animal = itemWithId(zebra);
+    auto habitat = itemWithId(desert);
+    ASSERT_TRUE(animal && habitat && animal->habitat);
+    const long long coins = core::playerCoins;
+    zootest::captureRequests(sent);
+
+    tapAnimal(animal);
+    ASSERT_TRUE(driver.tapName("button-sellanimal.png"));
+    EXPECT_FALSE(zs().animalDialog->isVisible);
+    auto yes = driver.shownByName("sellyes");
+    ASSERT_TRUE(yes);
+    EXPECT_TRUE(driver.tapObject(yes));
+    EXPECT_FALSE(driver.tapObject(yes)) << "the confirmation is gone";
+    // Even a second yes that reaches the button pays nothing more.
+    zs().care.sellDialog->isVisible = true;
+    EXPECT_TRUE(driver.tapObject(yes));
+    EXPECT_EQ(core::playerCoins, coins + 750);
+
+    EXPECT_FALSE(animal->object->isVisible);
+    EXPECT_FALSE(habitat->object->isVisible);
+    EXPECT_TRUE(core::GetZooItemByDBID(zebra).empty());
+    EXPECT_TRUE(core::GetZooItemByDBID(desert).empty());
+    auto [w, h] = content::getItemTileDimensions("desert");
+    for (int c = 0; c < w; ++c)
+        for (int r = 0; r < h; ++r) EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(r, c)) << c << "," << r;
+    EXPECT_EQ(zs().habitatSpecies["desert"]["zebra"], -1);
+    ASSERT_EQ(zootest::scriptsOf(sent), std::vector<std::string>{"removezooitem.php"});
+    EXPECT_EQ(sent[0].param("itemlocalid"), std::to_string(zebra));
+    EXPECT_EQ(sent[0].param("itemlocalid2"), std::to_string(desert));
+    EXPECT_FALSE(zs().careAnimal);
+    EXPECT_EQ(core::currentZooID, -1);
+}
+
+TEST_F(ZooCare, SellingOneOfTwoKeepsTheHabitatAndNoKeepsEverything) {
+    long long desert = addRow("desert", 0, 0);
+    long long first = addRow("zebra", 0, 3);
+    long long second = addRow("zebra", 0, 3);
+    enterOwnersZoo();
+    const long long coins = core::playerCoins;
+
+    openDialog(itemWithId(first));
+    ASSERT_TRUE(driver.tapName("button-sellanimal.png"));
+    ASSERT_TRUE(driver.tapName("sellno"));
+    EXPECT_EQ(core::playerCoins, coins);
+    EXPECT_FALSE(core::GetZooItemByDBID(first).empty());
+    EXPECT_FALSE(zs().animalDialog->isVisible) << "the animal dialog does not come back";
+    EXPECT_FALSE(zs().careAnimal);
+
+    zootest::captureRequests(sent);
+    openDialog(itemWithId(first));
+    ASSERT_TRUE(driver.tapName("button-sellanimal.png"));
+    ASSERT_TRUE(driver.tapName("sellyes"));
+    EXPECT_EQ(core::playerCoins, coins + 750);
+    EXPECT_TRUE(core::GetZooItemByDBID(first).empty());
+    EXPECT_FALSE(core::GetZooItemByDBID(second).empty());
+    EXPECT_FALSE(core::GetZooItemByDBID(desert).empty());
+    EXPECT_TRUE(itemWithId(desert)->object->isVisible);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].param("itemlocalid2"), "<none>");
+}
+
+TEST_F(ZooCare, SellingTheOnlyAnimalOfAMultihabitatKeepsIt) {
+    long long pond = addRow("multipond", 0, 4);
+    long long frog = addRow("frog", 0, 4);
+    enterOwnersZoo();
+    auto animal = itemWithId(frog);
+    ASSERT_TRUE(animal && animal->habitat);
+    ASSERT_EQ(zs().zooAnimals.at(static_cast<std::size_t>(*animal->habitat)), itemWithId(pond));
+    zootest::captureRequests(sent);
+    openDialog(animal);
+    ASSERT_TRUE(driver.tapName("button-sellanimal.png"));
+    ASSERT_TRUE(driver.tapName("sellyes"));
+    EXPECT_TRUE(core::GetZooItemByDBID(frog).empty());
+    EXPECT_FALSE(core::GetZooItemByDBID(pond).empty());
+    EXPECT_TRUE(itemWithId(pond)->object->isVisible);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].param("itemlocalid2"), "<none>");
+}
+
+// ---- Rename -----------------------------------------------------------------------
+
+TEST_F(ZooCare, RenamingThroughTheTextField) {
+    long long zebra = zebraZoo();
+    tapAnimal(itemWithId(zebra));
+    zootest::captureRequests(sent);
+    ASSERT_TRUE(driver.tapName("animalNameButton"));
+    EXPECT_FALSE(zs().animalDialogVars.close->isVisible) << "no closing while renaming";
+    auto field = zs().care.renameField;
+    ASSERT_TRUE(field);
+    driver.step();
+    EXPECT_TRUE(driver.screenshot(::testing::TempDir() + "rename.png"));
+
+    ASSERT_TRUE(driver.tapObject(field));
+    EXPECT_TRUE(field->hasFocus());
+    const std::string name = "Zed & Co's 100% \xC3\xA9t\xC3\xA9";
+    platform::injectTextInput(name);
+    platform::injectReturn();
+    EXPECT_FALSE(platform::textInputActive()) << "Enter puts the keyboard away";
+    EXPECT_EQ(asText(row(zebra), "nickname"), "Nick") << "stored on OK only";
+
+    ASSERT_TRUE(driver.tapText("OK"));
+    EXPECT_EQ(asText(row(zebra), "nickname"), name);
+    EXPECT_EQ(itemWithId(zebra)->nickname, name);
+    EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::animalDescription), name);
+    EXPECT_TRUE(field->isRemoved());
+    EXPECT_TRUE(zs().animalDialogVars.close->isVisible);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].param("field"), "nickname");
+    EXPECT_EQ(sent[0].param("newval"), name);
+
+    // An empty field keeps the name; so does the close button.
+    ASSERT_TRUE(driver.tapName("animalNameButton"));
+    ASSERT_TRUE(driver.tapText("OK"));
+    EXPECT_EQ(asText(row(zebra), "nickname"), name);
+    ASSERT_TRUE(driver.tapName("animalNameButton"));
+    zs().care.renameField->setText("Other");
+    ASSERT_TRUE(driver.tapName("renameClose"));
+    EXPECT_EQ(asText(row(zebra), "nickname"), name);
+    EXPECT_FALSE(zs().localVars.newCommentDlg->isVisible);
+    EXPECT_EQ(sent.size(), 1u);
+}
+
+}  // namespace
