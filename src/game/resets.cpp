@@ -26,6 +26,7 @@
 #include "quests/zooquests.h"
 #include "social/notifications.h"
 #include "social/ratingbar.h"
+#include "studio/inkpatch.h"
 #include "ui/activityindicator.h"
 #include "ui/gamebar.h"
 #include "ui/overlay.h"
@@ -76,6 +77,7 @@ void registerResets() {
     registerReset(ResetOrder::Screens, "ui.overlays", ui::overlays::reset);
     registerReset(ResetOrder::Screens, "zoo.socialservices", zoo::resetSocialServices);
     registerReset(ResetOrder::Screens, "zoo.zoocage", zoo::resetZooCage);
+    registerReset(ResetOrder::Screens, "studio.inkpatch", studio::inkpatch::resetInkpatch);
 }
 
 void registerOnce() {

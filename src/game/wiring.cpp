@@ -11,6 +11,7 @@
 #include "social/notifications.h"
 #include "social/ratingbar.h"
 #include "social/selectavatar.h"
+#include "studio/inkpatch.h"
 #include "ui/activityindicator.h"
 #include "ui/dialog.h"
 #include "ui/overlay.h"
@@ -87,6 +88,8 @@ void installServices() {
     content::installCatalogueServices();
     installSocialServices();
     zoo::registerScenes();
+    // The drawing studio, opened by name from the drawing house and the quests' go buttons.
+    studio::inkpatch::registerOverlay();
 }
 
 bool servicesInstalled() {
