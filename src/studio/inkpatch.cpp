@@ -8,6 +8,7 @@
 #include "core/categorykeys.h"
 #include "core/dailycounters.h"
 #include "core/database.h"
+#include "core/services.h"
 #include "core/sound.h"
 #include "core/zooitems.h"
 #include "platform/files.h"
@@ -780,21 +781,13 @@ void Studio::columnButton(const std::string& value) {
 }
 
 void Studio::showMessage(const std::string& text, bool tutorialImage) {
-    ui::dialog::DialogOptions o;
-    o.text = text;
-    o.textColor = {0, 0, 0, 255};
-    o.background = "dialog.png";
-    o.contentTopMargin = 35;
-    o.contentWidthMargin = 15;
-    o.tutorialImage = tutorialImage;
-    ui::dialog::DialogButtonSpec ok;
-    ok.default_ = "button-ok.png";
-    ok.onRelease = [](TouchEvent& ev) {
-        if (ev.target && ev.target->parent()) ui::dialog::close(ev.target->parent());
-        return true;
-    };
-    o.buttons.push_back(std::move(ok));
-    root()->insert(ui::dialog::create(std::move(o)));
+    // OK closes the box; the box goes with the studio when it is still up then.
+    auto shown = std::make_shared<std::weak_ptr<platform::DisplayObject>>();
+    auto box = core::services().showMessageBox(core::MessageBoxOptions{text, tutorialImage, [shown] {
+        if (auto b = shown->lock()) core::services().closeMessageBox(b);
+    }});
+    *shown = box;
+    if (box) root()->insert(box);
 }
 
 void Studio::askNewDrawing() {
@@ -975,8 +968,10 @@ void DoodleFolderHost::save(const std::string& doodleid) {
     picture->setReferencePoint(platform::RefPoint::TopCenter);
     picture->x = 240;
     picture->y = 0;
-    const std::string dir = platform::albumDir();
-    const std::string path = dir.empty() ? "" : dir + "/" + doodleid + ".png";
+    // The id names a file in the album: only a plain file name, never a path.
+    const std::string dir = platform::albumDir(), name = doodleid + ".png";
+    const bool plain = content::mediamodule::isPlainFileName(name);
+    const std::string path = dir.empty() || !plain ? "" : dir + "/" + name;
     const bool saved = picture->loaded() && !path.empty() && platform::files::makeDirs(dir) &&
                        platform::savePicture(platform::stagePtr(), {0, 0, 480, 320}, path);
     picture->removeSelf();

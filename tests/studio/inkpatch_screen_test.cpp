@@ -14,6 +14,7 @@
 #include "studio_fixture.h"
 #include "support/scoped_env.h"
 #include "ui/dialog.h"
+#include "ui/gamebar.h"
 
 namespace {
 
@@ -233,11 +234,30 @@ TEST_F(StudioScreen, ASaveThatCannotWriteSaysSo) {
     EXPECT_TRUE(driver.shownByText("Your doodle could not be saved."));
 }
 
-TEST_F(StudioScreen, TheStudioOpensOnTheZooScreensHostByName) {
-    EXPECT_TRUE(ui::overlays::isRegistered("inkpatch"));
+TEST_F(StudioScreen, TheStudioOpensOverTheZooMapByNameAndGivesItBack) {
+    enterZoo();
+    ASSERT_TRUE(driver.shownByName("grass"));
+    auto s = std::static_pointer_cast<ink::Studio>(
+        ui::overlays::open("inkpatch", zs().screenGroup, {{"mode", 1}}));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->mode(), 1);
+    EXPECT_EQ(s->root()->parent(), zs().screenGroup.get());
+    EXPECT_FALSE(driver.shownByName("grass")) << "the map is hidden";
+    EXPECT_FALSE(ui::gamebar::current());
+    EXPECT_EQ(zs().mainLoopListener, 0u);
+    driver.tap(200, 100);
+    ASSERT_EQ(moves().size(), 1u) << "the page takes the touches";
+    EXPECT_EQ(studio::textOf(moves()[0].x) + "," + studio::textOf(moves()[0].y), "200,100");
+    ASSERT_TRUE(tapColumn("done"));
+    driver.step(10);
+    EXPECT_FALSE(zs().screenGroup->hasOpenOverlay());
+    EXPECT_TRUE(driver.shownByName("grass"));
+    EXPECT_TRUE(ui::gamebar::current()) << "the HUD bar is back";
+    EXPECT_NE(zs().mainLoopListener, 0u);
+}
+
+TEST_F(StudioScreen, TheSavedListsPlainWaysBack) {
     auto s = open();
-    EXPECT_EQ(s->root()->parent(), host->group.get());
-    EXPECT_TRUE(host->isOverlayOpen("inkpatch"));
     // Opening the saved list with none registered leaves the studio as it is.
     ASSERT_TRUE(tapColumn("doodlefolder"));
     EXPECT_TRUE(columnsShown());

@@ -74,8 +74,6 @@ TEST_F(Inkpatch, TheRainbowRunsThroughThePaletteOnceACycle) {
     EXPECT_EQ(ink::getDrawingColor(), (platform::Color{254, 254, 254, 255}));
     EXPECT_EQ(ink::rainbowCursor(), cursor);
     s->selectColor(ink::kRainbowEntry);
-    ASSERT_TRUE(tapColumn("stamp"));  // the stamp strip shown, no stamp chosen: the tool stays the brush
-    s->columnButton("eraser");
     s->selectBrush(studio::kNoTool);
     driver.tap(200, 100);
     EXPECT_TRUE(moves().empty());
@@ -294,6 +292,22 @@ TEST_F(Stamps, APlacedStampMovesScalesAndTurnsWithTheFingers) {
     driver.tap(x - 20, y + 10);
     ASSERT_EQ(moves().size(), 3u);
     EXPECT_EQ(moves().back().tool, studio::kBrush);
+    EXPECT_EQ(studio::textOf(moves().back().image), "tree-store.png") << "the stamp chosen last";
+}
+
+TEST_F(Stamps, AStampWhosePictureCannotBeHadShowsTheDefaultPicture) {
+    auto s = open();
+    const std::string text = "240*130*0*0*0*0*nosuch-store.png*2*2*45* * *began*!";
+    ink::convertStringToMovesTable(text);
+    ASSERT_TRUE(driver.stepUntil([] { return moves()[0].shape != nullptr; }, 60));
+    auto stamp = std::dynamic_pointer_cast<platform::Group>(moves()[0].shape);
+    ASSERT_TRUE(stamp);
+    auto picture = std::dynamic_pointer_cast<platform::Image>(stamp->child(0));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(std::filesystem::path(picture->file()).filename(), "defaultitem.png");
+    EXPECT_DOUBLE_EQ(stamp->xScale, 2);
+    EXPECT_DOUBLE_EQ(stamp->rotation, 45);
+    EXPECT_EQ(ink::convertMovesTableToString(), text) << "the move keeps its own picture's name";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The drawing studio on a fresh data.db and catalogue, opened on a plain host
-// that counts the protocol calls it gets.
+// The drawing studio on the zoo screen's fresh data.db and catalogue, opened
+// on a plain host that counts the protocol calls it gets.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,15 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "content/catalogue_fixture.h"
-#include "core/database.h"
-#include "core/gamestate.h"
 #include "core/zooitems.h"
 #include "platform/display.h"
 #include "platform/runtime.h"
 #include "studio/inkpatch.h"
 #include "support/driver.h"
 #include "ui/overlay.h"
+#include "zoo/zoo_fixture.h"
 
 namespace studiotest {
 
@@ -32,14 +30,10 @@ public:
     int opens = 0, closes = 0;
 };
 
-class StudioTest : public ::testing::Test {
+class StudioTest : public zootest::ZooTest {
 protected:
     void SetUp() override {
-        cataloguetest::buildCatalogue();
-        ASSERT_TRUE(core::openDatabase());
-        core::createTables();
-        core::playerID = "player1";
-        core::insertFirstPlayerRows();
+        ZooTest::SetUp();
         host = std::make_shared<CountingHost>();
     }
 
@@ -71,7 +65,6 @@ protected:
         return (base / name).string();
     }
 
-    testsupport::GameDriver driver;
     std::shared_ptr<CountingHost> host;
 };
 
