@@ -641,6 +641,8 @@ bool Studio::pinchZoomTouch(const std::shared_ptr<PlacedStamp>& stamp, TouchEven
     if (isReplaying() || closing_) return true;
     // With another strip shown the stamp is drawn over like the page.
     if (!stampPanel()->isVisible) return false;
+    // A finger that came down elsewhere and slides over the stamp does not take it along.
+    if (ev.phase != TouchPhase::Began && gestureStamp_.lock() != stamp) return true;
     auto& s = st();
     switch (ev.phase) {
         case TouchPhase::Began:

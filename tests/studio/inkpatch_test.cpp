@@ -255,6 +255,13 @@ TEST_F(Stamps, APlacedStampMovesScalesAndTurnsWithTheFingers) {
     EXPECT_EQ(ink::currentTool(), studio::kNoTool);
     EXPECT_DOUBLE_EQ(studio::numberOf(first.x), 230);
     EXPECT_DOUBLE_EQ(studio::numberOf(first.y), 140);
+    // A finger that comes down beside it and slides over it leaves it in place.
+    driver.touch(TouchPhase::Began, 230, 230);
+    driver.touch(TouchPhase::Moved, 230, 140);
+    driver.touch(TouchPhase::Moved, 250, 140);
+    driver.touch(TouchPhase::Ended, 250, 140);
+    EXPECT_DOUBLE_EQ(studio::numberOf(first.x), 230);
+    EXPECT_EQ(moves().size(), 2u);
 
     // Two fingers spread apart scale it about the point between them and turn it.
     driver.touch(TouchPhase::Began, 210, 140, 1);
@@ -286,6 +293,19 @@ TEST_F(Stamps, APlacedStampMovesScalesAndTurnsWithTheFingers) {
     EXPECT_NEAR(shown->xScale, scale, 1e-9);
     EXPECT_NEAR(shown->rotation, turn, 1e-9);
     EXPECT_EQ(ink::convertMovesTableToString(), text);
+
+    // The desktop's stand-ins for two fingers work the same: a wheel notch over
+    // the other stamp spreads it by a tenth or so, a Ctrl-drag spreads it more.
+    const auto& other = moves()[1];
+    platform::injectWheel(340, 120, 1);
+    EXPECT_NEAR(studio::numberOf(other.xScale), 1.11, 0.01);
+    EXPECT_NEAR(studio::numberOf(other.x), 340, 1e-9) << "about the pointer";
+    platform::injectMouseDown(340, 120, true);
+    platform::injectMouseMove(345, 120);
+    platform::injectMouseMove(365, 120);
+    platform::injectMouseUp(365, 120);
+    EXPECT_GT(studio::numberOf(other.xScale), 2 * 1.11);
+    EXPECT_EQ(moves().size(), 2u) << "nothing was drawn or placed";
 
     // With another strip shown, a touch on a stamp draws over it.
     ASSERT_TRUE(tapColumn("brush"));
