@@ -225,13 +225,32 @@ TEST_F(StudioScreen, SaveStoresTheTextAndBothPicturesThatReopenIdentical) {
 
 TEST_F(StudioScreen, ASaveThatCannotWriteSaysSo) {
     auto s = open();
+    // An empty page saves as the empty text with pictures of the blank page.
+    ASSERT_TRUE(tapColumn("savetofolder"));
+    tapOk("Your doodle is saved.");
+    const std::string blank = ink::currentDoodleId();
+    EXPECT_EQ(storedText(blank), "");
+    ASSERT_TRUE(platform::pngPixel(docPath(blank + "-t.jpg"), 60, 40));
+    EXPECT_GT(platform::pngPixel(docPath(blank + "-t.jpg"), 60, 40)->r, 240);
+
+    ASSERT_TRUE(tapColumn("clear"));
+    ASSERT_TRUE(driver.tapObject(lastDialog(s)->buttons.at(0)));
     driver.tap(200, 100);
     const std::string id = ink::currentDoodleId();
     // The picture's name is taken by a folder: the JPEG cannot be written.
     std::filesystem::create_directories(docPath(id + ".jpg"));
     ASSERT_TRUE(tapColumn("savetofolder"));
     EXPECT_FALSE(driver.shownByText("Your doodle is saved."));
+    tapOk("Your doodle could not be saved.");
+    EXPECT_EQ(storedText(id).rfind("200*100*", 0), 0u) << "the moves are stored all the same";
+
+    // The database write fails: the pictures are written, the player is told.
+    std::filesystem::remove(docPath(id + ".jpg"));
+    core::db.exec("DROP TABLE doodles");
+    ASSERT_TRUE(tapColumn("savetofolder"));
+    EXPECT_TRUE(std::filesystem::exists(docPath(id + ".jpg")));
     EXPECT_TRUE(driver.shownByText("Your doodle could not be saved."));
+    EXPECT_FALSE(driver.shownByText("Your doodle is saved."));
 }
 
 TEST_F(StudioScreen, TheStudioOpensOverTheZooMapByNameAndGivesItBack) {
