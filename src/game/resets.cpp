@@ -26,6 +26,7 @@
 #include "quests/zooquests.h"
 #include "social/notifications.h"
 #include "social/ratingbar.h"
+#include "studio/inkpatch.h"
 #include "ui/activityindicator.h"
 #include "ui/gamebar.h"
 #include "ui/overlay.h"
@@ -79,6 +80,7 @@ void registerResets() {
     registerReset(ResetOrder::Screens, "zoo.zoocage", zoo::resetZooCage);
     // Animal care: the activities other screens provide.
     registerReset(ResetOrder::Screens, "zoo.careactivities", zoo::resetCareActivities);
+    registerReset(ResetOrder::Screens, "studio.inkpatch", studio::inkpatch::resetInkpatch);
 }
 
 void registerOnce() {

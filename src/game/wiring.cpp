@@ -12,6 +12,7 @@
 #include "social/ratingbar.h"
 #include "social/selectavatar.h"
 #include "social/socialscenes.h"
+#include "studio/inkpatch.h"
 #include "ui/activityindicator.h"
 #include "ui/dialog.h"
 #include "ui/overlay.h"
@@ -90,6 +91,8 @@ void installServices() {
     zoo::registerScenes();
     // The social scenes the zoo screen and the quests switch to by name.
     social::registerScenes();
+    // The drawing studio, opened by name from the drawing house and the quests' go buttons.
+    studio::inkpatch::registerOverlay();
 }
 
 bool servicesInstalled() {

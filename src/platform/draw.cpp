@@ -590,6 +590,15 @@ void drawDisplayTree(SDL_Renderer* r, const Affine& view, const SDL_Rect& screen
 
 SDL_Renderer* drawRenderer() { return lastRenderer(); }
 
+void drawObjectTree(SDL_Renderer* r, const DisplayObject& object, const Affine& view, const SDL_Rect& screen) {
+    Painter p{r, screen, isSoftware(r)};
+    scaledCache().budget = ScaledCache::kPixelsPerFrame;
+    SDL_RenderSetClipRect(r, &screen);
+    const Affine parentT = object.parent() ? view * object.parent()->screenTransform() : view;
+    p.draw(object, parentT, 1);
+    SDL_RenderFlush(r);
+}
+
 void setDrawRecorder(std::function<void(const DrawCommand&)> rec) { recorder() = std::move(rec); }
 
 void setScaledCacheLimit(std::size_t bytes) {

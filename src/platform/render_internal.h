@@ -54,6 +54,9 @@ TTF_Font* fontAt(const std::string& font, int px);
 
 // Draws the stage through `view` (logical screen to output pixels), clipped to `screen`.
 void drawDisplayTree(SDL_Renderer* r, const Affine& view, const SDL_Rect& screen);
+// Draws one object with everything in it, placed as on the screen and then
+// through `view`, clipped to `screen`; what lies around it is not drawn.
+void drawObjectTree(SDL_Renderer* r, const DisplayObject& object, const Affine& view, const SDL_Rect& screen);
 // The renderer of the last drawn frame (nullptr before the first).
 SDL_Renderer* drawRenderer();
 
