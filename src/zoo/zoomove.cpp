@@ -178,7 +178,8 @@ void drop(ZooScreen& s, ZooItem& item, const MoveGeometry& g, int ox, int oy) {
     showGridTiles(false);
     reallocatePeopleWalkingAround();
     if (s.worldGroup) depthSort::zooitems(s.worldGroup);
-    if (s.rewardShown) showQuestRewardDialog(s.localVars.tQCoins, s.localVars.tQPoints, s.localVars.tQName);
+    if (s.rewardPending)
+        renderQuestRewardDialog(s.localVars.tQCoins, s.localVars.tQPoints, s.localVars.tQName, s.localVars.tQId);
 }
 
 bool moveModeTouch(ZooScreen& s, platform::TouchEvent& event, int col, int row) {

@@ -14,10 +14,6 @@ void startCleanGame() {}
 void recalibrateHabitatDialog() {}
 void feedAllAnimalsFinished() {}
 
-void showLevelUpDialog(int) {}
-void showNextQuestReward() {}
-void explodingEffectFN() {}
-
 void refreshAnimalDialogBars() {}
 void refreshMenuCollectBar() {}
 

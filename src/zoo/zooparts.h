@@ -8,6 +8,8 @@
 #include "platform/display.h"
 #include "platform/json.h"
 #include "platform/runtime.h"
+// The quest and level screens over the map (showNextQuestReward, the level-up dialog, ...).
+#include "zoo/questscreens.h"
 
 namespace zoo {
 
@@ -76,11 +78,6 @@ void startCleanGame();
 void recalibrateHabitatDialog();
 void feedAllAnimalsFinished();
 void reallocatePeopleWalkingAround();
-
-// Quest and level screens over the map.
-void showLevelUpDialog(int level);
-void showNextQuestReward();
-void explodingEffectFN();
 
 // The owner's HUD bar in the screen's root group, with the saved count and the points.
 void showOwnersGamebar();

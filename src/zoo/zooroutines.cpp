@@ -4,6 +4,7 @@
 
 #include "content/cataloguelookups.h"
 #include "content/itemsinfo.h"
+#include "core/database.h"
 #include "core/gamestate.h"
 #include "core/levels.h"
 #include "core/zooitems.h"
@@ -39,7 +40,8 @@ bool checkNewLevel() {
     int level = core::getLevel(core::playerPoints);
     if (core::playerLevel >= level) return false;
     core::setLevel(level);
-    showLevelUpDialog(level);
+    core::updatePlayerDB("announcedlevel", level);
+    showNewLevelDialog(level);
     return true;
 }
 
@@ -105,40 +107,6 @@ std::optional<long long> getQuestStatus(long long id) {
 
 void backButtonForViewer(ZooScreen& s) {
     if (s.backButton) s.backButton->isVisible = !core::isZooOwner();
-}
-
-namespace {
-
-template <class Ptr>
-void removeAndForget(Ptr& object) {
-    if (object) object->removeSelf();
-    object.reset();
-}
-
-}  // namespace
-
-bool closeQuestList(platform::TouchEvent& event) {
-    if (event.phase == platform::TouchPhase::Began) {
-        vibrateIfOn();
-        return true;
-    }
-    if (event.phase != platform::TouchPhase::Ended) return true;
-    auto* s = zooScreen();
-    if (!s) return true;
-    auto& q = s->questList;
-    if (q.list) {
-        q.list->isVisible = false;
-        q.list->cleanUp();
-    }
-    removeAndForget(q.list);
-    removeAndForget(q.background);
-    removeAndForget(q.navigationBar);
-    removeAndForget(q.header);
-    backButtonForViewer(*s);
-    // The task list stopped the main loop when it opened.
-    removeZooEnterFrame();
-    addZooEnterFrame();
-    return true;
 }
 
 void closeQuestDoneDialog() {

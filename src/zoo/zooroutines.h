@@ -33,8 +33,6 @@ std::string getQuestName(long long id);   // "" when there is none
 std::optional<int> getQuestPosition(long long id);  // from 1
 std::optional<long long> getQuestStatus(long long id);
 
-// Close button of the quest task list; takes every phase.
-bool closeQuestList(platform::TouchEvent& event);
 // OK button of the finished-quest dialog.
 void closeQuestDoneDialog();
 // Ends every touch on the object that carries it.
