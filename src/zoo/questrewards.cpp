@@ -106,6 +106,19 @@ platform::GroupPtr amountRow(platform::Group* parent, double x, double y, const 
     return row;
 }
 
+// Scales a picture down (never up) to fit the unlock slot, its top left corner kept.
+void fitTopLeft(platform::Image& image) {
+    image.setReferencePoint(platform::RefPoint::TopLeft);
+    const double scale = std::min({1.0, kGiftFit / image.width(), kGiftFit / image.height()});
+    image.xScale = image.yScale = scale;
+}
+
+// A wrapped title narrower than `width`: scaled down when the font runs wider.
+void fitWidth(platform::DisplayObject& text, double width) {
+    const double w = text.width();
+    if (w > width) text.xScale = text.yScale = width / w;
+}
+
 void showPlayerCounters() {
     if (!core::isZooOwner() || !ui::gamebar::current()) return;
     ui::gamebar::setCoins(core::playerCoins);
@@ -177,6 +190,7 @@ void renderQuestRewardDialog(long long coins, long long points, const std::strin
     g->insert(title);
     title->x = 75;
     title->y = 50;
+    fitWidth(*title, 440 * 0.85 - 75 - 15);
     amountRow(g.get(), 110, 95, "coins.png",
               "+" + std::to_string(coins) + " " + core::getTranslationText("coins"));
     amountRow(g.get(), 110, 150, "starshow.png",
@@ -254,7 +268,7 @@ void explodingEffectFN() {
 void showNewLevelDialog(int level) {
     auto* s = liveZooScreen();
     if (!s || !s->rootGroup) return;
-    auto g = dialogGroup<LevelUpDialog>(*s, "questRewardMenu", 1.1);
+    auto g = dialogGroup<LevelUpDialog>(*s, "newLevelDialog", 1.1);
     g->level = level;
     s->levelUpDialogVars.top = g;
     auto avatar = platform::newImage(g.get(), "tutorialavatar.png");
@@ -266,6 +280,7 @@ void showNewLevelDialog(int level) {
     g->insert(title);
     title->x = 75;
     title->y = 25;
+    fitWidth(*title, 440 - 75 - 15);
     amountRow(g.get(), 110, 70, "coins.png", "+1,000 " + core::getTranslationText("coins"));
 
     auto unlocks = platform::Group::create(g.get());
@@ -283,6 +298,7 @@ void showNewLevelDialog(int level) {
         for (int k = 0; k < 3; ++k) {
             auto image = platform::newImage(unlocks.get(), images[static_cast<std::size_t>(k)], slots[k], 60);
             image->name = "rewardUnlock" + std::to_string(k + 1);
+            fitTopLeft(*image);
         }
     } else {
         unlockTitle->setText("Free Gifts Won...");
@@ -301,9 +317,7 @@ void showNewLevelDialog(int level) {
                     auto image = ok && dir ? platform::newImage(group.get(), file, left, 60, *dir)
                                            : platform::newImage(group.get(), "defaultitem.png", left, 60);
                     image->name = name;
-                    image->setReferencePoint(platform::RefPoint::TopLeft);
-                    const double scale = std::min({1.0, kGiftFit / image->width(), kGiftFit / image->height()});
-                    image->xScale = image->yScale = scale;
+                    fitTopLeft(*image);
                 });
         }
     }

@@ -267,8 +267,11 @@ platform::ObjectPtr rewardRow(const platform::Json& data) {
     pressAndRelease(skip, [id](platform::TouchEvent& e) { onSkipQuest(e, id); });
     g->insert(skip);
 
+    // Its right end stays clear of the coin picture whatever the font's width.
     auto label = platform::newText(g.get(), "Reward:", 115, 35, platform::kSystemFontBold, 16);
     label->setTextColor(0, 0, 0);
+    label->setReferencePoint(platform::RefPoint::TopRight);
+    label->x = std::min(label->x, 160.0);
     auto coins = platform::newImage(g.get(), "coins.png");
     coins->xScale = coins->yScale = 0.75;
     coins->x = 175;
@@ -302,7 +305,12 @@ platform::ObjectPtr textRow(const platform::Json& data, bool story) {
         if (story) image->xScale = -image->xScale;
         image->x = 35;
         image->y = story ? 35 : 45;
-        if (auto t = weakText.lock()) t->x = std::abs(image->contentWidth()) + 16;
+        if (auto t = weakText.lock()) {
+            t->x = std::abs(image->contentWidth()) + 16;
+            // The wrapped lines stay on the row whatever the font's width.
+            const double room = platform::kScreenWidth - t->x - (story ? 10 : 200);
+            if (t->width() > room) t->xScale = t->yScale = room / t->width();
+        }
     });
     if (story) return g;
 
@@ -424,9 +432,12 @@ bool openQuestTasks(platform::TouchEvent& event) {
     bar->x = platform::kScreenWidth / 2;
     bar->y = bar->height() / 2;
     q.navigationBar = bar;
-    auto title = platform::newText(q.header.get(), getQuestName(id), 157, 30, platform::kSystemFontBold, 20);
+    auto title = platform::newText(q.header.get(), getQuestName(id), 0, 0, platform::kSystemFontBold, 20);
     title->name = "questTitle";
     title->setTextColor(255, 255, 255);
+    title->setReferencePoint(platform::RefPoint::CenterLeft);
+    title->x = 157;
+    title->y = 30;
     auto close = platform::newImage(q.header.get(), "close.png");
     close->name = "questClose";
     close->x = platform::kScreenWidth - close->width() / 2;
