@@ -151,6 +151,10 @@ void showLanguageChooser(ZooScreen& s) {
         entry->name = std::string("language-") + language.key;
         entry->x = language.x;
         entry->y = language.y;
+        // The whole entry takes the touch, the gaps between its parts too.
+        auto area = platform::newRect(entry.get(), -35, -20, 195, 40);
+        area->alpha = 0;
+        area->isHitTestable = true;
         auto radio = platform::newImage(entry.get(), "button-profile.png");
         radio->xScale = radio->yScale = 0.35;
         radio->x = 0;
@@ -162,6 +166,12 @@ void showLanguageChooser(ZooScreen& s) {
         auto name = platform::newText(entry.get(), core::getTranslationText(language.name), 65, -10,
                                       platform::kSystemFontBold, 20);
         name->setTextColor(0, 0, 0);
+        // A long name stays clear of the next column (and of the dialog's edge).
+        const double room = language.x < 100 ? 80 : 140;
+        if (name->width() > room) {
+            name->setReferencePoint(platform::RefPoint::CenterLeft);
+            name->xScale = name->yScale = room / name->width();
+        }
         std::weak_ptr<Chooser> weak = chooser;
         const int index = k++;
         entry->addTouchListener([weak, index](platform::TouchEvent& event) {

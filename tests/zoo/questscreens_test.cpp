@@ -2,17 +2,21 @@
 // and level-up dialogs on the owner's zoo, driven through taps as a player would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/database.h"
+#include "core/zooawards.h"
+#include "core/dailycounters.h"
 #include "core/gamestate.h"
 #include "core/levels.h"
 #include "core/servertime.h"
 #include "core/translation.h"
 #include "core/zooitems.h"
 #include "platform/db.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/scene.h"
 #include "quests/questengine.h"
@@ -22,6 +26,7 @@
 #include "ui/overlay.h"
 #include "zoo/questscreens.h"
 #include "zoo/zoocage.h"
+#include "zoo/zoofurniture.h"
 #include "zoo/zooroutines.h"
 #include "zoo_fixture.h"
 
@@ -458,6 +463,40 @@ TEST_F(QuestScreens, PointsThatJumpLevelsGiveOneDialogAndOnePayment) {
     zoo::showNewLevelDialog(6);
     zoo::tearDownZooScreen();
     EXPECT_EQ(core::playerCoins, coins + 2000);
+}
+
+TEST_F(QuestScreens, PickingUpTrashOnTheOwnersZoo) {
+    const long long quest = addQuest({"trash", 0, 0, 1, "go*done", 20, 2});
+    core::loadZooAwards();
+    enterZoo();
+    zoo::layTrash(2);
+    zs().localVars.trashCount = 0;  // pieces the loop did not drop
+    auto piece = zs().trashItems.back();
+    const long long coins = core::playerCoins;
+    const long long awards = core::getZooAwardStatus("trash");
+
+    // A touch that drags 20 points picks nothing up.
+    auto p = screenCentre(piece);
+    driver.touch(TouchPhase::Began, p.x, p.y);
+    driver.touch(TouchPhase::Ended, p.x, p.y + 20);
+    EXPECT_EQ(core::playerCoins, coins);
+
+    ASSERT_TRUE(driver.tapObject(piece));
+    EXPECT_EQ(core::playerCoins, coins + 1);
+    EXPECT_EQ(core::getZooAwardStatus("trash"), awards + 1);
+    EXPECT_EQ(core::getLastCleaned(core::playerID), platform::clock::now());
+    EXPECT_EQ(zs().localVars.trashCount, 0);
+    EXPECT_TRUE(rewardDialog()) << "remove*trash finished the quest";
+    EXPECT_TRUE(questExists(quest)) << "until its yay";
+    // The piece flies off and cannot be picked up again on its way.
+    driver.touch(TouchPhase::Began, p.x, p.y);
+    driver.touch(TouchPhase::Ended, p.x, p.y);
+    EXPECT_EQ(core::playerCoins, coins + 1);
+    driver.step(62);
+    EXPECT_FALSE(piece->isVisible);
+    EXPECT_TRUE(zs().trackedTransitions.empty() ||
+                std::none_of(zs().trackedTransitions.begin(), zs().trackedTransitions.end(),
+                             [&](auto& t) { return t.second.lock() == piece; }));
 }
 
 TEST_F(QuestScreens, ScreenshotOfALevelUp) {
