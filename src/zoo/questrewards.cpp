@@ -119,6 +119,19 @@ void fitWidth(platform::DisplayObject& text, double width) {
     if (w > width) text.xScale = text.yScale = width / w;
 }
 
+// The guide at `avatar` and the dialog's title wrapped at 30 characters at
+// (75, top), kept inside a dialog `width` wide.
+void guideAndTitle(platform::Group& g, platform::Point avatar, const std::string& text, double top, double width) {
+    auto guide = platform::newImage(&g, "tutorialavatar.png");
+    guide->x = avatar.x;
+    guide->y = avatar.y;
+    auto title = core::wrappedText(text, 30, 20, platform::kSystemFontBold, black(), "   ");
+    g.insert(title);
+    title->x = 75;
+    title->y = top;
+    fitWidth(*title, width - 75 - 15);
+}
+
 void showPlayerCounters() {
     if (!core::isZooOwner() || !ui::gamebar::current()) return;
     ui::gamebar::setCoins(core::playerCoins);
@@ -181,16 +194,7 @@ void renderQuestRewardDialog(long long coins, long long points, const std::strin
     g->qcoins = coins;
     g->qpoints = points;
     g->child(0)->xScale = 0.85;
-    auto avatar = platform::newImage(g.get(), "tutorialavatar.png");
-    avatar->x = 310;
-    avatar->y = 175;
-
-    auto title = core::wrappedText(core::getTranslationText("finishedquestname", name), 30, 20,
-                                   platform::kSystemFontBold, black(), "   ");
-    g->insert(title);
-    title->x = 75;
-    title->y = 50;
-    fitWidth(*title, 440 * 0.85 - 75 - 15);
+    guideAndTitle(*g, {310, 175}, core::getTranslationText("finishedquestname", name), 50, 440 * 0.85);
     amountRow(g.get(), 110, 95, "coins.png",
               "+" + std::to_string(coins) + " " + core::getTranslationText("coins"));
     amountRow(g.get(), 110, 150, "starshow.png",
@@ -271,16 +275,7 @@ void showNewLevelDialog(int level) {
     auto g = dialogGroup<LevelUpDialog>(*s, "newLevelDialog", 1.1);
     g->level = level;
     s->levelUpDialogVars.top = g;
-    auto avatar = platform::newImage(g.get(), "tutorialavatar.png");
-    avatar->x = 340;
-    avatar->y = 215;
-
-    auto title = core::wrappedText(core::getTranslationText("reachednewlevel", level), 30, 20,
-                                   platform::kSystemFontBold, black(), "   ");
-    g->insert(title);
-    title->x = 75;
-    title->y = 25;
-    fitWidth(*title, 440 - 75 - 15);
+    guideAndTitle(*g, {340, 215}, core::getTranslationText("reachednewlevel", level), 25, 440);
     amountRow(g.get(), 110, 70, "coins.png", "+1,000 " + core::getTranslationText("coins"));
 
     auto unlocks = platform::Group::create(g.get());

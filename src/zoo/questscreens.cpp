@@ -272,20 +272,17 @@ platform::ObjectPtr rewardRow(const platform::Json& data) {
     label->setTextColor(0, 0, 0);
     label->setReferencePoint(platform::RefPoint::TopRight);
     label->x = std::min(label->x, 160.0);
-    auto coins = platform::newImage(g.get(), "coins.png");
-    coins->xScale = coins->yScale = 0.75;
-    coins->x = 175;
-    coins->y = 45;
-    auto coinText = platform::newText(g.get(), "+" + std::to_string(number(data, "coins")), 215, 35,
-                                      platform::kSystemFontBold, 14);
-    coinText->setTextColor(0, 0, 0);
-    auto star = platform::newImage(g.get(), "levelstar.png");
-    star->xScale = star->yScale = 0.75;
-    star->x = 275;
-    star->y = 45;
-    auto pointText = platform::newText(g.get(), "+" + std::to_string(number(data, "points")), 315, 35,
-                                       platform::kSystemFontBold, 14);
-    pointText->setTextColor(0, 0, 0);
+    // A picture at x and "+" with the amount 40 points right of it.
+    auto amount = [&g](const char* image, double x, long long value) {
+        auto picture = platform::newImage(g.get(), image);
+        picture->xScale = picture->yScale = 0.75;
+        picture->x = x;
+        picture->y = 45;
+        auto text = platform::newText(g.get(), "+" + std::to_string(value), x + 40, 35, platform::kSystemFontBold, 14);
+        text->setTextColor(0, 0, 0);
+    };
+    amount("coins.png", 175, number(data, "coins"));
+    amount("levelstar.png", 275, number(data, "points"));
     return g;
 }
 

@@ -10,6 +10,7 @@
 #include "core/zooitems.h"
 #include "platform/device.h"
 #include "platform/random.h"
+#include "platform/runtime.h"
 #include "ui/dialog.h"
 #include "zoo/isogrid.h"
 #include "zoo/zoocage.h"
@@ -119,5 +120,22 @@ void closeQuestDoneDialog() {
 }
 
 bool swallowTouch(platform::TouchEvent&) { return true; }
+
+void flyCoinToCorner(ZooScreen& s, platform::Point from, double ms) {
+    auto coin = s.flyingCoin;
+    if (!coin || coin->isRemoved()) return;
+    platform::cancelTransitionsOf(coin.get());
+    coin->x = from.x;
+    coin->y = from.y;
+    coin->alpha = 1;
+    coin->toFront();
+    platform::TweenParams p;
+    p.time = ms;
+    p.easing = platform::Easing::OutExpo;
+    p.x = 20;
+    p.y = 20;
+    p.alpha = 0;
+    platform::transitionTo(coin, p);
+}
 
 }  // namespace zoo

@@ -46,6 +46,10 @@ bool isTap(const platform::TouchEvent& event, double limit);
 // for the end of a tap within `limit`.
 bool tapEnded(const platform::TouchEvent& event, double limit);
 
+// The screen's flying coin appears at screen point `from` and flies to the
+// HUD bar's coins at (20, 20), fading out, in `ms` milliseconds.
+void flyCoinToCorner(ZooScreen& s, platform::Point from, double ms);
+
 // The live zoo screen, or nullptr when there is none or it has been torn down.
 ZooScreen* liveZooScreen();
 // The back button as a closing dialog leaves it: hidden for the owner, shown for a visitor.

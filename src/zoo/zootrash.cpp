@@ -22,25 +22,6 @@ namespace {
 
 constexpr double kTrashTapLimit = 20;
 constexpr double kFlightMs = 2000;
-constexpr double kCoinTargetX = 20, kCoinTargetY = 20;
-
-void flyCoinFrom(ZooScreen& s, const platform::DisplayObject& piece) {
-    auto coin = s.flyingCoin;
-    if (!coin || coin->isRemoved()) return;
-    const platform::Point at = piece.localToContent(0, 0);
-    platform::cancelTransitionsOf(coin.get());
-    coin->x = at.x;
-    coin->y = at.y;
-    coin->alpha = 1;
-    coin->toFront();
-    platform::TweenParams p;
-    p.time = kFlightMs;
-    p.easing = platform::Easing::OutExpo;
-    p.x = kCoinTargetX;
-    p.y = kCoinTargetY;
-    p.alpha = 0;
-    platform::transitionTo(coin, p);
-}
 
 }  // namespace
 
@@ -66,7 +47,7 @@ bool pickUpTrash(platform::TouchEvent& event) {
 
     auto& lv = s->localVars;
     lv.trashCount = std::max(0, lv.trashCount - 1);
-    flyCoinFrom(*s, *piece);
+    flyCoinToCorner(*s, piece->localToContent(0, 0), kFlightMs);
 
     core::addCoins(1);
     const bool owner = core::isZooOwner();

@@ -24,7 +24,6 @@ namespace {
 
 constexpr double kFlyMs = 4000;
 constexpr long long kJarFlightRange = 300;
-constexpr double kCoinTargetX = 20, kCoinTargetY = 20;
 constexpr int kMaxStars = 5;
 
 // The wage dialog: a 440 by 280 panel in the middle of the screen; the
@@ -78,19 +77,7 @@ void flyOff(ZooScreen& s, const platform::ObjectPtr& jar) {
     p.onComplete = [](const platform::ObjectPtr& o) { o->isVisible = false; };
     platform::transitionTo(jar, p);
 
-    if (auto coin = s.flyingCoin) {
-        coin->x = jar->x;
-        coin->y = jar->y;
-        coin->alpha = 1;
-        coin->toFront();
-        platform::TweenParams c;
-        c.time = kFlyMs;
-        c.easing = platform::Easing::OutExpo;
-        c.x = kCoinTargetX;
-        c.y = kCoinTargetY;
-        c.alpha = 0;
-        platform::transitionTo(coin, c);
-    }
+    flyCoinToCorner(s, {jar->x, jar->y}, kFlyMs);
     core::playSound(core::coinSound);
 }
 
