@@ -244,8 +244,8 @@ void renderTutorial(int mode) {
             if (auto animal = firstAnimal(*s); animal && s->worldGroup) {
                 const auto& o = *animal->object;
                 const double top = o.y + o.localBounds().yMin * std::abs(o.yScale);
-                auto& arrow = newArrow(*s, s->worldGroup.get(), o.x, top - 25 - 95);
-                arrow.ends = {top - 25 - 95, top - 25};
+                auto& arrow = newArrow(*s, s->worldGroup.get(), o.x, top - 120);
+                arrow.ends = {top - 120, top - 25};
                 bobArrow(arrow);
             }
             showStepDialog(*s, "tutorialtapanimal");
