@@ -102,5 +102,9 @@ void renderTutorial(int mode);
 void bobArrow(TutorialArrow& arrow);
 // The tutorial is over: tutorialOn 0 for the rest of the run.
 void endTutorial();
+// OK of the tutorial's dialog: a short vibration when vibration is on, the
+// back button as the viewer needs it, the dialog closed and its flag cleared;
+// the last step's dialog ends the tutorial.
+void closeTutorialDialog();
 
 }  // namespace zoo

@@ -10,7 +10,6 @@
 #include "ui/dialog.h"
 #include "zoo/questscreens.h"
 #include "zoo/zoocage.h"
-#include "zoo/zooloop.h"
 #include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
 
