@@ -366,7 +366,6 @@ platform::GroupPtr newQuestIcon(long long id, std::optional<int> position) {
     button->name = "questButton";
     button->addTouchListener(openQuestTasks);
     const double bw = button->width(), bh = button->height();
-    std::weak_ptr<platform::Image> weakButton = button;
     fetchPicture(icon, getQuestImage(id), [bw, bh](const std::shared_ptr<platform::Image>& image) {
         const double iw = image->width(), ih = image->height();
         image->name = "questPicture";
@@ -482,7 +481,7 @@ bool closeQuestTasks(platform::TouchEvent& event) {
     return true;
 }
 
-bool onQuestGo(platform::TouchEvent& event, const std::string& buttoncode) {
+bool onQuestGo(platform::TouchEvent&, const std::string& buttoncode) {
     auto* s = liveZooScreen();
     if (!s) return true;
     auto parts = core::explode("*", buttoncode).value_or(std::vector<std::string>{});
@@ -510,7 +509,6 @@ bool onQuestGo(platform::TouchEvent& event, const std::string& buttoncode) {
         removeTaskList(*s);
         leaveZooScreenFor(target);
     }
-    (void)event;
     return true;
 }
 

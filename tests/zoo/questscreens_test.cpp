@@ -47,11 +47,14 @@ ui::overlays::Factory stubNamed(const std::string& name) {
 }
 
 struct QuestRow {
+    QuestRow(std::string name, int status = 0, int progress = 0, int goal = 1, std::string buttoncode = "go*done",
+             long long coins = 10, long long points = 5, std::string story = "")
+        : name(std::move(name)), status(status), progress(progress), goal(goal), buttoncode(std::move(buttoncode)),
+          coins(coins), points(points), story(std::move(story)) {}
     std::string name;
-    int status = 0;
-    int progress = 0, goal = 1;
-    std::string buttoncode = "go*done";
-    long long coins = 10, points = 5;
+    int status, progress, goal;
+    std::string buttoncode;
+    long long coins, points;
     std::string story;
 };
 
