@@ -355,6 +355,39 @@ TEST_F(QuestScreens, YayPaysTheRewardOnceAndTheNextFollows) {
     EXPECT_FALSE(rewardDialog());
 }
 
+TEST_F(QuestScreens, TwoOpenRewardDialogsPayTheirOwnAndARaisedLevelOpensTheLevelUp) {
+    core::playerPoints = 0;
+    core::setLevel(1);
+    addQuest({"big", 1, 1, 1, "go*done", 40, pointsForLevel(2)});
+    enterZoo();
+    ASSERT_TRUE(rewardDialog());
+    // A second quest finishes while the first dialog is open: its dialog opens over it.
+    addQuest({"next", 1, 1, 1, "go*done", 15, 0});
+    EXPECT_TRUE(zoo::showNextQuestReward());
+    EXPECT_FALSE(zoo::showNextQuestReward()) << "each quest's dialog opens once";
+    const long long coins = core::playerCoins;
+
+    // The upper dialog pays its own reward.
+    driver.step(20);
+    auto dialogs = [&] {
+        std::vector<platform::GroupPtr> out;
+        for (auto& child : zs().rootGroup->children())
+            if (child->name == "questRewardMenu") out.push_back(std::static_pointer_cast<platform::Group>(child));
+        return out;
+    };
+    ASSERT_EQ(dialogs().size(), 2u);
+    ASSERT_TRUE(driver.tapObject(dialogs().back()->findByName("rewardYay")));
+    EXPECT_EQ(core::playerCoins, coins + 15);
+    ASSERT_EQ(dialogs().size(), 1u);
+
+    // The first one raises the level: the level-up dialog opens.
+    ASSERT_TRUE(driver.tapObject(dialogs().back()->findByName("rewardYay")));
+    EXPECT_EQ(core::playerCoins, coins + 55);
+    EXPECT_EQ(core::playerLevel, 2);
+    ASSERT_TRUE(zs().levelUpDialogVars.top);
+    EXPECT_TRUE(dialogs().empty());
+}
+
 TEST_F(QuestScreens, ScreenshotOfARewardDialog) {
     addQuest({"Tidy zoo", 1, 1, 1, "go*done", 40, 7});
     enterZoo();
