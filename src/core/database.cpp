@@ -72,7 +72,8 @@ std::vector<TableDef> buildSchema() {
           {"lastcommunitypost", "INTEGER"},
           {"zoobucks", "INTEGER"},
           {"lastbackup", "TEXT"},
-          {"translationkey", "TEXT"}}},
+          {"translationkey", "TEXT"},
+          {"announcedlevel", "INTEGER"}}},
         {"currentquests", questColumns()},
         {"settings", optionColumns(12)},
         {"lastcleaned", {{"id", key}, {"playerid", "TEXT"}, {"lastcleaned", "INTEGER"}}},
@@ -364,9 +365,9 @@ void insertFirstPlayerRows() {
     runLogged(
         "INSERT INTO player (deviceid, playername, avatarid, points, coins, energy, lastlogged, lastenergy, saved, "
         "zookeepers, lastcollected, numcages, questindex, zoodimx, zoodimy, lastcommunitypost, zoobucks, lastbackup, "
-        "translationkey) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        "translationkey, announcedlevel) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {playerID, "Zoo Player", "", 0LL, 20000LL, 7LL, now, now, 0LL, 0LL, now, 1LL, 1LL, 5LL, 7LL,
-         playerLastCommunityPost, 0LL, "0000-00-00", "english"});
+         playerLastCommunityPost, 0LL, "0000-00-00", "english", 0LL});
     runLogged(
         "INSERT INTO awards (deviceid, \"release\", adoption, trainer, \"key\", breeding, fullzoo, zookeeper, cleaner, "
         "gifter, goodzoo) VALUES (?, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)",
@@ -396,6 +397,8 @@ std::vector<std::string> migratePlayer() {
         {"zoobucks", "", 0LL},
         {"lastbackup", "", std::string("0000-00-00")},
         {"translationkey", "", std::string("english")},
+        // The last level the player was shown; 0 until the next start works it out.
+        {"announcedlevel", "", 0LL},
     };
     for (const ColumnAddition& add : additions) {
         if (platform::db::has(*row, add.column)) continue;

@@ -174,6 +174,13 @@ void startZoo() {
     if (playerCoins < 0) addCoins(25000 - playerCoins);
     playerPoints = asInt(p, "points", 0);
     playerLevel = getLevel(playerPoints);
+    // A level reached without its announcement (no level check ran before the
+    // game ended) stays to be announced: the next check shows it.
+    const long long announced = asInt(p, "announcedlevel", 0);
+    if (announced > 0 && announced < playerLevel)
+        playerLevel = static_cast<int>(announced);
+    else if (announced != playerLevel)
+        updatePlayerDB("announcedlevel", playerLevel);
     playerSaved = asInt(p, "saved", 0);
     setMaxPlayerEnergy();
     playerEnergy = asInt(p, "energy", 0);

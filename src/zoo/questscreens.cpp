@@ -1,23 +1,384 @@
+// The quest column at the left edge of the owner's zoo and the task list a
+// tap on an icon opens: the quest's story, its steps with their progress and
+// go buttons, and the reward row with the skip button.
 #include "zoo/questscreens.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "content/mediamodule.h"
+#include "core/button.h"
+#include "core/buildsettings.h"
+#include "core/gamestate.h"
+#include "core/servertime.h"
+#include "core/texthelpers.h"
+#include "core/translation.h"
+#include "platform/app.h"
+#include "platform/snapshot.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/json.h"
+#include "quests/questengine.h"
+#include "ui/dialog.h"
+#include "ui/gamebar.h"
+#include "ui/rowlist.h"
 #include "zoo/zoocage.h"
+#include "zoo/zoooptions.h"
+#include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
 
 namespace zoo {
 
-void renderTutorial(int) {}
+namespace {
 
-bool pickUpTrash(platform::TouchEvent&) { return false; }
+constexpr double kTapLimit = 15;
+constexpr double kIconScale = 0.65;
+constexpr double kIconSize = 80;
+constexpr double kIconImageWidth = 85;
+constexpr double kIconStep = 75, kIconTop = -25;
+constexpr double kRestackMs = 500;
+constexpr double kListTop = 50;
+constexpr double kRowImageFit = 65;
+constexpr const char* kFreeSkipMarker = "skipquest";
 
-void showQuestRewardDialog(long long, long long, const std::string&) {
-    if (auto* s = zooScreen()) s->questRewardDialogOn = true;
+double iconY(int k) { return kIconStep * k + kIconTop; }
+
+template <class Ptr>
+void removeAndForget(Ptr& object) {
+    if (object) object->removeSelf();
+    object.reset();
 }
 
-platform::GroupPtr newQuestIcon(long long id) {
-    if (id == 0 || !getQuestPosition(id)) return nullptr;
-    auto icon = platform::Group::create(nullptr);
+platform::Color black() { return {0, 0, 0, 255}; }
+
+// The quest icon that holds the touched object, or nothing.
+std::shared_ptr<QuestIcon> iconOf(const platform::ObjectPtr& target) {
+    for (platform::DisplayObject* o = target.get(); o; o = o->parent())
+        if (auto* icon = dynamic_cast<QuestIcon*>(o))
+            return std::static_pointer_cast<QuestIcon>(icon->shared_from_this());
+    return nullptr;
+}
+
+// The list row that holds a button, or nothing.
+ui::rowlist::ListRowPtr rowOf(const platform::ObjectPtr& target) {
+    for (platform::DisplayObject* o = target.get(); o; o = o->parent())
+        if (auto* row = dynamic_cast<ui::rowlist::ListRow*>(o))
+            return std::static_pointer_cast<ui::rowlist::ListRow>(row->shared_from_this());
+    return nullptr;
+}
+
+// The last icon of the column for that quest.
+std::shared_ptr<QuestIcon> columnIconFor(ZooScreen& s, long long id) {
+    if (!s.questColumn) return nullptr;
+    std::shared_ptr<QuestIcon> found;
+    for (const auto& child : s.questColumn->children())
+        if (auto icon = std::dynamic_pointer_cast<QuestIcon>(child); icon && icon->questIndex == id) found = icon;
+    return found;
+}
+
+// A picture fetched through the asset manager into `parent` once it is there
+// ("defaultitem.png" when it cannot be had); dropped when the parent went first.
+void fetchPicture(const platform::GroupPtr& parent, const std::string& file,
+                  std::function<void(const std::shared_ptr<platform::Image>&)> place) {
+    std::weak_ptr<platform::Group> weak = parent;
+    content::mediamodule::downloadFile(file, [weak, file, place](bool ok, std::optional<platform::BaseDir> dir) {
+        auto group = weak.lock();
+        if (!group || group->isRemoved()) return;
+        auto image = ok && dir ? platform::newImage(group.get(), file, 0, 0, *dir)
+                               : platform::newImage(group.get(), "defaultitem.png");
+        place(image);
+    });
+}
+
+// Scales a picture down (never up) to fit w by h.
+void fitInto(platform::Image& image, double w, double h) {
+    double scale = std::min({1.0, w / image.width(), h / image.height()});
+    image.xScale = image.yScale = scale;
+}
+
+// A button that vibrates as a touch begins on it and calls `act` when a
+// touch that began on it ends inside it; `onBegan` and `onOver` see the start
+// and the end of every touch that began on it.
+void pressAndRelease(const core::ButtonPtr& button, std::function<void(platform::TouchEvent&)> act,
+                     std::function<void(platform::TouchEvent&)> onBegan = {},
+                     std::function<void(platform::TouchEvent&)> onOver = {}) {
+    std::weak_ptr<core::Button> weak = button;
+    button->addTouchListener([weak, act, onBegan, onOver](platform::TouchEvent& event) {
+        auto self = weak.lock();
+        if (!self || self->isRemoved()) return false;
+        event.target = self;
+        switch (event.phase) {
+            case platform::TouchPhase::Began:
+                vibrateIfOn();
+                platform::setFocus(self, event.id);
+                if (onBegan) onBegan(event);
+                return true;
+            case platform::TouchPhase::Moved:
+                return true;
+            case platform::TouchPhase::Ended:
+            case platform::TouchPhase::Cancelled: {
+                if (platform::focusOf(event.id) != self) return true;
+                platform::setFocus(nullptr, event.id);
+                if (onOver) onOver(event);
+                if (event.phase == platform::TouchPhase::Ended && self->contentBounds().contains(event.x, event.y))
+                    act(event);
+                return true;
+            }
+        }
+        return true;
+    });
+}
+
+// Backdrop, header and list go; the loop is left as it is.
+void removeTaskList(ZooScreen& s) {
+    auto& q = s.questList;
+    if (q.list) {
+        q.list->isVisible = false;
+        q.list->cleanUp();
+    }
+    removeAndForget(q.list);
+    removeAndForget(q.background);
+    removeAndForget(q.navigationBar);
+    removeAndForget(q.header);
+}
+
+// The map runs again: the back button for the viewer and the main loop.
+void resumeZoo(ZooScreen& s) {
+    backButtonForViewer(s);
+    addZooEnterFrame();
+}
+
+// The quest's icon goes from the column and the player's quest index moves on.
+void dropQuestIcon(ZooScreen& s, long long id) {
+    if (auto icon = columnIconFor(s, id)) {
+        core::incPlayerQuestIndex();
+        icon->removeSelf();
+    }
+}
+
+// A skipped quest: the list closed, the row deleted, its icon gone, the map running.
+void skipQuest(ZooScreen& s, long long id) {
+    removeTaskList(s);
+    quests::removeQuest(id);
+    dropQuestIcon(s, id);
+    resumeZoo(s);
+}
+
+ui::dialog::DialogOptions skipDialogOptions(const std::string& text) {
+    ui::dialog::DialogOptions o;
+    o.text = text;
+    o.textColor = black();
+    o.background = "dialog.png";
+    o.tutorialImage = true;
+    o.contentTopMargin = 35;
+    o.contentWidthMargin = 15;
+    return o;
+}
+
+ui::dialog::DialogButtonSpec dialogButton(const std::string& image, core::ButtonHandler onRelease) {
+    ui::dialog::DialogButtonSpec b;
+    b.default_ = image;
+    b.over = image;
+    b.onRelease = std::move(onRelease);
+    return b;
+}
+
+// The offer of the coins menu after a paid skip found no zoo bucks.
+void offerZooBucks(ZooScreen& s) {
+    auto o = skipDialogOptions("You need to have some zoo bucks to skip the quest. Do you want to get some :)");
+    o.buttons.push_back(dialogButton("button-yes.png", [](platform::TouchEvent&) {
+        auto* now = liveZooScreen();
+        if (!now) return true;
+        removeAndForget(now->localVars.skipMenuZooBucks);
+        openOverlay(overlay::kCoins);
+        return true;
+    }));
+    o.buttons.push_back(dialogButton("button-no.png", [](platform::TouchEvent&) {
+        if (auto* now = liveZooScreen()) removeAndForget(now->localVars.skipMenuZooBucks);
+        return true;
+    }));
+    removeAndForget(s.localVars.skipMenuZooBucks);
+    auto box = ui::dialog::create(std::move(o));
+    box->name = "skipMenuZooBucks";
+    s.rootGroup->insert(box);
+    s.localVars.skipMenuZooBucks = box;
+}
+
+// Saves what the screen shows now as a photo in the player's photo album.
+void takeZooPhoto() {
+    platform::appRender();
+    const std::string name = "zoophoto-" + std::to_string(platform::clock::now()) + ".png";
+    const std::string dir = platform::albumDir();
+    const bool saved = !dir.empty() && platform::files::makeDirs(dir) && platform::saveScreenshot(dir + "/" + name);
+    if (!saved) core::printDebug("photo: could not save " + name);
+}
+
+// ---- Task rows -----------------------------------------------------------------------
+
+ui::rowlist::ListRecord record(platform::Json fields) {
+    fields["category"] = core::getTranslationText("questtasks");
+    return std::make_shared<platform::Json>(std::move(fields));
+}
+
+std::string field(const platform::Json& row, const char* name) {
+    const auto& v = platform::jsonGet(row, name);
+    return v.is_string() || v.is_number() ? platform::jsonString(v) : std::string();
+}
+
+long long number(const platform::Json& row, const char* name) {
+    const auto& v = platform::jsonGet(row, name);
+    return v.is_number_integer() ? v.get<long long>() : 0;
+}
+
+std::vector<ui::rowlist::ListRecord> taskRecords(const core::DataRow& quest) {
+    using platform::db::asInt;
+    using platform::db::asText;
+    std::vector<ui::rowlist::ListRecord> rows;
+    std::string story = asText(quest, "queststory");
+    if (story.empty()) story = "Hi...let's do another quest :)";
+    rows.push_back(record({{"itemdescription", story}, {"itemimage", "tutorialavatar.png"}, {"itemstatus", -3}}));
+    for (int n = 1; n <= 5; ++n) {
+        const std::string k = std::to_string(n);
+        if (!platform::db::has(quest, "s" + k) || asInt(quest, "s" + k, -1) == -1) continue;
+        rows.push_back(record({{"itemdescription", asText(quest, "d" + k)},
+                               {"itemimage", asText(quest, "i" + k)},
+                               {"itemstatus", asInt(quest, "s" + k)},
+                               {"itemgoal", asInt(quest, "g" + k)},
+                               {"buttoncode", asText(quest, "bc" + k)}}));
+    }
+    rows.push_back(record({{"itemdescription", ""},
+                           {"itemimage", "blank.png"},
+                           {"itemstatus", -2},
+                           {"buttoncode", ""},
+                           {"itemgoal", 1},
+                           {"coins", asInt(quest, "qcoins")},
+                           {"points", asInt(quest, "qpoints")},
+                           {"questIndex", asInt(quest, "id")}}));
+    return rows;
+}
+
+platform::ObjectPtr rewardRow(const platform::Json& data) {
+    auto g = platform::Group::create(nullptr);
+    const long long id = number(data, "questIndex");
+    auto skip = core::newButton(core::getTranslationText("dialogskip"), {}, {}, 2);
+    skip->name = "skipButton";
+    skip->xScale = skip->yScale = 0.7;
+    skip->x = platform::kScreenWidth - skip->contentWidth() / 2 - 5;
+    skip->y = 45;
+    pressAndRelease(skip, [id](platform::TouchEvent& e) { onSkipQuest(e, id); });
+    g->insert(skip);
+
+    // Its right end stays clear of the coin picture whatever the font's width.
+    auto label = platform::newText(g.get(), "Reward:", 115, 35, platform::kSystemFontBold, 16);
+    label->setTextColor(0, 0, 0);
+    label->setReferencePoint(platform::RefPoint::TopRight);
+    label->x = std::min(label->x, 160.0);
+    // A picture at x and "+" with the amount 40 points right of it.
+    auto amount = [&g](const char* image, double x, long long value) {
+        auto picture = platform::newImage(g.get(), image);
+        picture->xScale = picture->yScale = 0.75;
+        picture->x = x;
+        picture->y = 45;
+        auto text = platform::newText(g.get(), "+" + std::to_string(value), x + 40, 35, platform::kSystemFontBold, 14);
+        text->setTextColor(0, 0, 0);
+    };
+    amount("coins.png", 175, number(data, "coins"));
+    amount("levelstar.png", 275, number(data, "points"));
+    return g;
+}
+
+// Story and step rows: wrapped text, and the row's picture at its left with
+// the text moved right of it once the picture is there.
+platform::ObjectPtr textRow(const platform::Json& data, bool story) {
+    auto g = platform::Group::create(nullptr);
+    auto text = core::wrappedText(field(data, "itemdescription"), story ? 45 : 25, 18, platform::kSystemFontBold,
+                                  black(), "   ");
+    text->name = "rowText";
+    g->insert(text);
+    text->x = 0;
+    text->y = story ? 10 : 25;
+    std::weak_ptr<platform::Group> weakText = text;
+    fetchPicture(g, field(data, "itemimage"), [story, weakText](const std::shared_ptr<platform::Image>& image) {
+        fitInto(*image, kRowImageFit, kRowImageFit);
+        if (story) image->xScale = -image->xScale;
+        image->x = 35;
+        image->y = story ? 35 : 45;
+        if (auto t = weakText.lock()) {
+            t->x = std::abs(image->contentWidth()) + 16;
+            // The wrapped lines stay on the row whatever the font's width.
+            const double room = platform::kScreenWidth - t->x - (story ? 10 : 200);
+            if (t->width() > room) t->xScale = t->yScale = room / t->width();
+        }
+    });
+    if (story) return g;
+
+    const long long progress = number(data, "itemstatus"), goal = number(data, "itemgoal");
+    auto count = platform::newText(g.get(), std::to_string(progress) + "/" + std::to_string(goal), 300, 50,
+                                   platform::kSystemFontBold, 18);
+    count->setTextColor(0, 0, 0);
+    const std::string code = field(data, "buttoncode");
+    if (progress >= goal) {
+        auto mark = platform::newImage(g.get(), "checkmark.png");
+        mark->name = "stepDone";
+        mark->x = 445;
+        mark->y = 25;
+    } else if (!code.empty()) {
+        auto go = core::newButton(core::getTranslationText("go"));
+        go->name = "goButton";
+        go->x = 400;
+        go->y = 45;
+        pressAndRelease(
+            go, [code](platform::TouchEvent& e) { onQuestGo(e, code); },
+            [](platform::TouchEvent& e) {
+                if (auto row = rowOf(e.target)) row->disableListItemHandler();
+            },
+            [](platform::TouchEvent& e) {
+                if (auto row = rowOf(e.target)) row->enableListItemHandler();
+            });
+        g->insert(go);
+    }
+    return g;
+}
+
+platform::ObjectPtr rowContent(const ui::rowlist::ListRecord& data) {
+    if (!data) return nullptr;
+    const long long status = number(*data, "itemstatus");
+    if (status == -2) return rewardRow(*data);
+    return textRow(*data, status == -3);
+}
+
+}  // namespace
+
+// ---- Icons ---------------------------------------------------------------------------
+
+std::shared_ptr<QuestIcon> QuestIcon::make(long long questIndex) {
+    std::shared_ptr<QuestIcon> icon(new QuestIcon());
+    icon->questIndex = questIndex;
+    return icon;
+}
+
+platform::GroupPtr newQuestIcon(long long id, std::optional<int> position) {
+    if (id == 0) return nullptr;
+    auto icon = QuestIcon::make(id);
     icon->name = "questIcon";
-    platform::newImage(icon.get(), getQuestImage(id));
+    auto square = platform::newRoundedRect(icon.get(), 0, 0, kIconSize, kIconSize, 15);
+    square->setFillColor(255, 255, 0);
+    auto button = platform::newImage(icon.get(), "button-quest.png", 0, 0);
+    button->name = "questButton";
+    button->addTouchListener(openQuestTasks);
+    const double bw = button->width(), bh = button->height();
+    fetchPicture(icon, getQuestImage(id), [bw, bh](const std::shared_ptr<platform::Image>& image) {
+        const double iw = image->width(), ih = image->height();
+        image->name = "questPicture";
+        image->setReferencePointKeepXY(platform::RefPoint::TopLeft);
+        if (iw > kIconImageWidth) image->xScale = image->yScale = kIconImageWidth / iw;
+        image->x = std::max(0.0, (bw - iw) / 2);
+        image->y = std::max(0.0, (bh - ih) / 2);
+    });
+    icon->xScale = icon->yScale = kIconScale;
+    icon->x = 0;
+    icon->y = iconY(position ? *position : getQuestPosition(id).value_or(1));
     return icon;
 }
 
@@ -28,10 +389,184 @@ void restackQuestIcons() {
     for (const auto& icon : s->questColumn->children()) {
         platform::cancelTransitionsOf(icon.get());
         platform::TweenParams p;
-        p.time = 500;
-        p.y = 75.0 * ++k - 25;
+        p.time = kRestackMs;
+        p.y = iconY(++k);
         platform::transitionTo(icon, std::move(p));
     }
+}
+
+// ---- Task list -----------------------------------------------------------------------
+
+bool openQuestTasks(platform::TouchEvent& event) {
+    if (event.phase == platform::TouchPhase::Began) {
+        vibrateIfOn();
+        return true;
+    }
+    if (event.phase != platform::TouchPhase::Ended || !isTap(event, kTapLimit)) return true;
+    auto* s = liveZooScreen();
+    auto icon = iconOf(event.target);
+    if (!s || !icon) return true;
+    const long long id = icon->questIndex;
+
+    removeZooEnterFrame();
+    if (s->tutorialArrow.image && !s->tutorialArrow.image->isRemoved() && s->tutorialArrow.image->isVisible) {
+        removeAndForget(s->tutorialArrow.image);
+        endTutorial();
+    }
+    removeTaskList(*s);
+
+    auto& q = s->questList;
+    auto backdrop = platform::newRect(s->rootGroup.get(), 0, 0, platform::kScreenWidth, platform::kScreenHeight);
+    backdrop->name = "questBackdrop";
+    backdrop->setFillColor(128, 128, 255);
+    backdrop->setStrokeColor(128, 128, 255);
+    backdrop->strokeWidth = 3;
+    backdrop->addTouchListener(swallowTouch);
+    q.background = backdrop;
+
+    q.header = platform::Group::create(s->rootGroup.get());
+    q.header->name = "questHeader";
+    auto bar = platform::newImage(q.header.get(), "navbarkeepers.png");
+    bar->x = platform::kScreenWidth / 2;
+    bar->y = bar->height() / 2;
+    q.navigationBar = bar;
+    auto title = platform::newText(q.header.get(), getQuestName(id), 0, 0, platform::kSystemFontBold, 20);
+    title->name = "questTitle";
+    title->setTextColor(255, 255, 255);
+    title->setReferencePoint(platform::RefPoint::CenterLeft);
+    title->x = 157;
+    title->y = 30;
+    auto close = platform::newImage(q.header.get(), "close.png");
+    close->name = "questClose";
+    close->x = platform::kScreenWidth - close->width() / 2;
+    close->y = bar->height() / 2;
+    close->addTouchListener(closeQuestTasks);
+    if (s->backButton) s->backButton->isVisible = false;
+
+    const core::DataRow* quest = nullptr;
+    for (const auto& row : core::questInfo)
+        if (platform::db::has(row, "id") && platform::db::asInt(row, "id") == id) quest = &row;
+    if (quest) {
+        ui::rowlist::ListOptions o;
+        o.data = taskRecords(*quest);
+        o.default_ = "listItemBg_white2.png";
+        o.default2 = "listItemBg_white.png";
+        o.onRelease = [](platform::TouchEvent&) { return true; };
+        o.top = kListTop;
+        o.cat = "category";
+        o.order = {core::getTranslationText("questtasks")};
+        o.backgroundColor = platform::Color{255, 255, 255, 255};
+        o.callback = rowContent;
+        q.list = ui::rowlist::newList(std::move(o));
+        q.list->name = "questTasks";
+        s->rootGroup->insert(q.list);
+        // The header stays above the list as it scrolls.
+        q.header->toFront();
+    }
+    if (s->localVars.pinchZoomOn) pinchZoom(event);
+    return true;
+}
+
+void closeQuestTasksNow() {
+    auto* s = zooScreen();
+    if (!s) return;
+    removeTaskList(*s);
+    resumeZoo(*s);
+}
+
+bool closeQuestTasks(platform::TouchEvent& event) {
+    if (event.phase == platform::TouchPhase::Began) {
+        vibrateIfOn();
+        return true;
+    }
+    if (event.phase == platform::TouchPhase::Ended) closeQuestTasksNow();
+    return true;
+}
+
+bool onQuestGo(platform::TouchEvent&, const std::string& buttoncode) {
+    auto* s = liveZooScreen();
+    if (!s) return true;
+    auto parts = core::explode("*", buttoncode).value_or(std::vector<std::string>{});
+    if (parts.size() < 2 || parts[0] != "go") return true;
+    std::string target = parts[1];
+
+    if (target == "done") {
+        closeQuestTasksNow();
+    } else if (target == "zoostoremain" || target == "nursery" || target == "inkpatch") {
+        removeTaskList(*s);
+        bool opened = target == "zoostoremain" ? openStore()
+                      : target == "nursery"    ? openNursery()
+                                               : openOverlay("inkpatch", platform::Json{{"mode", 1}});
+        // A screen this build does not have leaves the map running.
+        if (!opened)
+            if (auto* now = liveZooScreen()) resumeZoo(*now);
+    } else if (target == "photo") {
+        closeQuestTasksNow();
+        takeZooPhoto();
+        quests::processQuestLogic("photo*all");
+        if (!core::isNook) showNextQuestReward();
+    } else {
+        if (target == "community" && (core::playerAvatar.empty() || core::playerAvatar == "00000"))
+            target = "selectavatar";
+        removeTaskList(*s);
+        leaveZooScreenFor(target);
+    }
+    return true;
+}
+
+// ---- Skipping ------------------------------------------------------------------------
+
+bool onSkipQuest(platform::TouchEvent&, long long questIndex) {
+    auto* s = liveZooScreen();
+    if (!s) return true;
+    if (!core::isAlreadyNotified(kFreeSkipMarker)) {
+        core::updateNotification(kFreeSkipMarker);
+        skipQuest(*s, questIndex);
+        return true;
+    }
+    renderSkipDialog(questIndex);
+    return true;
+}
+
+void renderSkipDialog(long long id) {
+    auto* s = liveZooScreen();
+    if (!s) return;
+    auto& lv = s->localVars;
+    if (lv.skipMenu && !lv.skipMenu->isRemoved() && lv.skipQuestIndex == id) {
+        lv.skipMenu->isVisible = true;
+        lv.skipMenu->toFront();
+        return;
+    }
+    removeAndForget(lv.skipMenu);
+    lv.skipQuestIndex = id;
+    auto o = skipDialogOptions(core::getTranslationText("skiponequest") +
+                               "...do you want to use 1 zoo buck to skip this quest?");
+    o.buttons.push_back(dialogButton("button-yes.png", [id](platform::TouchEvent&) {
+        auto* now = liveZooScreen();
+        if (!now) return true;
+        removeAndForget(now->localVars.skipMenu);
+        now->localVars.skipQuestIndex.reset();
+        if (core::playerBucks > 0) {
+            // The quest goes only when the buck could be taken.
+            core::addBucks(-1);
+            if (ui::gamebar::current()) ui::gamebar::setBucks(core::playerBucks);
+            skipQuest(*now, id);
+        } else {
+            offerZooBucks(*now);
+        }
+        return true;
+    }));
+    o.buttons.push_back(dialogButton("button-no.png", [](platform::TouchEvent&) {
+        auto* now = liveZooScreen();
+        if (!now) return true;
+        removeAndForget(now->localVars.skipMenu);
+        now->localVars.skipQuestIndex.reset();
+        return true;
+    }));
+    auto box = ui::dialog::create(std::move(o));
+    box->name = "skipMenu";
+    s->rootGroup->insert(box);
+    lv.skipMenu = box;
 }
 
 }  // namespace zoo

@@ -165,8 +165,9 @@ void placePendingItem(bool fromStorage) {
 void refreshGamebar() {
     if (!ui::gamebar::current()) return;
     ui::gamebar::setCoins(core::playerCoins);
-    ui::gamebar::setBucks(core::playerBucks);
     ui::gamebar::setLevelPoints(core::playerPoints);
+    ui::gamebar::setSaved(core::playerSaved);
+    ui::gamebar::setBucks(core::playerBucks);
 }
 
 void forgetHabitatSpecies(int habitatIndex) {

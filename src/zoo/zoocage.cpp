@@ -302,6 +302,8 @@ void tearDownZooScreen() {
 
     cancelTrackedTransitions();
 
+    // A level-up dialog still open is paid as it goes.
+    settleLevelUpDialog();
     for (MenuVars* menu : {&s->habitatMenuVars, &s->buildingMenuVars, &s->itemMenuVars, &s->levelUpDialogVars})
         removeAndForget(menu->top);
 

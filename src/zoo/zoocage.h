@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,12 +66,13 @@ struct WageCheckmark {
     int goal = 0;
 };
 
-// The tutorial's arrow and how it bounces: mode 1 between y 200 and 250,
-// mode 3 between sy and ey; ref is its running movement.
+// The tutorial's arrow "downarrow.png" (at most one at a time) and its
+// bounce: between two stored ends (on y, or on x with alongX), or, without
+// ends, by where it stands (bobArrow). ref is its running leg.
 struct TutorialArrow {
     std::shared_ptr<platform::Image> image;
-    int mode = 1;
-    double sy = 0, ey = 0;
+    std::optional<std::pair<double, double>> ends;
+    bool alongX = false;
     platform::ListenerId ref = 0;
 };
 
@@ -105,6 +107,7 @@ struct LocalVars {
     double tutorialArrowX = 125, tutorialArrowY = 100;
     long long tQCoins = 0, tQPoints = 0;
     std::string tQName;
+    long long tQId = 0;  // the kept reward's quest row
     std::shared_ptr<platform::Image> socialCleanTab;
     platform::ObjectPtr displayObjectDlg;
     std::vector<WageCheckmark> wageCheckmarks;
@@ -271,8 +274,13 @@ struct ZooScreen {
     bool animalDialogBarsOn = false;
     int animalDialogBarFrame = 0;
     int feedBarFrame = 0, cleanBarFrame = 0, showBarFrame = 0;
-    bool rewardShown = false;
-    bool questRewardDialogOn = false;
+    // A finished quest's reward is shown or kept back and not yet collected;
+    // a reward dialog is on screen; the quest rows whose dialogs are open.
+    bool rewardPending = false;
+    bool rewardDialogOpen = false;
+    std::set<long long> shownRewards;
+    // The tutorial's language chooser while it is open.
+    platform::GroupPtr languageChooser;
     MenuVars habitatMenuVars = menuVars("habitatMenu");
     MenuVars itemMenuVars = menuVars("itemMenu");
     MenuVars buildingMenuVars = menuVars("buildingMenu");

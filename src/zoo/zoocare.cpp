@@ -391,10 +391,9 @@ void startCleanGame() {
         arrow.image = platform::newImage(group.get(), "downarrow.png");
         arrow.image->x = last->x;
         arrow.image->y = last->y - 150;
-        arrow.mode = 3;
-        arrow.sy = last->y - 150;
-        arrow.ey = last->y - 50;
-        bounceTutorialArrow(arrow);
+        arrow.ends = std::make_pair(last->y - 150, last->y - 50);
+        arrow.alongX = false;
+        bobArrow(arrow);
     }
 
     lv.cleanCounter = 0;
@@ -545,7 +544,7 @@ void sellTheAnimal(ZooScreen& s) {
     if (care.sellCost > 0) {
         if (animal->object) {
             const platform::Point at = animal->object->localToContent(0, 0);
-            flyCoinToCorner(s, at.x, at.y);
+            flyCoinToCorner(s, at, 4000);
         }
         core::addCoins(care.sellCost);
         if (core::isZooOwner()) ui::gamebar::setCoins(core::playerCoins);

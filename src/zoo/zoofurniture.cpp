@@ -26,8 +26,6 @@ constexpr long long kVisitorTrashAfter = 43200;  // 12 hours
 constexpr int kTrashTutorialStep = 7;
 constexpr double kTrashTop = -500;
 constexpr int kCleanTabDraws = 20;
-constexpr double kArrowX = 430, kArrowTop = 200, kArrowBottom = 250;
-constexpr double kArrowMs = 1000;
 
 ZooScreen* liveScreen() {
     auto* s = zooScreen();
@@ -109,48 +107,15 @@ void visitorHeader(ZooScreen& s, const std::optional<platform::Json>& reply) {
     s.localVars.zooRatesSum = ratings.sum;
 }
 
-// A new player's first arrow, the tutorial switched on and its step shown.
+// The owner's tutorial: a new player (an empty zoo, no points) or a
+// tutorial under way goes on with the step the mode stands at.
 void tutorialStart(ZooScreen& s) {
-    if (s.localVars.numZooItems > 0 && core::tutorialOn == 0) return;
-    if (core::tutorialMode == 0) {
-        auto& arrow = s.tutorialArrow;
-        arrow.image = platform::newImage(s.rootGroup.get(), "downarrow.png");
-        arrow.image->name = "tutorialArrow";
-        arrow.image->x = kArrowX;
-        arrow.image->y = kArrowTop;
-        arrow.mode = 1;
-        bounceTutorialArrow(arrow);
-    }
-    if (core::playerPoints == 0 || core::tutorialOn == 1) {
-        core::setTutorialOn(1);
-        if (core::tutorialMode <= 3 || core::tutorialMode >= 8) renderTutorial(core::tutorialMode);
-    }
+    if (!((s.localVars.numZooItems == 0 && core::playerPoints == 0) || core::tutorialOn == 1)) return;
+    core::setTutorialOn(1);
+    if (core::tutorialMode <= 3 || core::tutorialMode >= 8) renderTutorial(core::tutorialMode);
 }
 
 }  // namespace
-
-void bounceTutorialArrow(TutorialArrow& arrow) {
-    auto image = arrow.image;
-    if (!image || image->isRemoved()) return;
-    double top, bottom;
-    if (arrow.mode == 1) {
-        top = kArrowTop;
-        bottom = kArrowBottom;
-    } else if (arrow.mode == 3) {
-        top = arrow.sy;
-        bottom = arrow.ey;
-    } else {
-        return;
-    }
-    platform::TweenParams p;
-    p.time = kArrowMs;
-    p.y = std::abs(image->y - bottom) < 0.5 ? top : bottom;
-    p.onComplete = [](const platform::ObjectPtr& moved) {
-        auto* s = zooScreen();
-        if (s && s->tutorialArrow.image == moved) bounceTutorialArrow(s->tutorialArrow);
-    };
-    arrow.ref = platform::transitionTo(image, p);
-}
 
 void layTrash(int count) {
     auto* s = liveScreen();
@@ -233,37 +198,33 @@ void createQuestColumn() {
         int k = 0;
         for (const auto& row : core::questInfo) {
             if (platform::db::asInt(row, "queststatus", 0) == 1) continue;
-            auto icon = newQuestIcon(platform::db::asInt(row, "id", 0));
+            auto icon = newQuestIcon(platform::db::asInt(row, "id", 0), k + 1);
             if (!icon) continue;
             s->questColumn->insert(icon);
-            icon->x = 35;
-            icon->y = 75.0 * ++k - 25;
+            ++k;
         }
     }
-
-    // One finished quest's reward per build. Its row stays until the reward
-    // is paid, so a reward never paid shows again at the next build.
-    s->rewardShown = false;
-    if (owner) {
-        for (const auto& row : core::questInfo) {
-            if (platform::db::asInt(row, "queststatus", 0) != 1) continue;
-            long long coins = platform::db::asInt(row, "qcoins", 0);
-            long long points = platform::db::asInt(row, "qpoints", 0);
-            std::string name = platform::db::asText(row, "questname");
-            if (core::moveOn) {
-                s->localVars.tQCoins = coins;
-                s->localVars.tQPoints = points;
-                s->localVars.tQName = name;
-            } else {
-                showQuestRewardDialog(coins, points, name);
-            }
-            s->rewardShown = true;
-            break;
-        }
-    }
-
     if (core::tutorialOn == 1) s->questColumn->isVisible = false;
     s->rootGroup->insert(s->questColumn);
+
+    // One finished quest's reward per build. Its row stays until the reward
+    // is collected, so a reward never collected shows again at the next build.
+    s->rewardPending = false;
+    if (!owner) return;
+    if (!core::moveOn) {
+        showNextQuestReward();
+        return;
+    }
+    // While an item is being moved the reward waits for the drop.
+    for (const auto& row : core::questInfo) {
+        if (platform::db::asInt(row, "queststatus", 0) != 1) continue;
+        s->localVars.tQCoins = platform::db::asInt(row, "qcoins", 0);
+        s->localVars.tQPoints = platform::db::asInt(row, "qpoints", 0);
+        s->localVars.tQName = platform::db::asText(row, "questname");
+        s->localVars.tQId = platform::db::asInt(row, "id", 0);
+        s->rewardPending = true;
+        break;
+    }
 }
 
 }  // namespace zoo

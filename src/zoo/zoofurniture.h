@@ -10,10 +10,6 @@
 
 namespace zoo {
 
-// Keeps the tutorial arrow moving, as its own completion handler: from one
-// end of its mode's span to the other in 1000 ms, then back.
-void bounceTutorialArrow(TutorialArrow& arrow);
-
 // Lays `count` trash pieces ("trash.png" or "trash2.png") at random over the
 // trash layer, the area of the viewer's own zoo size, each picked up by a tap.
 void layTrash(int count);

@@ -73,10 +73,7 @@ void questTopUp(ZooScreen& s, bool owner) {
             id = quests::addQuest(core::playerQuestIndex);
         }
         if (id == -1) return;
-        if (auto icon = newQuestIcon(id); icon && s.questColumn) {
-            icon->x = 35;
-            s.questColumn->insert(icon);
-        }
+        if (auto icon = newQuestIcon(id); icon && s.questColumn) s.questColumn->insert(icon);
         restackQuestIcons();
         return;
     }
@@ -221,16 +218,6 @@ void endIdleAction(const ZooItemPtr& item) {
     item->isMoving = 0;
     if (s && item->ref) untrackTransition(item->ref);
     item->ref = 0;
-}
-
-void closeTutorialDialog() {
-    vibrateIfOn();
-    auto* s = zooScreen();
-    if (!s) return;
-    backButtonForViewer(*s);
-    if (s->tutorialDialog) ui::dialog::close(s->tutorialDialog);
-    s->tutorialDialog.reset();
-    if (s->screenGroup) s->screenGroup->dialogClosed(MapDialog::Tutorial);
 }
 
 }  // namespace zoo

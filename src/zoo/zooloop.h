@@ -1,6 +1,5 @@
 // The zoo screen's main loop `zooEnterFrame` (declared in zooparts.h) and the
-// two handlers that belong with it: the end of an animal's idle walk or eat,
-// and the OK button of the tutorial's dialog.
+// handler that belongs with it: the end of an animal's idle walk or eat.
 //
 // The loop counts frames, never seconds: trash every 701 frames on the
 // owner's map, a quest top-up every 31, a tab pass every 301, an idle pass
@@ -19,9 +18,5 @@ inline constexpr int kMostLoopTrash = 10;
 // (clip "default", no longer moving, its transition forgotten). The depth of
 // the map is re-sorted only while the loop runs.
 void endIdleAction(const ZooItemPtr& item);
-
-// OK of the tutorial's dialog: a short vibration when vibration is on, the
-// back button as the viewer needs it, the dialog closed and its flag cleared.
-void closeTutorialDialog();
 
 }  // namespace zoo

@@ -152,9 +152,21 @@ void moveItemTo(ZooScreen& s, ZooItem& item, const MoveGeometry& g, int ox, int 
             a->object->x = p.x + a->difX;
             a->object->y = p.y + a->difY;
         }
-    if (core::tutorialOn == 1 && core::tutorialMode == 3 && s.tutorialArrow.image && s.worldGroup) {
-        s.tutorialArrow.image->x = 360 + s.worldGroup->x + p.x - item.object->contentWidth() / 2;
-        s.tutorialArrow.image->y = 160 + s.worldGroup->y + p.y + 25;
+    auto& arrow = s.tutorialArrow;
+    if (core::tutorialOn == 1 && core::tutorialMode == 3 && arrow.image && s.worldGroup) {
+        if (arrow.image->parent() == s.worldGroup.get()) {
+            // The arrow over the map's item stays over it, bouncing as before.
+            const double top = p.y + item.object->localBounds().yMin * std::abs(item.object->yScale);
+            if (arrow.ref) platform::cancelTransition(arrow.ref);
+            arrow.ends = {top - 120, top - 25};
+            arrow.alongX = false;
+            arrow.image->x = p.x;
+            arrow.image->y = top - 120;
+            bobArrow(arrow);
+        } else {
+            arrow.image->x = 360 + s.worldGroup->x + p.x - item.object->contentWidth() / 2;
+            arrow.image->y = 160 + s.worldGroup->y + p.y + 25;
+        }
     }
 }
 
@@ -178,7 +190,8 @@ void drop(ZooScreen& s, ZooItem& item, const MoveGeometry& g, int ox, int oy) {
     showGridTiles(false);
     reallocatePeopleWalkingAround();
     if (s.worldGroup) depthSort::zooitems(s.worldGroup);
-    if (s.rewardShown) showQuestRewardDialog(s.localVars.tQCoins, s.localVars.tQPoints, s.localVars.tQName);
+    if (s.rewardPending)
+        renderQuestRewardDialog(s.localVars.tQCoins, s.localVars.tQPoints, s.localVars.tQName, s.localVars.tQId);
 }
 
 bool moveModeTouch(ZooScreen& s, platform::TouchEvent& event, int col, int row) {

@@ -12,6 +12,7 @@
 #include "platform/scene.h"
 #include "ui/overlay.h"
 #include "ui/web.h"
+#include "zoo/questscreens.h"
 #include "zoo/zoocage.h"
 #include "zoo/zoohost.h"
 #include "zoo/zooparts.h"
@@ -56,13 +57,6 @@ platform::TouchListener releaseListener(std::function<void(platform::TouchEvent&
     };
 }
 
-// Opens an overlay of that module in the host; false when none opened.
-bool openOverlay(const char* module) {
-    auto* s = liveZooScreen();
-    if (!s || !s->screenGroup) return false;
-    return ui::overlays::open(module, s->screenGroup) != nullptr;
-}
-
 // The club and the coins menu pause the loop while they are open (the host's
 // close clears it); when no overlay opened, the loop runs on.
 void openPausingOverlay(const char* module) {
@@ -101,23 +95,6 @@ void openSocial() {
     }
 }
 
-void openNursery() {
-    prepareNursery();
-    // Without a nursery to look after it, the zoo stays in its own cage.
-    if (!openOverlay(overlay::kNursery)) core::setZooCage(1);
-}
-
-void openStore() {
-    auto* s = liveZooScreen();
-    if (!s) return;
-    // The store's limit per species reads the counts of the animals on the map.
-    std::vector<std::string> names;
-    for (const auto& item : s->zooAnimals)
-        if (item) names.push_back(item->zooname);
-    core::getAnimalTypeCount(names);
-    openOverlay(overlay::kStore);
-}
-
 void openCoins() {
     auto* s = liveZooScreen();
     if (!s || s->loopPaused != 0) return;
@@ -146,10 +123,10 @@ const Entry kEntries[] = {
     {"button-gifts.png", 1, 0, kMiddleRow, "mygifts", true, false, [] { openOverlay(overlay::kGifts); }},
     {"button-wall.png", 1, 1, kMiddleRow, "mywall", true, true, [] { openOverlay(overlay::kWall); }},
     {"button-social.png", 1, 2, kMiddleRow, "social", true, false, openSocial},
-    {"button-mating.png", 1, 3, kMiddleRow, "nursery", true, false, openNursery},
+    {"button-mating.png", 1, 3, kMiddleRow, "nursery", true, false, [] { openNursery(); }},
     {"button-feed.png", 1, 4, kMiddleRow, "zoonews", true, false, [] { openOverlay(overlay::kNews); }},
     {"zooinventory.png", 1, 0, kBottomRow, "storage", true, false, [] { openOverlay(overlay::kStorage); }},
-    {"zoostore.png", 1, 1, kBottomRow, "store", true, false, openStore},
+    {"zoostore.png", 1, 1, kBottomRow, "store", true, false, [] { openStore(); }},
     {"button-earncoins.png", 1, 2, kBottomRow, "coins", true, false, openCoins},
     {"button-settings-s.png", 1, 3, kBottomRow, "settings", true, false, [] { leaveZooScreenFor("settings"); }},
     {"button-help.png", 1, 4, kBottomRow, "help", true, false, openHelp},
@@ -219,8 +196,10 @@ void openOptionsMenu(platform::TouchEvent& event) {
             arrow.image->y = 150;
             if (arrow.ref) platform::cancelTransition(arrow.ref);
             arrow.ref = 0;
-            arrow.mode = 2;
+            arrow.ends.reset();
+            arrow.alongX = false;
             arrow.image->toFront();
+            bobArrow(arrow);
         }
     }
     popIn(s->optionsMenu);
@@ -228,6 +207,33 @@ void openOptionsMenu(platform::TouchEvent& event) {
 }
 
 }  // namespace
+
+// ---- Overlays the menu and the quests open -------------------------------------------
+
+bool openOverlay(const char* module, const platform::Json& params) {
+    auto* s = liveZooScreen();
+    if (!s || !s->screenGroup) return false;
+    return ui::overlays::open(module, s->screenGroup, params) != nullptr;
+}
+
+bool openNursery() {
+    prepareNursery();
+    if (openOverlay(overlay::kNursery)) return true;
+    // Without a nursery to look after it, the zoo stays in its own cage.
+    core::setZooCage(1);
+    return false;
+}
+
+bool openStore() {
+    auto* s = liveZooScreen();
+    if (!s) return false;
+    // The store's limit per species reads the counts of the animals on the map.
+    std::vector<std::string> names;
+    for (const auto& item : s->zooAnimals)
+        if (item) names.push_back(item->zooname);
+    core::getAnimalTypeCount(names);
+    return openOverlay(overlay::kStore);
+}
 
 // ---- Screen buttons ------------------------------------------------------------------
 

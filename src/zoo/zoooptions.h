@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/json.h"
 
 namespace zoo {
 
@@ -29,6 +30,13 @@ inline constexpr const char* kCoins = "coinstoremain";
 inline constexpr const char* kGiftPicker = "selectgiftmodule";
 inline constexpr const char* kDailyBonus = "bonusmain";
 }  // namespace overlay
+
+// Opens an overlay of that module in the host; false when none opened.
+bool openOverlay(const char* module, const platform::Json& params = {});
+// The nursery (its cage prepared first; back to cage 1 when none opened) and
+// the store menu (the per-species counts of the map brought up to date first).
+bool openNursery();
+bool openStore();
 
 // The back button "close.png" at (450, 20), made once per build: shown to a
 // visitor unless the screen was entered in move mode.

@@ -11,10 +11,6 @@ void showBuildingDialog(const ZooItemPtr&) {}
 void showItemDialog(const ZooItemPtr&) {}
 void recalibrateHabitatDialog() {}
 
-void showLevelUpDialog(int) {}
-void showNextQuestReward() {}
-void explodingEffectFN() {}
-
 void refreshMenuCollectBar() {}
 
 void showOwnersGamebar() {

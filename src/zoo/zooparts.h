@@ -9,6 +9,8 @@
 #include "platform/display.h"
 #include "platform/json.h"
 #include "platform/runtime.h"
+// The quest and level screens over the map (showNextQuestReward, the level-up dialog, ...).
+#include "zoo/questscreens.h"
 
 namespace zoo {
 
@@ -79,11 +81,6 @@ void recalibrateHabitatDialog();
 // after the slicing game); `done` is not read.
 void feedAllAnimalsFinished(const std::string& kind, bool done);
 void reallocatePeopleWalkingAround();
-
-// Quest and level screens over the map.
-void showLevelUpDialog(int level);
-void showNextQuestReward();
-void explodingEffectFN();
 
 // The owner's HUD bar in the screen's root group, with the saved count and the points.
 void showOwnersGamebar();

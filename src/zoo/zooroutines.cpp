@@ -4,6 +4,7 @@
 
 #include "content/cataloguelookups.h"
 #include "content/itemsinfo.h"
+#include "core/database.h"
 #include "core/gamestate.h"
 #include "core/levels.h"
 #include "core/zooitems.h"
@@ -40,7 +41,8 @@ bool checkNewLevel() {
     int level = core::getLevel(core::playerPoints);
     if (core::playerLevel >= level) return false;
     core::setLevel(level);
-    showLevelUpDialog(level);
+    core::updatePlayerDB("announcedlevel", level);
+    showNewLevelDialog(level);
     return true;
 }
 
@@ -108,56 +110,6 @@ void backButtonForViewer(ZooScreen& s) {
     if (s.backButton) s.backButton->isVisible = !core::isZooOwner();
 }
 
-void flyCoinToCorner(ZooScreen& s, double x, double y) {
-    auto coin = s.flyingCoin;
-    if (!coin) return;
-    coin->x = x;
-    coin->y = y;
-    coin->alpha = 1;
-    coin->toFront();
-    platform::TweenParams p;
-    p.time = 4000;
-    p.easing = platform::Easing::OutExpo;
-    p.x = 20;
-    p.y = 20;
-    p.alpha = 0;
-    platform::transitionTo(coin, p);
-}
-
-namespace {
-
-template <class Ptr>
-void removeAndForget(Ptr& object) {
-    if (object) object->removeSelf();
-    object.reset();
-}
-
-}  // namespace
-
-bool closeQuestList(platform::TouchEvent& event) {
-    if (event.phase == platform::TouchPhase::Began) {
-        vibrateIfOn();
-        return true;
-    }
-    if (event.phase != platform::TouchPhase::Ended) return true;
-    auto* s = zooScreen();
-    if (!s) return true;
-    auto& q = s->questList;
-    if (q.list) {
-        q.list->isVisible = false;
-        q.list->cleanUp();
-    }
-    removeAndForget(q.list);
-    removeAndForget(q.background);
-    removeAndForget(q.navigationBar);
-    removeAndForget(q.header);
-    backButtonForViewer(*s);
-    // The task list stopped the main loop when it opened.
-    removeZooEnterFrame();
-    addZooEnterFrame();
-    return true;
-}
-
 void closeQuestDoneDialog() {
     vibrateIfOn();
     auto* s = zooScreen();
@@ -168,5 +120,22 @@ void closeQuestDoneDialog() {
 }
 
 bool swallowTouch(platform::TouchEvent&) { return true; }
+
+void flyCoinToCorner(ZooScreen& s, platform::Point from, double ms) {
+    auto coin = s.flyingCoin;
+    if (!coin || coin->isRemoved()) return;
+    platform::cancelTransitionsOf(coin.get());
+    coin->x = from.x;
+    coin->y = from.y;
+    coin->alpha = 1;
+    coin->toFront();
+    platform::TweenParams p;
+    p.time = ms;
+    p.easing = platform::Easing::OutExpo;
+    p.x = 20;
+    p.y = 20;
+    p.alpha = 0;
+    platform::transitionTo(coin, p);
+}
 
 }  // namespace zoo

@@ -33,8 +33,6 @@ std::string getQuestName(long long id);   // "" when there is none
 std::optional<int> getQuestPosition(long long id);  // from 1
 std::optional<long long> getQuestStatus(long long id);
 
-// Close button of the quest task list; takes every phase.
-bool closeQuestList(platform::TouchEvent& event);
 // OK button of the finished-quest dialog.
 void closeQuestDoneDialog();
 // Ends every touch on the object that carries it.
@@ -48,12 +46,13 @@ bool isTap(const platform::TouchEvent& event, double limit);
 // for the end of a tap within `limit`.
 bool tapEnded(const platform::TouchEvent& event, double limit);
 
+// The screen's flying coin appears at screen point `from` and flies to the
+// HUD bar's coins at (20, 20), fading out, in `ms` milliseconds.
+void flyCoinToCorner(ZooScreen& s, platform::Point from, double ms);
+
 // The live zoo screen, or nullptr when there is none or it has been torn down.
 ZooScreen* liveZooScreen();
 // The back button as a closing dialog leaves it: hidden for the owner, shown for a visitor.
 void backButtonForViewer(ZooScreen& s);
-// The screen's coin picture flies from (x, y) to the top left corner in 4 s,
-// fading out (a tip, a sale).
-void flyCoinToCorner(ZooScreen& s, double x, double y);
 
 }  // namespace zoo

@@ -77,7 +77,7 @@ void flyOff(ZooScreen& s, const platform::ObjectPtr& jar) {
     p.onComplete = [](const platform::ObjectPtr& o) { o->isVisible = false; };
     platform::transitionTo(jar, p);
 
-    flyCoinToCorner(s, jar->x, jar->y);
+    flyCoinToCorner(s, {jar->x, jar->y}, kFlyMs);
     core::playSound(core::coinSound);
 }
 

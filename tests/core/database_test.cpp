@@ -21,7 +21,7 @@ const std::map<std::string, std::string> kExpectedSchema = {
      "id INTEGER,deviceid TEXT,playername TEXT,avatarid TEXT,points INTEGER,coins INTEGER,energy INTEGER,"
      "lastlogged INTEGER,lastenergy INTEGER,saved INTEGER,zookeepers INTEGER,lastcollected INTEGER,"
      "numcages INTEGER,questindex INTEGER,zoodimx INTEGER,zoodimy INTEGER,lastcommunitypost INTEGER,"
-     "zoobucks INTEGER,lastbackup TEXT,translationkey TEXT"},
+     "zoobucks INTEGER,lastbackup TEXT,translationkey TEXT,announcedlevel INTEGER"},
     {"currentquests",
      "id INTEGER,deviceid TEXT,questimage TEXT,questname TEXT,queststatus INTEGER,questfinished INTEGER,"
      "i1 TEXT,qc1 TEXT,d1 TEXT,s1 INTEGER,bc1 TEXT,g1 INTEGER,i2 TEXT,qc2 TEXT,d2 TEXT,s2 INTEGER,bc2 TEXT,"
@@ -269,7 +269,7 @@ TEST_F(MigrationTest, OldPlayerRowGetsItsMissingColumnsWithDefaults) {
 
     auto missing = core::migratePlayer();
     EXPECT_EQ(missing, (std::vector<std::string>{"lastcommunitypost", "zoodimx", "questindex", "zoobucks",
-                                                 "lastbackup", "translationkey"}));
+                                                 "lastbackup", "translationkey", "announcedlevel"}));
     auto p = playerRow();
     EXPECT_EQ(asInt(p, "lastcommunitypost"), platform::clock::now() - 300);
     EXPECT_EQ(asInt(p, "zoodimx"), 5);
@@ -291,7 +291,7 @@ TEST_F(MigrationTest, PlayerRowWithoutZooDimensionsIsSixByEight) {
     ASSERT_TRUE(core::db.run(
         "INSERT INTO player (deviceid, questindex, lastcommunitypost, zoobucks, lastbackup, translationkey) "
         "VALUES ('p1', 4, 77, 2, '2025-12-31', 'german')"));
-    EXPECT_EQ(core::migratePlayer(), (std::vector<std::string>{"zoodimx"}));
+    EXPECT_EQ(core::migratePlayer(), (std::vector<std::string>{"zoodimx", "announcedlevel"}));
     auto p = playerRow();
     EXPECT_EQ(asInt(p, "zoodimx"), 5);
     EXPECT_EQ(asInt(p, "zoodimy"), 7);
@@ -304,7 +304,7 @@ TEST_F(MigrationTest, NullPlayerColumnCountsAsMissingButStaysNull) {
     ASSERT_TRUE(core::db.run("UPDATE player SET translationkey = NULL"));
     EXPECT_EQ(core::migratePlayer(), (std::vector<std::string>{"translationkey"}));
     EXPECT_FALSE(has(playerRow(), "translationkey"));
-    EXPECT_EQ(columnsOf("player").size(), 20u);
+    EXPECT_EQ(columnsOf("player").size(), 21u);
 }
 
 TEST_F(MigrationTest, OldZooItemsGetGridMaskRotationAndTheme) {

@@ -7,6 +7,7 @@
 
 #include "core/database.h"
 #include "core/gamestate.h"
+#include "core/levels.h"
 #include "core/start.h"
 #include "core/translation.h"
 #include "core/zooawards.h"
@@ -16,6 +17,7 @@
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "support/driver.h"
+#include "zoo/zooroutines.h"
 
 namespace {
 
@@ -166,6 +168,34 @@ TEST_F(StartupTest, ReloadSceneOpensTheZooAfresh) {
     EXPECT_EQ(platform::scenes::view()->numChildren(), 1u);
     EXPECT_EQ(platform::scenes::view()->child(0)->isGroup(), true);
     EXPECT_EQ(static_cast<platform::Group&>(*platform::scenes::view()->child(0)).numChildren(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StartupTest, ALevelReachedBeforeARestartIsAnnouncedAfterIt) {
+    driver.launch();
+    EXPECT_EQ(asInt(player(), "announcedlevel", -1), 1);
+    long long points = 0;
+    while (core::getLevel(points) < 5) ++points;
+    // Points earned while no level check ran (the tutorial), then the game ends.
+    core::addPoints(points);
+    driver.relaunch();
+    EXPECT_EQ(core::playerLevel, 1) << "still to be announced";
+    ASSERT_TRUE(driver.stepUntilScene("zoocage"));
+    driver.step(10);
+    EXPECT_TRUE(zoo::checkNewLevel()) << "one dialog for the gap";
+    EXPECT_EQ(core::playerLevel, 5);
+    EXPECT_FALSE(zoo::checkNewLevel());
+
+    driver.relaunch();
+    EXPECT_EQ(core::playerLevel, 5) << "announced once";
+    // A stored level above the points' (a zoo started over) gives way to the points'.
+    setPlayer("announcedlevel", 30);
+    driver.relaunch();
+    EXPECT_EQ(core::playerLevel, 5);
+    EXPECT_EQ(asInt(player(), "announcedlevel", -1), 5);
 }
 
 }  // namespace

@@ -74,6 +74,9 @@ protected:
         core::playerID = "player1";
         core::insertFirstPlayerRows();
         core::setZooOwner(core::playerID);
+        // Past the tutorial's steps, whose dialogs would cover the new zoo's map
+        // (a test of the tutorial sets its mode itself).
+        core::setTutorialMode(10);
         zoo::registerScenes();
         platform::scenes::registerScene("blank", [] { return std::make_unique<BlankScene>(); });
     }

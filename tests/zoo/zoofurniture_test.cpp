@@ -6,10 +6,12 @@
 
 #include "core/database.h"
 #include "core/dailycounters.h"
+#include "core/translation.h"
 #include "core/zooitems.h"
 #include "platform/clock.h"
 #include "quests/questengine.h"
 #include "quests/zooquests.h"
+#include "ui/dialog.h"
 #include "ui/gamebar.h"
 #include "zoo/zoocage.h"
 #include "zoo_fixture.h"
@@ -103,7 +105,7 @@ TEST_F(ZooFurniture, BothTrashPicturesAreUsed) {
     EXPECT_EQ(files, (std::set<std::string>{"trash.png", "trash2.png"}));
 }
 
-// A new player: no items, no points, tutorial step 0.
+// A new player at the tutorial's first step: no items, no points, mode 0.
 TEST_F(ZooFurniture, ANewPlayersArrowBouncesAndTheTutorialStarts) {
     core::setTutorialOn(0);
     core::setTutorialMode(0);
@@ -113,10 +115,15 @@ TEST_F(ZooFurniture, ANewPlayersArrowBouncesAndTheTutorialStarts) {
     ASSERT_TRUE(arrow);
     EXPECT_EQ(std::static_pointer_cast<platform::Image>(arrow)->file(), "downarrow.png");
     EXPECT_EQ(arrow->parent(), zs().rootGroup.get());
-    EXPECT_DOUBLE_EQ(arrow->x, 430);
-    EXPECT_DOUBLE_EQ(arrow->y, 200);
+    EXPECT_DOUBLE_EQ(arrow->x, 435);
+    EXPECT_DOUBLE_EQ(arrow->y, 175);
     EXPECT_EQ(core::tutorialOn, 1);
     EXPECT_FALSE(zs().questColumn->isVisible) << "no quests during the tutorial";
+
+    EXPECT_EQ(core::tutorialMode, 1);
+    auto dialog = std::dynamic_pointer_cast<ui::dialog::DialogBox>(zs().tutorialDialog);
+    ASSERT_TRUE(dialog && driver.isShown(dialog));
+    EXPECT_EQ(dialog->options.text, core::getTranslationText("tutorialintro"));
 
     // Down to 250 in a second, back up in the next, and on again.
     double low = 1e9, high = -1e9;
@@ -124,14 +131,14 @@ TEST_F(ZooFurniture, ANewPlayersArrowBouncesAndTheTutorialStarts) {
         driver.step();
         low = std::min(low, arrow->y);
         high = std::max(high, arrow->y);
-        if (frame == 15) EXPECT_NEAR(arrow->y, 225, 2);
+        if (frame == 15) EXPECT_NEAR(arrow->y, 212.5, 2);
         if (frame == 30) EXPECT_NEAR(arrow->y, 250, 2);
-        if (frame == 60) EXPECT_NEAR(arrow->y, 200, 2);
+        if (frame == 60) EXPECT_NEAR(arrow->y, 175, 2);
     }
     EXPECT_NEAR(arrow->y, 250, 2);
-    EXPECT_GE(low, 200);
+    EXPECT_GE(low, 175);
     EXPECT_LE(high, 250);
-    EXPECT_DOUBLE_EQ(arrow->x, 430);
+    EXPECT_DOUBLE_EQ(arrow->x, 435);
 
     // Leaving the screen ends the bounce with the arrow.
     leaveZoo();
@@ -184,8 +191,8 @@ TEST_F(QuestColumn, OpenQuestsGetIconsAndOneRewardShowsWithoutLosingItsRow) {
     ASSERT_TRUE(s.questColumn);
     EXPECT_EQ(s.questColumn->parent(), s.rootGroup.get());
     ASSERT_EQ(s.questColumn->numChildren(), 1u) << "only the open quest has an icon";
-    EXPECT_TRUE(s.rewardShown);
-    EXPECT_TRUE(s.questRewardDialogOn);
+    EXPECT_TRUE(s.rewardPending);
+    EXPECT_TRUE(s.rewardDialogOpen);
     // The reward is paid from its dialog, so both finished rows are kept.
     EXPECT_EQ(finishedRows(), 2u);
 }
@@ -194,8 +201,8 @@ TEST_F(QuestColumn, InMoveModeTheRewardWaitsForTheMoveToEnd) {
     core::setMoveOn(true);
     enterZoo();
     auto& s = zs();
-    EXPECT_FALSE(s.questRewardDialogOn);
-    EXPECT_TRUE(s.rewardShown);
+    EXPECT_FALSE(s.rewardDialogOpen);
+    EXPECT_TRUE(s.rewardPending);
     EXPECT_EQ(s.localVars.tQCoins, platform::db::asInt(first, "qcoins"));
     EXPECT_EQ(s.localVars.tQPoints, platform::db::asInt(first, "qpoints"));
     EXPECT_EQ(s.localVars.tQName, platform::db::asText(first, "questname"));

@@ -10,6 +10,7 @@
 #include "quests/zooquests.h"
 #include "ui/dialog.h"
 #include "zoo/isogrid.h"
+#include "zoo/questscreens.h"
 #include "zoo/zooloop.h"
 #include "zoo/zooparts.h"
 #include "zoo_fixture.h"

@@ -174,7 +174,7 @@ TEST_F(ZooMove, AnIllegalReleaseStaysAndALaterTapDrops) {
     driver.touch(TouchPhase::Ended, p.x + 20, p.y);
     EXPECT_TRUE(core::moveOn);
 
-    zs().rewardShown = true;
+    zs().rewardPending = true;
     zs().localVars.tQCoins = 50;
     zs().localVars.tQName = "quest";
     driver.tap(p.x, p.y);
@@ -183,7 +183,7 @@ TEST_F(ZooMove, AnIllegalReleaseStaysAndALaterTapDrops) {
     EXPECT_EQ(desert->gridY, 0);
     EXPECT_EQ(sent, (std::vector<std::string>{"updatezooitemposition.php", "updatezooitemgridposition.php"}));
     EXPECT_TRUE(taken(0, 0, 4, 4));
-    EXPECT_TRUE(zs().questRewardDialogOn);
+    EXPECT_TRUE(zs().rewardDialogOpen);
 }
 
 TEST_F(ZooMove, ATapWhereItDoesNotFitOnlyMovesItThere) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "zoo/zoofurniture.h"
 #include "zoo/zoohost.h"
 #include "zoo/zoooptions.h"
+#include "zoo/questscreens.h"
 #include "zoo_fixture.h"
 
 namespace {
@@ -235,15 +237,23 @@ TEST_F(OptionsMenu, InTheTutorialOpeningTheMenuAdvancesIt) {
     enterZoo();
     auto& arrow = zs().tutorialArrow;
     arrow.image = platform::newImage(zs().rootGroup.get(), "downarrow.png");
-    arrow.mode = 1;
-    zoo::bounceTutorialArrow(arrow);
+    arrow.ends = {175, 250};
+    zoo::bobArrow(arrow);
     openMenu();
     EXPECT_EQ(core::tutorialMode, 2);
-    // The arrow stands still over the store entry, above the menu.
-    EXPECT_EQ(arrow.mode, 2);
+    // The arrow moves over the store entry, above the menu, and bounces there.
+    EXPECT_FALSE(arrow.ends);
     EXPECT_DOUBLE_EQ(arrow.image->x, 160);
-    EXPECT_DOUBLE_EQ(arrow.image->y, 150);
     EXPECT_EQ(zs().rootGroup->children().back(), arrow.image);
+    double low = 1e9, high = -1e9;
+    for (int frame = 0; frame < 70; ++frame) {
+        driver.step();
+        low = std::min(low, arrow.image->y);
+        high = std::max(high, arrow.image->y);
+    }
+    EXPECT_NEAR(low, 150, 2);
+    EXPECT_NEAR(high, 200, 2);
+    EXPECT_DOUBLE_EQ(arrow.image->x, 160);
     ASSERT_TRUE(driver.tapObject(zs().optionsCloseButton));
     EXPECT_EQ(core::tutorialMode, 2) << "also when the menu is closed again";
 }

@@ -123,10 +123,10 @@ TEST_F(ZooPinch, AnOpenDialogKeepsTheMapStill) {
     EXPECT_DOUBLE_EQ(map().xScale, 1);
     zs().screenGroup->dialogClosed(zoo::MapDialog::HabitatMenu);
 
-    zs().questRewardDialogOn = true;
+    zs().rewardDialogOpen = true;
     driver.drag(100, 160, 200, 200);
     EXPECT_EQ(map().x, 310);
-    zs().questRewardDialogOn = false;
+    zs().rewardDialogOpen = false;
     driver.drag(100, 160, 200, 200);
     EXPECT_EQ(map().x, 410);
 }

@@ -10,6 +10,7 @@
 #include "ui/dialog.h"
 #include "ui/rowlist.h"
 #include "zoo/zoocage.h"
+#include "zoo/questscreens.h"
 #include "zoo/zooroutines.h"
 #include "zoo_fixture.h"
 
@@ -121,11 +122,11 @@ TEST_F(ZooRoutines, ClosingTheQuestListRemovesItAndRestartsTheLoop) {
 
     platform::TouchEvent e;
     e.phase = platform::TouchPhase::Began;
-    EXPECT_TRUE(zoo::closeQuestList(e));
+    EXPECT_TRUE(zoo::closeQuestTasks(e));
     EXPECT_EQ(platform::device::vibrationCount(), vibrations + 1);
     EXPECT_FALSE(list->isRemoved());
     e.phase = platform::TouchPhase::Ended;
-    EXPECT_TRUE(zoo::closeQuestList(e));
+    EXPECT_TRUE(zoo::closeQuestTasks(e));
     EXPECT_TRUE(list->isRemoved());
     EXPECT_TRUE(list->rows.empty());
     EXPECT_TRUE(background->isRemoved());
@@ -134,7 +135,7 @@ TEST_F(ZooRoutines, ClosingTheQuestListRemovesItAndRestartsTheLoop) {
     EXPECT_NE(s.mainLoopListener, 0u);
     EXPECT_EQ(platform::frameListenerCount(), listeners + 1);
     // Closed twice, the loop is still registered once.
-    EXPECT_TRUE(zoo::closeQuestList(e));
+    EXPECT_TRUE(zoo::closeQuestTasks(e));
     EXPECT_EQ(platform::frameListenerCount(), listeners + 1);
 }
 

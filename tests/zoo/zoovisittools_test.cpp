@@ -16,6 +16,7 @@
 #include "ui/activityindicator.h"
 #include "zoo/socialservices.h"
 #include "zoo/zoocage.h"
+#include "zoo/questscreens.h"
 #include "zoo/zooparts.h"
 #include "zoo/zoovisittools.h"
 #include "zoo_fixture.h"
@@ -299,3 +300,72 @@ TEST_F(VisitTools, TheRatingBarShowsTheAverageRoundedUp) {
 }
 
 }  // namespace
+
+// ---- Trash in a visited zoo ----------------------------------------------------------
+
+class VisitTrash : public VisitTools {
+protected:
+    // A piece of the visited zoo's trash not picked up yet, tapped where it lies.
+    void pickUpOne() {
+        for (auto& piece : zs().trashItems)
+            if (piece->isVisible && piece->hasTouchListeners()) {
+                platform::TouchEvent e;
+                e.target = piece;
+                e.x = e.xStart = piece->x;
+                e.y = e.yStart = piece->y;
+                e.phase = TouchPhase::Began;
+                zoo::pickUpTrash(e);
+                e.phase = TouchPhase::Ended;
+                EXPECT_TRUE(zoo::pickUpTrash(e));
+                return;
+            }
+        FAIL() << "no trash left";
+    }
+    long long socialProgress() {
+        auto rows = core::db.query("SELECT s1 FROM currentquests WHERE questname = 'social'");
+        return rows.empty() ? -1 : platform::db::asInt(rows.front(), "s1");
+    }
+    void addSocialQuest() {
+        ASSERT_TRUE(core::db.run(
+            "INSERT INTO currentquests (deviceid, questimage, questname, queststatus, qc1, s1, g1) VALUES (?, "
+            "'s.png', 'social', 0, 'remove*social', 0, 9)",
+            {core::playerID}));
+    }
+};
+
+TEST_F(VisitTrash, TrashAndACleanInOneVisitPayOneWage) {
+    addSocialQuest();
+    ASSERT_EQ(zs().trashItems.size(), 3u) << "a zoo this device never cleaned";
+    auto& lv = zs().localVars;
+    for (int order = 0; order < 2; ++order) {
+        SCOPED_TRACE(order);
+        pickUpOne();
+        EXPECT_EQ(core::playerCoins, startCoins + 1 + (order ? 101 : 0));
+        EXPECT_EQ(socialProgress(), order + 1);
+        EXPECT_GT(core::getLastCleaned(kOwner), 0) << "the mark for this owner is renewed";
+        if (order == 0) {
+            EXPECT_EQ(lv.wageCheckmarks[0].count, 1);
+            EXPECT_FALSE(lv.wageCollected) << "one task of two";
+            // The clean game counts the second task and asks for the wage.
+            ++lv.wageCheckmarks[1].count;
+            zoo::payWageIfDone();
+            EXPECT_EQ(core::playerCoins, startCoins + 101);
+            EXPECT_EQ(questProgress(2), 1) << "wage*friend7";
+            EXPECT_EQ(core::wagesToday(), 1);
+            ASSERT_TRUE(driver.tapName("wageYay"));
+        }
+    }
+    EXPECT_EQ(core::wagesToday(), 1) << "no second wage in the visit";
+    EXPECT_EQ(questProgress(2), 1);
+}
+
+TEST_F(VisitTrash, After40WagesTrashPaysOnlyItsCoin) {
+    addSocialQuest();
+    core::UpdWages(40);
+    ++zs().localVars.wageCheckmarks[1].count;
+    pickUpOne();
+    EXPECT_EQ(core::playerCoins, startCoins + 1);
+    EXPECT_EQ(socialProgress(), 1);
+    EXPECT_FALSE(zs().localVars.wageCollected);
+    EXPECT_EQ(core::wagesToday(), 40);
+}

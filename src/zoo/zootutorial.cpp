@@ -1,0 +1,348 @@
+// The tutorial's steps on the zoo screen: a dialog with the guide and a
+// bouncing arrow at the control to use next, the language chooser that comes
+// first, and the end of the tutorial.
+#include <cmath>
+
+#include "core/button.h"
+#include "core/gamestate.h"
+#include "core/translation.h"
+#include "platform/runtime.h"
+#include "ui/dialog.h"
+#include "zoo/questscreens.h"
+#include "zoo/zoocage.h"
+#include "zoo/zooparts.h"
+#include "zoo/zooroutines.h"
+
+namespace zoo {
+
+namespace {
+
+constexpr double kLegMs = 1000;
+// The step whose dialog is the tutorial's last.
+constexpr int kQuestsStep = 9;
+constexpr int kLastStep = 10;
+
+struct Language {
+    const char* key;
+    const char* name;
+    const char* flag;
+    double x, y;
+};
+const Language kLanguages[] = {
+    {"english", "englishlanguage", "english.png", 40, 60},
+    {"portugese", "portugeselanguage", "portugese.png", 40, 105},
+    {"german", "germanlanguage", "germany.png", 40, 150},
+    {"spanish", "spanishlanguage", "spain.png", 225, 60},
+    {"chinese", "chineselanguage", "china.png", 225, 105},
+    {"japanese", "japaneselanguage", "japan.png", 225, 195},
+    {"korean", "koreanlanguage", "korean.png", 225, 150},
+    {"russian", "russianlanguage", "russian.png", 40, 195},
+    {"french", "frenchlanguage", "france.png", 225, 240},
+    {"arabic", "arabiclanguage", "arabic.png", 40, 240},
+};
+
+void removeArrow(ZooScreen& s) {
+    auto& arrow = s.tutorialArrow;
+    if (arrow.ref) platform::cancelTransition(arrow.ref);
+    arrow.ref = 0;
+    if (arrow.image) arrow.image->removeSelf();
+    arrow.image.reset();
+    arrow.ends.reset();
+    arrow.alongX = false;
+}
+
+TutorialArrow& newArrow(ZooScreen& s, platform::Group* parent, double x, double y, double rotation = 0) {
+    removeArrow(s);
+    auto& arrow = s.tutorialArrow;
+    arrow.image = platform::newImage(parent, "downarrow.png");
+    arrow.image->name = "tutorialArrow";
+    arrow.image->x = x;
+    arrow.image->y = y;
+    arrow.image->rotation = rotation;
+    return arrow;
+}
+
+// The first leg of an arrow without ends, to a given y; the bounce goes on from there.
+void firstLegTo(TutorialArrow& arrow, double y) {
+    platform::TweenParams p;
+    p.time = kLegMs;
+    p.y = y;
+    p.onComplete = [](const platform::ObjectPtr& moved) {
+        auto* s = zooScreen();
+        if (s && s->tutorialArrow.image == moved) bobArrow(s->tutorialArrow);
+    };
+    arrow.ref = platform::transitionTo(arrow.image, p);
+}
+
+void showStepDialog(ZooScreen& s, const std::string& key) {
+    if (s.tutorialDialog) ui::dialog::close(s.tutorialDialog);
+    ui::dialog::DialogOptions o;
+    o.text = core::getTranslationText(key);
+    o.textColor = {0, 0, 0, 255};
+    o.background = "dialog.png";
+    o.contentTopMargin = 35;
+    o.contentWidthMargin = 15;
+    o.tutorialImage = true;
+    ui::dialog::DialogButtonSpec ok;
+    ok.default_ = "button-ok.png";
+    ok.over = "button-ok.png";
+    ok.onRelease = [](platform::TouchEvent&) {
+        closeTutorialDialog();
+        return true;
+    };
+    o.buttons.push_back(std::move(ok));
+    auto box = ui::dialog::create(std::move(o));
+    box->name = "tutorialDialog";
+    if (box->tutorialAvatar) {
+        box->tutorialAvatar->x = 350;
+        box->tutorialAvatar->y = 175;
+    }
+    s.rootGroup->insert(box);
+    box->x = 25;
+    box->y = 0;
+    s.tutorialDialog = box;
+    if (s.screenGroup) s.screenGroup->dialogOpened(MapDialog::Tutorial);
+}
+
+ZooItemPtr firstAnimal(ZooScreen& s) {
+    for (const auto& item : s.zooAnimals)
+        if (item && item->isAnimal && item->object) return item;
+    for (const auto& item : s.zooAnimals)
+        if (item && item->object) return item;
+    return nullptr;
+}
+
+// The chooser's state: its entries and the one chosen.
+struct Chooser {
+    std::vector<platform::GroupPtr> entries;
+    std::shared_ptr<platform::Image> checkmark;
+    int chosen = -1;
+};
+
+void markEntry(Chooser& c, int k) {
+    const auto& e = c.entries[static_cast<std::size_t>(k)];
+    c.checkmark->x = e->x + 35;
+    c.checkmark->y = e->y - 10;
+    c.checkmark->toFront();
+}
+
+void showLanguageChooser(ZooScreen& s) {
+    if (s.languageChooser && !s.languageChooser->isRemoved()) return;
+    auto group = platform::Group::create(s.rootGroup.get());
+    group->name = "languageChooser";
+    group->xScale = group->yScale = 0.85;
+    group->x = 75;
+    group->y = 50;
+    s.languageChooser = group;
+
+    auto background = platform::newImage(group.get(), "dialog.png", 0, 0);
+    background->setReferencePoint(platform::RefPoint::TopLeft);
+    background->yScale = 1.25;
+    background->addTouchListener(swallowTouch);
+    auto title = platform::newText(group.get(), core::getTranslationText("choosealanguage"), 100, 0,
+                                   platform::kSystemFontBold, 24);
+    title->setTextColor(0, 0, 0);
+
+    auto chooser = std::make_shared<Chooser>();
+    int k = 0;
+    for (const auto& language : kLanguages) {
+        auto entry = platform::Group::create(group.get());
+        entry->name = std::string("language-") + language.key;
+        entry->x = language.x;
+        entry->y = language.y;
+        // The whole entry takes the touch, the gaps between its parts too.
+        auto area = platform::newRect(entry.get(), -35, -20, 195, 40);
+        area->alpha = 0;
+        area->isHitTestable = true;
+        auto radio = platform::newImage(entry.get(), "button-profile.png");
+        radio->xScale = radio->yScale = 0.35;
+        radio->x = 0;
+        radio->y = 0;
+        auto flag = platform::newImage(entry.get(), language.flag);
+        flag->xScale = flag->yScale = 0.5;
+        flag->x = 45;
+        flag->y = 0;
+        auto name = platform::newText(entry.get(), core::getTranslationText(language.name), 65, -10,
+                                      platform::kSystemFontBold, 20);
+        name->setTextColor(0, 0, 0);
+        // A long name stays clear of the next column (and of the dialog's edge).
+        const double room = language.x < 100 ? 80 : 140;
+        if (name->width() > room) {
+            name->setReferencePoint(platform::RefPoint::CenterLeft);
+            name->xScale = name->yScale = room / name->width();
+        }
+        std::weak_ptr<Chooser> weak = chooser;
+        const int index = k++;
+        entry->addTouchListener([weak, index](platform::TouchEvent& event) {
+            if (event.phase == platform::TouchPhase::Began) vibrateIfOn();
+            auto c = weak.lock();
+            if (c && event.phase == platform::TouchPhase::Ended) {
+                c->chosen = index;
+                markEntry(*c, index);
+            }
+            return true;
+        });
+        chooser->entries.push_back(entry);
+    }
+    chooser->checkmark = platform::newImage(group.get(), "checkmark.png");
+    chooser->checkmark->name = "languageCheckmark";
+    int current = 0;
+    for (std::size_t i = 0; i < std::size(kLanguages); ++i)
+        if (core::translationKey == kLanguages[i].key) {
+            current = static_cast<int>(i);
+            chooser->chosen = current;
+            break;
+        }
+    markEntry(*chooser, current);
+
+    auto ok = core::newButton(
+        "Ok",
+        [chooser](platform::TouchEvent&) {
+            if (chooser->chosen >= 0) core::setTranslationKey(kLanguages[chooser->chosen].key);
+            auto* now = liveZooScreen();
+            if (!now) return true;
+            auto chooserGroup = now->languageChooser;
+            core::setTutorialMode(0);
+            renderTutorial(0);
+            if (chooserGroup) chooserGroup->removeSelf();
+            if (now->languageChooser == chooserGroup) now->languageChooser.reset();
+            return true;
+        },
+        [](platform::TouchEvent&) {
+            vibrateIfOn();
+            return true;
+        });
+    ok->name = "languageOk";
+    ok->xScale = ok->yScale = 0.85;
+    group->insert(ok);
+    ok->x = background->width() / 2;
+    ok->y = 290;
+}
+
+}  // namespace
+
+void renderTutorial(int mode) {
+    auto* s = liveZooScreen();
+    if (!s || !s->rootGroup) return;
+    if (s->backButton) s->backButton->isVisible = false;
+    platform::Group* root = s->rootGroup.get();
+    switch (mode) {
+        case -1:
+            showLanguageChooser(*s);
+            return;
+        case 0: {
+            core::setTutorialMode(1);
+            auto& arrow = newArrow(*s, root, 435, 175);
+            arrow.ends = {175, 250};
+            bobArrow(arrow);
+            showStepDialog(*s, "tutorialintro");
+            return;
+        }
+        case 2: {
+            core::setTutorialMode(3);
+            if (auto animal = firstAnimal(*s); animal && s->worldGroup) {
+                const auto& o = *animal->object;
+                const double top = o.y + o.localBounds().yMin * std::abs(o.yScale);
+                auto& arrow = newArrow(*s, s->worldGroup.get(), o.x, top - 120);
+                arrow.ends = {top - 120, top - 25};
+                bobArrow(arrow);
+            }
+            showStepDialog(*s, "tutorialtapanimal");
+            return;
+        }
+        case 3:
+        case 4:
+        case 5: {
+            static const char* const kKeys[] = {"tutorialclean", "tutorialfeed", "tutorialzooshow"};
+            static const double kX[] = {75, 240, 385};
+            core::setTutorialMode(mode + 1);
+            auto& arrow = newArrow(*s, root, kX[mode - 3], 100);
+            firstLegTo(arrow, 150);
+            showStepDialog(*s, kKeys[mode - 3]);
+            return;
+        }
+        case 6: {
+            core::setTutorialMode(7);
+            core::setTutorialAnimalView(1);
+            auto& arrow = newArrow(*s, root, 440, 50, 180);
+            arrow.ends = {50, 100};
+            bobArrow(arrow);
+            showStepDialog(*s, "tutorialclosedialog");
+            return;
+        }
+        case 8: {
+            core::setTutorialMode(kQuestsStep);
+            auto& arrow = newArrow(*s, root, 99, 80, 90);
+            arrow.alongX = true;
+            bobArrow(arrow);
+            showStepDialog(*s, "tutorialquests");
+            if (s->questColumn) {
+                s->questColumn->isVisible = true;
+                s->questColumn->toFront();
+            }
+            if (auto animal = firstAnimal(*s); animal && s->worldGroup) {
+                auto piece = platform::newImage(s->worldGroup.get(), "trash.png");
+                piece->name = "trash";
+                piece->x = animal->x() - 100;
+                piece->y = animal->y() - 25;
+                piece->addTouchListener(pickUpTrash);
+                s->trashItems.push_back(piece);
+            }
+            if (s->tutorialArrow.image) s->tutorialArrow.image->toFront();
+            return;
+        }
+        case 9:
+            core::setTutorialMode(kLastStep);
+            showStepDialog(*s, "tutorialbuildzoo2");
+            endTutorial();
+            return;
+        default:
+            return;
+    }
+}
+
+void bobArrow(TutorialArrow& arrow) {
+    auto image = arrow.image;
+    if (!image || image->isRemoved() || !image->isVisible) return;
+    platform::TweenParams p;
+    p.time = kLegMs;
+    if (arrow.ends) {
+        const auto [a, b] = *arrow.ends;
+        const double at = arrow.alongX ? image->x : image->y;
+        const double to = std::abs(at - a) < 0.5 ? b : a;
+        (arrow.alongX ? p.x : p.y) = to;
+    } else if (std::abs(image->x - 149) < 0.5) {
+        p.x = 99;
+    } else if (std::abs(image->x - 99) < 0.5) {
+        p.x = 149;
+    } else if (std::abs(image->y - 150) < 0.5) {
+        p.y = 200;
+    } else if (std::abs(image->y - 200) < 0.5) {
+        p.y = 150;
+    } else if (std::abs(image->y - 250) < 0.5) {
+        p.y = 100;
+    } else {
+        p.y = 200;
+    }
+    p.onComplete = [](const platform::ObjectPtr& moved) {
+        auto* s = zooScreen();
+        if (s && s->tutorialArrow.image == moved) bobArrow(s->tutorialArrow);
+    };
+    arrow.ref = platform::transitionTo(image, p);
+}
+
+void endTutorial() { core::setTutorialOn(0); }
+
+void closeTutorialDialog() {
+    vibrateIfOn();
+    auto* s = zooScreen();
+    if (!s) return;
+    backButtonForViewer(*s);
+    if (s->tutorialDialog) ui::dialog::close(s->tutorialDialog);
+    s->tutorialDialog.reset();
+    if (s->screenGroup) s->screenGroup->dialogClosed(MapDialog::Tutorial);
+    // The last step's dialog ends the tutorial: it never stays on for the rest of the run.
+    if (core::tutorialMode >= kQuestsStep) endTutorial();
+}
+
+}  // namespace zoo
