@@ -8,7 +8,7 @@ packages=(
   libbox2d-dev libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev libssl-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-wqy-microhei
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -65,7 +65,6 @@ void drawStage() {
 }
 
 void handleSdlEvents() {
-    auto& a = app();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

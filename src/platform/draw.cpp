@@ -454,8 +454,7 @@ struct Painter {
         // Lines are drawn at the output resolution for sharp text.
         double sx = std::hypot(t.a, t.b);
         int px = std::max(1, static_cast<int>(std::lround(txt.size() * sx)));
-        TTF_Font* f = fontAt(txt.font(), px);
-        if (!f) return;
+        if (!fontAt(txt.font(), px)) return;
         struct Cache {
             int px = 0;
             std::vector<std::string> lines;
@@ -468,7 +467,8 @@ struct Painter {
             cache->lines = txt.lines();
             for (auto& line : txt.lines()) {
                 auto tex = std::make_shared<Texture>();
-                if (!line.empty()) {
+                TTF_Font* f = line.empty() ? nullptr : fontFor(txt.font(), px, line);
+                if (f) {
                     SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
                     if (s) {
                         tex->surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);

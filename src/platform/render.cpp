@@ -3,9 +3,11 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/render_internal.h"
@@ -144,11 +146,82 @@ TTF_Font* fontAt(const std::string& font, int px) {
     return it->second.font;
 }
 
+namespace {
+// The face for scripts the DejaVu fonts lack; it covers Latin too, so a text
+// that needs it is drawn with it whole.
+const char* const kFallbackFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+std::vector<Uint32> codepoints(const std::string& text) {
+    std::vector<Uint32> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        Uint32 cp = len == 1 ? c : c & (0xFF >> (len + 1));
+        for (int k = 1; k < len && i + k < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += static_cast<std::size_t>(len);
+    }
+    return out;
+}
+
+bool isArabic(Uint32 cp) {
+    return (cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) || (cp >= 0xFB50 && cp <= 0xFDFF) ||
+           (cp >= 0xFE70 && cp <= 0xFEFF);
+}
+
+TTF_Font* fallbackAt(bool bold, int px) {
+    const std::string key = bold ? "<fallback-bold>" : "<fallback>";
+    auto& cache = fontCache();
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        TTF_Font* f = files::exists(kFallbackFontFile) ? TTF_OpenFontIndex(kFallbackFontFile, px, 0) : nullptr;
+        if (f && bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+        it = cache.emplace(key, OpenFont{f, px}).first;
+    } else if (it->second.font && it->second.px != px) {
+        if (TTF_SetFontSize(it->second.font, px) != 0) return nullptr;
+        it->second.px = px;
+    }
+    return it->second.font;
+}
+
+void setShaping(TTF_Font* f, bool arabic) {
+    TTF_SetFontDirection(f, arabic ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(f, arabic ? "Arab" : "Zyyy");
+}
+}  // namespace
+
+bool fontDrawsAll(TTF_Font* f, const std::string& text) {
+    const auto cps = codepoints(text);
+    return f && std::all_of(cps.begin(), cps.end(), [f](Uint32 cp) {
+               return cp < 0x20 || cp == 0x200B || TTF_GlyphIsProvided32(f, cp);
+           });
+}
+
+TTF_Font* fontFor(const std::string& font, int px, const std::string& text) {
+    TTF_Font* f = fontAt(font, px);
+    if (!f) return nullptr;
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii) {
+        setShaping(f, false);
+        return f;
+    }
+    const auto cps = codepoints(text);
+    const bool arabic = std::any_of(cps.begin(), cps.end(), isArabic);
+    if (!fontDrawsAll(f, text)) {
+        const std::string& name = font.empty() ? kSystemFont : font;
+        const bool bold = name.find("Bold") != std::string::npos || name.find("bold") != std::string::npos;
+        if (TTF_Font* fb = fallbackAt(bold, px)) f = fb;
+    }
+    setShaping(f, arabic);
+    return f;
+}
+
 // Measured at four times the size so that fractional sizes measure smoothly.
 TextSize measureText(const std::string& font, double size, const std::string& text) {
     constexpr int kOversample = 4;
     int px = static_cast<int>(std::lround(size * kOversample));
-    TTF_Font* f = fontAt(font, px);
+    TTF_Font* f = fontFor(font, px, text);
     if (!f) return {size * 0.6 * static_cast<double>(text.size()), size * 1.2};
     int w = 0, h = 0;
     if (text.empty()) {

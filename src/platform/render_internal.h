@@ -51,6 +51,13 @@ std::size_t loadedPictureBytes();
 // opened once and resized on demand, so the font is at `px` only until the
 // next fontAt or measureText call.
 TTF_Font* fontAt(const std::string& font, int px);
+// The font that draws `text`: the face asked for, or, when it lacks a glyph
+// of the text (Chinese, Japanese, Korean), the fallback face; set to shape
+// Arabic right to left and anything else left to right. Same lifetime rule
+// as fontAt.
+TTF_Font* fontFor(const std::string& font, int px, const std::string& text);
+// Does the font hold a glyph for every character of the text?
+bool fontDrawsAll(TTF_Font* f, const std::string& text);
 
 // Draws the stage through `view` (logical screen to output pixels), clipped to `screen`.
 void drawDisplayTree(SDL_Renderer* r, const Affine& view, const SDL_Rect& screen);

@@ -146,7 +146,9 @@ TEST_F(RenderTest, PicturesCrossingTheEdgeLookAsWhenStretchedWhole) {
         // corner); a misplaced, mirrored or missing part differs far more.
         auto d = fastAgainstPlain(limit ? "edges-cached" : "edges-cut", 100);
         EXPECT_LE(d.share(), 0.0005) << d.differing << " pixels, largest difference " << d.largest;
-        if (limit) EXPECT_GT(scaledCacheStats().entries, 0u);
+        if (limit) {
+            EXPECT_GT(scaledCacheStats().entries, 0u);
+        }
     }
     // Nothing leaks out of the clipped group.
     std::string shot = driver.documentsDir() + "/edges.png";
@@ -213,6 +215,24 @@ TEST_F(RenderTest, OneOpenFontServesEverySize) {
     EXPECT_EQ(measureText(kSystemFontBold, 18, "").height, line.height);
     EXPECT_GT(measureText(kSystemFontBold, 36, "Wildnest").width, word.width * 1.9);
     EXPECT_LT(measureText(kSystemFontBold, 9, "Wildnest").width, word.width * 0.6);
+}
+
+// Every language's own script is drawn: a text the DejaVu faces lack glyphs
+// for (Chinese, Japanese, Korean) goes to the fallback face, and Arabic
+// letters are shaped, so that they join.
+TEST_F(RenderTest, EveryLanguageDrawsItsOwnScript) {
+    struct Case { const char* text; bool fallback; };
+    for (const Case c : {Case{"中文", true}, Case{"日本語", true}, Case{"한국어", true}, Case{"Русский", false},
+                         Case{"العربية", false}, Case{"Français", false}, Case{"English", false}}) {
+        for (const std::string& face : {kSystemFont, kSystemFontBold}) {
+            SCOPED_TRACE(std::string(c.text) + " in " + face);
+            TTF_Font* f = fontFor(face, 40, c.text);
+            EXPECT_TRUE(fontDrawsAll(f, c.text));
+            EXPECT_EQ(f != fontAt(face, 40), c.fallback);
+        }
+    }
+    // Joined, three behs are far narrower than three standing alone.
+    EXPECT_LT(measureText(kSystemFont, 18, "ببب").width, 3 * measureText(kSystemFont, 18, "ب").width * 0.8);
 }
 
 // A picture that no object holds any more is let go after a while, with its
