@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include "core/database.h"
+#include "core/gamestate.h"
+#include "core/zooitems.h"
+#include "core/servertime.h"
+#include "platform/db.h"
+#include "platform/net.h"
+#include "platform/settings.h"
+#include "shops_fixture.h"
+#include "ui/activityindicator.h"
+#include "ui/gamebar.h"
+
+namespace {
+
+using shoptest::findIn;
+using shoptest::textOf;
+
+class StoreScreens : public shoptest::StoreTest {};
+
+// Counts the zoo item rows of a name.
+int rowsNamed(const std::string& name) {
+    int n = 0;
+    for (const auto& r : core::GetZooItems(1))
+        if (platform::db::asText(r, "zooname") == name) ++n;
+    return n;
+}
+
+TEST_F(StoreScreens, AnAnimalBoughtInTheStoreStandsOnTheMapChargedOnce) {
+    openList("animals");
+    ASSERT_EQ(core::playerCoins, 20000);
+    EXPECT_TRUE(driver.shownByText("animals") == nullptr) << "the menu's tiles went when the list came";
+    const int zebra = rowTitled(list()->rows().front().title);
+    ASSERT_EQ(list()->rows().front().zooname, "zebra");
+    EXPECT_EQ(price(zebra), "$1000");
+    EXPECT_EQ(status(zebra), "");
+    driver.screenshot("/tmp/wildnest-animal-store.png");
+
+    const std::size_t before = zs().zooAnimals.size();
+    ASSERT_TRUE(driver.tapObject(control(zebra, "buy")));
+    EXPECT_FALSE(list()) << "the list is gone at the tap";
+    EXPECT_TRUE(ui::activityindicator::isOpen());
+    // A second tap where the button was reaches nothing of the store.
+    driver.tap(400, 90);
+    driver.step(10);
+    EXPECT_EQ(zs().zooAnimals.size(), before) << "nothing arrives before the 11th frame";
+    EXPECT_TRUE(menu()) << "the menu waits for the record";
+    driver.step();
+    EXPECT_FALSE(menu());
+    EXPECT_FALSE(ui::activityindicator::isOpen());
+    EXPECT_EQ(zs().screenGroup->openCount(), 0);
+    ASSERT_GT(zs().zooAnimals.size(), before);
+    driver.step(5);
+    EXPECT_EQ(rowsNamed("zebra"), 1);
+    EXPECT_EQ(core::playerCoins, 19000) << "charged once, by the zoo screen";
+    EXPECT_TRUE(driver.shownByName("grass")) << "the map is back";
+    EXPECT_TRUE(ui::gamebar::current());
+}
+
+TEST_F(StoreScreens, TheStoreMenuShowsFourTilesAndClosesOnce) {
+    openList();
+    for (const char* tile : {"animals", "decorations", "buildings", "expansion"})
+        EXPECT_TRUE(driver.shownByName(tile)) << tile;
+    EXPECT_FALSE(driver.shownByName("grass"));
+    EXPECT_FALSE(driver.shownByName("tutorialArrow"));
+    driver.screenshot("/tmp/wildnest-store-menu.png");
+
+    // Into a list and back: the tiles again.
+    ASSERT_TRUE(driver.tapName("decorations"));
+    driver.step(6);
+    ASSERT_TRUE(list());
+    ASSERT_TRUE(driver.tapObject(findIn(list()->root(), "closeButton")));
+    EXPECT_FALSE(list());
+    EXPECT_TRUE(driver.shownByName("animals"));
+
+    auto close = driver.shownByName("closeButton");
+    ASSERT_TRUE(close);
+    const auto p = screenCentre(close);
+    driver.tap(p.x, p.y);
+    driver.tap(p.x, p.y);
+    driver.step();
+    EXPECT_FALSE(menu());
+    EXPECT_EQ(zs().screenGroup->openCount(), 0);
+    EXPECT_TRUE(driver.shownByName("grass"));
+    EXPECT_NE(zs().mainLoopListener, 0u);
+}
+
+TEST_F(StoreScreens, DelayedListsShowTheirRowsOnTheSixthFrameAndHandOverOnTheFifth) {
+    openList();
+    ASSERT_TRUE(driver.tapName("decorations"));
+    driver.step(5);
+    ASSERT_TRUE(list());
+    EXPECT_FALSE(row(1)) << "no rows before the 6th frame";
+    EXPECT_TRUE(ui::activityindicator::isOpen());
+    driver.step();
+    ASSERT_TRUE(row(1));
+    EXPECT_FALSE(ui::activityindicator::isOpen());
+    const int n = static_cast<int>(list()->rows().size());
+    EXPECT_EQ(pageLabel(), "1 of " + std::to_string((n + 2) / 3));
+
+    const auto& first = list()->rows().front();
+    ASSERT_EQ(first.category, "deco");
+    const std::string name = first.zooname;
+    const long long cost = first.cost;
+    ASSERT_TRUE(driver.tapObject(control(1, "buy")));
+    driver.step(4);
+    EXPECT_EQ(rowsNamed(name), 0);
+    driver.step();
+    EXPECT_EQ(rowsNamed(name), 1);
+    EXPECT_FALSE(menu());
+    EXPECT_EQ(core::playerCoins, 20000 - cost);
+}
+
+TEST_F(StoreScreens, AnExpansionGrowsTheZooAndASmallerOneIsLocked) {
+    core::addPoints(2000);  // past level 4
+    openList("expansion");
+    ASSERT_EQ(list()->rows().front().title, "9x11");
+    EXPECT_EQ(status(1), "");
+    ASSERT_TRUE(driver.tapObject(control(1, "buy")));
+    driver.step(5);
+    EXPECT_FALSE(menu());
+    EXPECT_EQ(core::zooMaxX + 1, 9);
+    EXPECT_EQ(core::zooMaxY + 1, 11);
+    EXPECT_EQ(core::playerCoins, 10000);
+
+    ASSERT_TRUE(zoo::openStore());
+    driver.step();
+    ASSERT_TRUE(driver.tapName("expansion"));
+    driver.step(6);
+    EXPECT_EQ(status(1), core::getTranslationText("smallerthancurrentsize", 9, 11));
+    EXPECT_TRUE(control(1, "gold-lock"));
+    EXPECT_FALSE(control(1, "buy"));
+}
+
+TEST_F(StoreScreens, AClubStandBoughtFromTheBuildingsListIsChargedInBucksAndOwned) {
+    core::addPoints(200000);
+    core::playerLevel = 100;
+    core::addBucks(200);
+    openList("buildings");
+    const int stand = rowTitled(core::getTranslationText("cleanallbuilding"));
+    ASSERT_GT(stand, 0);
+    pageTo(stand);
+    EXPECT_EQ(price(stand), "125");
+    ASSERT_TRUE(driver.tapObject(control(stand, "buy")));
+    driver.step(5);
+    EXPECT_FALSE(menu());
+    EXPECT_EQ(core::playerBucks, 75);
+    EXPECT_EQ(core::playerCoins, 20000);
+    EXPECT_EQ(rowsNamed("cleanallstand"), 1);
+    EXPECT_EQ(platform::db::asInt(core::zeduvideInfo.front(), "option7"), 1);
+
+    // Owned from now on.
+    ASSERT_TRUE(zoo::openStore());
+    driver.step();
+    ASSERT_TRUE(driver.tapName("buildings"));
+    driver.step(6);
+    pageTo(stand);
+    EXPECT_EQ(status(stand), core::getTranslationText("alreadyown"));
+    EXPECT_FALSE(control(stand, "buy"));
+}
+
+TEST_F(StoreScreens, ClubRowsBelowLevelTwentyFiveAreForMembersOnly) {
+    core::addBucks(1000);
+    core::addCoins(5000000);
+    openList("buildings");
+    int clubRows = 0;
+    const auto& rows = list()->rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].zeduvide != 1) continue;
+        ++clubRows;
+        pageTo(static_cast<int>(i) + 1);
+        EXPECT_EQ(status(static_cast<int>(i) + 1), shops::kClubMemberText) << rows[i].zooname;
+    }
+    EXPECT_EQ(clubRows, 7);
+}
+
+TEST_F(StoreScreens, ComingBackFromTheCoinsMenuRebuildsThePageAgainstNewBalances) {
+    ui::overlays::registerOverlay("promotetool", [](const platform::Json&) {
+        return std::make_shared<shoptest::Stub>("promotetool");
+    });
+    core::addCoins(-19500);
+    openList("animals");
+    ASSERT_EQ(status(1), core::getTranslationText("needmorecoins"));
+    pageTo(4);
+    ASSERT_TRUE(driver.tapObject(control(list()->firstShown(), "getfreecoins")));
+    EXPECT_FALSE(row(1)) << "the list is torn down under the offers";
+    EXPECT_TRUE(list()->busy());
+    core::addCoins(5000);
+    ASSERT_TRUE(driver.tapName("promotetool close"));
+    EXPECT_EQ(list()->firstShown(), 1) << "back on page 1";
+    EXPECT_FALSE(list()->busy());
+    EXPECT_EQ(status(1), "");
+    EXPECT_TRUE(control(1, "buy"));
+}
+
+TEST_F(StoreScreens, AButtonWhoseScreenIsMissingLeavesTheListWorking) {
+    core::addCoins(-19500);
+    openList("animals");
+    ASSERT_TRUE(driver.tapObject(control(1, "getfreecoins")));
+    EXPECT_FALSE(list()->busy());
+    EXPECT_TRUE(row(1));
+}
+
+TEST_F(StoreScreens, TheTutorialStoreContactsNoBackendAndPointsAtTheAnimals) {
+    testsupport::TestBackend backend;
+    ASSERT_TRUE(backend.start());
+    platform::settings::set("backendAddress", backend.baseUrl());
+    core::updateNotification(content::kLastFetchedZooItemsMarker, "2000-1-1");
+    enterZoo();
+    core::setTutorialOn(1);
+    core::setTutorialMode(2);
+    ASSERT_TRUE(zoo::openStore());
+    EXPECT_TRUE(driver.shownByName("animals")) << "built at once";
+    EXPECT_TRUE(driver.shownByName("tutorialArrow"));
+    ASSERT_TRUE(driver.tapName("animals"));
+    EXPECT_TRUE(driver.shownByName("tutorialArrow")) << "the animal list's own arrow";
+    ASSERT_TRUE(driver.tapObject(findIn(list()->root(), "closeButton")));
+    EXPECT_TRUE(driver.shownByName("tutorialArrow"));
+    driver.step(30);
+    EXPECT_TRUE(backend.requestsFor("getzooitemsinfo2.php").empty());
+    platform::settings::reset();
+    backend.stop();
+}
+
+TEST_F(StoreScreens, TheCatalogueIsFetchedOnceADayAndAFailedFetchStillOpensTheMenu) {
+    testsupport::TestBackend backend;
+    ASSERT_TRUE(backend.start());
+    platform::settings::set("backendAddress", backend.baseUrl());
+    platform::settings::set("gamekey", "AbCdEfGhIjKlMnOpQrSt");
+    backend.failWith("getzooitemsinfo2.php", testsupport::Failure::status500());
+    core::updateNotification(content::kLastFetchedZooItemsMarker, "2000-1-1");
+    enterZoo();
+    core::setTutorialOn(0);  // past the tutorial
+    ASSERT_TRUE(zoo::openStore());
+    EXPECT_FALSE(driver.shownByName("animals")) << "the menu waits for the refresh";
+    ASSERT_TRUE(driver.stepUntilNameShown("animals"));
+    EXPECT_FALSE(ui::activityindicator::isOpen());
+    EXPECT_EQ(backend.requestsFor("getzooitemsinfo2.php").size(), 1u);
+
+    ASSERT_TRUE(driver.tapName("closeButton"));
+    ASSERT_TRUE(zoo::openStore());
+    EXPECT_TRUE(driver.shownByName("animals")) << "already fetched today: built at once";
+    driver.step(30);
+    EXPECT_EQ(backend.requestsFor("getzooitemsinfo2.php").size(), 1u);
+    platform::settings::reset();
+    platform::net::reset();
+    backend.stop();
+}
+
+}  // namespace
