@@ -63,6 +63,11 @@ std::shared_ptr<platform::Image> bouncingArrow(platform::Group* parent, double x
     return arrow;
 }
 
+void setPendingPurchase(const StoreRow& row) {
+    const Price price = effectivePrice(row);
+    core::setBuyItemInfo(row.zooid, row.zooname, row.zooimage, price.coins, 0, "", row.category, 1, price.bucks);
+}
+
 void vibrateWhenOn() {
     if (core::vibrationMode == core::VIBRATION_ON) platform::device::vibrate();
 }

@@ -30,6 +30,11 @@ namespace shops {
 // second a leg, for as long as it exists.
 std::shared_ptr<platform::Image> bouncingArrow(platform::Group* parent, double x, double y);
 
+// Puts the row's item into the core's pending purchase at its effective price
+// (decorations, sidewalks and buildings travel there; the record names only
+// the category).
+void setPendingPurchase(const StoreRow& row);
+
 // Vibrates when the player has vibration on.
 void vibrateWhenOn();
 

@@ -5,6 +5,9 @@
 #include "core/translation.h"
 #include "platform/runtime.h"
 #include "shops/storelist.h"
+#include "shops/buildingsstoreview.h"
+#include "shops/expansionstoreview.h"
+#include "shops/itemstoreview.h"
 #include "shops/zoostoreview.h"
 #include "ui/purchasehost.h"
 

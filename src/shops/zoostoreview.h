@@ -1,7 +1,5 @@
-// The store lists opened from the store menu's tiles: animals
-// ("zoostoreview"), decorations and sidewalks ("itemstoreview"), expansions
-// ("expansionstoreview") and buildings with the club items
-// ("buildingsstoreview").
+// The animal store list: every animal of the zoo in the store, by level; "buy"
+// hands the animal with its price and a new name to the zoo screen.
 #pragma once
 
 #include "ui/overlay.h"
@@ -9,13 +7,7 @@
 namespace shops {
 
 inline constexpr const char* kAnimalStore = "zoostoreview";
-inline constexpr const char* kItemStore = "itemstoreview";
-inline constexpr const char* kExpansionStore = "expansionstoreview";
-inline constexpr const char* kBuildingsStore = "buildingsstoreview";
 
 ui::OverlayPtr newAnimalStore();
-ui::OverlayPtr newItemStore();
-ui::OverlayPtr newExpansionStore();
-ui::OverlayPtr newBuildingsStore();
 
 }  // namespace shops

@@ -82,8 +82,11 @@ protected:
     void openList(const std::string& tile = "") {
         enterZoo();
         core::setTutorialOn(0);  // a new zoo starts the tutorial; these players are past it
-        ASSERT_TRUE(zoo::openStore());
+        ASSERT_TRUE(driver.tapObject(zs().optionsButton));
+        driver.step(20);
+        ASSERT_TRUE(driver.tapName("options store"));
         driver.step();
+        ASSERT_TRUE(menu());
         if (tile.empty()) return;
         ASSERT_TRUE(driver.tapName(tile));
         driver.step(6);
@@ -107,6 +110,14 @@ protected:
             ASSERT_TRUE(driver.tapName("rightarrow"));
             driver.step();
         }
+    }
+    // Opens the store again from the zoo screen, and the list behind a tile.
+    void reopen(const std::string& tile) {
+        ASSERT_TRUE(zoo::openStore());
+        driver.step();
+        ASSERT_TRUE(driver.tapName(tile));
+        driver.step(6);
+        ASSERT_TRUE(list());
     }
     std::string pageLabel() { return textOf(findIn(list()->root(), "pagelabel")); }
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "content/cataloguelookups.h"
+#include "core/animalnames.h"
 #include "core/database.h"
 #include "core/gamestate.h"
 #include "core/zooitems.h"
@@ -8,6 +10,7 @@
 #include "platform/net.h"
 #include "platform/settings.h"
 #include "shops_fixture.h"
+#include "support/waitfor.h"
 #include "ui/activityindicator.h"
 #include "ui/gamebar.h"
 
@@ -34,7 +37,6 @@ TEST_F(StoreScreens, AnAnimalBoughtInTheStoreStandsOnTheMapChargedOnce) {
     ASSERT_EQ(list()->rows().front().zooname, "zebra");
     EXPECT_EQ(price(zebra), "$1000");
     EXPECT_EQ(status(zebra), "");
-    driver.screenshot("/tmp/wildnest-animal-store.png");
 
     const std::size_t before = zs().zooAnimals.size();
     ASSERT_TRUE(driver.tapObject(control(zebra, "buy")));
@@ -57,13 +59,80 @@ TEST_F(StoreScreens, AnAnimalBoughtInTheStoreStandsOnTheMapChargedOnce) {
     EXPECT_TRUE(ui::gamebar::current());
 }
 
+// A bucks price hands over no coins; the nickname follows the row's gender.
+TEST_F(StoreScreens, ABucksPricedAnimalIsChargedInBucksAndNamedByItsGender) {
+    for (auto& item : content::zooItemsInfo["animal"]->items)
+        if (item->zooname == "zebra") item->zoobucks = 30;
+    core::addPoints(100);  // level 2: both zebras
+    core::addBucks(100);
+    core::addCoins(-20000);
+    auto nickOf = [](const std::string& name) {
+        for (const auto& r : core::GetZooItems(1))
+            if (platform::db::asText(r, "zooname") == name) return platform::db::asText(r, "nickname");
+        return std::string("<none>");
+    };
+    auto among = [](const std::string& nick, const char* const (&names)[11]) {
+        for (const char* n : names)
+            if (nick == n) return true;
+        return false;
+    };
+    openList("animals");
+    ASSERT_EQ(list()->rows()[0].gender, 1);
+    ASSERT_EQ(list()->rows()[1].gender, 0);
+    EXPECT_EQ(price(1), "30");
+    ASSERT_TRUE(driver.tapObject(control(1, "buy")));
+    driver.step(16);
+    EXPECT_EQ(core::playerBucks, 70);
+    EXPECT_EQ(core::playerCoins, 0);
+    EXPECT_TRUE(among(nickOf("zebra"), core::maleNames)) << nickOf("zebra");
+
+    reopen("animals");
+    ASSERT_TRUE(driver.tapObject(control(2, "buy")));
+    driver.step(16);
+    EXPECT_EQ(core::playerBucks, 40);
+    std::string girl;
+    for (const auto& r : core::GetZooItems(1))
+        if (platform::db::asText(r, "zooname") == "zebra" && platform::db::asInt(r, "gender") == 0)
+            girl = platform::db::asText(r, "nickname");
+    EXPECT_TRUE(among(girl, core::femaleNames)) << girl;
+}
+
+// "getsome" leaves for the dresser (with the list's mode) or the community wall.
+TEST_F(StoreScreens, GetSomeLeadsToTheDresserOrTheCommunity) {
+    for (const char* scene : {"selectavatar", "community"})
+        platform::scenes::registerScene(scene, [] { return std::make_unique<zootest::BlankScene>(); });
+    struct Case {
+        const char* tile;
+        std::string category;
+        std::string avatar;
+        const char* scene;
+        int mode;
+    } cases[] = {{"animals", "animal", "", "selectavatar", 4},
+                 {"animals", "animal", "00000", "selectavatar", 4},
+                 {"animals", "animal", "12345", "community", 0},
+                 {"decorations", "deco", "", "selectavatar", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tile + (" " + c.avatar));
+        for (auto& item : content::zooItemsInfo[c.category]->items) item->keepers = 2;
+        core::playerAvatar = c.avatar;
+        core::setSelectAvatarMode(0);
+        openList(c.tile);
+        ASSERT_EQ(status(1), core::getTranslationText("needxzookeepers", 2));
+        ASSERT_TRUE(driver.tapObject(control(1, "getsome")));
+        EXPECT_FALSE(row(1));
+        ASSERT_TRUE(driver.stepUntilScene(c.scene));
+        EXPECT_EQ(core::selectAvatarMode, c.mode);
+        EXPECT_FALSE(zoo::zooScreen() && !zoo::zooScreen()->tornDown) << "the zoo screen was taken down";
+        driver.step(2);
+    }
+}
+
 TEST_F(StoreScreens, TheStoreMenuShowsFourTilesAndClosesOnce) {
     openList();
     for (const char* tile : {"animals", "decorations", "buildings", "expansion"})
         EXPECT_TRUE(driver.shownByName(tile)) << tile;
     EXPECT_FALSE(driver.shownByName("grass"));
     EXPECT_FALSE(driver.shownByName("tutorialArrow"));
-    driver.screenshot("/tmp/wildnest-store-menu.png");
 
     // Into a list and back: the tiles again.
     ASSERT_TRUE(driver.tapName("decorations"));
@@ -123,10 +192,7 @@ TEST_F(StoreScreens, AnExpansionGrowsTheZooAndASmallerOneIsLocked) {
     EXPECT_EQ(core::zooMaxY + 1, 11);
     EXPECT_EQ(core::playerCoins, 10000);
 
-    ASSERT_TRUE(zoo::openStore());
-    driver.step();
-    ASSERT_TRUE(driver.tapName("expansion"));
-    driver.step(6);
+    reopen("expansion");
     EXPECT_EQ(status(1), core::getTranslationText("smallerthancurrentsize", 9, 11));
     EXPECT_TRUE(control(1, "gold-lock"));
     EXPECT_FALSE(control(1, "buy"));
@@ -150,10 +216,7 @@ TEST_F(StoreScreens, AClubStandBoughtFromTheBuildingsListIsChargedInBucksAndOwne
     EXPECT_EQ(platform::db::asInt(core::zeduvideInfo.front(), "option7"), 1);
 
     // Owned from now on.
-    ASSERT_TRUE(zoo::openStore());
-    driver.step();
-    ASSERT_TRUE(driver.tapName("buildings"));
-    driver.step(6);
+    reopen("buildings");
     pageTo(stand);
     EXPECT_EQ(status(stand), core::getTranslationText("alreadyown"));
     EXPECT_FALSE(control(stand, "buy"));
@@ -233,7 +296,7 @@ TEST_F(StoreScreens, TheCatalogueIsFetchedOnceADayAndAFailedFetchStillOpensTheMe
     core::setTutorialOn(0);  // past the tutorial
     ASSERT_TRUE(zoo::openStore());
     EXPECT_FALSE(driver.shownByName("animals")) << "the menu waits for the refresh";
-    ASSERT_TRUE(driver.stepUntilNameShown("animals"));
+    ASSERT_TRUE(testsupport::waitFor(driver, [this] { return driver.shownByName("animals") != nullptr; }));
     EXPECT_FALSE(ui::activityindicator::isOpen());
     EXPECT_EQ(backend.requestsFor("getzooitemsinfo2.php").size(), 1u);
 
