@@ -12,7 +12,12 @@ namespace {
 // the 11th frame after "buy".
 class AnimalStore : public StoreList {
 public:
-    AnimalStore() : StoreList(kAnimalStore, {false, 11, 4, true, true}) {}
+    AnimalStore()
+        : StoreList(kAnimalStore, {.delayed = false,
+                                   .handOverFrames = 11,
+                                   .avatarMode = 4,
+                                   .getSomeHoldsRow = true,
+                                   .tutorialArrow = true}) {}
 
 protected:
     std::vector<StoreRow> makeRows() override { return animalRows(); }

@@ -210,6 +210,7 @@ TEST_F(StoreScreens, AClubStandBoughtFromTheBuildingsListIsChargedInBucksAndOwne
     ASSERT_TRUE(driver.tapObject(control(stand, "buy")));
     driver.step(5);
     EXPECT_FALSE(menu());
+    EXPECT_FALSE(ui::activityindicator::isOpen());
     EXPECT_EQ(core::playerBucks, 75);
     EXPECT_EQ(core::playerCoins, 20000);
     EXPECT_EQ(rowsNamed("cleanallstand"), 1);
@@ -220,6 +221,15 @@ TEST_F(StoreScreens, AClubStandBoughtFromTheBuildingsListIsChargedInBucksAndOwne
     pageTo(stand);
     EXPECT_EQ(status(stand), core::getTranslationText("alreadyown"));
     EXPECT_FALSE(control(stand, "buy"));
+}
+
+TEST_F(StoreScreens, AnEmptyListStillShowsItsPager) {
+    content::zooItemsInfo["expansion"]->items.clear();
+    openList("expansion");
+    EXPECT_EQ(pageLabel(), "1 of 1");
+    EXPECT_FALSE(row(1));
+    ASSERT_TRUE(driver.tapObject(findIn(list()->root(), "closeButton")));
+    EXPECT_TRUE(driver.shownByName("animals"));
 }
 
 TEST_F(StoreScreens, ClubRowsBelowLevelTwentyFiveAreForMembersOnly) {
