@@ -223,6 +223,27 @@ TEST_F(StoreScreens, AClubStandBoughtFromTheBuildingsListIsChargedInBucksAndOwne
     EXPECT_FALSE(control(stand, "buy"));
 }
 
+// A sidewalk is painted tile by tile: the store only starts the painting.
+TEST_F(StoreScreens, ASidewalkBoughtStartsThePainting) {
+    core::addPoints(3000);  // past level 6
+    openList("decorations");
+    int position = 0;
+    const auto& rows = list()->rows();
+    for (std::size_t i = 0; i < rows.size() && !position; ++i)
+        if (rows[i].category == "sidewalk") position = static_cast<int>(i) + 1;
+    ASSERT_GT(position, 0);
+    const std::string name = rows[static_cast<std::size_t>(position - 1)].zooname;
+    pageTo(position);
+    ASSERT_EQ(status(position), "");
+    ASSERT_TRUE(driver.tapObject(control(position, "buy")));
+    driver.step(5);
+    EXPECT_FALSE(menu());
+    EXPECT_TRUE(driver.shownByName("sidewalkDone"));
+    EXPECT_EQ(core::buyItemZooName, name);
+    EXPECT_EQ(core::buyItemZooCategory, "sidewalk");
+    EXPECT_EQ(core::playerCoins, 20000) << "nothing is charged before a tile is painted";
+}
+
 TEST_F(StoreScreens, AnEmptyListStillShowsItsPager) {
     content::zooItemsInfo["expansion"]->items.clear();
     openList("expansion");
