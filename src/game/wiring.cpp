@@ -8,6 +8,7 @@
 #include "platform/runtime.h"
 #include "quests/questengine.h"
 #include "quests/zooquests.h"
+#include "shops/zoostoremain.h"
 #include "social/notifications.h"
 #include "social/ratingbar.h"
 #include "social/selectavatar.h"
@@ -93,6 +94,8 @@ void installServices() {
     social::registerScenes();
     // The drawing studio, opened by name from the drawing house and the quests' go buttons.
     studio::inkpatch::registerOverlay();
+    // The store menu and its lists, opened by name from the options menu and the quests.
+    shops::registerOverlays();
 }
 
 bool servicesInstalled() {

@@ -118,16 +118,6 @@ void ZooHost::customizeHabitat(long long dbid, const std::string& zooname, const
     rethemeHabitat(dbid, zooname, theme);
 }
 
-void PurchaseForwarder::buyZooItem(const ItemInfo2& record) {
-    if (auto overlay = owner())
-        overlay->handBackTo<PurchaseHost>([record](PurchaseHost& host) { host.buyZooItem(record); });
-}
-
-void PurchaseForwarder::buyZeduVideOption(const ClubOption& record) {
-    if (auto overlay = owner())
-        overlay->handBackTo<PurchaseHost>([record](PurchaseHost& host) { host.buyZeduVideOption(record); });
-}
-
 void ZooHost::cleanup() { tearDownZooScreen(); }
 
 void ZooHost::visitOtherZoo() {

@@ -11,57 +11,15 @@
 
 #include "platform/display.h"
 #include "ui/overlay.h"
+#include "ui/purchasehost.h"
 
 namespace zoo {
 
-// A bought item handed back by a store list (`itemInfo2`).
-struct ItemInfo2 {
-    std::string category;
-    // Animals.
-    bool newitem = false;
-    long long zooid = 0;
-    std::string zooname;
-    std::string zooimage;
-    long long cost = 0;  // coins
-    long long zoobucks = 0;
-    int gender = 0;  // 0 female, 1 male
-    std::string nickname;
-    int status = 1;
-    // A nursery animal (newitem false): its row, and the row's colouring.
-    long long dbid = 0;
-    std::string mask, maskcolor, maskrgb;
-    // Expansions: the new zoo size in tiles.
-    int dimx = 0, dimy = 0;
-};
-
-// A club reward handed back by the club screen or the buildings list.
-struct ClubOption {
-    std::string category;
-    std::string item;
-    long long zooid = 0;
-    long long coins = 0;
-    long long zoobucks = 0;
-    std::string settings_option;
-};
-
-// The purchases an overlay hands back: the zoo host places them; a host in
-// between (the store menu over its lists) forwards them to its own host.
-class PurchaseHost {
-public:
-    virtual ~PurchaseHost() = default;
-    virtual void buyZooItem(const ItemInfo2& record) = 0;
-    virtual void buyZeduVideOption(const ClubOption& record) = 0;
-};
-
-// The host an overlay with lists of its own (the store menu) offers them:
-// a purchase handed back by a list takes the overlay off its own host too
-// and goes on to that host's same result operation.
-class PurchaseForwarder : public ui::OverlayHost, public PurchaseHost {
-public:
-    using OverlayHost::OverlayHost;
-    void buyZooItem(const ItemInfo2& record) override;
-    void buyZeduVideOption(const ClubOption& record) override;
-};
+// The records and operations of a purchase handed back (see ui/purchasehost.h).
+using ui::ClubOption;
+using ui::ItemInfo2;
+using ui::PurchaseForwarder;
+using ui::PurchaseHost;
 
 // The dialogs and menus shown over the map (not in the host): while one is
 // open the map neither pans nor zooms.
@@ -93,7 +51,7 @@ public:
     void addAnimalFromNursery(long long dbid);
     void customizeHabitat(long long dbid, const std::string& zooname, const std::string& theme);
     // The zoo screen's teardown, for an overlay that switches scene itself.
-    void cleanup();
+    void cleanup() override;
     // Shows the zoo of currentZooOwner (set by the caller) through the reload scene.
     void visitOtherZoo();
 

@@ -1,0 +1,14 @@
+// The buildings store list: the zoo's buildings and the seven club items, by
+// level; a building is bought as the pending purchase, a club item as a
+// club option.
+#pragma once
+
+#include "ui/overlay.h"
+
+namespace shops {
+
+inline constexpr const char* kBuildingsStore = "buildingsstoreview";
+
+ui::OverlayPtr newBuildingsStore();
+
+}  // namespace shops

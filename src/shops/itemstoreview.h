@@ -1,0 +1,13 @@
+// The decoration and sidewalk store list: the zoo's decorations and every
+// sidewalk, by level; "buy" sets the pending purchase.
+#pragma once
+
+#include "ui/overlay.h"
+
+namespace shops {
+
+inline constexpr const char* kItemStore = "itemstoreview";
+
+ui::OverlayPtr newItemStore();
+
+}  // namespace shops

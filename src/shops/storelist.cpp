@@ -1,0 +1,345 @@
+#include "shops/storelist.h"
+
+#include <algorithm>
+
+#include "content/cataloguelookups.h"
+#include "content/mediamodule.h"
+#include "core/gamestate.h"
+#include "core/levels.h"
+#include "core/translation.h"
+#include "platform/device.h"
+#include "platform/runtime.h"
+#include "platform/scene.h"
+#include "ui/activityindicator.h"
+#include "ui/gamebar.h"
+
+namespace shops {
+
+namespace {
+
+constexpr double kPicture = 75;
+constexpr double kTextLeft = 82;
+constexpr double kControlX = 400;
+constexpr double kRowMiddle = 40;
+constexpr int kDelayedStartFrames = 6;
+
+void legTo(const std::weak_ptr<platform::Image>& weak, double y) {
+    auto arrow = weak.lock();
+    if (!arrow || arrow->isRemoved()) return;
+    platform::TweenParams p;
+    p.time = 1000;
+    p.y = y;
+    p.onComplete = [weak, y](const platform::ObjectPtr&) { legTo(weak, y == 50 ? 15 : 50); };
+    platform::transitionTo(arrow, p);
+}
+
+std::shared_ptr<platform::Text> text(platform::Group* parent, const std::string& s, double x, double y, bool bold,
+                                     double size, platform::Color c) {
+    auto t = platform::newText(parent, s, 0, 0, bold ? platform::kSystemFontBold : platform::kSystemFont, size);
+    t->setTextColor(c.r, c.g, c.b);
+    t->setReferencePointKeepXY(platform::RefPoint::CenterLeft);
+    t->x = x;
+    t->y = y;
+    return t;
+}
+
+// A root-owned image that acts on touch-up (vibrating on touch-down).
+void onTap(const platform::ObjectPtr& object, std::function<void()> act) {
+    object->addTouchListener([act = std::move(act)](platform::TouchEvent& e) {
+        if (e.phase == platform::TouchPhase::Began) vibrateWhenOn();
+        if (e.phase == platform::TouchPhase::Ended) act();
+        return true;
+    });
+}
+
+}  // namespace
+
+std::shared_ptr<platform::Image> bouncingArrow(platform::Group* parent, double x, double y) {
+    auto arrow = platform::newImage(parent, "downarrow.png");
+    arrow->name = "tutorialArrow";
+    arrow->x = x;
+    arrow->y = y;
+    legTo(arrow, 50);
+    return arrow;
+}
+
+void setPendingPurchase(const StoreRow& row) {
+    const Price price = effectivePrice(row);
+    core::setBuyItemInfo(row.zooid, row.zooname, row.zooimage, price.coins, 0, "", row.category, 1, price.bucks);
+}
+
+void vibrateWhenOn() {
+    if (core::vibrationMode == core::VIBRATION_ON) platform::device::vibrate();
+}
+
+std::string controlName(Control c) {
+    switch (c) {
+        case Control::Lock: return "gold-lock";
+        case Control::GetFreeBucks: return "getfreebucks";
+        case Control::GetFreeCoins: return "getfreecoins";
+        case Control::GetSome: return "getsome";
+        case Control::Buy: return "buy";
+        case Control::None: break;
+    }
+    return "";
+}
+
+StoreList::StoreList(std::string name, Style style) : Overlay(std::move(name)), style_(style) {}
+
+void StoreList::build() {
+    rows_ = makeRows();
+    level_ = core::getLevel(core::playerPoints);
+    buildContent();
+}
+
+void StoreList::uncovered() {
+    if (isOpen()) buildContent();
+}
+
+void StoreList::buildContent() {
+    tearDown();
+    busy_ = false;
+    auto* root = this->root().get();
+    auto bg = platform::newRect(root, 0, 0, platform::kScreenWidth, platform::kScreenHeight);
+    bg->setFillColor(128, 128, 255);
+    bg->setStrokeColor(128, 128, 255);
+    bg->strokeWidth = 3;
+    background_ = bg;
+
+    auto bar = platform::newImage(root, "navBar.png");
+    bar->name = "navBar";
+    bar->x = platform::kScreenWidth / 2;
+    bar->y = bar->height() / 2;
+    navBar_ = bar;
+
+    auto close = platform::newImage(root, "close.png");
+    close->name = "closeButton";
+    close->xScale = close->yScale = 0.6;
+    close->x = platform::kScreenWidth - 25;
+    close->y = bar->y;
+    std::weak_ptr<StoreList> weak = std::static_pointer_cast<StoreList>(shared_from_this());
+    onTap(close, [weak] {
+        if (auto self = weak.lock()) self->leave();
+    });
+    closeButton_ = close;
+
+    ui::gamebar::close();
+    ui::gamebar::create(this->root(), true);
+
+    if (!style_.delayed) {
+        showRows();
+        return;
+    }
+    ui::activityindicator::create();
+    level_ = core::getLevel(core::playerPoints);
+    startWait_ = waitFrames(kDelayedStartFrames, [weak] {
+        auto self = weak.lock();
+        if (!self || !self->isOpen()) return;
+        self->startWait_ = 0;
+        self->showRows();
+        ui::activityindicator::close();
+    });
+}
+
+void StoreList::showRows() {
+    std::weak_ptr<StoreList> weak = std::static_pointer_cast<StoreList>(shared_from_this());
+    pager_ = ui::paginate::create(
+        static_cast<int>(rows_.size()),
+        [weak](int first, int last) {
+            if (auto self = weak.lock(); self && self->isOpen()) self->showPage(first, last);
+        },
+        root());
+    if (style_.tutorialArrow && core::tutorialOn == 1 && core::tutorialMode == 2)
+        arrow_ = bouncingArrow(root().get(), kControlX, 10);
+}
+
+void StoreList::showPage(int first, int last) {
+    requested_.clear();
+    first_ = first;
+    last_ = std::min(last, static_cast<int>(rows_.size()));
+    for (int i = first_; i <= last_; ++i) rows_[static_cast<std::size_t>(i - 1)].index = i;
+    endList();
+
+    ui::rowlist::ListOptions o;
+    for (int i = first_; i <= last_; ++i) o.data.push_back(std::make_shared<platform::Json>(platform::Json{{"row", i}}));
+    o.default_ = "listItemBg_white.png";
+    o.default2 = "listItemBg_white2.png";
+    o.top = 50;
+    o.bottom = 50;
+    o.backgroundColor = platform::Color{255, 255, 255, 255};
+    std::weak_ptr<StoreList> weak = std::static_pointer_cast<StoreList>(shared_from_this());
+    o.callback = [weak](const ui::rowlist::ListRecord& record) -> platform::ObjectPtr {
+        auto self = weak.lock();
+        if (!self || !record) return platform::Group::create(nullptr);
+        return self->rowContent(static_cast<int>(record->value("row", 0)));
+    };
+    list_ = ui::rowlist::newList(std::move(o));
+    list_->name = "storelist";
+    // Above the background and the bottom pager bar, beneath the bars and buttons.
+    root()->insert(std::min<std::size_t>(2, root()->numChildren()), list_);
+}
+
+platform::ObjectPtr StoreList::rowContent(int position) {
+    auto g = platform::Group::create(nullptr);
+    if (position < 1 || position > static_cast<int>(rows_.size())) return g;
+    const StoreRow& row = rows_[static_cast<std::size_t>(position - 1)];
+    g->name = "storerow" + std::to_string(position);
+
+    // The picture arrives when it can; an answer for a page no longer shown draws nothing.
+    requested_.insert(row.image);
+    std::weak_ptr<platform::Group> weakGroup = g;
+    std::weak_ptr<StoreList> weak = std::static_pointer_cast<StoreList>(shared_from_this());
+    content::mediamodule::downloadFile(row.image, [weak, weakGroup, position](bool ok, auto dir) {
+        if (auto self = weak.lock()) self->drawPicture(weakGroup, position, ok, dir);
+    });
+
+    const platform::Color black{0, 0, 0, 255}, grey{80, 80, 80, 255}, green{5, 100, 5, 255}, red{200, 0, 0, 255};
+    text(g.get(), row.title, kTextLeft, 14, true, 14, black)->name = "rowtitle";
+    text(g.get(), row.subtitle, kTextLeft, 30, false, 12, grey);
+
+    const Price price = effectivePrice(row);
+    auto icon = platform::newImage(g.get(), price.bucks > 0 ? "zoobucks.png" : "coins.png");
+    icon->xScale = icon->yScale = 0.5;
+    icon->x = kTextLeft + 8;
+    icon->y = 48;
+    text(g.get(), price.bucks > 0 ? std::to_string(price.bucks) : "$" + std::to_string(price.coins), kTextLeft + 20,
+         48, true, 12, green)
+        ->name = "rowprice";
+
+    const RowStatus s = status(row, Player::current(level_));
+    text(g.get(), s.text, kTextLeft, 66, true, 14, red)->name = "rowstatus";
+    if (auto c = control(row, s, position)) g->insert(c);
+    return g;
+}
+
+void StoreList::drawPicture(const std::weak_ptr<platform::Group>& weakGroup, int position, bool ok,
+                            std::optional<platform::BaseDir> dir) {
+    auto g = weakGroup.lock();
+    if (!g || g->isRemoved() || !isOpen()) return;
+    if (position < first_ || position > last_) return;
+    const StoreRow& row = rows_[static_cast<std::size_t>(position - 1)];
+    if (row.index < first_ || row.index > last_ || !requested_.count(row.image)) return;
+    auto picture = ok && dir ? platform::newImage(g.get(), row.image, 0, 0, *dir)
+                             : platform::newImage(g.get(), "defaultitem.png");
+    picture->name = "rowpicture";
+    double scale = 1;
+    if (picture->width() > kPicture) scale = kPicture / picture->width();
+    if (picture->height() > kPicture) scale = kPicture / picture->height();
+    picture->xScale = picture->yScale = scale;
+    picture->x = 5 + picture->width() * scale / 2;
+    picture->y = kRowMiddle;
+}
+
+platform::ObjectPtr StoreList::control(const StoreRow& row, const RowStatus& s, int position) {
+    std::weak_ptr<StoreList> weak = std::static_pointer_cast<StoreList>(shared_from_this());
+    if (s.control == Control::None) return nullptr;
+    if (s.control == Control::Lock) {
+        auto lock = platform::newImage(nullptr, "gold-lock.png");
+        lock->name = "gold-lock";
+        lock->x = kControlX;
+        lock->y = kRowMiddle;
+        return lock;
+    }
+    const std::string key = controlName(s.control);
+    const Control kind = s.control;
+    const bool holdsRow = kind == Control::GetSome && style_.getSomeHoldsRow;
+    auto button = core::newButton(
+        core::getTranslationText(key),
+        [weak, kind, position](platform::TouchEvent&) {
+            auto self = weak.lock();
+            if (!self || self->busy_ || !self->isOpen()) return true;
+            switch (kind) {
+                case Control::GetFreeBucks: self->openChild("coinstoremain"); break;
+                case Control::GetFreeCoins: self->openChild("promotetool"); break;
+                case Control::GetSome: self->getSome(); break;
+                case Control::Buy: self->buy(position); break;
+                default: break;
+            }
+            return true;
+        },
+        [holdsRow](platform::TouchEvent& e) {
+            vibrateWhenOn();
+            if (holdsRow)
+                for (auto* p = e.target ? e.target->parent() : nullptr; p; p = p->parent())
+                    if (auto* r = dynamic_cast<ui::rowlist::ListRow*>(p)) {
+                        r->disableListItemHandler();
+                        break;
+                    }
+            return true;
+        });
+    button->name = key;
+    button->xScale = button->yScale = 0.75;
+    button->x = kControlX;
+    button->y = kRowMiddle;
+    return button;
+}
+
+void StoreList::openChild(const char* module) {
+    busy_ = true;
+    // The child's start tears this content down; its leaving builds it again.
+    if (!ui::overlays::open(module, asHost())) busy_ = false;
+}
+
+void StoreList::getSome() {
+    const bool noAvatar = core::playerAvatar.empty() || core::playerAvatar == "00000";
+    const std::string scene = noAvatar ? "selectavatar" : "community";
+    // A screen this build does not have yet: the button does nothing.
+    if (!platform::scenes::isRegistered(scene)) return;
+    busy_ = true;
+    tearDown();
+    if (noAvatar) core::setSelectAvatarMode(style_.avatarMode);
+    // The screens under the list take themselves down before the switch.
+    if (auto* purchases = dynamic_cast<ui::PurchaseHost*>(host().get())) purchases->cleanup();
+    platform::scenes::changeScene(scene);
+}
+
+void StoreList::buy(int position) {
+    if (position < 1 || position > static_cast<int>(rows_.size())) return;
+    busy_ = true;
+    const StoreRow row = rows_[static_cast<std::size_t>(position - 1)];
+    ui::activityindicator::create();
+    handOver(row);
+}
+
+void StoreList::handItem(const ui::ItemInfo2& record) {
+    handBackTo<ui::PurchaseHost>([record](ui::PurchaseHost& h) { h.buyZooItem(record); }, style_.handOverFrames, true);
+}
+
+void StoreList::handClubOption(const ui::ClubOption& record) {
+    handBackTo<ui::PurchaseHost>([record](ui::PurchaseHost& h) { h.buyZeduVideOption(record); },
+                                 style_.handOverFrames, true);
+}
+
+void StoreList::leave() {
+    if (busy_ || !isOpen()) return;
+    busy_ = true;
+    requested_.clear();
+    close();
+}
+
+void StoreList::endList() {
+    if (!list_) return;
+    list_->cleanUp();
+    list_->removeSelf();
+    list_.reset();
+}
+
+void StoreList::tearDown() {
+    if (startWait_) {
+        platform::removeFrameListener(startWait_);
+        startWait_ = 0;
+        ui::activityindicator::close();
+    }
+    for (auto* o : {&background_, &navBar_, &closeButton_}) {
+        if (*o) (*o)->removeSelf();
+        o->reset();
+    }
+    if (pager_) pager_->cleanUp();
+    pager_.reset();
+    endList();
+    if (arrow_) arrow_->removeSelf();
+    arrow_.reset();
+    ui::gamebar::close();
+}
+
+}  // namespace shops

@@ -1,0 +1,115 @@
+// The family of store lists: a full-screen list over the store menu, three
+// rows a page, each row with its price and either "buy" or the first
+// requirement the player does not meet (with a way to meet it, where there
+// is one). Each list says which rows it has, which checks it makes and what
+// "buy" hands over; the rest is here.
+//
+// The list is an overlay on the store menu's host facet. It opens the coins
+// menu and the free-coin offers over itself (tearing its content down while
+// they are up and building it again, on page 1, when they leave), and never
+// changes a balance: the price travels in the record it hands back, and the
+// zoo screen charges it when it places the item.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/button.h"
+#include "platform/display.h"
+#include "shops/storerow.h"
+#include "ui/overlay.h"
+#include "ui/paginate.h"
+#include "ui/purchasehost.h"
+#include "ui/rowlist.h"
+
+namespace shops {
+
+// An arrow that moves to y 50 in 1000 ms, then between y 15 and y 50, a
+// second a leg, for as long as it exists.
+std::shared_ptr<platform::Image> bouncingArrow(platform::Group* parent, double x, double y);
+
+// Puts the row's item into the core's pending purchase at its effective price
+// (decorations, sidewalks and buildings travel there; the record names only
+// the category).
+void setPendingPurchase(const StoreRow& row);
+
+// Vibrates when the player has vibration on.
+void vibrateWhenOn();
+
+class StoreList : public ui::Overlay {
+public:
+    struct Style {
+        // Delayed: the rows come on the 6th frame of every build, behind the
+        // loading dialog; immediate: at once.
+        bool delayed = true;
+        // Frames from "buy" to the record reaching the menu.
+        int handOverFrames = 5;
+        // The dresser's mode when "getsome" finds no avatar.
+        int avatarMode = 3;
+        // "getsome" holds its row's drag off while pressed.
+        bool getSomeHoldsRow = false;
+        // The tutorial's arrow over the first buy button.
+        bool tutorialArrow = false;
+    };
+
+    const std::vector<StoreRow>& rows() const { return rows_; }
+    // The range of rows on show, from 1 (last below first: none).
+    int firstShown() const { return first_; }
+    int lastShown() const { return last_; }
+    bool busy() const { return busy_; }
+
+protected:
+    StoreList(std::string name, Style style);
+
+    virtual std::vector<StoreRow> makeRows() = 0;
+    virtual RowStatus status(const StoreRow& row, const Player& player) = 0;
+    // Hands the bought row over: the content is already torn down; the list
+    // calls handBack itself.
+    virtual void handOver(const StoreRow& row) = 0;
+
+    // Hands a record to the menu after the list's wait, with the loading dialog up.
+    void handItem(const ui::ItemInfo2& record);
+    void handClubOption(const ui::ClubOption& record);
+
+    void build() override;
+    void covered() override { tearDown(); }
+    void uncovered() override;
+    void dismantle() override { tearDown(); }
+
+private:
+    void buildContent();
+    void showRows();
+    void showPage(int first, int last);
+    platform::ObjectPtr rowContent(int position);
+    void drawPicture(const std::weak_ptr<platform::Group>& group, int position, bool ok,
+                     std::optional<platform::BaseDir> dir);
+    platform::ObjectPtr control(const StoreRow& row, const RowStatus& s, int position);
+    void tearDown();
+    void endList();
+
+    // Touch actions.
+    void openChild(const char* module);
+    void getSome();
+    void buy(int position);
+    void leave();
+
+    Style style_;
+    std::vector<StoreRow> rows_;
+    int level_ = 1;
+    bool busy_ = false;
+    int first_ = 1, last_ = 0;
+    std::set<std::string> requested_;
+    platform::ListenerId startWait_ = 0;
+
+    platform::ObjectPtr background_, navBar_, closeButton_;
+    ui::paginate::PaginateBarPtr pager_;
+    ui::rowlist::ListPtr list_;
+    std::shared_ptr<platform::Image> arrow_;
+};
+
+// Control names in the display tree, for finding a row's control.
+std::string controlName(Control c);
+
+}  // namespace shops
