@@ -109,11 +109,15 @@ TEST_F(StoreRows, TheEffectivePriceIsTheBucksPriceWhenThereIsOne) {
 TEST_F(StoreRows, AnimalRowsAreInStoreOnlyAndSortedByLevel) {
     auto rows = shops::animalRows();
     ASSERT_FALSE(rows.empty());
-    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i - 1].levelrequired, rows[i].levelrequired);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_LE(rows[i - 1].levelrequired, rows[i].levelrequired);
+    }
     for (const auto& list : {content::zooItemsInfo["animal"]})
         for (const auto& item : list->items)
             if (item->crossbreeding || item->instore != 1)
-                for (const auto& r : rows) EXPECT_FALSE(r.zooid == item->zooid && r.zooname == item->zooname);
+                for (const auto& r : rows) {
+                    EXPECT_FALSE(r.zooid == item->zooid && r.zooname == item->zooname);
+                }
 }
 
 TEST_F(StoreRows, EverySidewalkIsListedAmongTheDecorationsByLevel) {
@@ -125,7 +129,9 @@ TEST_F(StoreRows, EverySidewalkIsListedAmongTheDecorationsByLevel) {
     std::size_t listed = 0;
     for (const auto& r : rows) listed += r.category == "sidewalk";
     EXPECT_EQ(listed, sidewalks.size());
-    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i - 1].levelrequired, rows[i].levelrequired);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_LE(rows[i - 1].levelrequired, rows[i].levelrequired);
+    }
 }
 
 TEST_F(StoreRows, AnExpansionMustMakeTheZooLarger) {
@@ -202,8 +208,12 @@ TEST_F(StoreRows, BuildingRowsMixWithTheClubRowsByLevel) {
     int club = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         club += rows[i].zeduvide;
-        if (i) EXPECT_LE(rows[i - 1].levelrequired, rows[i].levelrequired);
-        if (!rows[i].zeduvide) EXPECT_EQ(rows[i].category, "build");
+        if (i) {
+            EXPECT_LE(rows[i - 1].levelrequired, rows[i].levelrequired);
+        }
+        if (!rows[i].zeduvide) {
+            EXPECT_EQ(rows[i].category, "build");
+        }
     }
     EXPECT_EQ(club, 7);
     StoreRow stand = rows.front();

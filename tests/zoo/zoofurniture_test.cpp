@@ -131,9 +131,15 @@ TEST_F(ZooFurniture, ANewPlayersArrowBouncesAndTheTutorialStarts) {
         driver.step();
         low = std::min(low, arrow->y);
         high = std::max(high, arrow->y);
-        if (frame == 15) EXPECT_NEAR(arrow->y, 212.5, 2);
-        if (frame == 30) EXPECT_NEAR(arrow->y, 250, 2);
-        if (frame == 60) EXPECT_NEAR(arrow->y, 175, 2);
+        if (frame == 15) {
+            EXPECT_NEAR(arrow->y, 212.5, 2);
+        }
+        if (frame == 30) {
+            EXPECT_NEAR(arrow->y, 250, 2);
+        }
+        if (frame == 60) {
+            EXPECT_NEAR(arrow->y, 175, 2);
+        }
     }
     EXPECT_NEAR(arrow->y, 250, 2);
     EXPECT_GE(low, 175);

@@ -310,7 +310,9 @@ protected:
         quests::zooquests = {t};
         quest = quests::addQuest(1);
         ASSERT_GT(quest, 0);
-        zoo::buyHandlers::sidewalk(zoo::ItemInfo2{"sidewalk"});
+        zoo::ItemInfo2 tile;
+        tile.category = "sidewalk";
+        zoo::buyHandlers::sidewalk(tile);
         capture();
     }
 
