@@ -135,6 +135,7 @@ bool recordActivity(ZooScreen& s, const std::string& kind) {
             recolour(animal->object, maskcolor, rgb);
             animal->maskrgb = rgb;
             recolour(s.animalDialogVars.animalimage, maskcolor, rgb);
+            recolour(s.habitatAnimalSelected, maskcolor, rgb);
         }
         if (handOverToSlicing(s, endAnimalAction)) return false;
         core::resetAnimalFoodTimeValue(core::selectedFoodTimeValue);
@@ -160,13 +161,14 @@ bool recordActivity(ZooScreen& s, const std::string& kind) {
 
 // ---- Feed-all -----------------------------------------------------------------------
 
-// The animals feed-all feeds now: animals of the map, in list order, whose
-// feed time has come and whose row still exists.
+// The animals feed-all feeds now: animals shown on the map, in list order,
+// whose feed time has come and whose row still exists.
 std::vector<ZooItemPtr> hungryAnimals(const ZooScreen& s) {
     std::vector<ZooItemPtr> out;
     const long long now = platform::clock::now();
     for (const auto& item : s.zooAnimals) {
         if (!item || !item->dbid || content::getItemType(item->zooname) != content::animalCategory) continue;
+        if (!item->object || !item->object->isVisible) continue;
         if (item->lastfed && *item->lastfed > now) continue;
         if (core::GetZooItemByDBID(*item->dbid).empty()) continue;
         out.push_back(item);

@@ -56,13 +56,6 @@ platform::TouchListener releaseListener(std::function<void(platform::TouchEvent&
     };
 }
 
-// Opens an overlay of that module in the host; false when none opened.
-bool openOverlay(const char* module) {
-    auto* s = liveZooScreen();
-    if (!s || !s->screenGroup) return false;
-    return ui::overlays::open(module, s->screenGroup) != nullptr;
-}
-
 // The club and the coins menu pause the loop while they are open (the host's
 // close clears it); when no overlay opened, the loop runs on.
 void openPausingOverlay(const char* module) {
@@ -228,6 +221,12 @@ void openOptionsMenu(platform::TouchEvent& event) {
 }
 
 }  // namespace
+
+bool openOverlay(const char* module, const platform::Json& params) {
+    auto* s = liveZooScreen();
+    if (!s || !s->screenGroup) return false;
+    return ui::overlays::open(module, s->screenGroup, params) != nullptr;
+}
 
 // ---- Screen buttons ------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/json.h"
 
 namespace zoo {
 
@@ -29,6 +30,10 @@ inline constexpr const char* kCoins = "coinstoremain";
 inline constexpr const char* kGiftPicker = "selectgiftmodule";
 inline constexpr const char* kDailyBonus = "bonusmain";
 }  // namespace overlay
+
+// Opens an overlay of that module in the zoo screen's host, handing it
+// `params`; false when none opened (no screen, or no module of that name).
+bool openOverlay(const char* module, const platform::Json& params = {});
 
 // The back button "close.png" at (450, 20), made once per build: shown to a
 // visitor unless the screen was entered in move mode.

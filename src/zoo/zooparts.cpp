@@ -6,16 +6,9 @@
 
 namespace zoo {
 
-void showHabitatDialog(const ZooItemPtr&) {}
-void showBuildingDialog(const ZooItemPtr&) {}
-void showItemDialog(const ZooItemPtr&) {}
-void recalibrateHabitatDialog() {}
-
 void showLevelUpDialog(int) {}
 void showNextQuestReward() {}
 void explodingEffectFN() {}
-
-void refreshMenuCollectBar() {}
 
 void showOwnersGamebar() {
     auto* s = zooScreen();
