@@ -9,7 +9,6 @@
 #include "platform/clock.h"
 #include "quests/questengine.h"
 #include "ui/activityindicator.h"
-#include "ui/dialog.h"
 #include "ui/gamebar.h"
 #include "ui/overlay.h"
 #include "zoo/itemmenus.h"
@@ -120,36 +119,11 @@ void collectAllItems() {
     if (w.collectAllPending) return;
     w.collectAllPending = true;
 
-    ui::dialog::DialogOptions o;
-    o.contentTopMargin = 35;
-    o.contentWidthMargin = 50;
-    o.textColor = {0, 0, 0, 255};
-    o.background = "dialog.png";
-    o.text = kCollectAllText;
-    o.bgColor = {0, 0, 200, 255};
-    o.bgStrokeColor = {0, 0, 255, 255};
-    auto box = std::make_shared<std::weak_ptr<ui::dialog::DialogBox>>();
-    ui::dialog::DialogButtonSpec ok;
-    ok.default_ = ok.over = "button-ok.png";
-    ok.text = "";
-    ok.color = platform::Color{255, 255, 0, 255};
-    ok.onRelease = [box](platform::TouchEvent&) {
-        auto open = box->lock();
-        auto* now = liveZooScreen();
-        if (!open || !now) return true;
-        ui::dialog::close(open);
-        ui::waitFrames(now->rootGroup, kCollectAllWaitFrames, [] {
+    showStandNotice(*s, "collectalldialog", kCollectAllText, [](ZooScreen& now) {
+        ui::waitFrames(now.rootGroup, kCollectAllWaitFrames, [] {
             if (auto* live = liveZooScreen()) collectEverythingDue(*live);
         }, true);
-        return true;
-    };
-    o.buttons.push_back(std::move(ok));
-    auto dialog = ui::dialog::create(std::move(o));
-    dialog->name = "collectalldialog";
-    s->rootGroup->insert(dialog);
-    dialog->x = 25;
-    dialog->y = 0;
-    *box = dialog;
+    });
 }
 
 void cleanAllFinished(long long coins, long long points) {

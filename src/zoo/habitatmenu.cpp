@@ -121,18 +121,6 @@ void keepHabitat(ZooScreen& s) {
     closeMenu(s, s.habitatMenuVars);
 }
 
-core::ButtonPtr answerButton(const std::string& key, void (*answer)(ZooScreen&), double x, double y) {
-    auto button = core::newButton(core::getTranslationText(key), [answer](platform::TouchEvent&) {
-        if (auto* s = liveZooScreen()) answer(*s);
-        return true;
-    });
-    button->name = "removehabitat" + key;
-    button->x = x;
-    button->y = y;
-    button->xScale = button->yScale = kRemoveDialogScale;
-    return button;
-}
-
 void buildRemoveDialog(ZooScreen& s) {
     auto& w = *s.habitatMenuVars.widgets;
     auto dlg = platform::Group::create(s.rootGroup.get());
@@ -151,8 +139,8 @@ void buildRemoveDialog(ZooScreen& s) {
     text->setTextColor(0, 0, 0);
     text->x = 0;
     text->y = -30;
-    dlg->insert(answerButton("yes", removeHabitat, -60, 45));
-    dlg->insert(answerButton("no", keepHabitat, 60, 45));
+    dlg->insert(answerButton("removehabitatyes", "yes", removeHabitat, -60, 45));
+    dlg->insert(answerButton("removehabitatno", "no", keepHabitat, 60, 45));
     w.removeDialog = dlg;
 }
 

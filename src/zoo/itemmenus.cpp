@@ -62,19 +62,7 @@ MenuVars* openMenuWithCollect(ZooScreen& s) {
 // ---- Building blocks ------------------------------------------------------------------
 
 platform::TouchListener menuControl(MenuMember member, MenuAction act) {
-    return [member, act = std::move(act)](platform::TouchEvent& e) {
-        if (e.phase == platform::TouchPhase::Began) {
-            vibrateIfOn();
-            platform::setFocus(e.target, e.id);
-        } else if (e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled) {
-            platform::setFocus(nullptr, e.id);
-            auto* s = liveZooScreen();
-            if (s && e.phase == platform::TouchPhase::Ended && e.target &&
-                e.target->contentBounds().contains(e.x, e.y))
-                act(*s, s->*member);
-        }
-        return true;
-    };
+    return onControlTap([member, act = std::move(act)](ZooScreen& s) { act(s, s.*member); });
 }
 
 MenuWidgets& buildMenuFrame(ZooScreen& s, MenuMember member, MapDialog dialog, double xScale, double yScale) {

@@ -284,28 +284,11 @@ void feedAllAnimalsFinished(const std::string& kind, bool) {
         backFromSlicing(*s, kind);
         return;
     }
-    ui::dialog::DialogOptions o;
-    o.text = kFeedAllText;
-    o.contentTopMargin = 35;
-    o.contentWidthMargin = 50;
-    o.textColor = {0, 0, 0, 255};
-    o.background = "dialog.png";
-    o.bgColor = {0, 0, 200, 255};
-    o.bgStrokeColor = {0, 0, 255, 255};
-    auto box = std::make_shared<std::weak_ptr<ui::dialog::DialogBox>>();
-    ui::dialog::DialogButtonSpec ok;
-    ok.default_ = ok.over = "button-ok.png";
-    ok.text = "";
-    ok.color = platform::Color{255, 255, 0, 255};
-    ok.onRelease = [box, kind](platform::TouchEvent&) {
-        auto open = box->lock();
-        auto* now = liveZooScreen();
-        if (!open || !now) return true;
-        ui::dialog::close(open);
+    showStandNotice(*s, "feedalldialog", kFeedAllText, [kind](ZooScreen& now) {
         ui::activityindicator::create();
         auto frames = std::make_shared<int>(0);
-        if (now->care.feedAllWait) platform::removeFrameListener(now->care.feedAllWait);
-        now->care.feedAllWait = platform::addFrameListener(
+        if (now.care.feedAllWait) platform::removeFrameListener(now.care.feedAllWait);
+        now.care.feedAllWait = platform::addFrameListener(
             [frames, kind](const platform::FrameEvent&) {
                 if (++*frames < kFeedAllWaitFrames) return;
                 auto* live = liveZooScreen();
@@ -314,16 +297,8 @@ void feedAllAnimalsFinished(const std::string& kind, bool) {
                 live->care.feedAllWait = 0;
                 runFeedAll(kind);
             },
-            now->rootGroup);
-        return true;
-    };
-    o.buttons.push_back(std::move(ok));
-    auto dialog = ui::dialog::create(std::move(o));
-    dialog->name = "feedalldialog";
-    s->rootGroup->insert(dialog);
-    dialog->x = 25;
-    dialog->y = 0;
-    *box = dialog;
+            now.rootGroup);
+    });
 }
 
 // ---- The clean game -----------------------------------------------------------------
@@ -583,18 +558,6 @@ void keepTheAnimal(ZooScreen& s) {
     core::setZooItemID(-1);
 }
 
-core::ButtonPtr sellDialogButton(const std::string& key, void (*answer)(ZooScreen&), double x, double y) {
-    auto button = core::newButton(core::getTranslationText(key), [answer](platform::TouchEvent&) {
-        if (auto* s = liveZooScreen()) answer(*s);
-        return true;
-    });
-    button->name = "sell" + key;
-    button->x = x;
-    button->y = y;
-    button->xScale = button->yScale = 0.75;
-    return button;
-}
-
 }  // namespace
 
 void showSellDialog() {
@@ -616,8 +579,8 @@ void showSellDialog() {
         text->setTextColor(0, 0, 0);
         text->x = 210;
         text->y = 125;
-        dlg->insert(sellDialogButton("yes", sellTheAnimal, 150, 200));
-        dlg->insert(sellDialogButton("no", keepTheAnimal, 275, 200));
+        dlg->insert(answerButton("sellyes", "yes", sellTheAnimal, 150, 200));
+        dlg->insert(answerButton("sellno", "no", keepTheAnimal, 275, 200));
         care.sellDialog = dlg;
     }
     care.sellCost = s->animalDialogVars.inventoryCost;

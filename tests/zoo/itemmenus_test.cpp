@@ -37,27 +37,12 @@ protected:
         core::playerLevel = 25;
         core::updatePlayerZooDimensionsDB(20, 20);
     }
+    static core::DataRow row(long long id) { return zooItemRow(id); }
+
     void TearDown() override {
         core::callToBackendHook = nullptr;
         quests::zooquests = savedQuests;
         ZooTest::TearDown();
-    }
-
-    // The owner's zoo built from its rows, every item taking taps.
-    void enterOwnersZoo() {
-        enterZoo();
-        for (auto& item : zs().zooAnimals)
-            if (item->object && !item->object->hasTouchListeners()) item->object->addTouchListener(zoo::zooItemTouch);
-    }
-
-    zoo::ZooItemPtr itemWithId(long long id) {
-        for (auto& item : zs().zooAnimals)
-            if (item && item->dbid && *item->dbid == id) return item;
-        return nullptr;
-    }
-    core::DataRow row(long long id) {
-        auto rows = core::GetZooItemByDBID(id);
-        return rows.empty() ? core::DataRow{} : rows.front();
     }
 
     // The item's menu, opened as the map's tap dispatcher opens it (items of
@@ -213,6 +198,45 @@ TEST_F(ItemMenus, AVisitorsMenuOffersOnlyGoOnTheAquariumAndTheReptileHouse) {
     driver.step();
     EXPECT_EQ(opened, std::vector<std::string>{"aquarium"});
     EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+}
+
+TEST_F(ItemMenus, GoAndCustomizeOpenTheirScreensByModuleName) {
+    struct Case {
+        const char* habitat;
+        const char* control;
+        const char* module;
+        bool named;  // the screen is told the habitat's name
+    } cases[] = {{"isoaquarium", "habitatEnterButton", "aquarium", false},
+                 {"doodlehouse", "habitatEnterButton", "inkpatch", false},
+                 {"reptilehouse", "habitatEnterButton", "habitatscene", true},
+                 {"animalhospital", "habitatEnterButton", "habitatscene", true},
+                 {"desert", "habitatCustomizeButton", "customizehabitat", true}};
+    std::vector<std::pair<std::string, platform::Json>> opened;
+    for (const char* module : {"aquarium", "inkpatch", "habitatscene", "customizehabitat"})
+        ui::overlays::registerOverlay(module, [&opened, module](const platform::Json& params) {
+            opened.emplace_back(module, params);
+            return nullptr;
+        });
+    addRow("tree", 19, 19);
+    enterOwnersZoo();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.habitat);
+        opened.clear();
+        const long long id = addRow(c.habitat, 0, 0);
+        auto habitat = placeItem(c.habitat, 0, 0, 1, id);
+        openMenuOf(habitat);
+        ASSERT_TRUE(driver.tapName(c.control));
+        driver.step();
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].first, c.module);
+        const auto& params = opened[0].second;
+        EXPECT_EQ(params.is_object() && params.contains("zooname") && params["zooname"] == c.habitat, c.named);
+        if (std::string(c.module) == "customizehabitat") EXPECT_EQ(params["dbid"], id);
+        EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+        EXPECT_FALSE(shown("habitatMenu"));
+        zoo::releaseItemTiles(0, 0, 4, 4, 1);
+        habitat->object->isVisible = false;
+    }
 }
 
 TEST_F(ItemMenus, RemovingAnEmptyHabitatAsksFirst) {

@@ -37,27 +37,11 @@ protected:
         core::loadSoundEffects();
         core::playerLevel = 25;
     }
+    static core::DataRow row(long long id) { return zooItemRow(id); }
+
     void TearDown() override {
         core::callToBackendHook = nullptr;
         ZooTest::TearDown();
-    }
-
-    // The owner's zoo built from its rows, every item taking taps.
-    void enterOwnersZoo() {
-        enterZoo();
-        for (auto& item : zs().zooAnimals)
-            if (item->object && !item->object->hasTouchListeners()) item->object->addTouchListener(zoo::zooItemTouch);
-    }
-
-    zoo::ZooItemPtr itemWithId(long long id) {
-        for (auto& item : zs().zooAnimals)
-            if (item && item->dbid && *item->dbid == id) return item;
-        return nullptr;
-    }
-
-    core::DataRow row(long long id) {
-        auto rows = core::GetZooItemByDBID(id);
-        return rows.empty() ? core::DataRow{} : rows.front();
     }
 
     // A tap on the animal on the map, as a player opens its dialog.
@@ -508,6 +492,15 @@ TEST_F(FeedAll, FeedsNoneWhenTheCoinsDoNotCoverEveryHungryAnimal) {
     EXPECT_EQ(core::getZooAwardStatus("feeding"), 0);
     EXPECT_EQ(asInt(row(zebras[0]), "lastfed"), fed);
     expectLoopRunsOnce();
+}
+
+TEST_F(FeedAll, AnAnimalNoLongerOnTheMapIsNeitherFedNorCharged) {
+    core::playerCoins = 300;
+    const long long fed = asInt(row(zebras[2]), "lastfed");
+    itemWithId(zebras[2])->object->isVisible = false;  // stored in this visit: its row stays
+    feedAllThroughThePanel();
+    EXPECT_EQ(core::playerCoins, 300 - 150);
+    EXPECT_EQ(asInt(row(zebras[2]), "lastfed"), fed);
 }
 
 TEST_F(FeedAll, ThroughTheSlicingGameTheJobShowsTheMapAgain) {
