@@ -73,7 +73,9 @@ void openSlotAnimal(ZooScreen& s, int k) {
 }
 
 void enterHabitat(ZooScreen& s) {
-    auto& menu = s.habitatMenuVars;
+    // Closed first: the screen opened hides the back button until it ends,
+    // and without one the visitor keeps the way back.
+    closeMenu(s, s.habitatMenuVars);
     const std::string name = core::currentZooName;
     if (name == "isoaquarium")
         openOverlay(menuOverlay::kAquarium);
@@ -81,10 +83,6 @@ void enterHabitat(ZooScreen& s) {
         openOverlay(menuOverlay::kStudio);
     else
         openOverlay(menuOverlay::kHabitatScreen, platform::Json{{"zooname", name}});
-    if (auto* now = liveZooScreen(); now && now == &s) {
-        setShown(menu.top, false);
-        if (s.screenGroup) s.screenGroup->dialogClosed(MapDialog::HabitatMenu);
-    }
 }
 
 void customize(ZooScreen& s, MenuVars& menu) {

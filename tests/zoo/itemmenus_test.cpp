@@ -8,6 +8,7 @@
 #include "core/dailycounters.h"
 #include "core/gamestate.h"
 #include "core/texthelpers.h"
+#include "core/translation.h"
 #include "core/zooawards.h"
 #include "core/zooitems.h"
 #include "platform/alerts.h"
@@ -186,6 +187,7 @@ TEST_F(ItemMenus, AVisitorsMenuOffersOnlyGoOnTheAquariumAndTheReptileHouse) {
     openMenuOf(habitat);
     EXPECT_TRUE(shown("habitatEnterButton"));
     EXPECT_TRUE(shown("habitatMenuClose"));
+    EXPECT_FALSE(zs().backButton->isVisible);
     for (const char* owners : {"habitatMoveButton", "releaseButton", "habitatAnimal1Group"})
         EXPECT_FALSE(driver.findByName(owners)) << owners;
     // go opens the screen of the habitat by its module name and closes the menu.
@@ -198,6 +200,8 @@ TEST_F(ItemMenus, AVisitorsMenuOffersOnlyGoOnTheAquariumAndTheReptileHouse) {
     driver.step();
     EXPECT_EQ(opened, std::vector<std::string>{"aquarium"});
     EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+    ASSERT_TRUE(zs().backButton);
+    EXPECT_TRUE(zs().backButton->isVisible) << "with no screen opened the visitor keeps the way back";
 }
 
 TEST_F(ItemMenus, GoAndCustomizeOpenTheirScreensByModuleName) {
@@ -368,6 +372,7 @@ TEST_F(ItemMenus, RotateMirrorsInPlaceOrIsRefusedWhereTheTurnDoesNotFit) {
         EXPECT_EQ(itemWithId(id)->xScale(), 1);
         EXPECT_EQ(asInt(row(id), "rotation"), 1);
         ASSERT_EQ(platform::alerts::activeAlertCount(), 1u);
+        EXPECT_TRUE(driver.findByText(core::getTranslationText("couldnotrotate")));
         EXPECT_TRUE(sent.empty());
         const int gx = itemWithId(id)->gridX, gy = itemWithId(id)->gridY;
         EXPECT_FALSE(zs().localVars.tilesNoItem.isFree(gy + 3, gx + 2)) << "the old footprint stays taken";

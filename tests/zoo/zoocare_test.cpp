@@ -17,6 +17,7 @@
 #include "quests/zooquests.h"
 #include "ui/progressbar.h"
 #include "zoo/animaldialog.h"
+#include "zoo/itemmenus.h"
 #include "zoo/zoocage.h"
 #include "zoo/zoocare.h"
 #include "zoo/zooparts.h"
@@ -405,6 +406,30 @@ TEST_F(CareActivity, FeedingThroughTheFoodPanel) {
     EXPECT_EQ(*animal->lastfed, now + 15000);
     EXPECT_EQ(core::getZooAwardStatus("feeding"), 2);
     expectLoopRunsOnce();
+}
+
+TEST_F(CareActivity, FeedingFromTheHabitatMenuRecoloursItsSlotAndClearsTheMark) {
+    core::updateZooItem(zebra, "lastfed", now - 1);
+    animal->lastfed = now - 1;
+    auto habitat = zs().zooAnimals.at(static_cast<std::size_t>(*animal->habitat));
+    core::setZooItemName(habitat->zooname);
+    core::setZooItemID(*habitat->dbid);
+    zoo::showHabitatDialog(habitat);
+    auto& slot = zs().habitatMenuVars.widgets->slots[0];
+    ASSERT_EQ(slot.animal, animal);
+    ASSERT_TRUE(slot.food->isVisible);
+    ASSERT_TRUE(driver.tapName("habitatAnimal1Button"));
+    ASSERT_TRUE(driver.tapName("button-food.png"));
+    core::selectedFoodItem = "chicken";
+    core::selectedFoodTimeValue = 28800;
+    core::updateZooItemRGBValue(zebra, "200,255,255,255");
+    stand.food("feed", true);
+    auto picture = std::dynamic_pointer_cast<content::zooanimal::ZooAnimal>(slot.image);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture, std::dynamic_pointer_cast<content::zooanimal::ZooAnimal>(zs().habitatAnimalSelected));
+    ASSERT_TRUE(picture->hasSprite());
+    EXPECT_EQ(picture->child(0)->fill, (platform::Color{200, 255, 255, 255}));
+    EXPECT_FALSE(slot.food->isVisible) << "the menu beneath follows the feeding";
 }
 
 class FeedAll : public ZooCare {
