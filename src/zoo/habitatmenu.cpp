@@ -26,6 +26,8 @@ constexpr MenuMember kMenu = &ZooScreen::habitatMenuVars;
 constexpr double kBackgroundXScale = 1, kBackgroundYScale = 1.15;
 constexpr double kControlsY = -100, kControlsDx = 105;
 constexpr double kControlScale = 0.85;
+// The remove picture is larger than the other buttons: drawn at their size.
+constexpr double kRemoveScale = 0.55;
 constexpr double kSlotScale = 0.85, kSlotX0 = -150, kSlotDx = 100, kSlotY0 = 20, kSlotDy = 88;
 constexpr double kSlotTitleY = 50, kSlotImageY = 10, kSlotImageScale = 0.75;
 constexpr double kMarkScale = 0.35, kMarkX = 42, kMarkDy = 20;
@@ -213,7 +215,7 @@ void buildHabitatMenu(ZooScreen& s) {
         w.moveGroup = menuControlGroup(g, "habitatMoveButton", "button-move.png", 1, "Move", 0, kControlsY,
                                        menuControl(kMenu, [](ZooScreen&, MenuVars& m) { startMoveFromMenu(m); }));
         w.removeGroup =
-            menuControlGroup(g, "habitatRemoveButton", "remove.png", kControlScale * 0.64,
+            menuControlGroup(g, "habitatRemoveButton", "remove.png", kRemoveScale,
                              core::getTranslationText("dialogremove"), 0, kControlsY,
                              menuControl(kMenu, [](ZooScreen&, MenuVars&) { confirmHabitatRemoval(); }));
         buildCollectGroup(s.habitatMenuVars, kMenu, core::getTranslationText("dialogcollectcoins"), 0, kControlsY);

@@ -560,8 +560,11 @@ TEST_F(ItemMenus, CollectAllPaysEveryDueIncomeOnce) {
 
 TEST_F(ItemMenus, ScreenshotsOfTheThreeMenus) {
     long long desert = addRow("desert", 0, 0);
-    addRow("zebra", 0, 3);
-    addRow("zebra", 0, 3);
+    long long hungry = addRow("zebra", 0, 3);
+    long long dirty = addRow("zebra", 0, 3);
+    const long long now = platform::clock::now();
+    core::updateZooItem(hungry, "lastfed", now - 1);
+    for (const char* due : {"lastclean", "lastcollected"}) core::updateZooItem(dirty, due, now - 1);
     long long stand = addRow("collectallstand", 6, 0);
     long long tree = addRow("tree", 6, 6);
     enterOwnersZoo();
