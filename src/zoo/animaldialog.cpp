@@ -67,24 +67,6 @@ long long spanOf(const core::DataRow* row, const std::string& column) {
     return span > 0 ? span : core::zooFeedTimes[0];
 }
 
-// A control of the dialog: vibrates as a touch begins, acts when it ends on it,
-// and keeps the touch from the map.
-platform::TouchListener onTap(std::function<void(ZooScreen&)> act) {
-    return [act = std::move(act)](platform::TouchEvent& e) {
-        if (e.phase == platform::TouchPhase::Began) {
-            vibrateIfOn();
-            platform::setFocus(e.target, e.id);
-        } else if (e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled) {
-            platform::setFocus(nullptr, e.id);
-            auto* s = liveZooScreen();
-            if (s && e.phase == platform::TouchPhase::Ended && e.target &&
-                e.target->contentBounds().contains(e.x, e.y))
-                act(*s);
-        }
-        return true;
-    };
-}
-
 std::shared_ptr<platform::Text> blackText(platform::Group* parent, const std::string& text, double size = kTextSize) {
     auto t = platform::newText(parent, text, 0, 0, platform::kSystemFontBold, size);
     t->setTextColor(0, 0, 0);
@@ -162,7 +144,7 @@ std::shared_ptr<platform::Image> careControl(ZooScreen& s, const std::string& pi
     button->name = picture;
     button->x = x;
     button->y = s.menuRowY;
-    button->addTouchListener(onTap(std::move(act)));
+    button->addTouchListener(onControlTap(std::move(act)));
     auto label = blackText(g, core::getTranslationText(labelKey));
     label->x = x;
     label->y = s.menuRowY + kCareLabelDy;
@@ -203,7 +185,7 @@ void buildAnimalDialog(ZooScreen& s) {
     close->name = "animalDialogClose";
     close->x = kCloseX;
     close->y = kCloseY;
-    close->addTouchListener(onTap(closeAnimalDialog));
+    close->addTouchListener(onControlTap(closeAnimalDialog));
     d.close = close;
 
     auto sell = platform::Group::create(g);
@@ -214,7 +196,7 @@ void buildAnimalDialog(ZooScreen& s) {
     sellButton->name = "button-sellanimal.png";
     sellButton->x = 0;
     sellButton->y = 0;
-    sellButton->addTouchListener(onTap(sellFromAnimalDialog));
+    sellButton->addTouchListener(onControlTap(sellFromAnimalDialog));
     auto title = blackText(sell.get(), "");
     title->name = "inventoryTitle";
     title->x = 0;

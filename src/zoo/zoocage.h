@@ -137,12 +137,16 @@ struct LocalVars {
     std::optional<long long> skipQuestIndex;
 };
 
+// The controls of the habitat, decoration and building menus (itemmenus.h).
+struct MenuWidgets;
+
 // The widgets of one item menu or dialog, made when it first opens.
 struct MenuVars {
     std::string cleanup;  // the name of its top group
     platform::GroupPtr top;
     platform::ObjectPtr lockedRelease;  // the lock over the collect button
     bool collectLocked = false;
+    std::shared_ptr<MenuWidgets> widgets;  // an item menu's controls
 };
 inline MenuVars menuVars(const std::string& cleanup) {
     MenuVars m;
@@ -255,6 +259,8 @@ struct ZooScreen {
     double zoomScale = 1;
     bool zoomInProgress = false;
     ZooItemPtr careAnimal;
+    // The habitat menu's picture of the animal whose dialog it opened last.
+    platform::ObjectPtr habitatAnimalSelected;
     ZooItemPtr movingItem;
     long long showCooldown = 3600;
     long long collectSpan = 300;

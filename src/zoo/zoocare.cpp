@@ -135,6 +135,7 @@ bool recordActivity(ZooScreen& s, const std::string& kind) {
             recolour(animal->object, maskcolor, rgb);
             animal->maskrgb = rgb;
             recolour(s.animalDialogVars.animalimage, maskcolor, rgb);
+            recolour(s.habitatAnimalSelected, maskcolor, rgb);
         }
         if (handOverToSlicing(s, endAnimalAction)) return false;
         core::resetAnimalFoodTimeValue(core::selectedFoodTimeValue);
@@ -160,13 +161,14 @@ bool recordActivity(ZooScreen& s, const std::string& kind) {
 
 // ---- Feed-all -----------------------------------------------------------------------
 
-// The animals feed-all feeds now: animals of the map, in list order, whose
-// feed time has come and whose row still exists.
+// The animals feed-all feeds now: animals shown on the map, in list order,
+// whose feed time has come and whose row still exists.
 std::vector<ZooItemPtr> hungryAnimals(const ZooScreen& s) {
     std::vector<ZooItemPtr> out;
     const long long now = platform::clock::now();
     for (const auto& item : s.zooAnimals) {
         if (!item || !item->dbid || content::getItemType(item->zooname) != content::animalCategory) continue;
+        if (!item->object || !item->object->isVisible) continue;
         if (item->lastfed && *item->lastfed > now) continue;
         if (core::GetZooItemByDBID(*item->dbid).empty()) continue;
         out.push_back(item);
@@ -282,28 +284,11 @@ void feedAllAnimalsFinished(const std::string& kind, bool) {
         backFromSlicing(*s, kind);
         return;
     }
-    ui::dialog::DialogOptions o;
-    o.text = kFeedAllText;
-    o.contentTopMargin = 35;
-    o.contentWidthMargin = 50;
-    o.textColor = {0, 0, 0, 255};
-    o.background = "dialog.png";
-    o.bgColor = {0, 0, 200, 255};
-    o.bgStrokeColor = {0, 0, 255, 255};
-    auto box = std::make_shared<std::weak_ptr<ui::dialog::DialogBox>>();
-    ui::dialog::DialogButtonSpec ok;
-    ok.default_ = ok.over = "button-ok.png";
-    ok.text = "";
-    ok.color = platform::Color{255, 255, 0, 255};
-    ok.onRelease = [box, kind](platform::TouchEvent&) {
-        auto open = box->lock();
-        auto* now = liveZooScreen();
-        if (!open || !now) return true;
-        ui::dialog::close(open);
+    showStandNotice(*s, "feedalldialog", kFeedAllText, [kind](ZooScreen& now) {
         ui::activityindicator::create();
         auto frames = std::make_shared<int>(0);
-        if (now->care.feedAllWait) platform::removeFrameListener(now->care.feedAllWait);
-        now->care.feedAllWait = platform::addFrameListener(
+        if (now.care.feedAllWait) platform::removeFrameListener(now.care.feedAllWait);
+        now.care.feedAllWait = platform::addFrameListener(
             [frames, kind](const platform::FrameEvent&) {
                 if (++*frames < kFeedAllWaitFrames) return;
                 auto* live = liveZooScreen();
@@ -312,16 +297,8 @@ void feedAllAnimalsFinished(const std::string& kind, bool) {
                 live->care.feedAllWait = 0;
                 runFeedAll(kind);
             },
-            now->rootGroup);
-        return true;
-    };
-    o.buttons.push_back(std::move(ok));
-    auto dialog = ui::dialog::create(std::move(o));
-    dialog->name = "feedalldialog";
-    s->rootGroup->insert(dialog);
-    dialog->x = 25;
-    dialog->y = 0;
-    *box = dialog;
+            now.rootGroup);
+    });
 }
 
 // ---- The clean game -----------------------------------------------------------------
@@ -580,18 +557,6 @@ void keepTheAnimal(ZooScreen& s) {
     core::setZooItemID(-1);
 }
 
-core::ButtonPtr sellDialogButton(const std::string& key, void (*answer)(ZooScreen&), double x, double y) {
-    auto button = core::newButton(core::getTranslationText(key), [answer](platform::TouchEvent&) {
-        if (auto* s = liveZooScreen()) answer(*s);
-        return true;
-    });
-    button->name = "sell" + key;
-    button->x = x;
-    button->y = y;
-    button->xScale = button->yScale = 0.75;
-    return button;
-}
-
 }  // namespace
 
 void showSellDialog() {
@@ -613,8 +578,8 @@ void showSellDialog() {
         text->setTextColor(0, 0, 0);
         text->x = 210;
         text->y = 125;
-        dlg->insert(sellDialogButton("yes", sellTheAnimal, 150, 200));
-        dlg->insert(sellDialogButton("no", keepTheAnimal, 275, 200));
+        dlg->insert(answerButton("sellyes", "yes", sellTheAnimal, 150, 200));
+        dlg->insert(answerButton("sellno", "no", keepTheAnimal, 275, 200));
         care.sellDialog = dlg;
     }
     care.sellCost = s->animalDialogVars.inventoryCost;

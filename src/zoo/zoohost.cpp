@@ -7,6 +7,7 @@
 #include "core/zooitems.h"
 #include "platform/db.h"
 #include "zoo/zoobuyhandlers.h"
+#include "zoo/itemmenus.h"
 #include "zoo/zoocage.h"
 #include "zoo/zooparts.h"
 
@@ -117,6 +118,8 @@ void ZooHost::customizeHabitat(long long dbid, const std::string& zooname, const
     close();
     rethemeHabitat(dbid, zooname, theme);
 }
+
+void ZooHost::cleanAllFinished(long long coins, long long points) { zoo::cleanAllFinished(coins, points); }
 
 void ZooHost::cleanup() { tearDownZooScreen(); }
 

@@ -50,6 +50,9 @@ public:
     void buyZeduVideOption(const ClubOption& record) override;
     void addAnimalFromNursery(long long dbid);
     void customizeHabitat(long long dbid, const std::string& zooname, const std::string& theme);
+    // The clean-all game's end: every dirty animal is cleaned, each paying
+    // `coins` and `points`. The game closes the host itself afterwards.
+    void cleanAllFinished(long long coins, long long points);
     // The zoo screen's teardown, for an overlay that switches scene itself.
     void cleanup() override;
     // Shows the zoo of currentZooOwner (set by the caller) through the reload scene.

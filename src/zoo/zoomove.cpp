@@ -420,6 +420,22 @@ void autoLocateItem(const ZooItemPtr& item) {
     showGridTiles(true);
 }
 
+void moveItemWhereItStands(const ZooItemPtr& item) {
+    auto* s = liveZooScreen();
+    if (!s || !item || !item->object) return;
+    core::setMoveOn(true);
+    core::setMoveID(item->dbid.value_or(0));
+    cancelTrackedTransitions();
+    s->movingItem = item;
+    item->object->alpha = 1;
+    detachItemTouches(*s, false);
+    const MoveGeometry g = geometryOf(*item);
+    releaseItemTiles(item->gridX, item->gridY, g.w, g.h, g.rotation);
+    showMapControls(*s, false);
+    setShown(s->optionsCloseButton, false);
+    showGridTiles(true);
+}
+
 bool getGridPositionFN(platform::TouchEvent& event) {
     auto* s = liveZooScreen();
     auto tile = s ? isoTileOf(event.target) : nullptr;

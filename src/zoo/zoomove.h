@@ -17,6 +17,11 @@ namespace zoo {
 // centre tile (its row keeps the place found for it until the drop).
 void autoLocateItem(const ZooItemPtr& item);
 
+// Puts an item of the map into move mode where it stands (an item menu's
+// Move): its tiles are freed, the map's items stop taking taps and the grid
+// is drawn until the drop.
+void moveItemWhereItStands(const ZooItemPtr& item);
+
 // A group of W by H footprint tiles at the world points of the footprint at
 // (col, row), rows outer, columns inner; cyan until coloured otherwise.
 platform::GroupPtr newFootprintHighlight(int col, int row, int W, int H);

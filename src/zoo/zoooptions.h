@@ -31,7 +31,8 @@ inline constexpr const char* kGiftPicker = "selectgiftmodule";
 inline constexpr const char* kDailyBonus = "bonusmain";
 }  // namespace overlay
 
-// Opens an overlay of that module in the host; false when none opened.
+// Opens an overlay of that module in the zoo screen's host, handing it
+// `params`; false when none opened (no screen, or no module of that name).
 bool openOverlay(const char* module, const platform::Json& params = {});
 // The nursery (its cage prepared first; back to cage 1 when none opened) and
 // the store menu (the per-species counts of the map brought up to date first).

@@ -6,12 +6,6 @@
 
 namespace zoo {
 
-void showHabitatDialog(const ZooItemPtr&) {}
-void showBuildingDialog(const ZooItemPtr&) {}
-void showItemDialog(const ZooItemPtr&) {}
-void recalibrateHabitatDialog() {}
-
-void refreshMenuCollectBar() {}
 
 void showOwnersGamebar() {
     auto* s = zooScreen();

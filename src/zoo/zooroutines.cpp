@@ -6,6 +6,7 @@
 #include "content/itemsinfo.h"
 #include "core/database.h"
 #include "core/gamestate.h"
+#include "core/translation.h"
 #include "core/levels.h"
 #include "core/zooitems.h"
 #include "platform/device.h"
@@ -136,6 +137,67 @@ void flyCoinToCorner(ZooScreen& s, platform::Point from, double ms) {
     p.y = 20;
     p.alpha = 0;
     platform::transitionTo(coin, p);
+}
+
+platform::TouchListener onControlTap(std::function<void(ZooScreen&)> act) {
+    return [act = std::move(act)](platform::TouchEvent& e) {
+        if (e.phase == platform::TouchPhase::Began) {
+            vibrateIfOn();
+            platform::setFocus(e.target, e.id);
+        } else if (e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled) {
+            platform::setFocus(nullptr, e.id);
+            auto* s = liveZooScreen();
+            if (s && e.phase == platform::TouchPhase::Ended && e.target &&
+                e.target->contentBounds().contains(e.x, e.y))
+                act(*s);
+        }
+        return true;
+    };
+}
+
+core::ButtonPtr answerButton(const std::string& name, const std::string& key, void (*answer)(ZooScreen&), double x,
+                             double y) {
+    auto button = core::newButton(core::getTranslationText(key), [answer](platform::TouchEvent&) {
+        if (auto* s = liveZooScreen()) answer(*s);
+        return true;
+    });
+    button->name = name;
+    button->x = x;
+    button->y = y;
+    button->xScale = button->yScale = 0.75;
+    return button;
+}
+
+void showStandNotice(ZooScreen& s, const std::string& name, const std::string& text,
+                     std::function<void(ZooScreen&)> onOk) {
+    ui::dialog::DialogOptions o;
+    o.text = text;
+    o.contentTopMargin = 35;
+    o.contentWidthMargin = 50;
+    o.textColor = {0, 0, 0, 255};
+    o.background = "dialog.png";
+    o.bgColor = {0, 0, 200, 255};
+    o.bgStrokeColor = {0, 0, 255, 255};
+    auto box = std::make_shared<std::weak_ptr<ui::dialog::DialogBox>>();
+    ui::dialog::DialogButtonSpec ok;
+    ok.default_ = ok.over = "button-ok.png";
+    ok.text = "";
+    ok.color = platform::Color{255, 255, 0, 255};
+    ok.onRelease = [box, onOk = std::move(onOk)](platform::TouchEvent&) {
+        auto open = box->lock();
+        auto* now = liveZooScreen();
+        if (!open || !now) return true;
+        ui::dialog::close(open);
+        onOk(*now);
+        return true;
+    };
+    o.buttons.push_back(std::move(ok));
+    auto dialog = ui::dialog::create(std::move(o));
+    dialog->name = name;
+    s.rootGroup->insert(dialog);
+    dialog->x = 25;
+    dialog->y = 0;
+    *box = dialog;
 }
 
 }  // namespace zoo

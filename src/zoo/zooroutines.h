@@ -5,9 +5,11 @@
 // swallower that dialogs put under themselves.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "core/button.h"
 #include "platform/display.h"
 
 namespace zoo {
@@ -49,6 +51,18 @@ bool tapEnded(const platform::TouchEvent& event, double limit);
 // The screen's flying coin appears at screen point `from` and flies to the
 // HUD bar's coins at (20, 20), fading out, in `ms` milliseconds.
 void flyCoinToCorner(ZooScreen& s, platform::Point from, double ms);
+// The listener of a dialog's or menu's control: vibrates as a touch begins
+// (when vibration is on) and runs `act` on the live screen when the touch
+// ends on the control. Every phase is taken.
+platform::TouchListener onControlTap(std::function<void(ZooScreen&)> act);
+// A standard button of a yes/no question (label of `key`, at 0.75), named
+// `name`, answering with `answer` on the live screen.
+core::ButtonPtr answerButton(const std::string& name, const std::string& key, void (*answer)(ZooScreen&), double x,
+                             double y);
+// A service stand's notice over the map: `text` on the blue dialog with one
+// OK button; OK closes it and runs `onOk` on the live screen.
+void showStandNotice(ZooScreen& s, const std::string& name, const std::string& text,
+                     std::function<void(ZooScreen&)> onOk);
 
 // The live zoo screen, or nullptr when there is none or it has been torn down.
 ZooScreen* liveZooScreen();

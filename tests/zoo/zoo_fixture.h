@@ -22,6 +22,7 @@
 #include "support/test_backend.h"
 #include "zoo/isogrid.h"
 #include "zoo/zoocage.h"
+#include "zoo/zooparts.h"
 
 namespace zootest {
 
@@ -88,6 +89,25 @@ protected:
     }
 
     zoo::ZooScreen& zs() { return *zoo::zooScreen(); }
+
+    // The owner's zoo built from its rows, every item taking taps.
+    void enterOwnersZoo() {
+        enterZoo();
+        for (auto& item : zs().zooAnimals)
+            if (item->object && !item->object->hasTouchListeners()) item->object->addTouchListener(zoo::zooItemTouch);
+    }
+
+    // The map object of row `id`.
+    zoo::ZooItemPtr itemWithId(long long id) {
+        for (auto& item : zs().zooAnimals)
+            if (item && item->dbid && *item->dbid == id) return item;
+        return nullptr;
+    }
+    // Row `id` of the zoo items (empty when it has gone).
+    static core::DataRow zooItemRow(long long id) {
+        auto rows = core::GetZooItemByDBID(id);
+        return rows.empty() ? core::DataRow{} : rows.front();
+    }
 
     // A sidewalk cross from tile 0 to `last`: row 4 across in two alternating
     // pieces, column 4 down.

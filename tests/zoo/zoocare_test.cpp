@@ -17,6 +17,7 @@
 #include "quests/zooquests.h"
 #include "ui/progressbar.h"
 #include "zoo/animaldialog.h"
+#include "zoo/itemmenus.h"
 #include "zoo/zoocage.h"
 #include "zoo/zoocare.h"
 #include "zoo/zooparts.h"
@@ -37,27 +38,11 @@ protected:
         core::loadSoundEffects();
         core::playerLevel = 25;
     }
+    static core::DataRow row(long long id) { return zooItemRow(id); }
+
     void TearDown() override {
         core::callToBackendHook = nullptr;
         ZooTest::TearDown();
-    }
-
-    // The owner's zoo built from its rows, every item taking taps.
-    void enterOwnersZoo() {
-        enterZoo();
-        for (auto& item : zs().zooAnimals)
-            if (item->object && !item->object->hasTouchListeners()) item->object->addTouchListener(zoo::zooItemTouch);
-    }
-
-    zoo::ZooItemPtr itemWithId(long long id) {
-        for (auto& item : zs().zooAnimals)
-            if (item && item->dbid && *item->dbid == id) return item;
-        return nullptr;
-    }
-
-    core::DataRow row(long long id) {
-        auto rows = core::GetZooItemByDBID(id);
-        return rows.empty() ? core::DataRow{} : rows.front();
     }
 
     // A tap on the animal on the map, as a player opens its dialog.
@@ -423,6 +408,30 @@ TEST_F(CareActivity, FeedingThroughTheFoodPanel) {
     expectLoopRunsOnce();
 }
 
+TEST_F(CareActivity, FeedingFromTheHabitatMenuRecoloursItsSlotAndClearsTheMark) {
+    core::updateZooItem(zebra, "lastfed", now - 1);
+    animal->lastfed = now - 1;
+    auto habitat = zs().zooAnimals.at(static_cast<std::size_t>(*animal->habitat));
+    core::setZooItemName(habitat->zooname);
+    core::setZooItemID(*habitat->dbid);
+    zoo::showHabitatDialog(habitat);
+    auto& slot = zs().habitatMenuVars.widgets->slots[0];
+    ASSERT_EQ(slot.animal, animal);
+    ASSERT_TRUE(slot.food->isVisible);
+    ASSERT_TRUE(driver.tapName("habitatAnimal1Button"));
+    ASSERT_TRUE(driver.tapName("button-food.png"));
+    core::selectedFoodItem = "chicken";
+    core::selectedFoodTimeValue = 28800;
+    core::updateZooItemRGBValue(zebra, "200,255,255,255");
+    stand.food("feed", true);
+    auto picture = std::dynamic_pointer_cast<content::zooanimal::ZooAnimal>(slot.image);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture, std::dynamic_pointer_cast<content::zooanimal::ZooAnimal>(zs().habitatAnimalSelected));
+    ASSERT_TRUE(picture->hasSprite());
+    EXPECT_EQ(picture->child(0)->fill, (platform::Color{200, 255, 255, 255}));
+    EXPECT_FALSE(slot.food->isVisible) << "the menu beneath follows the feeding";
+}
+
 class FeedAll : public ZooCare {
 protected:
     // Three hungry zebras (one of them already tinted dark red) and a fed one.
@@ -508,6 +517,15 @@ TEST_F(FeedAll, FeedsNoneWhenTheCoinsDoNotCoverEveryHungryAnimal) {
     EXPECT_EQ(core::getZooAwardStatus("feeding"), 0);
     EXPECT_EQ(asInt(row(zebras[0]), "lastfed"), fed);
     expectLoopRunsOnce();
+}
+
+TEST_F(FeedAll, AnAnimalNoLongerOnTheMapIsNeitherFedNorCharged) {
+    core::playerCoins = 300;
+    const long long fed = asInt(row(zebras[2]), "lastfed");
+    itemWithId(zebras[2])->object->isVisible = false;  // stored in this visit: its row stays
+    feedAllThroughThePanel();
+    EXPECT_EQ(core::playerCoins, 300 - 150);
+    EXPECT_EQ(asInt(row(zebras[2]), "lastfed"), fed);
 }
 
 TEST_F(FeedAll, ThroughTheSlicingGameTheJobShowsTheMapAgain) {

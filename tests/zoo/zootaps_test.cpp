@@ -131,6 +131,8 @@ TEST_F(ZooTaps, AnItemTapMustEndWithin20PointsOutsideMoveMode) {
             EXPECT_EQ(core::currentZooName, "desert");
             ASSERT_EQ(core::animalInfo.size(), 1u);
             EXPECT_EQ(asInt(core::animalInfo.front(), "id"), desert);
+            // The habitat menu the tap opened goes, so that the next tap reaches the map.
+            ASSERT_TRUE(driver.tapName("habitatMenuClose"));
         } else {
             EXPECT_FALSE(zs().careAnimal);
             EXPECT_EQ(core::currentZooID, 0);

@@ -1,0 +1,181 @@
+// The building menu and the three service stands: clean all, feed all and
+// collect all act on the whole zoo at once.
+#include "content/cataloguelookups.h"
+#include "core/dailycounters.h"
+#include "core/gamestate.h"
+#include "core/sound.h"
+#include "core/translation.h"
+#include "core/zooitems.h"
+#include "platform/clock.h"
+#include "quests/questengine.h"
+#include "ui/activityindicator.h"
+#include "ui/gamebar.h"
+#include "ui/overlay.h"
+#include "zoo/itemmenus.h"
+#include "zoo/zoocare.h"
+#include "zoo/zoooptions.h"
+#include "zoo/zooparts.h"
+#include "zoo/zooroutines.h"
+
+namespace zoo {
+
+namespace {
+
+constexpr MenuMember kMenu = &ZooScreen::buildingMenuVars;
+
+constexpr double kBackgroundXScale = 0.65, kBackgroundYScale = 0.9;
+constexpr double kScale = 0.85;
+constexpr double kTopRowY = -62, kBottomRowY = 25, kColumnDx = 85;
+// With a stand's action the collect group steps left to make room beside it.
+constexpr double kStandX = 60, kCollectBesideStandX = -60;
+constexpr int kCollectAllWaitFrames = 7;
+const char* const kCollectAllText =
+    "Good job, all of your zoo items will be collected from...this will take up to 30 seconds :)";
+
+void setShown(const platform::ObjectPtr& object, bool shown) {
+    if (object) object->isVisible = shown;
+}
+
+bool earnsIncome(const std::string& type) {
+    return type == content::habitatCategory || type == content::multihabitatCategory ||
+           type == content::buildingCategory;
+}
+
+void cleanAll(ZooScreen& s, MenuVars& menu) {
+    closeMenu(s, menu);
+    openOverlay(menuOverlay::kCleanAll);
+}
+
+void feedAll(ZooScreen& s, MenuVars& menu) {
+    closeMenu(s, menu);
+    openFoodPanel(true);
+}
+
+void buildBuildingMenu(ZooScreen& s) {
+    auto& w = buildMenuFrame(s, kMenu, MapDialog::BuildingMenu, kBackgroundXScale, kBackgroundYScale);
+    auto* g = s.buildingMenuVars.top.get();
+    w.inventoryGroup = menuControlGroup(g, "buildingInventoryButton", "zooinventory.png", kScale,
+                                        core::getTranslationText("storage"), -kColumnDx, kTopRowY,
+                                        menuControl(kMenu, [](ZooScreen&, MenuVars& m) { storeItemFromMenu(m); }));
+    w.moveGroup = menuControlGroup(g, "buildingMoveButton", "button-move.png", kScale, "Move", 0, kTopRowY,
+                                   menuControl(kMenu, [](ZooScreen&, MenuVars& m) { startMoveFromMenu(m); }));
+    w.rotateGroup = menuControlGroup(g, "buildingRotateButton", "button-rotate.png", kScale, "Rotate", kColumnDx,
+                                     kTopRowY,
+                                     menuControl(kMenu, [](ZooScreen&, MenuVars& m) { rotateItemInPlace(m); }));
+    buildCollectGroup(s.buildingMenuVars, kMenu, "Collect Coins", 0, kBottomRowY);
+    w.cleanAllGroup = menuControlGroup(g, "buildingCleanAllButton", "button-clean.png", kScale,
+                                       core::getTranslationText("dialogcleanall"), kStandX, kBottomRowY,
+                                       menuControl(kMenu, cleanAll));
+    w.feedAllGroup = menuControlGroup(g, "buildingFeedAllButton", "button-food.png", kScale,
+                                      core::getTranslationText("dialogfeedall"), kStandX, kBottomRowY,
+                                      menuControl(kMenu, feedAll));
+    w.collectAllGroup =
+        menuControlGroup(g, "buildingCollectAllButton", "collectallstand-store.png", kScale,
+                         core::getTranslationText("dialogcollectall"), kStandX, kBottomRowY,
+                         menuControl(kMenu, [](ZooScreen&, MenuVars&) { collectAllItems(); }));
+}
+
+// ---- Collect all ---------------------------------------------------------------------
+
+// Every income of the zoo that is due now, paid at once.
+void collectEverythingDue(ZooScreen& s) {
+    auto& menu = s.buildingMenuVars;
+    if (menu.widgets) menu.widgets->collectAllPending = false;
+    if (s.screenGroup) s.screenGroup->dialogClosed(MapDialog::BuildingMenu);
+    const long long now = platform::clock::now();
+    long long total = 0;
+    platform::Point from{};
+    for (const auto& item : s.zooAnimals) {
+        if (!item || !earnsIncome(content::getItemType(item->zooname))) continue;
+        if (!item->lastcollected || *item->lastcollected > now || !isLiveItem(*item)) continue;
+        total += content::getTycoonPayout(item->zooname);
+        const long long next = now + content::getTycoonCollectDuration(item->zooname);
+        core::updateZooItemLastCollected(*item->dbid, next);
+        item->lastcollected = next;
+        quests::processQuestLogic("collect*" + item->zooname);
+        dropCollectTab(*item);
+        from = item->object->localToContent(0, 0);
+    }
+    if (total > 0) {
+        core::addCoins(total);
+        core::playSound(core::coinSound);
+        flyCoinToCorner(s, from, 4000);
+        ui::gamebar::setCoins(core::playerCoins);
+        ui::gamebar::setLevelPoints(core::playerPoints);
+        showNextQuestReward();
+        checkNewLevel();
+    }
+    closeMenu(s, menu);
+    ui::activityindicator::close();
+}
+
+}  // namespace
+
+void collectAllItems() {
+    auto* s = liveZooScreen();
+    if (!s || !s->buildingMenuVars.widgets) return;
+    auto& w = *s->buildingMenuVars.widgets;
+    // One collection at a time: a second tap while one is under way does nothing.
+    if (w.collectAllPending) return;
+    w.collectAllPending = true;
+
+    showStandNotice(*s, "collectalldialog", kCollectAllText, [](ZooScreen& now) {
+        ui::waitFrames(now.rootGroup, kCollectAllWaitFrames, [] {
+            if (auto* live = liveZooScreen()) collectEverythingDue(*live);
+        }, true);
+    });
+}
+
+void cleanAllFinished(long long coins, long long points) {
+    auto* s = liveZooScreen();
+    if (!s) return;
+    const long long now = platform::clock::now();
+    if (core::tutorialOn == 0) {
+        for (const auto& item : s->zooAnimals) {
+            if (!item || content::getItemType(item->zooname) != content::animalCategory) continue;
+            if (item->lastclean.value_or(0) >= now || !isLiveItem(*item)) continue;
+            core::addCoins(coins);
+            core::addPoints(points);
+            if (item->cleanTab) {
+                item->cleanTab->isVisible = false;
+                item->cleanTab->removeAllTouchListeners();
+                item->cleanTab->removeSelf();
+                item->cleanTab.reset();
+            }
+            item->cleanVisible = 0;
+            core::setZooItemName(item->zooname);
+            core::setZooItemID(*item->dbid);
+            core::setAnimalInfo(core::GetZooItemByDBID(core::currentZooID));
+            core::resetAnimalCleanTimeValue();
+            if (!core::animalInfo.empty() && platform::db::has(core::animalInfo.front(), "lastclean"))
+                item->lastclean = platform::db::asInt(core::animalInfo.front(), "lastclean");
+            quests::processQuestLogic("clean*" + item->zooname);
+        }
+    }
+    checkNewLevel();
+    ui::gamebar::setCoins(core::playerCoins);
+    ui::gamebar::setLevelPoints(core::playerPoints);
+    showNextQuestReward();
+}
+
+void showBuildingDialog(const ZooItemPtr& building) {
+    auto* s = liveZooScreen();
+    if (!s || !s->rootGroup || !building) return;
+    setShown(s->backButton, false);
+    if (!s->buildingMenuVars.top) buildBuildingMenu(*s);
+    auto& menu = s->buildingMenuVars;
+    auto& w = *menu.widgets;
+    w.item = building;
+    showMenu(*s, menu);
+    bindCollect(*s, menu);
+
+    const std::string& name = building->zooname;
+    setShown(w.cleanAllGroup, name == kCleanAllStand);
+    setShown(w.feedAllGroup, name == kFeedAllStand);
+    setShown(w.collectAllGroup, name == kCollectAllStand);
+    const bool stand = name == kCleanAllStand || name == kFeedAllStand || name == kCollectAllStand;
+    w.releaseGroup->x = stand ? kCollectBesideStandX : w.releaseX;
+    setShown(w.inventoryGroup, !content::isItemAwardPrize(name));
+}
+
+}  // namespace zoo

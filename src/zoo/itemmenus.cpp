@@ -1,0 +1,360 @@
+#include "zoo/itemmenus.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/cataloguelookups.h"
+#include "content/mediamodule.h"
+#include "core/dailycounters.h"
+#include "core/gamestate.h"
+#include "core/sound.h"
+#include "core/texthelpers.h"
+#include "core/translation.h"
+#include "core/zooitems.h"
+#include "platform/alerts.h"
+#include "platform/clock.h"
+#include "platform/runtime.h"
+#include "quests/questengine.h"
+#include "ui/gamebar.h"
+#include "zoo/isogrid.h"
+#include "zoo/maptabs.h"
+#include "zoo/zoomove.h"
+#include "zoo/zooparts.h"
+#include "zoo/zooroutines.h"
+
+namespace zoo {
+
+namespace {
+
+namespace bar = ui::progressbar;
+
+constexpr double kMenuX = 240, kMenuY = 160;
+constexpr double kCloseInset = 20, kCloseTop = 32;
+constexpr double kLabelGap = 12;
+constexpr int kLabelSize = 16;
+constexpr double kLockScale = 0.75;
+constexpr double kBarGap = 30;
+
+// The decoration menu: a small panel with the store picture above its three controls.
+constexpr double kItemMenuXScale = 0.65, kItemMenuYScale = 0.9;
+constexpr double kItemPictureY = -45, kItemPictureScale = 0.6;
+constexpr double kItemControlsY = 45, kItemControlsDx = 85;
+
+void setShown(const platform::ObjectPtr& object, bool shown) {
+    if (object) object->isVisible = shown;
+}
+
+bool earnsIncome(const std::string& zooname) {
+    const std::string type = content::getItemType(zooname);
+    return type == content::buildingCategory || type == content::habitatCategory ||
+           type == content::multihabitatCategory;
+}
+
+MenuVars* openMenuWithCollect(ZooScreen& s) {
+    if (!s.screenGroup) return nullptr;
+    if (s.screenGroup->isDialogOpen(MapDialog::BuildingMenu)) return &s.buildingMenuVars;
+    if (s.screenGroup->isDialogOpen(MapDialog::HabitatMenu)) return &s.habitatMenuVars;
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- Building blocks ------------------------------------------------------------------
+
+platform::TouchListener menuControl(MenuMember member, MenuAction act) {
+    return onControlTap([member, act = std::move(act)](ZooScreen& s) { act(s, s.*member); });
+}
+
+MenuWidgets& buildMenuFrame(ZooScreen& s, MenuMember member, MapDialog dialog, double xScale, double yScale) {
+    MenuVars& menu = s.*member;
+    menu.widgets = std::make_shared<MenuWidgets>();
+    auto& w = *menu.widgets;
+    w.dialog = dialog;
+    auto group = platform::Group::create(s.rootGroup.get());
+    group->name = menu.cleanup;
+    group->isVisible = false;
+    group->x = kMenuX;
+    group->y = kMenuY;
+    group->addTouchListener(swallowTouch);
+    menu.top = group;
+
+    auto background = platform::newImage(group.get(), "dialog.png");
+    background->x = 0;
+    background->y = 0;
+    background->xScale = xScale;
+    background->yScale = yScale;
+    background->addTouchListener(swallowTouch);
+    w.background = background;
+
+    const auto bounds = background->localBounds();
+    auto close = platform::newImage(group.get(), "close.png");
+    close->name = menu.cleanup + "Close";
+    close->x = bounds.xMax * xScale - kCloseInset;
+    // Kept on the screen when the panel is taller than it.
+    close->y = std::max(bounds.yMin * yScale + kCloseInset, kCloseTop - kMenuY);
+    close->addTouchListener(menuControl(member, [](ZooScreen& now, MenuVars& m) { closeMenu(now, m); }));
+    w.closeButton = close;
+    return w;
+}
+
+platform::GroupPtr menuControlGroup(platform::Group* parent, const std::string& name, const std::string& picture,
+                                    double scale, const std::string& label, double x, double y,
+                                    platform::TouchListener onTouch, platform::ObjectPtr* button) {
+    auto group = platform::Group::create(parent);
+    group->name = name + "Group";
+    auto image = platform::newImage(group.get(), picture);
+    image->name = name;
+    image->x = x;
+    image->y = y;
+    image->xScale = image->yScale = scale;
+    image->addTouchListener(std::move(onTouch));
+    auto title = platform::newText(group.get(), label, 0, 0, platform::kSystemFontBold, kLabelSize);
+    title->name = name + "Title";
+    title->setTextColor(0, 0, 0);
+    title->x = x;
+    title->y = y + image->height() * scale / 2 + kLabelGap;
+    if (button) *button = image;
+    return group;
+}
+
+void buildCollectGroup(MenuVars& menu, MenuMember member, const std::string& label, double x, double y) {
+    auto& w = *menu.widgets;
+    constexpr double kCollectScale = 0.85;
+    w.releaseGroup = menuControlGroup(menu.top.get(), "releaseButton", "button-earncoins.png", kCollectScale, label, x,
+                                      y, menuControl(member, [](ZooScreen&, MenuVars& m) { menuCollectTouch(m); }),
+                                      &w.releaseButton);
+    w.releaseX = x;
+    auto lock = platform::newImage(w.releaseGroup.get(), "gold-lock.png");
+    lock->name = "lockedRelease";
+    lock->x = x;
+    lock->y = y;
+    lock->xScale = lock->yScale = kLockScale;
+    menu.lockedRelease = lock;
+
+    bar::ProgressBarOptions o;
+    o.timerOn = true;
+    o.fillColor = {0, 255, 0, 255};
+    o.bgColor = {255, 0, 0, 255};
+    o.timerTextColor = {0, 0, 0, 255};
+    w.collectBar = bar::create(o);
+    w.collectBar->name = "collectBar";
+    w.releaseGroup->insert(w.collectBar);
+    w.collectBar->x = x;
+    w.collectBar->y = y + w.releaseButton->height() * kCollectScale / 2 + kBarGap;
+}
+
+void showMenu(ZooScreen& s, MenuVars& menu) {
+    setShown(s.backButton, false);
+    menu.top->toFront();
+    menu.top->isVisible = true;
+    if (s.screenGroup && menu.widgets) s.screenGroup->dialogOpened(menu.widgets->dialog);
+}
+
+void closeMenu(ZooScreen& s, MenuVars& menu) {
+    setShown(menu.top, false);
+    if (s.screenGroup && menu.widgets) s.screenGroup->dialogClosed(menu.widgets->dialog);
+    backButtonForViewer(s);
+}
+
+void setCollectLock(MenuVars& menu, bool locked) {
+    menu.collectLocked = locked;
+    setShown(menu.lockedRelease, locked);
+}
+
+void bindCollect(ZooScreen& s, MenuVars& menu) {
+    auto& w = *menu.widgets;
+    setShown(w.releaseGroup, true);
+    if (w.collectBar) bar::setTimerText(w.collectBar, "");
+    s.collectSpan = content::getTycoonCollectDuration(w.item->zooname);
+    const auto& due = w.item->lastcollected;
+    // An item that never recorded a collection time has nothing due.
+    setCollectLock(menu, !due || *due > platform::clock::now());
+}
+
+void dropCollectTab(ZooItem& item) {
+    if (item.collectTab) {
+        item.collectTab->isVisible = false;
+        item.collectTab->removeAllTouchListeners();
+        item.collectTab->removeSelf();
+    }
+    item.collectTab.reset();
+    item.collectVisible = 0;
+}
+
+bool isLiveItem(const ZooItem& item) {
+    return item.object && item.object->isVisible && item.dbid && !core::GetZooItemByDBID(*item.dbid).empty();
+}
+
+// ---- Shared actions ------------------------------------------------------------------
+
+void startMoveFromMenu(MenuVars& menu) {
+    auto* s = liveZooScreen();
+    if (!s || !menu.widgets || !menu.widgets->item) return;
+    auto item = menu.widgets->item;
+    closeMenu(*s, menu);
+    moveItemWhereItStands(item);
+    if (menu.widgets->dialog == MapDialog::HabitatMenu && s->worldGroup) depthSort::zooitems(s->worldGroup);
+}
+
+void rotateItemInPlace(MenuVars& menu) {
+    auto* s = liveZooScreen();
+    if (!s || !menu.widgets || !menu.widgets->item || !menu.widgets->item->object) return;
+    auto& item = *menu.widgets->item;
+    closeMenu(*s, menu);
+    auto [w, h] = content::getItemTileDimensions(item.zooname);
+    const double rotation = isMirrored(item.xScale()) ? -1 : 1;
+    releaseItemTiles(item.gridX, item.gridY, w, h, rotation);
+    const double turned = -rotation;
+    const Footprint fp = footprintOf(w, h, turned);
+    if (item.gridX + fp.W - 1 > core::zooMaxX || item.gridY + fp.H - 1 > core::zooMaxY ||
+        isFootprintTaken(item.gridX, item.gridY, fp.W, fp.H)) {
+        markItemTiles(item.gridX, item.gridY, w, h, rotation);
+        platform::showAlert(core::getTranslationText("wildnest"), core::getTranslationText("couldnotrotate"), {"OK"});
+        return;
+    }
+    item.object->xScale = turned;
+    if (item.dbid) core::updateZooItemRotation(*item.dbid, static_cast<int>(turned));
+    if (item.collectTab && earnsIncome(item.zooname)) item.collectTab->xScale = turned;
+    markItemTiles(item.gridX, item.gridY, w, h, turned);
+    const platform::Point p = getItemPosition(item.gridX, item.gridY, w, h, turned);
+    item.object->x = p.x;
+    item.object->y = p.y;
+    reallocatePeopleWalkingAround();
+}
+
+void menuCollectTouch(MenuVars& menu) {
+    auto* s = liveZooScreen();
+    if (!s || !menu.widgets || !menu.widgets->item || menu.collectLocked) return;
+    auto item = menu.widgets->item;
+    setCollectLock(menu, true);
+    core::playSound(core::coinSound);
+    if (const auto& button = menu.widgets->releaseButton) {
+        const platform::Point at = button->localToContent(0, 0);
+        flyCoinToCorner(*s, at, 4000);
+    }
+    core::addCoins(content::getTycoonPayout(item->zooname));
+    ui::gamebar::setCoins(core::playerCoins);
+    const long long next = platform::clock::now() + content::getTycoonCollectDuration(item->zooname);
+    if (item->dbid) core::updateZooItemLastCollected(*item->dbid, next);
+    item->lastcollected = next;
+    quests::processQuestLogic("collect*" + item->zooname);
+    showNextQuestReward();
+    dropCollectTab(*item);
+}
+
+void storeItemFromMenu(MenuVars& menu) {
+    auto* s = liveZooScreen();
+    if (!s || !menu.widgets || !menu.widgets->item) return;
+    auto& item = *menu.widgets->item;
+    if (item.dbid) core::updateZooItemStatus(*item.dbid, -1);
+    core::setZooItemID(-1);
+    closeMenu(*s, menu);
+    auto [w, h] = content::getItemTileDimensions(item.zooname);
+    releaseItemTiles(item.gridX, item.gridY, w, h, item.xScale());
+    setShown(item.object, false);
+    reallocatePeopleWalkingAround();
+}
+
+// ---- The collect bar, from the main loop ---------------------------------------------
+
+void refreshMenuCollectBar() {
+    auto* s = liveZooScreen();
+    MenuVars* menu = s ? openMenuWithCollect(*s) : nullptr;
+    if (!menu || !menu->widgets || !menu->widgets->item || !menu->widgets->collectBar) return;
+    auto& item = *menu->widgets->item;
+    if (!item.lastcollected) return;
+    const auto& collectBar = menu->widgets->collectBar;
+    const long long span = s->collectSpan > 0 ? s->collectSpan : 1;
+    const long long left = *item.lastcollected - platform::clock::now();
+    if (left < 0) {
+        setCollectLock(*menu, false);
+        if (s->showBarFrame == 0) {
+            bar::setPercentage(collectBar, 100);
+            bar::setText(collectBar, core::getTranslationText("dialogpercentready", 100LL));
+            bar::setTimerText(collectBar, core::getTranslationText("ready"));
+        }
+    } else if (left == 0) {
+        bar::setTimerText(collectBar, core::getTranslationText("ready"));
+        bar::setPercentage(collectBar, 100);
+        if (!item.collectVisible && item.object) {
+            item.collectVisible = 1;
+            auto tab = platform::newImage(item.object.get(), "tab-collect.png");
+            tab->name = "tab-collect.png";
+            tab->x = -0.5 * item.object->width();
+            tab->y = -item.object->height();
+            tab->addTouchListener(collectTabTouch);
+            item.collectTab = tab;
+        }
+    } else {
+        const double share = 100.0 - 100.0 * static_cast<double>(left) / static_cast<double>(span);
+        bar::setTimerText(collectBar, core::getTranslationText("coinsintime", core::formatTime(left)));
+        if (s->showBarFrame == 0) {
+            bar::setPercentage(collectBar, share);
+            bar::setText(collectBar, core::getTranslationText(
+                                         "dialogpercentready", static_cast<long long>(std::floor(share))));
+        }
+    }
+    if (++s->showBarFrame > span / 100) s->showBarFrame = 0;
+}
+
+// ---- The decoration menu -----------------------------------------------------------
+
+namespace {
+
+void buildItemMenu(ZooScreen& s) {
+    constexpr MenuMember member = &ZooScreen::itemMenuVars;
+    auto& w = buildMenuFrame(s, member, MapDialog::ItemMenu, kItemMenuXScale, kItemMenuYScale);
+    auto* g = s.itemMenuVars.top.get();
+    w.inventoryGroup = menuControlGroup(g, "itemInventoryButton", "zooinventory.png", 1,
+                                        core::getTranslationText("storage"), -kItemControlsDx, kItemControlsY,
+                                        menuControl(member, [](ZooScreen&, MenuVars& m) { storeItemFromMenu(m); }));
+    w.moveGroup = menuControlGroup(g, "itemMoveButton", "button-move.png", 1, core::getTranslationText("dialogmove"),
+                                   0, kItemControlsY,
+                                   menuControl(member, [](ZooScreen&, MenuVars& m) { startMoveFromMenu(m); }));
+    w.rotateGroup =
+        menuControlGroup(g, "itemRotateButton", "button-rotate.png", 1, core::getTranslationText("dialogrotate"),
+                         kItemControlsDx, kItemControlsY,
+                         menuControl(member, [](ZooScreen&, MenuVars& m) { rotateItemInPlace(m); }));
+}
+
+// The store picture of the item, or the default picture, at the top of the menu.
+void showItemPicture(ZooScreen& s, const std::string& picture, bool found, std::optional<platform::BaseDir> dir) {
+    auto& w = *s.itemMenuVars.widgets;
+    auto* g = s.itemMenuVars.top.get();
+    std::shared_ptr<platform::Image> image;
+    if (found && dir) image = platform::newImage(g, picture, 0, 0, *dir);
+    if (!image || !image->loaded()) {
+        if (image) image->removeSelf();
+        image = platform::newImage(g, "defaultitem.png");
+    }
+    image->name = "itemImage";
+    image->x = 0;
+    image->y = kItemPictureY;
+    image->xScale = image->yScale = kItemPictureScale;
+    w.itemImage = image;
+}
+
+}  // namespace
+
+void showItemDialog(const ZooItemPtr& decoration) {
+    auto* s = liveZooScreen();
+    if (!s || !s->rootGroup || !decoration) return;
+    setShown(s->backButton, false);
+    if (!s->itemMenuVars.top) buildItemMenu(*s);
+    auto& w = *s->itemMenuVars.widgets;
+    if (w.itemImage) w.itemImage->removeSelf();
+    w.itemImage.reset();
+    // Only the answer for this opening puts its picture in.
+    const int request = ++w.pictureRequest;
+    const std::string picture = core::currentZooName + "-store.png";
+    content::mediamodule::downloadFile(picture, [request, picture](bool found, std::optional<platform::BaseDir> dir) {
+        auto* now = liveZooScreen();
+        if (!now || !now->itemMenuVars.widgets || now->itemMenuVars.widgets->pictureRequest != request) return;
+        showItemPicture(*now, picture, found, dir);
+    });
+    w.item = decoration;
+    showMenu(*s, s->itemMenuVars);
+    setShown(w.inventoryGroup, !content::isItemAwardPrize(decoration->zooname));
+}
+
+}  // namespace zoo

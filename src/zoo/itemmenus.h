@@ -1,0 +1,128 @@
+// The menus of the items on the zoo map: the habitat menu (its animals with
+// their due care, Move, Remove, Collect Coins, Rotate, Customize and go), the
+// decoration menu (the store picture, Storage, Move, Rotate) and the building
+// menu (Storage, Move, Rotate, Collect Coins and the service stands' clean
+// all, feed all and collect all). Each is built at its first opening in a
+// visit, hidden between uses and bound to the tapped item at every opening.
+// showHabitatDialog, showItemDialog, showBuildingDialog,
+// recalibrateHabitatDialog and refreshMenuCollectBar are declared with the
+// screen's other parts (zooparts.h).
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/display.h"
+#include "ui/progressbar.h"
+#include "zoo/zoocage.h"
+#include "zoo/zoohost.h"
+
+namespace zoo {
+
+// Module names of the screens the menus open over the map.
+namespace menuOverlay {
+inline constexpr const char* kAquarium = "aquarium";
+inline constexpr const char* kHabitatScreen = "habitatscene";
+inline constexpr const char* kStudio = "inkpatch";
+inline constexpr const char* kThemeChooser = "customizehabitat";
+inline constexpr const char* kCleanAll = "cleanallanimals";
+}  // namespace menuOverlay
+
+// Names of the three service stands.
+inline constexpr const char* kCleanAllStand = "cleanallstand";
+inline constexpr const char* kFeedAllStand = "feedallstand";
+inline constexpr const char* kCollectAllStand = "collectallstand";
+
+// The habitat menu's slots.
+inline constexpr int kHabitatMenuSlots = 8;
+
+// One animal slot of the habitat menu: its button, picture, nickname and the
+// three care marks; `animal` is the animal it shows (none while hidden).
+struct MenuSlot {
+    platform::GroupPtr group;
+    platform::ObjectPtr button, image, title, food, clean, show;
+    ZooItemPtr animal;
+};
+
+// The controls of one item menu. Each control group holds its button and
+// label; `item` is the object the controls act on, bound at every opening.
+struct MenuWidgets {
+    MapDialog dialog = MapDialog::ItemMenu;  // the flag it sets while open
+    platform::ObjectPtr background, closeButton;
+    platform::GroupPtr moveGroup, removeGroup, releaseGroup, rotateGroup, customizeGroup, inventoryGroup;
+    platform::GroupPtr cleanAllGroup, feedAllGroup, collectAllGroup;
+    platform::ObjectPtr enterButton;
+    platform::ObjectPtr releaseButton;
+    ui::progressbar::ProgressBarPtr collectBar;
+    double releaseX = 0;  // the collect group's ordinary place
+    // Decoration menu: the store picture, and the opening its answer belongs to.
+    platform::ObjectPtr itemImage;
+    int pictureRequest = 0;
+    // Habitat menu: the slots, the removal question and the habitat it is about.
+    platform::GroupPtr animalGroup;
+    std::array<MenuSlot, kHabitatMenuSlots> slots;
+    platform::GroupPtr removeDialog;
+    ZooItemPtr removing;
+    // Building menu: a collect all between its first tap and its payout.
+    bool collectAllPending = false;
+    ZooItemPtr item;
+};
+
+// The shared actions of the menus, on the item bound to the menu's controls.
+// Move: the item floats in move mode over the grid (the habitat menu re-sorts
+// the map's depth first).
+void startMoveFromMenu(MenuVars& menu);
+// Rotate: the item is mirrored in place when its turned footprint fits in
+// the zoo on free tiles; otherwise an alert says it could not be rotated.
+void rotateItemInPlace(MenuVars& menu);
+// Collect Coins: pays the item's income once per due time, behind the menu's lock.
+void menuCollectTouch(MenuVars& menu);
+// Storage (decoration and building menus): the item goes into storage.
+void storeItemFromMenu(MenuVars& menu);
+
+// The habitat menu's removal question, for the habitat bound to the menu.
+void confirmHabitatRemoval();
+
+// The clean-all game's end: every dirty animal on the map is cleaned and
+// pays `coins` and `points`.
+void cleanAllFinished(long long coins, long long points);
+// The collect-all stand: a dialog, then every due income of the zoo at once.
+void collectAllItems();
+
+// ---- Building blocks the three menus share ------------------------------------------
+
+// An item menu of the screen, by its member.
+using MenuMember = MenuVars ZooScreen::*;
+using MenuAction = std::function<void(ZooScreen& s, MenuVars& menu)>;
+
+// A control's listener: vibrates as a touch begins (when vibration is on) and
+// runs `act` on the live screen's menu when the touch ends on the control.
+// Every phase is taken.
+platform::TouchListener menuControl(MenuMember member, MenuAction act);
+// The menu's group, hidden, in the root group at the screen's centre and
+// taking every touch on it: the dialog picture at that scale and the close button.
+MenuWidgets& buildMenuFrame(ZooScreen& s, MenuMember member, MapDialog dialog, double xScale, double yScale);
+// A control: its button picture at (x, y) at `scale` with its black bold
+// label under it, in a group of its own (named after `name`).
+platform::GroupPtr menuControlGroup(platform::Group* parent, const std::string& name, const std::string& picture,
+                                    double scale, const std::string& label, double x, double y,
+                                    platform::TouchListener onTouch, platform::ObjectPtr* button = nullptr);
+// Collect Coins: the button, its label, the lock over it and the bar under it.
+void buildCollectGroup(MenuVars& menu, MenuMember member, const std::string& label, double x, double y);
+
+// Opening and closing: the back button hidden, the menu in front with its flag
+// set; closed, the flag cleared and the back button as the viewer has it.
+void showMenu(ZooScreen& s, MenuVars& menu);
+void closeMenu(ZooScreen& s, MenuVars& menu);
+// The collect control bound to the menu's item: its span, an empty timer and
+// the lock, open only when the item's income is due.
+void bindCollect(ZooScreen& s, MenuVars& menu);
+void setCollectLock(MenuVars& menu, bool locked);
+// The item's collect tab goes (income collected).
+void dropCollectTab(ZooItem& item);
+// The item is on the map and its row still exists.
+bool isLiveItem(const ZooItem& item);
+
+}  // namespace zoo

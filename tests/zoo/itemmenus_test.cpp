@@ -1,0 +1,589 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "content/cataloguelookups.h"
+#include "core/dailycounters.h"
+#include "core/gamestate.h"
+#include "core/texthelpers.h"
+#include "core/translation.h"
+#include "core/zooawards.h"
+#include "core/zooitems.h"
+#include "platform/alerts.h"
+#include "platform/clock.h"
+#include "quests/questengine.h"
+#include "quests/zooquests.h"
+#include "ui/overlay.h"
+#include "ui/progressbar.h"
+#include "zoo/itemmenus.h"
+#include "zoo/zoocage.h"
+#include "zoo/zooparts.h"
+#include "zoo/zootaps.h"
+#include "zoo/zoowalkers.h"
+#include "zoo_fixture.h"
+
+namespace {
+
+using platform::db::asInt;
+using zoo::MapDialog;
+
+class ItemMenus : public zootest::ZooTest {
+protected:
+    void SetUp() override {
+        ZooTest::SetUp();
+        core::loadZooAwards();
+        core::loadSoundEffects();
+        core::playerLevel = 25;
+        core::updatePlayerZooDimensionsDB(20, 20);
+    }
+    static core::DataRow row(long long id) { return zooItemRow(id); }
+
+    void TearDown() override {
+        core::callToBackendHook = nullptr;
+        quests::zooquests = savedQuests;
+        ZooTest::TearDown();
+    }
+
+    // The item's menu, opened as the map's tap dispatcher opens it (items of
+    // the map may stand in front of each other for a real tap).
+    void openMenuOf(const zoo::ZooItemPtr& item) {
+        ASSERT_TRUE(item && item->dbid);
+        core::setZooItemName(item->zooname);
+        core::setZooItemID(*item->dbid);
+        zs().careAnimal = item;
+        core::setAnimalInfo(core::GetZooItemByDBID(*item->dbid));
+        switch (*zoo::itemTapFor(item->zooname)) {
+            case zoo::ItemTap::HabitatMenu: zoo::showHabitatDialog(item); break;
+            case zoo::ItemTap::BuildingMenu: zoo::showBuildingDialog(item); break;
+            case zoo::ItemTap::DecorationMenu: zoo::showItemDialog(item); break;
+            default: FAIL() << "not a menu item";
+        }
+        driver.step();
+    }
+
+    bool shown(const std::string& name) { return driver.shownByName(name) != nullptr; }
+    bool dialogOn(MapDialog d) { return zs().screenGroup->isDialogOpen(d); }
+
+    // A quest counting one event, made current.
+    long long questCounting(const std::string& event) {
+        quests::QuestTemplate t;
+        t.qi = t.i1 = "orange.png";
+        t.qn = "count";
+        t.qc1 = event;
+        t.bc1 = "go*done";
+        t.g1 = 50;
+        t.qind = 1;
+        quests::zooquests = {t};
+        return quests::addQuest(1);
+    }
+    static int questCount() { return core::questInfo.empty() ? -1 : static_cast<int>(asInt(core::questInfo.front(), "s1")); }
+
+    static std::string barText(const ui::progressbar::ProgressBarPtr& bar) { return bar->progressText->text(); }
+    static std::string timerText(const ui::progressbar::ProgressBarPtr& bar) { return bar->timerText->text(); }
+    zoo::MenuWidgets& habitatMenu() { return *zs().habitatMenuVars.widgets; }
+    zoo::MenuWidgets& buildingMenu() { return *zs().buildingMenuVars.widgets; }
+
+    std::vector<zootest::Sent> sent;
+    std::vector<quests::QuestTemplate> savedQuests = quests::zooquests;
+};
+
+// ---- Habitat menu --------------------------------------------------------------------
+
+TEST_F(ItemMenus, ATapOnAHabitatOpensItsMenuWithItsAnimalsAndDueCare) {
+    long long desert = addRow("desert", 0, 0);
+    long long zebra = addRow("zebra", 0, 3);
+    long long sold = addRow("zebra", 0, 3);
+    long long fed = addRow("zebra", 0, 3);
+    const long long now = platform::clock::now();
+    core::updateZooItem(fed, "lastfed", now + 600);
+    core::updateZooItem(fed, "lastclean", now + 600);
+    core::updateZooItem(fed, "lastcollected", now + 600);
+    core::updateZooItemName(zebra, "Stripes");
+    for (const char* due : {"lastfed", "lastclean", "lastcollected"}) core::updateZooItem(zebra, due, now - 1);
+    enterOwnersZoo();
+    itemWithId(sold)->object->isVisible = false;  // sold earlier in this visit
+    auto habitat = itemWithId(desert);
+    zs().mainGroup->toFront();
+    ASSERT_TRUE(driver.tapObject(habitat->object));
+    driver.step();
+
+    ASSERT_TRUE(dialogOn(MapDialog::HabitatMenu));
+    EXPECT_TRUE(shown("habitatMenu"));
+    auto& w = habitatMenu();
+    EXPECT_EQ(w.slots[0].animal, itemWithId(zebra));
+    EXPECT_EQ(w.slots[1].animal, itemWithId(fed)) << "the sold zebra is not listed";
+    EXPECT_TRUE(shown("habitatAnimal2Group"));
+    EXPECT_FALSE(shown("habitatAnimal3Group"));
+    EXPECT_TRUE(driver.shownByText("Stripes"));
+    // The first zebra has every care due, the third none.
+    EXPECT_TRUE(w.slots[0].food->isVisible && w.slots[0].clean->isVisible && w.slots[0].show->isVisible);
+    EXPECT_FALSE(w.slots[1].food->isVisible || w.slots[1].clean->isVisible || w.slots[1].show->isVisible);
+    EXPECT_FALSE(shown("habitatRemoveButton")) << "a habitat with animals is never removed";
+
+    // A slot opens the animal's dialog over the menu; a refresh after care
+    // follows the animal's times.
+    ASSERT_TRUE(driver.tapName("habitatAnimal1Button"));
+    EXPECT_EQ(zs().careAnimal, itemWithId(zebra));
+    EXPECT_EQ(core::currentZooID, zebra);
+    EXPECT_EQ(zs().habitatAnimalSelected, w.slots[0].image);
+    EXPECT_TRUE(zs().animalDialog && zs().animalDialog->isVisible);
+    EXPECT_TRUE(dialogOn(MapDialog::HabitatMenu));
+    itemWithId(zebra)->lastfed = now + 60;
+    zoo::recalibrateHabitatDialog();
+    EXPECT_FALSE(w.slots[0].food->isVisible);
+    EXPECT_TRUE(w.slots[0].clean->isVisible);
+}
+
+TEST_F(ItemMenus, HabitatControlsFollowTheHabitat) {
+    struct Case {
+        const char* name;
+        int animals;
+        bool go, remove, rotate, customize;
+    } cases[] = {
+        {"isoaquarium", 0, true, false, false, false},  {"doodlehouse", 0, true, false, false, false},
+        {"animalhospital", 0, true, false, false, false}, {"reptilehouse", 0, true, false, true, false},
+        {"desert", 0, false, true, false, true},          {"multipond", 0, false, false, false, true},
+        {"desert", 1, false, false, false, true},         {"multipond", 2, false, false, false, true},
+    };
+    addRow("tree", 19, 19);  // a zoo with something in it: no tutorial
+    enterOwnersZoo();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(c.animals));
+        auto habitat = placeItem(c.name, 0, 0, 1, addRow(c.name, 0, 0));
+        const int index = static_cast<int>(zs().zooAnimals.size()) - 1;
+        for (int k = 0; k < c.animals; ++k) placeAnimal("zebra", index, addRow("zebra", 0, 0));
+        openMenuOf(habitat);
+        EXPECT_TRUE(shown("habitatMoveButton"));
+        EXPECT_TRUE(shown("releaseButton"));
+        EXPECT_EQ(shown("habitatEnterButton"), c.go);
+        EXPECT_EQ(shown("habitatRemoveButton"), c.remove);
+        EXPECT_EQ(shown("habitatRotateButton"), c.rotate);
+        EXPECT_EQ(shown("habitatCustomizeButton"), c.customize);
+        ASSERT_TRUE(driver.tapName("habitatMenuClose"));
+        EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+        zoo::releaseItemTiles(0, 0, 4, 4, 1);
+        habitat->object->isVisible = false;
+    }
+}
+
+TEST_F(ItemMenus, AHabitatOfMoreThanEightAnimalsShowsItsFirstEight) {
+    long long desert = addRow("desert", 0, 0);
+    std::vector<long long> zebras;
+    for (int k = 0; k < 10; ++k) zebras.push_back(addRow("zebra", 0, 3));
+    enterOwnersZoo();
+    openMenuOf(itemWithId(desert));
+    auto& w = habitatMenu();
+    for (int k = 0; k < zoo::kHabitatMenuSlots; ++k) EXPECT_EQ(w.slots[k].animal, itemWithId(zebras[k])) << k;
+    EXPECT_TRUE(shown("habitatAnimal8Group"));
+}
+
+TEST_F(ItemMenus, AVisitorsMenuOffersOnlyGoOnTheAquariumAndTheReptileHouse) {
+    long long aquarium = addRow("isoaquarium", 0, 0);
+    enterOwnersZoo();
+    auto habitat = itemWithId(aquarium);
+    core::setZooOwner("someoneelse");
+    openMenuOf(habitat);
+    EXPECT_TRUE(shown("habitatEnterButton"));
+    EXPECT_TRUE(shown("habitatMenuClose"));
+    EXPECT_FALSE(zs().backButton->isVisible);
+    for (const char* owners : {"habitatMoveButton", "releaseButton", "habitatAnimal1Group"})
+        EXPECT_FALSE(driver.findByName(owners)) << owners;
+    // go opens the screen of the habitat by its module name and closes the menu.
+    std::vector<std::string> opened;
+    ui::overlays::registerOverlay("aquarium", [&](const platform::Json&) {
+        opened.push_back("aquarium");
+        return nullptr;
+    });
+    ASSERT_TRUE(driver.tapName("habitatEnterButton"));
+    driver.step();
+    EXPECT_EQ(opened, std::vector<std::string>{"aquarium"});
+    EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+    ASSERT_TRUE(zs().backButton);
+    EXPECT_TRUE(zs().backButton->isVisible) << "with no screen opened the visitor keeps the way back";
+}
+
+TEST_F(ItemMenus, GoAndCustomizeOpenTheirScreensByModuleName) {
+    struct Case {
+        const char* habitat;
+        const char* control;
+        const char* module;
+        bool named;  // the screen is told the habitat's name
+    } cases[] = {{"isoaquarium", "habitatEnterButton", "aquarium", false},
+                 {"doodlehouse", "habitatEnterButton", "inkpatch", false},
+                 {"reptilehouse", "habitatEnterButton", "habitatscene", true},
+                 {"animalhospital", "habitatEnterButton", "habitatscene", true},
+                 {"desert", "habitatCustomizeButton", "customizehabitat", true}};
+    std::vector<std::pair<std::string, platform::Json>> opened;
+    for (const char* module : {"aquarium", "inkpatch", "habitatscene", "customizehabitat"})
+        ui::overlays::registerOverlay(module, [&opened, module](const platform::Json& params) {
+            opened.emplace_back(module, params);
+            return nullptr;
+        });
+    addRow("tree", 19, 19);
+    enterOwnersZoo();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.habitat);
+        opened.clear();
+        const long long id = addRow(c.habitat, 0, 0);
+        auto habitat = placeItem(c.habitat, 0, 0, 1, id);
+        openMenuOf(habitat);
+        ASSERT_TRUE(driver.tapName(c.control));
+        driver.step();
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].first, c.module);
+        const auto& params = opened[0].second;
+        EXPECT_EQ(params.is_object() && params.contains("zooname") && params["zooname"] == c.habitat, c.named);
+        if (std::string(c.module) == "customizehabitat") {
+            EXPECT_EQ(params["dbid"], id);
+        }
+        EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+        EXPECT_FALSE(shown("habitatMenu"));
+        zoo::releaseItemTiles(0, 0, 4, 4, 1);
+        habitat->object->isVisible = false;
+    }
+}
+
+TEST_F(ItemMenus, RemovingAnEmptyHabitatAsksFirst) {
+    long long first = addRow("desert", 0, 0);
+    long long second = addRow("sand", 6, 0);
+    enterOwnersZoo();
+    zootest::captureRequests(sent);
+
+    openMenuOf(itemWithId(first));
+    ASSERT_TRUE(driver.tapName("habitatRemoveButton"));
+    EXPECT_TRUE(shown("habitatRemoveDialog"));
+    EXPECT_FALSE(shown("habitatMenu"));
+    EXPECT_TRUE(dialogOn(MapDialog::HabitatMenu)) << "the map stays still while the question is shown";
+    ASSERT_TRUE(driver.tapName("removehabitatno"));
+    EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+    EXPECT_FALSE(row(first).empty());
+    EXPECT_TRUE(itemWithId(first)->object->isVisible);
+
+    for (long long id : {first, second}) {
+        SCOPED_TRACE(id);
+        openMenuOf(itemWithId(id));
+        ASSERT_TRUE(driver.tapName("habitatRemoveButton"));
+        ASSERT_TRUE(driver.tapName("removehabitatyes"));
+        EXPECT_TRUE(row(id).empty());
+        EXPECT_FALSE(itemWithId(id)->object->isVisible);
+        EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+        EXPECT_FALSE(shown("habitatRemoveDialog"));
+    }
+    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(0, 0));
+    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(0, 6));
+    int removals = 0;
+    for (auto& s : sent) removals += s.script == "removezooitem.php";
+    EXPECT_EQ(removals, 2) << "each habitat removed once";
+}
+
+// ---- Collect Coins and its bar --------------------------------------------------------
+
+TEST_F(ItemMenus, CollectCoinsPaysOnceAndLocksUntilTheNextDueTime) {
+    long long desert = addRow("desert", 0, 0);
+    long long reptiles = addRow("reptilehouse", 6, 0);
+    enterOwnersZoo();
+    ASSERT_GT(questCounting("collect*desert"), 0);
+    const long long now = platform::clock::now();
+    itemWithId(desert)->lastcollected = now - 1;
+    itemWithId(reptiles)->lastcollected = now + 100;
+    core::playerCoins = 1000;
+
+    openMenuOf(itemWithId(desert));
+    EXPECT_FALSE(zs().habitatMenuVars.collectLocked);
+    EXPECT_FALSE(zs().habitatMenuVars.lockedRelease->isVisible);
+    ASSERT_TRUE(driver.tapName("releaseButton"));
+    EXPECT_EQ(core::playerCoins, 1000 + content::getTycoonPayout("desert"));
+    const long long next = now + content::getTycoonCollectDuration("desert");
+    EXPECT_EQ(asInt(row(desert), "lastcollected"), next);
+    EXPECT_EQ(itemWithId(desert)->lastcollected, next);
+    EXPECT_EQ(questCount(), 1);
+    EXPECT_TRUE(zs().habitatMenuVars.lockedRelease->isVisible);
+    EXPECT_TRUE(dialogOn(MapDialog::HabitatMenu)) << "the menu stays open";
+    ASSERT_TRUE(driver.tapName("releaseButton"));
+    EXPECT_EQ(core::playerCoins, 1000 + content::getTycoonPayout("desert")) << "a second tap pays nothing";
+
+    ASSERT_TRUE(driver.tapName("habitatMenuClose"));
+    openMenuOf(itemWithId(reptiles));
+    EXPECT_TRUE(zs().habitatMenuVars.collectLocked) << "not due: locked, whatever the last menu was";
+    EXPECT_TRUE(zs().habitatMenuVars.lockedRelease->isVisible);
+}
+
+TEST_F(ItemMenus, TheBarFillsWhileTheMenuIsOpenAndTheLockOpensWhenDue) {
+    long long icecream = addRow("icecream", 0, 0);  // collects every 7200 s
+    enterOwnersZoo();
+    auto stand = itemWithId(icecream);
+    const long long now = platform::clock::now();
+    stand->lastcollected = now + 3600;
+    openMenuOf(stand);
+    ASSERT_TRUE(zs().buildingMenuVars.collectLocked);
+    auto bar = buildingMenu().collectBar;
+    driver.step(2);
+    EXPECT_EQ(barText(bar), "50% Ready");
+    EXPECT_EQ(timerText(bar), "Coins in " + core::formatTime(3600));
+
+    // At the due second the item gets its tab; a second later the lock opens.
+    stand->lastcollected = platform::clock::now();
+    driver.step();
+    EXPECT_EQ(timerText(bar), "Ready");
+    EXPECT_EQ(stand->collectVisible, 1);
+    ASSERT_TRUE(stand->collectTab);
+    EXPECT_TRUE(zs().buildingMenuVars.collectLocked);
+    stand->lastcollected = platform::clock::now() - 1;
+    zs().showBarFrame = 0;
+    driver.step();
+    EXPECT_FALSE(zs().buildingMenuVars.collectLocked);
+    EXPECT_EQ(barText(bar), "100% Ready");
+    // Collecting takes the tab away.
+    ASSERT_TRUE(driver.tapName("releaseButton"));
+    EXPECT_FALSE(stand->collectTab);
+    EXPECT_EQ(stand->collectVisible, 0);
+}
+
+// ---- Rotation and Move ------------------------------------------------------------------
+
+TEST_F(ItemMenus, RotateMirrorsInPlaceOrIsRefusedWhereTheTurnDoesNotFit) {
+    // icecream: 3 columns by 4 rows, turned 4 by 3.
+    long long free = addRow("icecream", 0, 0);
+    long long atEdge = addRow("icecream", 17, 10);  // turned it would reach column 20
+    long long blocked = addRow("icecream", 0, 10);
+    addRow("tree", 3, 10);                          // where the turned footprint's fourth column goes
+    enterOwnersZoo();
+    zootest::captureRequests(sent);
+
+    openMenuOf(itemWithId(free));
+    ASSERT_TRUE(driver.tapName("buildingRotateButton"));
+    auto item = itemWithId(free);
+    EXPECT_EQ(item->xScale(), -1);
+    EXPECT_EQ(asInt(row(free), "rotation"), -1);
+    EXPECT_FALSE(zs().localVars.tilesNoItem.isFree(0, 3)) << "the turned footprint is taken";
+    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(3, 0)) << "the old fourth row is free";
+    auto p = zoo::getItemPosition(0, 0, 3, 4, -1);
+    EXPECT_EQ(item->x(), p.x);
+    EXPECT_EQ(item->y(), p.y);
+    EXPECT_FALSE(dialogOn(MapDialog::BuildingMenu));
+    EXPECT_EQ(platform::alerts::activeAlertCount(), 0u);
+
+    for (long long id : {atEdge, blocked}) {
+        SCOPED_TRACE(id);
+        platform::alerts::resetAlerts();
+        sent.clear();
+        openMenuOf(itemWithId(id));
+        ASSERT_TRUE(driver.tapName("buildingRotateButton"));
+        EXPECT_EQ(itemWithId(id)->xScale(), 1);
+        EXPECT_EQ(asInt(row(id), "rotation"), 1);
+        ASSERT_EQ(platform::alerts::activeAlertCount(), 1u);
+        EXPECT_TRUE(driver.findByText(core::getTranslationText("couldnotrotate")));
+        EXPECT_TRUE(sent.empty());
+        const int gx = itemWithId(id)->gridX, gy = itemWithId(id)->gridY;
+        EXPECT_FALSE(zs().localVars.tilesNoItem.isFree(gy + 3, gx + 2)) << "the old footprint stays taken";
+    }
+    EXPECT_FALSE(zs().localVars.tilesNoItem.isFree(10, 3)) << "the tree keeps its tile";
+}
+
+TEST_F(ItemMenus, MoveFromTheMenuFloatsTheHabitatAndTheDropReseatsTheWalkers) {
+    long long desert = addRow("desert", 0, 0);
+    enterOwnersZoo();
+    auto habitat = itemWithId(desert);
+    auto walker = zoo::spawnWalker();
+    ASSERT_TRUE(walker);
+    walker->gridX = 10;
+    walker->gridY = 10;
+    openMenuOf(habitat);
+    ASSERT_TRUE(driver.tapName("habitatMoveButton"));
+    EXPECT_TRUE(core::moveOn);
+    EXPECT_EQ(core::moveID, desert);
+    EXPECT_EQ(zs().movingItem, habitat);
+    EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(0, 0)) << "its tiles are free while it floats";
+    EXPECT_FALSE(zootest::listens(habitat->object));
+    ASSERT_TRUE(zs().tileTable.at(11, 11).isDrawing());
+
+    // A tap on tile (11, 11) drops the 4 x 4 habitat with its origin at (9, 9).
+    platform::Point at = screenCentre(zs().tileTable.at(11, 11).drawing);
+    driver.tap(at.x, at.y);
+    driver.step();
+    EXPECT_FALSE(core::moveOn);
+    EXPECT_EQ(asInt(row(desert), "gridX"), 9);
+    EXPECT_FALSE(zs().localVars.tilesNoItem.isFree(10, 10));
+    EXPECT_FALSE(walker->gridX == 10 && walker->gridY == 10) << "the walker left the habitat's tiles";
+}
+
+// ---- Decoration menu -------------------------------------------------------------------
+
+TEST_F(ItemMenus, DecorationMenuShowsItsPictureAndStoresUnlessAnAwardPrize) {
+    long long tree = addRow("tree", 2, 2);
+    long long prize = addRow("prize2500trash", 6, 6);
+    enterOwnersZoo();
+    openMenuOf(itemWithId(prize));
+    EXPECT_TRUE(shown("itemMoveButton"));
+    EXPECT_TRUE(shown("itemRotateButton"));
+    EXPECT_FALSE(shown("itemInventoryButton"));
+    ASSERT_TRUE(driver.tapName("itemMenuClose"));
+    EXPECT_FALSE(dialogOn(MapDialog::ItemMenu));
+
+    openMenuOf(itemWithId(tree));
+    ASSERT_TRUE(dialogOn(MapDialog::ItemMenu));
+    driver.stepUntil([&] { return zs().itemMenuVars.widgets->itemImage != nullptr; }, 30);
+    auto picture = std::dynamic_pointer_cast<platform::Image>(zs().itemMenuVars.widgets->itemImage);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->file() == "tree-store.png" || picture->file() == "defaultitem.png") << picture->file();
+    ASSERT_TRUE(driver.tapName("itemInventoryButton"));
+    EXPECT_EQ(asInt(row(tree), "status"), -1);
+    EXPECT_FALSE(itemWithId(tree)->object->isVisible);
+    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(2, 2));
+    EXPECT_EQ(core::currentZooID, -1);
+    EXPECT_FALSE(dialogOn(MapDialog::ItemMenu));
+}
+
+// ---- Building menu and the stands ---------------------------------------------------------
+
+TEST_F(ItemMenus, BuildingControlsFollowTheBuilding) {
+    struct Case {
+        const char* name;
+        bool storage;
+        const char* stand;
+    } cases[] = {{"icecream", true, nullptr},
+                 {"prize15days", false, nullptr},
+                 {"cleanallstand", true, "buildingCleanAllButton"},
+                 {"feedallstand", true, "buildingFeedAllButton"},
+                 {"collectallstand", true, "buildingCollectAllButton"}};
+    addRow("tree", 19, 19);  // a zoo with something in it: no tutorial
+    enterOwnersZoo();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto building = placeItem(c.name, 0, 0, 1, addRow(c.name, 0, 0));
+        openMenuOf(building);
+        EXPECT_EQ(shown("buildingInventoryButton"), c.storage);
+        EXPECT_TRUE(shown("buildingMoveButton"));
+        EXPECT_TRUE(shown("buildingRotateButton"));
+        EXPECT_TRUE(shown("releaseButton"));
+        for (const char* action : {"buildingCleanAllButton", "buildingFeedAllButton", "buildingCollectAllButton"})
+            EXPECT_EQ(shown(action), c.stand && std::string(c.stand) == action) << action;
+        ASSERT_TRUE(driver.tapName("buildingMenuClose"));
+        zoo::releaseItemTiles(0, 0, 4, 4, 1);
+        building->object->isVisible = false;
+    }
+}
+
+TEST_F(ItemMenus, CleanAllPaysForEveryDirtyAnimalShown) {
+    addRow("desert", 0, 0);
+    std::vector<long long> zebras;
+    for (int k = 0; k < 5; ++k) zebras.push_back(addRow("zebra", 0, 3));
+    const long long now = platform::clock::now();
+    for (long long id : zebras) core::updateZooItem(id, "lastclean", now - 10);
+    core::updateZooItem(zebras[3], "lastclean", now + 600);  // clean
+    enterOwnersZoo();
+    // The fifth was sold before: its row went and it is hidden.
+    itemWithId(zebras[4])->object->isVisible = false;
+    core::removeZooItem(zebras[4]);
+    ASSERT_GT(questCounting("clean*zebra"), 0);
+    core::playerCoins = 100;
+    core::playerPoints = 0;
+
+    zs().screenGroup->cleanAllFinished(15, 3);
+    EXPECT_EQ(core::playerCoins, 145);
+    EXPECT_EQ(core::playerPoints, 9);
+    EXPECT_EQ(questCount(), 3);
+    const long long next = now + content::getCleanTime("zebra");
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(asInt(row(zebras[k]), "lastclean"), next) << k;
+        EXPECT_EQ(itemWithId(zebras[k])->lastclean, next) << k;
+    }
+    EXPECT_EQ(asInt(row(zebras[3]), "lastclean"), now + 600);
+
+    core::tutorialOn = 1;
+    core::updateZooItem(zebras[0], "lastclean", 0);
+    itemWithId(zebras[0])->lastclean = 0;
+    zs().screenGroup->cleanAllFinished(15, 3);
+    EXPECT_EQ(core::playerCoins, 145) << "the tutorial cleans nothing";
+    core::tutorialOn = 0;
+}
+
+TEST_F(ItemMenus, CleanAndFeedAllCloseTheMenuAndOpenTheirScreens) {
+    long long cleanStand = addRow("cleanallstand", 0, 0);
+    enterOwnersZoo();
+    int opened = 0;
+    ui::overlays::registerOverlay("cleanallanimals", [&](const platform::Json&) {
+        ++opened;
+        return nullptr;
+    });
+    openMenuOf(itemWithId(cleanStand));
+    ASSERT_TRUE(driver.tapName("buildingCleanAllButton"));
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(dialogOn(MapDialog::BuildingMenu));
+}
+
+TEST_F(ItemMenus, CollectAllPaysEveryDueIncomeOnce) {
+    long long first = addRow("isoaquarium", 0, 0);
+    long long second = addRow("reptilehouse", 5, 0);
+    long long notDue = addRow("icecream", 10, 0);
+    long long removed = addRow("doodlehouse", 0, 5);
+    long long stand = addRow("collectallstand", 10, 10);
+    enterOwnersZoo();
+    const long long now = platform::clock::now();
+    for (long long id : {first, second, removed}) itemWithId(id)->lastcollected = now - 10;
+    itemWithId(notDue)->lastcollected = now + 50;
+    itemWithId(stand)->lastcollected = now + 50;
+    itemWithId(removed)->object->isVisible = false;  // removed earlier in this visit
+    core::removeZooItem(removed);
+    zs().loopCounters.tycoon = 300;
+    driver.step();
+    ASSERT_TRUE(itemWithId(first)->collectTab);
+    core::playerCoins = 0;
+
+    openMenuOf(itemWithId(stand));
+    ASSERT_TRUE(driver.tapName("buildingCollectAllButton"));
+    ASSERT_TRUE(driver.tapName("buildingCollectAllButton")) << "the menu stays open under the dialog";
+    ASSERT_TRUE(driver.tapText("OK"));
+    EXPECT_FALSE(driver.shownByText("OK")) << "one dialog for both taps";
+    driver.step(7);
+    EXPECT_EQ(core::playerCoins, 200);
+    EXPECT_EQ(asInt(row(first), "lastcollected"), now + 14400);
+    EXPECT_EQ(asInt(row(second), "lastcollected"), now + 14400);
+    EXPECT_EQ(itemWithId(notDue)->lastcollected, now + 50);
+    EXPECT_FALSE(itemWithId(first)->collectTab);
+    EXPECT_EQ(itemWithId(first)->collectVisible, 0);
+    EXPECT_FALSE(dialogOn(MapDialog::BuildingMenu));
+    EXPECT_FALSE(shown("buildingMenu"));
+    driver.step(10);
+    EXPECT_EQ(core::playerCoins, 200) << "paid once";
+
+    openMenuOf(itemWithId(stand));
+    ASSERT_TRUE(driver.tapName("buildingCollectAllButton"));
+    ASSERT_TRUE(driver.tapText("OK"));
+    driver.step(7);
+    EXPECT_EQ(core::playerCoins, 200) << "nothing is due any more";
+    EXPECT_FALSE(dialogOn(MapDialog::BuildingMenu));
+}
+
+// ---- Screens -------------------------------------------------------------------------
+
+TEST_F(ItemMenus, ScreenshotsOfTheThreeMenus) {
+    long long desert = addRow("desert", 0, 0);
+    long long hungry = addRow("zebra", 0, 3);
+    long long dirty = addRow("zebra", 0, 3);
+    const long long now = platform::clock::now();
+    core::updateZooItem(hungry, "lastfed", now - 1);
+    for (const char* due : {"lastclean", "lastcollected"}) core::updateZooItem(dirty, due, now - 1);
+    long long stand = addRow("collectallstand", 6, 0);
+    long long tree = addRow("tree", 6, 6);
+    enterOwnersZoo();
+    itemWithId(stand)->lastcollected = platform::clock::now() + 9000;
+    const std::string dir = testsupport::makeTempDir("itemmenus");
+    struct Shot {
+        long long id;
+        const char* file;
+    } shots[] = {{desert, "habitatmenu.png"}, {stand, "buildingmenu.png"}, {tree, "decorationmenu.png"}};
+    for (const auto& shot : shots) {
+        openMenuOf(itemWithId(shot.id));
+        driver.step(3);
+        EXPECT_TRUE(driver.screenshot(dir + "/" + shot.file));
+        for (const char* close : {"habitatMenuClose", "buildingMenuClose", "itemMenuClose"})
+            if (driver.shownByName(close)) driver.tapName(close);
+    }
+    if (!std::getenv("WILDNEST_KEEP_SHOTS")) testsupport::removeTree(dir);
+}
+
+}  // namespace
