@@ -782,25 +782,34 @@ void Studio::columnButton(const std::string& value) {
     }
 }
 
-void Studio::showMessage(const std::string& text, bool tutorialImage) {
-    // OK closes the box; the box goes with the studio when it is still up then.
+ui::dialog::DialogOptions dialogOptions(const std::string& text, bool tutorialImage) {
+    ui::dialog::DialogOptions o;
+    o.text = text;
+    o.textColor = {0, 0, 0, 255};
+    o.background = "dialog.png";
+    o.contentTopMargin = 35;
+    o.contentWidthMargin = 15;
+    o.tutorialImage = tutorialImage;
+    return o;
+}
+
+platform::ObjectPtr messageBox(const std::string& text, bool tutorialImage) {
+    // OK closes the box; the box goes with its parent when that goes first.
     auto shown = std::make_shared<std::weak_ptr<platform::DisplayObject>>();
     auto box = core::services().showMessageBox(core::MessageBoxOptions{text, tutorialImage, [shown] {
         if (auto b = shown->lock()) core::services().closeMessageBox(b);
     }});
     *shown = box;
-    if (box) root()->insert(box);
+    return box;
+}
+
+void Studio::showMessage(const std::string& text, bool tutorialImage) {
+    if (auto box = messageBox(text, tutorialImage)) root()->insert(box);
 }
 
 void Studio::askNewDrawing() {
     std::weak_ptr<Studio> weak = std::static_pointer_cast<Studio>(shared_from_this());
-    ui::dialog::DialogOptions o;
-    o.text = "Are you sure you want to start a new doodle?";
-    o.textColor = {0, 0, 0, 255};
-    o.background = "dialog.png";
-    o.contentTopMargin = 35;
-    o.contentWidthMargin = 15;
-    o.tutorialImage = true;
+    auto o = dialogOptions("Are you sure you want to start a new doodle?", true);
     ui::dialog::DialogButtonSpec yes, no;
     yes.default_ = "button-yes.png";
     yes.onRelease = [weak](TouchEvent& ev) {
@@ -956,11 +965,17 @@ void DoodleFolderHost::facebook(const std::string& doodleid) {
         margins.push_back(r);
     }
     const auto& post = st().postPhoto;
-    const bool shared = picture->loaded() && post && post(s->page());
+    std::weak_ptr<Studio> weak = s;
+    auto tell = [weak](bool shared) {
+        if (auto studio = weak.lock(); studio && studio->isOpen())
+            studio->showMessage(shared ? "Picture shared into Facebook" : "The picture could not be shared.", false);
+    };
+    const bool handed = picture->loaded() && post;
+    if (handed) post(s->page(), tell);
     s->showColumns(true);
     picture->removeSelf();
     for (auto& r : margins) r->removeSelf();
-    s->showMessage(shared ? "Picture shared into Facebook" : "The picture could not be shared.", false);
+    if (!handed) tell(false);
 }
 
 void DoodleFolderHost::save(const std::string& doodleid) {
