@@ -1,8 +1,7 @@
 #include "studio/fb.h"
 
-#include <cctype>
-
 #include "content/mediamodule.h"
+#include "core/backend.h"
 #include "core/gamestate.h"
 #include "platform/alerts.h"
 #include "platform/clock.h"
@@ -19,22 +18,6 @@ namespace set = platform::settings;
 std::string withSlash(std::string s) {
     if (!s.empty() && s.back() != '/') s += '/';
     return s;
-}
-
-// Every byte but the unreserved ones as %XX (":" as "%3A", "/" as "%2F").
-std::string percentEncode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 void finish(const ShareSettings& s, const std::optional<std::string>& pictureAddress,
@@ -73,7 +56,7 @@ std::string feedAddress(const ShareSettings& s, const std::optional<std::string>
     return "http://" + s.networkHost + "/dialog/feed?display=touch&redirect_uri=" + page + "&app_id=" + s.appId +
            "&link=" + link + "&picture=" + picture +
            "&name=Rora%20Divi&caption=Visit%20my%20Zoo%20:)&description=Help%20pet%20my%20animals%20" +
-           "&message=Visit%20my%20zoo%20" + percentEncode(s.shareLink) + ":)";
+           "&message=Visit%20my%20zoo%20" + core::percentEncode(s.shareLink) + ":)";
 }
 
 void post_photo(const platform::GroupPtr& group, std::function<void(bool shared)> done) {

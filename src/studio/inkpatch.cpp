@@ -807,28 +807,29 @@ void Studio::showMessage(const std::string& text, bool tutorialImage) {
     if (auto box = messageBox(text, tutorialImage)) root()->insert(box);
 }
 
+ui::dialog::DialogButtonSpec closingButton(const std::string& image, std::function<void()> then) {
+    ui::dialog::DialogButtonSpec b;
+    b.default_ = image;
+    b.onRelease = [then = std::move(then)](TouchEvent& ev) {
+        if (ev.target && ev.target->parent()) ui::dialog::close(ev.target->parent());
+        if (then) then();
+        return true;
+    };
+    return b;
+}
+
 void Studio::askNewDrawing() {
     std::weak_ptr<Studio> weak = std::static_pointer_cast<Studio>(shared_from_this());
     auto o = dialogOptions("Are you sure you want to start a new doodle?", true);
-    ui::dialog::DialogButtonSpec yes, no;
-    yes.default_ = "button-yes.png";
-    yes.onRelease = [weak](TouchEvent& ev) {
-        if (ev.target && ev.target->parent()) ui::dialog::close(ev.target->parent());
+    o.buttons.push_back(closingButton("button-yes.png", [weak] {
         auto s = weak.lock();
-        if (!s || s->closing_) return true;
+        if (!s || s->closing_) return;
         playGuiSound();
         s->clearInterface();
         st().moves.clear();
         st().doodleId = newDoodleId();
-        return true;
-    };
-    no.default_ = "button-no.png";
-    no.onRelease = [](TouchEvent& ev) {
-        if (ev.target && ev.target->parent()) ui::dialog::close(ev.target->parent());
-        return true;
-    };
-    o.buttons.push_back(std::move(yes));
-    o.buttons.push_back(std::move(no));
+    }));
+    o.buttons.push_back(closingButton("button-no.png"));
     root()->insert(ui::dialog::create(std::move(o)));
 }
 

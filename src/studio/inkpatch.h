@@ -162,6 +162,8 @@ private:
 
 // The studio's dialog boxes: "dialog.png", black text, content margins 35 and 15.
 ui::dialog::DialogOptions dialogOptions(const std::string& text, bool tutorialImage);
+// A dialog button that closes its box and then runs `then` (if any).
+ui::dialog::DialogButtonSpec closingButton(const std::string& image, std::function<void()> then = {});
 // A message box with one OK button that closes it; not inserted anywhere.
 platform::ObjectPtr messageBox(const std::string& text, bool tutorialImage);
 

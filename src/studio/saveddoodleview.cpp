@@ -174,20 +174,10 @@ void SavedDoodleView::askRemove(const std::string& doodleid) {
     if (leaving_) return;
     std::weak_ptr<SavedDoodleView> weak = std::static_pointer_cast<SavedDoodleView>(shared_from_this());
     auto o = inkpatch::dialogOptions("Are you sure you want to remove the doodle?", true);
-    ui::dialog::DialogButtonSpec yes, no;
-    yes.default_ = "button-yes.png";
-    yes.onRelease = [weak, doodleid](TouchEvent& ev) {
-        if (ev.target && ev.target->parent()) ui::dialog::close(ev.target->parent());
+    o.buttons.push_back(inkpatch::closingButton("button-yes.png", [weak, doodleid] {
         if (auto s = weak.lock()) s->removeConfirmed(doodleid);
-        return true;
-    };
-    no.default_ = "button-no.png";
-    no.onRelease = [](TouchEvent& ev) {
-        if (ev.target && ev.target->parent()) ui::dialog::close(ev.target->parent());
-        return true;
-    };
-    o.buttons.push_back(std::move(yes));
-    o.buttons.push_back(std::move(no));
+    }));
+    o.buttons.push_back(inkpatch::closingButton("button-no.png"));
     showDialog(ui::dialog::create(std::move(o)));
 }
 
@@ -207,13 +197,7 @@ void SavedDoodleView::share(const std::string& doodleid) {
     if (shareMenu_ && !shareMenu_->isRemoved()) ui::dialog::close(shareMenu_);
     std::weak_ptr<SavedDoodleView> weak = std::static_pointer_cast<SavedDoodleView>(shared_from_this());
     auto o = inkpatch::dialogOptions("Save doodle to...", false);
-    ui::dialog::DialogButtonSpec ok;
-    ok.default_ = "button-ok.png";
-    ok.onRelease = [](TouchEvent& ev) {
-        if (ev.target && ev.target->parent()) ui::dialog::close(ev.target->parent());
-        return true;
-    };
-    o.buttons.push_back(std::move(ok));
+    o.buttons.push_back(inkpatch::closingButton("button-ok.png"));
     // An empty block under the text keeps OK clear of the option row.
     auto gap = platform::newRect(nullptr, 0, 0, 10, kShareMenuGap);
     gap->isVisible = false;
@@ -256,13 +240,7 @@ void SavedDoodleView::upload(const std::string& doodleid) {
     if (uploading_) return;  // one upload at a time; its dialog says when it ends
     uploading_ = true;
     auto o = inkpatch::dialogOptions("Uploading...", false);
-    ui::dialog::DialogButtonSpec ok;
-    ok.default_ = "button-ok.png";
-    ok.onRelease = [](TouchEvent& ev) {
-        if (ev.target && ev.target->parent()) ui::dialog::close(ev.target->parent());
-        return true;
-    };
-    o.buttons.push_back(std::move(ok));
+    o.buttons.push_back(inkpatch::closingButton("button-ok.png"));
     auto box = ui::dialog::create(std::move(o));
     uploadingBox_ = box;
     showDialog(box);
