@@ -59,7 +59,8 @@ TEST_F(FtpTest, StoresTheFileInBinaryTypeUnderItsRemotePath) {
     testsupport::FtpServer server;
     ASSERT_TRUE(server.start(root, "painter", "s3cretpw")) << server.error();
     // Bytes a text-mode transfer would change.
-    const std::string bytes = std::string("\xff\xd8 line\r\nnext\nlast\r\0end", 22);
+    static const char raw[] = "\xff\xd8 line\r\nnext\nlast\r\0end";
+    const std::string bytes(raw, sizeof raw - 1);
     ASSERT_TRUE(platform::files::writeFile(dir + "/pic.jpg", bytes));
     ftp::upload(account(server.port()), dir + "/pic.jpg", "/public_html/shots/1231767225600.jpg", record());
     EXPECT_EQ(ftp::activeCount(), 1u);

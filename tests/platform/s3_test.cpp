@@ -80,6 +80,8 @@ protected:
         s3::settings().AWS_Access_Key_ID = testsupport::S3Server::kAccessKeyId;
         s3::settings().AWS_Secret_Key = testsupport::S3Server::kSecretKey;
         s3::setLogger([this](const std::string& line) { log.push_back(line); });
+        // Held still near the server's own clock, which refuses dates far from it.
+        platform::clock::setFixed(platform::clock::now());
     }
     void TearDown() override {
         s3::setLogger(nullptr);
@@ -109,7 +111,8 @@ protected:
 };
 
 TEST_F(S3Test, UploadFileIsAcceptedWithTheSignedHeadersAndIsPublic) {
-    const std::string bytes = std::string("\xff\xd8\xff\xe0 jpeg bytes \0 with a zero", 31);
+    static const char raw[] = "\xff\xd8\xff\xe0 jpeg bytes \0 with a zero";
+    const std::string bytes(raw, sizeof raw - 1);
     ASSERT_TRUE(platform::files::writeFile(docs + "/1231767225600.jpg", bytes));
     std::optional<s3::Result> got;
     s3::uploadFile("zeduvide", "1231767225600.jpg", [&](const s3::Result& r) { got = r; });
