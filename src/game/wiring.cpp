@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "content/cataloguelookups.h"
+#include "core/buildsettings.h"
 #include "core/services.h"
 #include "core/start.h"
 #include "platform/runtime.h"
+#include "platform/s3.h"
 #include "quests/questengine.h"
 #include "quests/zooquests.h"
 #include "shops/zoostoremain.h"
@@ -13,7 +15,9 @@
 #include "social/ratingbar.h"
 #include "social/selectavatar.h"
 #include "social/socialscenes.h"
+#include "studio/fb.h"
 #include "studio/inkpatch.h"
+#include "studio/saveddoodleview.h"
 #include "ui/activityindicator.h"
 #include "ui/dialog.h"
 #include "ui/overlay.h"
@@ -96,6 +100,11 @@ void installServices() {
     studio::inkpatch::registerOverlay();
     // The store menu and its lists, opened by name from the options menu and the quests.
     shops::registerOverlays();
+    // The studio's saved drawings list, its sharing and the cloud client's debug log.
+    studio::saveddoodleview::registerOverlay();
+    studio::inkpatch::setPostPhoto(
+        [](const platform::GroupPtr& page, std::function<void(bool)> done) { studio::fb::post_photo(page, std::move(done)); });
+    platform::s3::setLogger([](const std::string& line) { core::printDebug(line); });
 }
 
 bool servicesInstalled() {

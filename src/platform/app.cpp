@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/ftp.h"
 #include "platform/net.h"
 #include "platform/render_internal.h"
 #include "platform/runtime.h"
@@ -279,6 +280,7 @@ void injectWheel(double x, double y, int notches) {
 void appFrame() {
     if (app().window) handleSdlEvents();
     net::poll();
+    ftp::poll();
     audio::poll();
     stepFrame();
     appRender();

@@ -35,11 +35,16 @@ std::string hexEncode(const std::string& bytes) {
     return out;
 }
 
-std::string md5Hex(const std::string& data) {
+std::string md5Raw(const std::string& data) {
     unsigned char md[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     if (!EVP_Digest(data.data(), data.size(), md, &len, EVP_md5(), nullptr)) return {};
-    return hexEncode(std::string(reinterpret_cast<char*>(md), len));
+    return std::string(reinterpret_cast<char*>(md), len);
+}
+
+std::string md5Hex(const std::string& data) {
+    const std::string raw = md5Raw(data);
+    return raw.empty() ? std::string() : hexEncode(raw);
 }
 
 std::string hmacSha1(const std::string& key, const std::string& data) {

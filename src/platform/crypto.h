@@ -8,6 +8,8 @@
 
 namespace platform::crypto {
 
+// 16 raw bytes.
+std::string md5Raw(const std::string& data);
 // 32 lower-case hex digits.
 std::string md5Hex(const std::string& data);
 // 20 raw bytes.

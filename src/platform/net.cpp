@@ -24,6 +24,8 @@ struct Transfer {
     curl_slist* headers = nullptr;
     std::string requestBody;  // kept alive for CURLOPT_POSTFIELDS
     std::string body;
+    std::string statusLine;
+    std::vector<std::pair<std::string, std::string>> replyHeaders;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     // Set when the transfer could not start; it then completes with this error.
@@ -124,6 +126,26 @@ size_t onWrite(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+// One header line of the reply; a status line starts the headers of a new
+// reply (after a redirect or a 100 Continue).
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    std::string line(data, n);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (line.rfind("HTTP/", 0) == 0) {
+        t->statusLine = line;
+        t->replyHeaders.clear();
+    } else if (auto colon = line.find(':'); colon != std::string::npos) {
+        std::string name = line.substr(0, colon);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::size_t v = colon + 1;
+        while (v < line.size() && (line[v] == ' ' || line[v] == '\t')) ++v;
+        t->replyHeaders.emplace_back(std::move(name), line.substr(v));
+    }
+    return n;
+}
+
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -147,6 +169,8 @@ std::string configure(Transfer& t, const Request& req) {
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(0L, req.timeoutMs));
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onWrite);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
 
     const std::string method = upper(req.method.empty() ? "GET" : req.method);
     t.requestBody = req.body;
@@ -163,15 +187,18 @@ std::string configure(Transfer& t, const Request& req) {
         if (method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
 
-    bool hasExpect = false;
+    bool hasExpect = false, hasContentType = false;
     for (const auto& [name, value] : req.headers) {
         if (upper(name) == "EXPECT") hasExpect = true;
+        if (upper(name) == "CONTENT-TYPE") hasContentType = true;
         // "Name;" is how curl sends a header with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
         t.headers = curl_slist_append(t.headers, line.c_str());
     }
     // No "Expect: 100-continue" round trip before larger bodies.
     if (!hasExpect) t.headers = curl_slist_append(t.headers, "Expect:");
+    // curl would label any body as a form; only a POST is one.
+    if (withBody && method != "POST" && !hasContentType) t.headers = curl_slist_append(t.headers, "Content-Type:");
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
     return "";
 }
@@ -225,6 +252,8 @@ Response finish(Transfer& t) {
         else
             r.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(t.result);
     }
+    r.statusLine = std::move(t.statusLine);
+    r.headers = std::move(t.replyHeaders);
     if (!t.isDownload) {
         r.body = std::move(t.body);
         return r;
@@ -255,6 +284,28 @@ Response finish(Transfer& t) {
 }  // namespace
 
 RequestId send(Request req, DoneFn onDone) { return start(std::move(req), std::move(onDone), nullptr); }
+
+Response perform(Request req) {
+    Transfer t;
+    t.url = req.url;
+    if (t.url.empty()) {
+        t.startError = "no address";
+    } else if (!allowedScheme(t.url)) {
+        t.startError = "unsupported scheme";
+    } else {
+        ensureGlobalInit();
+        if (!(t.easy = curl_easy_init())) {
+            t.startError = "cannot create transfer";
+        } else if (std::string why = configure(t, req); !why.empty()) {
+            t.startError = why;
+        } else {
+            t.result = curl_easy_perform(t.easy);
+        }
+    }
+    Response r = finish(t);
+    destroy(t);
+    return r;
+}
 
 RequestId download(const std::string& url, const std::string& destPath, DoneFn onDone, Request opts) {
     opts.url = url;

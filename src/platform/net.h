@@ -24,12 +24,18 @@ struct Response {
     std::string body{};   // the reply body; error pages only for downloads
     std::string error{};  // a short description when isError
     std::string url{};    // the request's address
+    // The last reply's status line ("HTTP/1.1 200 OK") and headers, names in
+    // lower case, in the order received.
+    std::string statusLine{};
+    std::vector<std::pair<std::string, std::string>> headers{};
 };
 
 struct Request {
     std::string method = "GET";  // GET, POST or any other verb
     std::string url{};
-    std::string body{};  // sent when not empty (always for POST)
+    // Sent when not empty (always for POST). Another method with a body sends
+    // no Content-Type unless the headers give one.
+    std::string body{};
     std::vector<std::pair<std::string, std::string>> headers{};
     long connectTimeoutMs = 20000;  // 0: no limit
     long timeoutMs = 60000;         // whole transfer; 0: no limit
@@ -48,6 +54,11 @@ RequestId send(Request req, DoneFn onDone);
 // still reports its status with isError false. `opts` supplies method, headers and
 // time limits; its url is ignored.
 RequestId download(const std::string& url, const std::string& destPath, DoneFn onDone, Request opts = {});
+
+// Performs a request on the calling thread and returns when it has ended:
+// for callers that must wait. No completion of send() or download() runs
+// meanwhile.
+Response perform(Request req);
 
 // Stops a request; its callback is not called. Unknown ids are ignored.
 void cancel(RequestId id);

@@ -7,9 +7,11 @@
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/files.h"
+#include "platform/ftp.h"
 #include "platform/net.h"
 #include "platform/physics.h"
 #include "platform/runtime.h"
+#include "platform/s3.h"
 #include "platform/scene.h"
 #include "platform/settings.h"
 #include "platform/store.h"
@@ -44,6 +46,8 @@ std::vector<Entry> engineResets() {
     add(e, ResetOrder::Engine, "platform.scenes", scenes::reset);
     add(e, ResetOrder::Engine, "platform.runtime", resetRuntime);
     add(e, ResetOrder::Engine, "platform.net", net::reset);
+    add(e, ResetOrder::Engine, "platform.ftp", ftp::reset);
+    add(e, ResetOrder::Engine, "platform.s3", s3::reset);
     add(e, ResetOrder::Engine, "platform.audio", audio::reset);
     add(e, ResetOrder::Engine, "platform.store", store::reset);
     add(e, ResetOrder::Engine, "platform.alerts", alerts::resetAlerts);

@@ -782,44 +782,54 @@ void Studio::columnButton(const std::string& value) {
     }
 }
 
-void Studio::showMessage(const std::string& text, bool tutorialImage) {
-    // OK closes the box; the box goes with the studio when it is still up then.
+ui::dialog::DialogOptions dialogOptions(const std::string& text, bool tutorialImage) {
+    ui::dialog::DialogOptions o;
+    o.text = text;
+    o.textColor = {0, 0, 0, 255};
+    o.background = "dialog.png";
+    o.contentTopMargin = 35;
+    o.contentWidthMargin = 15;
+    o.tutorialImage = tutorialImage;
+    return o;
+}
+
+platform::ObjectPtr messageBox(const std::string& text, bool tutorialImage) {
+    // OK closes the box; the box goes with its parent when that goes first.
     auto shown = std::make_shared<std::weak_ptr<platform::DisplayObject>>();
     auto box = core::services().showMessageBox(core::MessageBoxOptions{text, tutorialImage, [shown] {
         if (auto b = shown->lock()) core::services().closeMessageBox(b);
     }});
     *shown = box;
-    if (box) root()->insert(box);
+    return box;
+}
+
+void Studio::showMessage(const std::string& text, bool tutorialImage) {
+    if (auto box = messageBox(text, tutorialImage)) root()->insert(box);
+}
+
+ui::dialog::DialogButtonSpec closingButton(const std::string& image, std::function<void()> then) {
+    ui::dialog::DialogButtonSpec b;
+    b.default_ = image;
+    b.onRelease = [then = std::move(then)](TouchEvent& ev) {
+        if (ev.target && ev.target->parent()) ui::dialog::close(ev.target->parent());
+        if (then) then();
+        return true;
+    };
+    return b;
 }
 
 void Studio::askNewDrawing() {
     std::weak_ptr<Studio> weak = std::static_pointer_cast<Studio>(shared_from_this());
-    ui::dialog::DialogOptions o;
-    o.text = "Are you sure you want to start a new doodle?";
-    o.textColor = {0, 0, 0, 255};
-    o.background = "dialog.png";
-    o.contentTopMargin = 35;
-    o.contentWidthMargin = 15;
-    o.tutorialImage = true;
-    ui::dialog::DialogButtonSpec yes, no;
-    yes.default_ = "button-yes.png";
-    yes.onRelease = [weak](TouchEvent& ev) {
-        if (ev.target && ev.target->parent()) ui::dialog::close(ev.target->parent());
+    auto o = dialogOptions("Are you sure you want to start a new doodle?", true);
+    o.buttons.push_back(closingButton("button-yes.png", [weak] {
         auto s = weak.lock();
-        if (!s || s->closing_) return true;
+        if (!s || s->closing_) return;
         playGuiSound();
         s->clearInterface();
         st().moves.clear();
         st().doodleId = newDoodleId();
-        return true;
-    };
-    no.default_ = "button-no.png";
-    no.onRelease = [](TouchEvent& ev) {
-        if (ev.target && ev.target->parent()) ui::dialog::close(ev.target->parent());
-        return true;
-    };
-    o.buttons.push_back(std::move(yes));
-    o.buttons.push_back(std::move(no));
+    }));
+    o.buttons.push_back(closingButton("button-no.png"));
     root()->insert(ui::dialog::create(std::move(o)));
 }
 
@@ -956,11 +966,17 @@ void DoodleFolderHost::facebook(const std::string& doodleid) {
         margins.push_back(r);
     }
     const auto& post = st().postPhoto;
-    const bool shared = picture->loaded() && post && post(s->page());
+    std::weak_ptr<Studio> weak = s;
+    auto tell = [weak](bool shared) {
+        if (auto studio = weak.lock(); studio && studio->isOpen())
+            studio->showMessage(shared ? "Picture shared into Facebook" : "The picture could not be shared.", false);
+    };
+    const bool handed = picture->loaded() && post;
+    if (handed) post(s->page(), tell);
     s->showColumns(true);
     picture->removeSelf();
     for (auto& r : margins) r->removeSelf();
-    s->showMessage(shared ? "Picture shared into Facebook" : "The picture could not be shared.", false);
+    if (!handed) tell(false);
 }
 
 void DoodleFolderHost::save(const std::string& doodleid) {

@@ -19,6 +19,7 @@
 
 #include "platform/display.h"
 #include "studio/doodlerecord.h"
+#include "ui/dialog.h"
 #include "ui/overlay.h"
 #include "ui/toolcolumn.h"
 #include "ui/toolstrip.h"
@@ -54,7 +55,8 @@ public:
     // Back with that drawing loaded; the drawing on the page, if it has moves,
     // is saved under its own id first.
     void close(const std::string& doodleid);
-    // Shares the drawing's picture through the share hook, and tells the player.
+    // Shares the drawing's picture through the share hook, and tells the
+    // player the outcome once the share has ended.
     void facebook(const std::string& doodleid);
     // Copies the drawing's picture into the photo album, and tells the player.
     void save(const std::string& doodleid);
@@ -158,6 +160,13 @@ private:
     int pendingStampButtons_ = 0;
 };
 
+// The studio's dialog boxes: "dialog.png", black text, content margins 35 and 15.
+ui::dialog::DialogOptions dialogOptions(const std::string& text, bool tutorialImage);
+// A dialog button that closes its box and then runs `then` (if any).
+ui::dialog::DialogButtonSpec closingButton(const std::string& image, std::function<void()> then = {});
+// A message box with one OK button that closes it; not inserted anywhere.
+platform::ObjectPtr messageBox(const std::string& text, bool tutorialImage);
+
 // Opens the studio on the host (`new(host, mode)`); the studio, or nullptr.
 std::shared_ptr<Studio> create(const ui::HostPtr& host, int mode = 0);
 // The studio open now, or nullptr.
@@ -183,9 +192,10 @@ std::string convertMovesTableToString();
 // Replaces the move list by the text's moves and shows them on the page (not cleared first).
 void convertStringToMovesTable(const std::string& text);
 
-// Hands the page to the picture sharing; true when it was shared. Installed
-// by the sharing module; without it nothing is shared.
-using PostPhoto = std::function<bool(const platform::GroupPtr& page)>;
+// Hands the page to the picture sharing, which takes its picture at once and
+// calls `done` from the main loop when the share has ended (true: shared).
+// Installed by the sharing module; without it nothing is shared.
+using PostPhoto = std::function<void(const platform::GroupPtr& page, std::function<void(bool shared)> done)>;
 void setPostPhoto(PostPhoto fn);
 
 // Back to the start of a run: the module not loaded yet, its state at its start values.

@@ -299,14 +299,21 @@ TEST_F(StudioScreen, TheFolderHostSharesAndStoresASavedPicture) {
     const std::size_t pageObjects = s->page()->numChildren();
 
     std::vector<std::size_t> handed;
-    ink::setPostPhoto([&](const platform::GroupPtr& page) {
+    std::function<void(bool)> finish;
+    ink::setPostPhoto([&](const platform::GroupPtr& page, std::function<void(bool)> done) {
         handed.push_back(page->numChildren());  // the picture and three black margins on top
-        return true;
+        finish = std::move(done);
     });
     s->folderHost()->facebook(id);
     EXPECT_EQ(handed, (std::vector<std::size_t>{pageObjects + 4}));
     EXPECT_EQ(s->page()->numChildren(), pageObjects) << "taken off the page again";
     EXPECT_TRUE(columnsShown());
+    EXPECT_FALSE(driver.shownByText("Picture shared into Facebook")) << "not before the share has ended";
+    ASSERT_TRUE(finish);
+    finish(false);
+    tapOk("The picture could not be shared.");
+    s->folderHost()->facebook(id);
+    finish(true);
     tapOk("Picture shared into Facebook");
     ink::setPostPhoto(nullptr);
     s->folderHost()->facebook(id);

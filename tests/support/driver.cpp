@@ -13,6 +13,7 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/ftp.h"
 #include "platform/net.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
@@ -87,6 +88,7 @@ void GameDriver::relaunch() {
 void GameDriver::step(int frames) {
     for (int i = 0; i < frames; ++i) {
         platform::net::poll();
+        platform::ftp::poll();
         platform::audio::poll();
         platform::stepFrame();
     }
