@@ -8,6 +8,8 @@
 #include "platform/runtime.h"
 #include "quests/questengine.h"
 #include "quests/zooquests.h"
+#include "shows/zooshow1.h"
+#include "shows/zooshows_all.h"
 #include "social/notifications.h"
 #include "social/ratingbar.h"
 #include "social/selectavatar.h"
@@ -17,6 +19,7 @@
 #include "ui/dialog.h"
 #include "ui/overlay.h"
 #include "zoo/socialservices.h"
+#include "zoo/zoocare.h"
 #include "zoo/zoocage.h"
 
 namespace game {
@@ -93,6 +96,11 @@ void installServices() {
     social::registerScenes();
     // The drawing studio, opened by name from the drawing house and the quests' go buttons.
     studio::inkpatch::registerOverlay();
+    // The zoo shows: an animal's show from the zoo screen, and the tutorial's own show scene.
+    zoo::careActivities().newZooShow = [](zoo::ActivityCallback callback) -> platform::GroupPtr {
+        return shows::zooshows_all::newzooshow(std::move(callback));
+    };
+    shows::zooshow1::registerScene();
 }
 
 bool servicesInstalled() {
