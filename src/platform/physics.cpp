@@ -384,20 +384,22 @@ void Joint::remove() {
     w->world.DestroyJoint(j);
 }
 
-JointPtr newPivotJoint(const BodyPtr& a, const BodyPtr& b, double anchorX, double anchorY) {
+namespace {
+template <class Def>
+JointPtr joinAt(const BodyPtr& a, const BodyPtr& b, double anchorX, double anchorY, bool pivot) {
     if (!a || !b || a->isRemoved() || b->isRemoved() || a == b || !w || w->stepping) return nullptr;
-    b2RevoluteJointDef def;
-    def.Initialize(World::raw(a), World::raw(b),
-                   b2Vec2(toMetres(anchorX), toMetres(anchorY)));
-    return World::makeJoint(def, true);
+    Def def;
+    def.Initialize(World::raw(a), World::raw(b), b2Vec2(toMetres(anchorX), toMetres(anchorY)));
+    return World::makeJoint(def, pivot);
+}
+}  // namespace
+
+JointPtr newPivotJoint(const BodyPtr& a, const BodyPtr& b, double anchorX, double anchorY) {
+    return joinAt<b2RevoluteJointDef>(a, b, anchorX, anchorY, true);
 }
 
 JointPtr newWeldJoint(const BodyPtr& a, const BodyPtr& b, double anchorX, double anchorY) {
-    if (!a || !b || a->isRemoved() || b->isRemoved() || a == b || !w || w->stepping) return nullptr;
-    b2WeldJointDef def;
-    def.Initialize(World::raw(a), World::raw(b),
-                   b2Vec2(toMetres(anchorX), toMetres(anchorY)));
-    return World::makeJoint(def, false);
+    return joinAt<b2WeldJointDef>(a, b, anchorX, anchorY, false);
 }
 
 // ---- world listeners and the step ----

@@ -144,8 +144,6 @@ public:
 
 private:
     friend struct World;
-    friend JointPtr newPivotJoint(const BodyPtr&, const BodyPtr&, double, double);
-    friend JointPtr newWeldJoint(const BodyPtr&, const BodyPtr&, double, double);
     Joint() = default;
     void* handle_ = nullptr;
     bool pivot_ = false;

@@ -132,24 +132,15 @@ std::shared_ptr<FlingGame> FlingGame::puzzle(const platform::GroupPtr& root, con
     const bool fish = core::currentZooName.find("fish") != std::string::npos;
     g->buildFrame(fish ? "aquariumbg.png" : "zoobg.png", -30);
 
-    g->redo_ = imageAt(root.get(), "undo.png", kRedoX, kRedoY);
-    g->redo_->name = "redo";
-    g->redo_->isVisible = false;
+    g->makeRedo(kRedoX, kRedoY);
     std::weak_ptr<FlingGame> weak = g;
-    g->redo_->addTouchListener(controlTouch([weak] {
-        if (auto self = weak.lock()) self->retry();
-    }));
 
     for (const LayoutEntry& entry : record.layout) g->buildEntry(entry);
     // The redo button waits where the animal starts, on screen, whatever the playfield's size.
     g->redo_->x = g->start_.x;
     g->redo_->y = g->start_.y + g->playfield_->y;
 
-    g->watchListener_ = platform::addFrameListener(
-        [weak](const platform::FrameEvent&) {
-            if (auto self = weak.lock()) self->watchFrame();
-        },
-        root);
+    g->startWatch();
     auto close = platform::newImage(root.get(), "close.png");
     close->x = kScreenW - close->w / 2;
     close->y = close->h / 2;
@@ -189,37 +180,39 @@ std::shared_ptr<FlingGame> FlingGame::tutorial(const platform::GroupPtr& root, s
     arrow->name = "arrow";
     g->arrow_ = arrow;
     // The arrow bobs between y 240 and 190 until it is hidden.
-    auto bob = std::make_shared<std::function<void(const ObjectPtr&)>>();
-    *bob = [weakBob = std::weak_ptr(bob)](const ObjectPtr& o) {
-        auto next = weakBob.lock();
-        if (!next || o->isRemoved() || !o->isVisible) return;
-        platform::TweenParams p;
-        p.time = 1000;
-        p.y = o->y == 190 ? 240 : 190;
-        p.onComplete = *next;
-        platform::transitionTo(o, p);
-    };
-    platform::TweenParams first;
-    first.time = 1000;
-    first.y = 190;
-    first.onComplete = [bob](const ObjectPtr& o) { (*bob)(o); };
-    platform::transitionTo(arrow, first);
+    g->loopTweens(
+        arrow,
+        [](const ObjectPtr& o, int leg) {
+            platform::TweenParams p;
+            p.time = 1000;
+            p.y = leg == 0 || o->y != 190 ? 190 : 240;
+            return p;
+        },
+        true);
 
-    g->redo_ = imageAt(root.get(), "undo.png", kTutorialResetX, kTutorialResetY);
-    g->redo_->name = "redo";
-    g->redo_->isVisible = false;
-    std::weak_ptr<FlingGame> weak = g;
-    g->redo_->addTouchListener(controlTouch([weak] {
+    g->makeRedo(kTutorialResetX, kTutorialResetY);
+    showFlingInstructions(root);
+    g->startWatch();
+    return g;
+}
+
+void FlingGame::makeRedo(double x, double y) {
+    redo_ = imageAt(root_.get(), "undo.png", x, y);
+    redo_->name = "redo";
+    redo_->isVisible = false;
+    std::weak_ptr<FlingGame> weak = weak_from_this();
+    redo_->addTouchListener(controlTouch([weak] {
         if (auto self = weak.lock()) self->retry();
     }));
+}
 
-    showFlingInstructions(root);
-    g->watchListener_ = platform::addFrameListener(
+void FlingGame::startWatch() {
+    std::weak_ptr<FlingGame> weak = weak_from_this();
+    watchListener_ = platform::addFrameListener(
         [weak](const platform::FrameEvent&) {
             if (auto self = weak.lock()) self->watchFrame();
         },
-        root);
-    return g;
+        root_);
 }
 
 ObjectPtr FlingGame::staticPiece(const std::string& file, double x, double y, const std::string& kind, Shape shape) {
@@ -322,34 +315,57 @@ void FlingGame::placeAnimal(std::size_t slot, double x, double y, const std::str
     if (slot < pieces_.size()) pieces_[slot].object = img;
 }
 
-void FlingGame::startMover(Piece& piece, double legMs) {
-    auto o = piece.object;
+void FlingGame::loopTweens(const ObjectPtr& o, LegMaker next, bool whileVisible) {
     moving_.push_back(o);
-    std::weak_ptr<FlingGame> weak = weak_from_this();
+    struct Loop {
+        std::weak_ptr<FlingGame> game;
+        LegMaker next;
+        bool whileVisible;
+        int leg = 0;
+    };
+    // Each leg's completion starts the next; the loop lives in the running tween only.
+    struct Runner {
+        static void run(const std::shared_ptr<Loop>& loop, const ObjectPtr& obj) {
+            auto game = loop->game.lock();
+            if (!game || game->ended_ || obj->isRemoved() || (loop->whileVisible && !obj->isVisible)) return;
+            platform::TweenParams p = loop->next(obj, loop->leg++);
+            p.onComplete = [loop](const ObjectPtr& done) { run(loop, done); };
+            platform::transitionTo(obj, p);
+        }
+    };
+    Runner::run(std::make_shared<Loop>(Loop{weak_from_this(), std::move(next), whileVisible}), o);
+}
+
+void FlingGame::startMover(Piece& piece, double legMs) {
     const double sx = piece.sx, sy = piece.sy, ex = piece.ex, ey = piece.ey;
-    auto leg = std::make_shared<std::function<void(const ObjectPtr&)>>();
-    *leg = [weak, sx, sy, ex, ey, legMs, weakLeg = std::weak_ptr(leg)](const ObjectPtr& obj) {
-        auto self = weak.lock();
-        auto next = weakLeg.lock();
-        if (!self || self->ended_ || !next || obj->isRemoved()) return;
+    loopTweens(piece.object, [=](const ObjectPtr& obj, int) {
+        // Exactly at the end it goes back to the start, anywhere else to the end.
         const bool atEnd = obj->x == ex && obj->y == ey;
         platform::TweenParams p;
         p.time = legMs;
         p.x = atEnd ? sx : ex;
         p.y = atEnd ? sy : ey;
-        p.onComplete = [next](const ObjectPtr& o2) { (*next)(o2); };
-        platform::transitionTo(obj, p);
-    };
-    // The chain keeps itself alive through the tween it starts; the first leg holds it.
-    platform::TweenParams p;
-    p.time = legMs;
-    p.x = ex;
-    p.y = ey;
-    p.onComplete = [leg](const ObjectPtr& obj) { (*leg)(obj); };
-    platform::transitionTo(o, p);
+        return p;
+    });
 }
 
 // ---- garbage, balloons and springs ----------------------------------------------
+
+void FlingGame::replayFromEntry(const ObjectPtr& o, double x, double y, double firstMs, std::optional<double> toX,
+                                std::optional<double> toY) {
+    loopTweens(o, [=](const ObjectPtr& obj, int leg) {
+        // Every trip after the first starts again from the entry's point and takes 3000 ms.
+        if (leg > 0) {
+            obj->x = x;
+            obj->y = y;
+        }
+        platform::TweenParams p;
+        p.time = leg == 0 ? firstMs : 3000;
+        p.x = toX;
+        p.y = toY;
+        return p;
+    });
+}
 
 ObjectPtr FlingGame::makeGarbage(double x, double y) {
     auto o = imageAt(playfield_.get(), "trash.png", x, y);
@@ -358,33 +374,9 @@ ObjectPtr FlingGame::makeGarbage(double x, double y) {
     body->setAngularVelocity(360);
     // The tween carries it along its row: gravity would only drag it off the line.
     body->setGravityScale(0);
-    moving_.push_back(o);
-    const double toX = ground_ ? ground_->width() : kScreenW * screensWidth_;
-    std::weak_ptr<FlingGame> weak = weak_from_this();
-    auto cross = std::make_shared<std::function<void(const ObjectPtr&, double)>>();
-    *cross = [weak, x, y, toX, weakCross = std::weak_ptr(cross)](const ObjectPtr& obj, double ms) {
-        auto next = weakCross.lock();
-        auto self = weak.lock();
-        if (!next || !self || self->ended_ || obj->isRemoved()) return;
-        platform::TweenParams p;
-        p.time = ms;
-        p.x = toX;
-        p.onComplete = [next, x, y](const ObjectPtr& o2) {
-            o2->x = x;
-            o2->y = y;
-            (*next)(o2, 3000);
-        };
-        platform::transitionTo(obj, p);
-    };
-    platform::TweenParams p;
-    p.time = 4800.0 * screensWidth_;
-    p.x = toX;
-    p.onComplete = [cross, x, y](const ObjectPtr& o2) {
-        o2->x = x;
-        o2->y = y;
-        (*cross)(o2, 3000);
-    };
-    platform::transitionTo(o, p);
+    // Straight to the right, to the ground's end.
+    replayFromEntry(o, x, y, 4800.0 * screensWidth_, ground_ ? ground_->width() : kScreenW * screensWidth_,
+                    std::nullopt);
     return o;
 }
 
@@ -393,27 +385,8 @@ ObjectPtr FlingGame::makeFloatBalloon(double x, double y) {
     auto body = physics::addBody(o, BodyType::Dynamic, {solid(Shape::circle(30), 0.1, 1.2).material(0.1, 0.1, 1.2)});
     // The tween carries it straight up; gravity would only drag it off the line.
     body->setGravityScale(0);
-    moving_.push_back(o);
-    const double toY = -kScreenH * (screensHeight_ - 1);
-    std::weak_ptr<FlingGame> weak = weak_from_this();
-    auto rise = std::make_shared<std::function<void(const ObjectPtr&)>>();
-    *rise = [weak, x, y, toY, weakRise = std::weak_ptr(rise)](const ObjectPtr& obj) {
-        auto next = weakRise.lock();
-        auto self = weak.lock();
-        if (!next || !self || self->ended_ || obj->isRemoved()) return;
-        obj->x = x;
-        obj->y = y;
-        platform::TweenParams p;
-        p.time = 3000;
-        p.y = toY;
-        p.onComplete = [next](const ObjectPtr& o2) { (*next)(o2); };
-        platform::transitionTo(obj, p);
-    };
-    platform::TweenParams p;
-    p.time = 3000.0 * screensHeight_;
-    p.y = toY;
-    p.onComplete = [rise](const ObjectPtr& o2) { (*rise)(o2); };
-    platform::transitionTo(o, p);
+    // Straight up, to the playfield's top.
+    replayFromEntry(o, x, y, 3000.0 * screensHeight_, std::nullopt, -kScreenH * (screensHeight_ - 1));
     return o;
 }
 
@@ -596,8 +569,9 @@ void FlingGame::showResult() {
 }
 
 void FlingGame::buildResultDialog() {
-    dialog_ = platform::Group::create(nullptr);
-    dialog_->name = "flingresult";
+    auto parts = newResultDialog("flingresult");
+    dialog_ = parts.group;
+    dialogContent_ = parts.content;
     if (tutorial_) {
         // The tutorial's dialog stays up over further throws: drawn smaller, it
         // leaves the animal's start place and the redo button free below it.
@@ -605,11 +579,6 @@ void FlingGame::buildResultDialog() {
         dialog_->x = kScreenW * (1 - 0.85) / 2;
         dialog_->y = -7;
     }
-    auto bg = imageAt(dialog_.get(), "dialog.png", kScreenW / 2, kScreenH / 2);
-    bg->addTouchListener([](platform::TouchEvent&) { return true; });
-    auto avatar = imageAt(dialog_.get(), "tutorialavatar.png", 85, 175);
-    (void)avatar;
-    dialogContent_ = platform::Group::create(dialog_.get());
     std::weak_ptr<FlingGame> weak = weak_from_this();
     auto yay = core::newButton(core::getTranslationText("yay"), controlRelease([weak] {
                                    if (auto self = weak.lock()) self->yay();
@@ -617,8 +586,8 @@ void FlingGame::buildResultDialog() {
                                controlPress());
     yay->name = "yay";
     dialog_->insert(yay);
-    yay->x = tutorial_ ? 290 : 230;
-    yay->y = 268;
+    yay->x = tutorial_ ? kResultMiddleButtonX : kResultLeftButtonX;
+    yay->y = kResultButtonY;
     yayButton_ = yay;
     if (!tutorial_) {
         auto retry = core::newButton(core::getTranslationText("retry"), controlRelease([weak] {
@@ -627,32 +596,18 @@ void FlingGame::buildResultDialog() {
                                      controlPress());
         retry->name = "retry";
         dialog_->insert(retry);
-        retry->x = 350;
-        retry->y = 268;
+        retry->x = kResultRightButtonX;
+        retry->y = kResultButtonY;
         retryButton_ = retry;
     }
 }
 
 void FlingGame::fillResultDialog() {
-    for (auto& child : std::vector<ObjectPtr>(dialogContent_->children())) child->removeSelf();
-    const long long shownCoins = tutorial_ ? coins_ + 10LL * stars_ : coins_;
-    auto text = core::wrappedText(core::getTranslationText("zooshowdone", shownCoins), 35, 18,
-                                  platform::kSystemFontBold, {255, 255, 255, 255}, "   ");
-    dialogContent_->insert(text);
-    text->x = 160;
-    text->y = 45;
-    for (int i = 0; i < 3; ++i) {
-        auto star = imageAt(dialogContent_.get(), i < stars_ ? "starshow.png" : "starshow1.png", 230 + 60.0 * i, 180);
-        star->name = i < stars_ ? "resultstar" : "resultstarempty";
-    }
     std::string line = core::getTranslationText("bonuscoins", 10LL * stars_);
     if (!tutorial_) line += ", " + core::getTranslationText("saleprice", 5LL * stars_);
-    auto lineText = platform::newText(dialogContent_.get(), line, 0, 0, platform::kSystemFontBold, 16);
-    lineText->x = 290;
-    lineText->y = 225;
-    lineText->name = "bonusline";
+    fillResultContent(*dialogContent_, tutorial_ ? coins_ + 10LL * stars_ : coins_, stars_, line);
     if (!tutorial_ && stars_ >= 3) {
-        yayButton_->x = 290;
+        yayButton_->x = kResultMiddleButtonX;
         retryButton_->isVisible = false;
     }
 }

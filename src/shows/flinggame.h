@@ -17,6 +17,7 @@
 
 #include "platform/display.h"
 #include "platform/physics.h"
+#include "platform/runtime.h"
 #include "shows/showlist.h"
 
 namespace shows {
@@ -95,7 +96,16 @@ private:
                      bool tint);
     platform::ObjectPtr staticPiece(const std::string& file, double x, double y, const std::string& kind,
                                     platform::physics::Shape shape);
+    // Tweens the object leg after leg while the show runs; `next` gives leg n's tween.
+    using LegMaker = std::function<platform::TweenParams(const platform::ObjectPtr&, int leg)>;
+    // With whileVisible the loop ends once the object is hidden.
+    void loopTweens(const platform::ObjectPtr& o, LegMaker next, bool whileVisible = false);
+    void makeRedo(double x, double y);
+    void startWatch();
     void startMover(Piece& piece, double legMs);
+    // Garbage and balloons: from (x, y) to the target and back to (x, y) at once, for ever.
+    void replayFromEntry(const platform::ObjectPtr& o, double x, double y, double firstMs,
+                         std::optional<double> toX, std::optional<double> toY);
     void reactTo(const std::string& kind, std::size_t index, const platform::physics::Contact& contact);
     void collectStar(std::size_t index);
     bool onFlingTouch(platform::TouchEvent& ev);

@@ -2,6 +2,7 @@
 
 #include "content/sheetpicker.h"
 #include "core/gamestate.h"
+#include "core/texthelpers.h"
 #include "core/translation.h"
 #include "platform/device.h"
 #include "ui/dialog.h"
@@ -35,6 +36,43 @@ core::ButtonHandler controlRelease(std::function<void()> act) {
         act();
         return true;
     };
+}
+
+ResultDialog newResultDialog(const std::string& name) {
+    ResultDialog d;
+    d.group = platform::Group::create(nullptr);
+    d.group->name = name;
+    auto bg = platform::newImage(d.group.get(), "dialog.png");
+    bg->x = platform::kScreenWidth / 2;
+    bg->y = platform::kScreenHeight / 2;
+    bg->addTouchListener([](platform::TouchEvent&) { return true; });
+    auto avatar = platform::newImage(d.group.get(), "tutorialavatar.png");
+    avatar->name = "tutorialavatar";
+    avatar->x = 385;
+    avatar->y = 195;
+    d.content = platform::Group::create(d.group.get());
+    return d;
+}
+
+void fillResultContent(platform::Group& content, long long coins, std::optional<int> stars, const std::string& line) {
+    for (auto& child : std::vector<platform::ObjectPtr>(content.children())) child->removeSelf();
+    auto text = core::wrappedText(core::getTranslationText("zooshowdone", coins), 35, 18, platform::kSystemFontBold,
+                                  {255, 255, 255, 255}, "   ");
+    content.insert(text);
+    text->x = 45;
+    text->y = 40;
+    if (stars) {
+        for (int i = 0; i < 3; ++i) {
+            auto star = platform::newImage(&content, i < *stars ? "starshow.png" : "starshow1.png");
+            star->name = i < *stars ? "resultstar" : "resultstarempty";
+            star->x = 150 + 60.0 * i;
+            star->y = 160;
+        }
+    }
+    auto lineText = platform::newText(&content, line, 0, 0, platform::kSystemFontBold, 16);
+    lineText->x = 210;
+    lineText->y = 212;
+    lineText->name = "bonusline";
 }
 
 platform::ObjectPtr showFlingInstructions(const platform::GroupPtr& parent) {

@@ -5,7 +5,6 @@
 #include "core/buildsettings.h"
 #include "core/button.h"
 #include "core/gamestate.h"
-#include "core/texthelpers.h"
 #include "core/translation.h"
 #include "core/zooitems.h"
 #include "platform/random.h"
@@ -45,28 +44,10 @@ void endMaze() {
 
 void showMazeResult(long long value) {
     auto& d = state();
-    const long long half = value / 2;
-    auto dialog = platform::Group::create(nullptr);
-    dialog->name = "mazeresult";
-    auto bg = platform::newImage(dialog.get(), "dialog.png");
-    bg->x = platform::kScreenWidth / 2;
-    bg->y = platform::kScreenHeight / 2;
-    bg->addTouchListener([](platform::TouchEvent&) { return true; });
-    auto avatar = platform::newImage(dialog.get(), "tutorialavatar.png");
-    avatar->x = 85;
-    avatar->y = 175;
-    auto text = core::wrappedText(core::getTranslationText("zooshowdone", miniGameRecord().coins), 35, 18,
-                                  platform::kSystemFontBold, {255, 255, 255, 255}, "   ");
-    dialog->insert(text);
-    text->x = 160;
-    text->y = 45;
-    auto line = platform::newText(dialog.get(),
-                                  core::getTranslationText("bonuscoins", value) + ", " +
-                                      core::getTranslationText("saleprice", half),
-                                  0, 0, platform::kSystemFontBold, 16);
-    line->x = 290;
-    line->y = 200;
-    line->name = "bonusline";
+    auto parts = newResultDialog("mazeresult");
+    fillResultContent(*parts.content, miniGameRecord().coins, std::nullopt,
+                      core::getTranslationText("bonuscoins", value) + ", " +
+                          core::getTranslationText("saleprice", value / 2));
     auto yay = core::newButton(core::getTranslationText("yay"), controlRelease([] {
                                    auto& s = state();
                                    endMaze();
@@ -75,10 +56,10 @@ void showMazeResult(long long value) {
                                }),
                                controlPress());
     yay->name = "yay";
-    dialog->insert(yay);
-    yay->x = 290;
-    yay->y = 268;
-    d.resultDialog = dialog;
+    parts.group->insert(yay);
+    yay->x = kResultMiddleButtonX;
+    yay->y = kResultButtonY;
+    d.resultDialog = parts.group;
 }
 
 void onMazeResult(const std::string&, long long value) {

@@ -4,14 +4,18 @@
 
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include "core/gamestate.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/physics.h"
+#include "platform/app.h"
+#include "platform/audio.h"
 #include "platform/runtime.h"
 #include "quests/questengine.h"
 #include "shows/flinggame.h"
+#include "shows/showkit.h"
 #include "shows_fixture.h"
 
 namespace {
@@ -242,7 +246,7 @@ TEST_F(ShowsTest, StarsAndTheGoalOpenTheResultAndYayPays) {
     carryAnimalTo(360, 80);
     ASSERT_TRUE(dialog->isVisible);
     EXPECT_FALSE(driver.shownByText(tr("retry")));
-    EXPECT_DOUBLE_EQ(driver.findByName("yay")->x, 290);
+    EXPECT_DOUBLE_EQ(driver.findByName("yay")->x, shows::kResultMiddleButtonX) << "yay in the middle";
 
     ASSERT_TRUE(driver.tapText(tr("yay")));
     EXPECT_EQ(core::playerCoins, coins + 150 + 30);
@@ -335,6 +339,88 @@ TEST_F(ShowsTest, AFlingShowSetsItsOwnWorld) {
     startPuzzle();
     EXPECT_NEAR(ph::gravity().y, 19.6, 1e-5);
     EXPECT_EQ(ph::positionIterations(), shows::kFlingPositionIterations);
+}
+
+TEST_F(ShowsTest, TheCameraFollowsTheAnimalInALargeField) {
+    shows::ShowRecord r = showstest::simpleRecord();
+    r.screenswidth = 2;
+    r.screensheight = 2;
+    r.layout = {entry(900, 60, "goal", "orange.png"), entry(60, 600, "animal", "currentZooName")};
+    shows::setShowList({r});
+    startPuzzle();
+    auto g = game();
+    throwAnimal(40, -40);
+    struct Case {
+        double x, y, cameraX, cameraY;
+    };
+    // Held mid-screen across, its centre on the top edge while above the lower
+    // screen, and never past the field's ends.
+    for (const Case& c : {Case{100, 600, 0, -320}, Case{700, 400, -460, -320}, Case{900, 100, -480, -100}}) {
+        carryAnimalTo(c.x, c.y);
+        // (the animal has fallen a little in the frame since it was put there)
+        EXPECT_NEAR(g->playfield()->x, c.cameraX, 1) << c.x;
+        EXPECT_NEAR(g->playfield()->y, c.cameraY, 1) << c.y;
+    }
+    // A retry puts the camera back on the lower left screen.
+    g->retry();
+    EXPECT_DOUBLE_EQ(g->playfield()->x, 0);
+    EXPECT_DOUBLE_EQ(g->playfield()->y, -320);
+}
+
+TEST_F(ShowsTest, BarsBounceAtMostOnceInTenFrames) {
+    shows::ShowRecord r = showstest::simpleRecord();
+    r.layout.push_back(entry(360, 280, "mvb2", "vbar.png"));
+    shows::setShowList({r});
+    startPuzzle();
+    throwAnimal(0, -40);  // straight up, clear of the bar
+    driver.step();
+    const int before = platform::audio::playCount(core::bounceSound);
+    auto hitBarAndLeave = [&] {
+        carryAnimalTo(180, 200);
+        carryAnimalTo(240, 120);
+    };
+    hitBarAndLeave();
+    EXPECT_EQ(platform::audio::playCount(core::bounceSound), before + 1);
+    hitBarAndLeave();
+    EXPECT_EQ(platform::audio::playCount(core::bounceSound), before + 1) << "within the pause";
+    driver.step(8);
+    hitBarAndLeave();
+    EXPECT_EQ(platform::audio::playCount(core::bounceSound), before + 2);
+    // The second kind of moving bar makes no sound.
+    carryAnimalTo(440, 60);
+    driver.step(12);
+    auto bar = driver.findByName("mvb2");
+    carryAnimalTo(bar->x, bar->y);
+    EXPECT_EQ(platform::audio::playCount(core::bounceSound), before + 2);
+}
+
+TEST_F(ShowsTest, ScreenshotsOfAThrowAndItsResult) {
+    // The built-in list's wide field, with its moving bar, garbage and block.
+    shows::resetShowList();
+    ASSERT_GE(shows::showList().size(), 6u);
+    shows::setShowList({shows::showList()[5]});
+    startPuzzle();
+    auto g = game();
+    throwAnimal(40, -40);
+    driver.step(20);
+    ASSERT_TRUE(g->inFlight());
+    const std::string flight = testsupport::shotPath("wildnest-fling-flight.png");
+    ASSERT_TRUE(driver.screenshot(flight));
+    // The animal is on screen where the camera keeps it, off its start place.
+    auto a = centreOf(g->animal());
+    EXPECT_TRUE(a.x > 0 && a.x < 480 && a.y > 0 && a.y < 320);
+    EXPECT_GT(g->animal()->x, 100);
+
+    carryAnimalTo(540, 160);
+    carryAnimalTo(840, 80);
+    ASSERT_TRUE(g->goalReached());
+    driver.step();
+    const std::string result = testsupport::shotPath("wildnest-fling-result.png");
+    ASSERT_TRUE(driver.screenshot(result));
+    // The dialog's picture fills the middle of the screen.
+    auto px = platform::pngPixel(result, 240, 290);
+    ASSERT_TRUE(px);
+    EXPECT_EQ(std::tuple(px->r, px->g, px->b), std::tuple(74, 130, 176));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "shows/showlist.h"
 #include "shows/zooshows_all.h"
 #include "support/driver.h"
+#include "support/shots.h"
 
 namespace showstest {
 
