@@ -91,6 +91,10 @@ TEST_F(TutorialShowTest, TheGoalPaysTheFixedRewardAndGoesBackToTheZoo) {
     ASSERT_TRUE(dialog && dialog->isVisible);
     EXPECT_TRUE(dialog->findByText(core::getTranslationText("bonuscoins", 30)));
     EXPECT_FALSE(driver.shownByText(tr("retry")));
+    // The dialog leaves the animal's start place and the redo button free below it.
+    driver.step();
+    ASSERT_TRUE(driver.screenshot(testsupport::shotPath("wildnest-tutorial-show-result.png")));
+    EXPECT_LT(dialog->contentBounds().yMax, 290 - g->animal()->height() / 2);
     EXPECT_EQ(core::currentZooID, animalId);
     ASSERT_TRUE(driver.tapText(tr("yay")));
     EXPECT_EQ(core::playerCoins, coins + 170);
