@@ -37,20 +37,14 @@
 #include "platform/render_internal.h"
 #include "platform/scene.h"
 #include "support/driver.h"
+#include "timing.h"
 #include "zoo/zoocage.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-    std::nth_element(v.begin(), mid, v.end());
-    return *mid;
-}
+using benchtiming::Clock;
+using benchtiming::median;
+using benchtiming::ms;
 
 const bool kSized = [] {
     testsupport::setHeadlessSize(960, 640);

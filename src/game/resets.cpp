@@ -24,6 +24,8 @@
 #include "core/zooawards.h"
 #include "core/zooitems.h"
 #include "quests/zooquests.h"
+#include "shows/showlist.h"
+#include "shows/zooshows_all.h"
 #include "social/notifications.h"
 #include "social/ratingbar.h"
 #include "studio/inkpatch.h"
@@ -78,6 +80,8 @@ void registerResets() {
     registerReset(ResetOrder::Screens, "ui.overlays", ui::overlays::reset);
     registerReset(ResetOrder::Screens, "zoo.socialservices", zoo::resetSocialServices);
     registerReset(ResetOrder::Screens, "zoo.zoocage", zoo::resetZooCage);
+    registerReset(ResetOrder::Screens, "shows.zooshows_all", shows::zooshows_all::reset);
+    registerReset(ResetOrder::Content, "shows.showlist", shows::resetShowList);
     // Animal care: the activities other screens provide.
     registerReset(ResetOrder::Screens, "zoo.careactivities", zoo::resetCareActivities);
     registerReset(ResetOrder::Screens, "studio.inkpatch", studio::inkpatch::resetInkpatch);

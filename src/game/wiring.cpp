@@ -11,6 +11,8 @@
 #include "quests/questengine.h"
 #include "quests/zooquests.h"
 #include "shops/zoostoremain.h"
+#include "shows/zooshow1.h"
+#include "shows/zooshows_all.h"
 #include "social/notifications.h"
 #include "social/ratingbar.h"
 #include "social/selectavatar.h"
@@ -22,6 +24,7 @@
 #include "ui/dialog.h"
 #include "ui/overlay.h"
 #include "zoo/socialservices.h"
+#include "zoo/zoocare.h"
 #include "zoo/zoocage.h"
 
 namespace game {
@@ -105,6 +108,11 @@ void installServices() {
     studio::inkpatch::setPostPhoto(
         [](const platform::GroupPtr& page, std::function<void(bool)> done) { studio::fb::post_photo(page, std::move(done)); });
     platform::s3::setLogger([](const std::string& line) { core::printDebug(line); });
+    // The zoo shows: an animal's show from the zoo screen, and the tutorial's own show scene.
+    zoo::careActivities().newZooShow = [](zoo::ActivityCallback callback) -> platform::GroupPtr {
+        return shows::zooshows_all::newzooshow(std::move(callback));
+    };
+    shows::zooshow1::registerScene();
 }
 
 bool servicesInstalled() {

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/physics.h"
 #include "platform/render_internal.h"
 
 namespace platform {
@@ -394,6 +395,8 @@ void stepFrame() {
     st().frame++;
     stepTimers();
     stepTweens();
+    // The physics world steps after the tweens moved their objects, before the game reads the places.
+    physics::step();
     stepFrameListeners();
 }
 

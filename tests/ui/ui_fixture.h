@@ -14,6 +14,7 @@
 #include "platform/device.h"
 #include "platform/webpage.h"
 #include "support/driver.h"
+#include "support/shots.h"
 #include "ui/activityindicator.h"
 #include "ui/gamebar.h"
 #include "ui/rowlist.h"
@@ -26,11 +27,7 @@ protected:
     UiTest() { core::buildTranslationTables(); }
 
     // Screenshots go to $WILDNEST_SHOT_DIR, else the system's temporary folder.
-    static std::string shotPath(const std::string& name) {
-        const char* dir = std::getenv("WILDNEST_SHOT_DIR");
-        std::filesystem::path base = dir && *dir ? dir : std::filesystem::temp_directory_path();
-        return (base / name).string();
-    }
+    static std::string shotPath(const std::string& name) { return testsupport::shotPath(name); }
 
     static platform::Point centre(const platform::ObjectPtr& o) {
         auto b = o->contentBounds();

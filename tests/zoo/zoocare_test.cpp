@@ -587,6 +587,8 @@ TEST_F(CareActivity, TheShowWaitFollowsThePlayersLevelAndAnUnfinishedShowKeepsIt
 }
 
 TEST_F(ZooCare, WithoutTheShowsTheButtonDoesNothing) {
+    // The game installs the shows; this is the zoo screen without them.
+    zoo::careActivities().newZooShow = nullptr;
     long long zebra = zebraZoo();
     const long long due = asInt(row(zebra), "lastcollected");
     tapAnimal(itemWithId(zebra));

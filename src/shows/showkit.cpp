@@ -1,0 +1,112 @@
+#include "shows/showkit.h"
+
+#include "content/sheetpicker.h"
+#include "core/gamestate.h"
+#include "core/texthelpers.h"
+#include "core/translation.h"
+#include "platform/device.h"
+#include "ui/dialog.h"
+
+namespace shows {
+
+void vibrateOnce() {
+    if (core::vibrationMode == core::VIBRATION_ON) platform::device::vibrate();
+}
+
+platform::TouchListener controlTouch(std::function<void()> act) {
+    return [act = std::move(act)](platform::TouchEvent& ev) {
+        if (ev.phase == platform::TouchPhase::Began) {
+            vibrateOnce();
+        } else if (ev.phase == platform::TouchPhase::Ended) {
+            act();
+        }
+        return true;
+    };
+}
+
+core::ButtonHandler controlPress() {
+    return [](platform::TouchEvent&) {
+        vibrateOnce();
+        return true;
+    };
+}
+
+core::ButtonHandler controlRelease(std::function<void()> act) {
+    return [act = std::move(act)](platform::TouchEvent&) {
+        act();
+        return true;
+    };
+}
+
+ResultDialog newResultDialog(const std::string& name) {
+    ResultDialog d;
+    d.group = platform::Group::create(nullptr);
+    d.group->name = name;
+    auto bg = platform::newImage(d.group.get(), "dialog.png");
+    bg->x = platform::kScreenWidth / 2;
+    bg->y = platform::kScreenHeight / 2;
+    bg->addTouchListener([](platform::TouchEvent&) { return true; });
+    auto avatar = platform::newImage(d.group.get(), "tutorialavatar.png");
+    avatar->name = "tutorialavatar";
+    avatar->x = 385;
+    avatar->y = 195;
+    d.content = platform::Group::create(d.group.get());
+    return d;
+}
+
+void fillResultContent(platform::Group& content, long long coins, std::optional<int> stars, const std::string& line) {
+    for (auto& child : std::vector<platform::ObjectPtr>(content.children())) child->removeSelf();
+    auto text = core::wrappedText(core::getTranslationText("zooshowdone", coins), 35, 18, platform::kSystemFontBold,
+                                  {255, 255, 255, 255}, "   ");
+    content.insert(text);
+    text->x = 45;
+    text->y = 40;
+    if (stars) {
+        for (int i = 0; i < 3; ++i) {
+            auto star = platform::newImage(&content, i < *stars ? "starshow.png" : "starshow1.png");
+            star->name = i < *stars ? "resultstar" : "resultstarempty";
+            star->x = 150 + 60.0 * i;
+            star->y = 160;
+        }
+    }
+    auto lineText = platform::newText(&content, line, 0, 0, platform::kSystemFontBold, 16);
+    lineText->x = 210;
+    lineText->y = 212;
+    lineText->name = "bonusline";
+}
+
+platform::ObjectPtr showFlingInstructions(const platform::GroupPtr& parent) {
+    namespace sp = content::sheetpicker;
+    auto sheet = sp::grabSheet("tutorial2");
+    auto strip = sheet->grabSprite("", true, sp::NamedSequences{{"default", sp::Clip{1, 4, 3000, 0}}});
+
+    ui::dialog::DialogOptions o;
+    o.text = core::getTranslationText("instructionsfling");
+    o.contentTopMargin = 35;
+    o.contentWidthMargin = 15;
+    o.background = "dialog.png";
+    o.instructionDialog = true;
+    o.tutorialImage = true;
+    if (strip) {
+        strip->show(std::nullopt, std::nullopt, 1, "c");
+        strip->playClip("default");
+        strip->xScale = strip->yScale = 0.75;
+        strip->name = "flingstrip";
+        o.displayObject = strip;
+    }
+    ui::dialog::DialogButtonSpec ok;
+    ok.default_ = "button-ok.png";
+    ok.over = "button-ok.png";
+    ok.onRelease = [](platform::TouchEvent& ev) {
+        vibrateOnce();
+        if (ev.target) ui::dialog::close(ev.target->parent());
+        return true;
+    };
+    o.buttons.push_back(std::move(ok));
+    auto box = ui::dialog::create(std::move(o));
+    box->name = "flinginstructions";
+    parent->insert(box);
+    return box;
+}
+
+}  // namespace shows

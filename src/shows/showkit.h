@@ -1,0 +1,47 @@
+// Small pieces every show uses: its controls (vibrate on the press, act on the
+// release) and the fling instruction dialog.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/button.h"
+#include "platform/display.h"
+
+namespace shows {
+
+// One vibration when vibration is on.
+void vibrateOnce();
+// A touch listener for a picture control: the press vibrates, the release acts;
+// it swallows every touch it gets.
+platform::TouchListener controlTouch(std::function<void()> act);
+// Handlers of a standard button: the press vibrates, the release acts.
+core::ButtonHandler controlPress();
+core::ButtonHandler controlRelease(std::function<void()> act);
+
+// Places in the result dialogs (screen points).
+constexpr double kResultButtonY = 262;
+constexpr double kResultLeftButtonX = 140, kResultRightButtonX = 280;
+constexpr double kResultMiddleButtonX = (kResultLeftButtonX + kResultRightButtonX) / 2;
+
+// A show's result dialog, a new group on top of the stage: the dialog picture
+// (swallowing touches) and the tutorial avatar; `content` is left empty for
+// fillResultContent.
+struct ResultDialog {
+    platform::GroupPtr group;
+    platform::GroupPtr content;
+};
+ResultDialog newResultDialog(const std::string& name);
+// The dialog's texts, replacing what `content` held: "zooshowdone" with the
+// coins (wrapped at 35 characters, size 18, bold, continued lines indented),
+// a row of three stars when `stars` is given (collected ones first), and the
+// bonus line (bold, size 16).
+void fillResultContent(platform::Group& content, long long coins, std::optional<int> stars, const std::string& line);
+
+// The fling instructions: a dialog with the instruction strip playing under the
+// text, the tutorial avatar and one "ok" that closes it, put on top of `parent`.
+// It swallows touches only on its own background.
+platform::ObjectPtr showFlingInstructions(const platform::GroupPtr& parent);
+
+}  // namespace shows
