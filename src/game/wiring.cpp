@@ -73,12 +73,8 @@ void installServices() {
     s.readQuestInfo = [] { quests::readQuestInfo(); };
     // The purchase and code messages are standard dialog boxes with one OK button.
     s.showMessageBox = [](const core::MessageBoxOptions& options) -> platform::ObjectPtr {
-        ui::dialog::DialogOptions o;
+        auto o = ui::dialog::paperOptions();
         o.text = options.text;
-        o.textColor = {0, 0, 0, 255};
-        o.contentTopMargin = 35;
-        o.contentWidthMargin = 15;
-        o.background = "dialog.png";
         o.tutorialImage = options.tutorialImage;
         ui::dialog::DialogButtonSpec ok;
         ok.default_ = "button-ok.png";

@@ -26,12 +26,8 @@ struct ButtonSpec {
 // then hands its answer on, so the callback may switch scenes at once.
 void show(Kind kind, const std::string& text, std::vector<ButtonSpec> buttons,
           std::function<void(const std::string&)> onAnswer) {
-    ui::dialog::DialogOptions o;
+    auto o = ui::dialog::paperOptions();
     o.text = text;
-    o.textColor = {0, 0, 0, 255};
-    o.background = "dialog.png";
-    o.contentTopMargin = 35;
-    o.contentWidthMargin = 15;
     o.tutorialImage = true;
     for (const auto& b : buttons) {
         ui::dialog::DialogButtonSpec spec;

@@ -97,11 +97,7 @@ void openComposer(const WeakState& weak, const ui::rowlist::ListRecord& record) 
         s->field->name = "messagefield";
         s->field->onSubmit = [](platform::TextField&) {};
     }
-    ui::dialog::DialogOptions o;
-    o.background = "dialog.png";
-    o.textColor = {0, 0, 0, 255};
-    o.contentTopMargin = 35;
-    o.contentWidthMargin = 15;
+    auto o = ui::dialog::paperOptions();
     o.displayObject = content;
     ui::dialog::DialogButtonSpec send;
     send.default_ = "button-send.png";

@@ -124,12 +124,8 @@ void acceptRemoveCallback(const WeakState& weak, State&, KeeperRow& row, bool ok
 // The yes/no box of accept, deny and remove, put into the scene's group.
 ui::dialog::DialogBoxPtr confirm(State& s, const std::string& text, bool vibrateOnYes, std::function<void()> onYes) {
     auto holder = std::make_shared<std::weak_ptr<ui::dialog::DialogBox>>();
-    ui::dialog::DialogOptions o;
+    auto o = ui::dialog::paperOptions();
     o.text = text;
-    o.background = "dialog.png";
-    o.textColor = {0, 0, 0, 255};
-    o.contentTopMargin = 35;
-    o.contentWidthMargin = 15;
     ui::dialog::DialogButtonSpec yes;
     yes.default_ = "button-yes.png";
     yes.onRelease = [holder, vibrateOnYes, onYes](platform::TouchEvent&) {

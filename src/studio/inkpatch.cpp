@@ -783,12 +783,8 @@ void Studio::columnButton(const std::string& value) {
 }
 
 ui::dialog::DialogOptions dialogOptions(const std::string& text, bool tutorialImage) {
-    ui::dialog::DialogOptions o;
+    auto o = ui::dialog::paperOptions();
     o.text = text;
-    o.textColor = {0, 0, 0, 255};
-    o.background = "dialog.png";
-    o.contentTopMargin = 35;
-    o.contentWidthMargin = 15;
     o.tutorialImage = tutorialImage;
     return o;
 }

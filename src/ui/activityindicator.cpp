@@ -41,12 +41,8 @@ void create() {
         walkingZebra->playClip("walk");
     }
 
-    dialog::DialogOptions options;
-    options.contentTopMargin = 35;
-    options.contentWidthMargin = 15;
+    auto options = dialog::paperOptions();
     options.text = "Loading...";
-    options.textColor = {0, 0, 0, 255};
-    options.background = "dialog.png";
     options.displayObject = holder;
     openBox = dialog::create(std::move(options));
     openBox->name = "loadingdialog";

@@ -208,4 +208,13 @@ void close(platform::DisplayObject* box) {
     if (box) box->removeSelf();
 }
 
+DialogOptions paperOptions() {
+    DialogOptions o;
+    o.textColor = {0, 0, 0, 255};
+    o.background = "dialog.png";
+    o.contentTopMargin = 35;
+    o.contentWidthMargin = 15;
+    return o;
+}
+
 }  // namespace ui::dialog

@@ -77,6 +77,9 @@ using DialogBoxPtr = std::shared_ptr<DialogBox>;
 // Builds a box on top of the stage and returns it; a caller may insert it
 // into a group of its own.
 DialogBoxPtr create(DialogOptions options);
+// The options of the game's usual box: black text on "dialog.png", the content
+// 35 points below the top and 15 from the sides.
+DialogOptions paperOptions();
 // Removes the box with all its children, the display object included.
 void close(const platform::ObjectPtr& box);
 void close(platform::DisplayObject* box);

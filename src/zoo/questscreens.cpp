@@ -166,13 +166,9 @@ void skipQuest(ZooScreen& s, long long id) {
 }
 
 ui::dialog::DialogOptions skipDialogOptions(const std::string& text) {
-    ui::dialog::DialogOptions o;
+    auto o = ui::dialog::paperOptions();
     o.text = text;
-    o.textColor = black();
-    o.background = "dialog.png";
     o.tutorialImage = true;
-    o.contentTopMargin = 35;
-    o.contentWidthMargin = 15;
     return o;
 }
 

@@ -638,11 +638,7 @@ void showNicknameDialog() {
     field->releaseOnSubmit = true;
     s->care.renameField = field;
 
-    ui::dialog::DialogOptions o;
-    o.contentTopMargin = 35;
-    o.contentWidthMargin = 15;
-    o.textColor = {0, 0, 0, 255};
-    o.background = "dialog.png";
+    auto o = ui::dialog::paperOptions();
     o.displayObject = content;
     ui::dialog::DialogButtonSpec ok;
     ok.default_ = ok.over = "button-ok.png";

@@ -76,12 +76,8 @@ void firstLegTo(TutorialArrow& arrow, double y) {
 
 void showStepDialog(ZooScreen& s, const std::string& key) {
     if (s.tutorialDialog) ui::dialog::close(s.tutorialDialog);
-    ui::dialog::DialogOptions o;
+    auto o = ui::dialog::paperOptions();
     o.text = core::getTranslationText(key);
-    o.textColor = {0, 0, 0, 255};
-    o.background = "dialog.png";
-    o.contentTopMargin = 35;
-    o.contentWidthMargin = 15;
     o.tutorialImage = true;
     ui::dialog::DialogButtonSpec ok;
     ok.default_ = "button-ok.png";

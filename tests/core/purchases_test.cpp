@@ -241,7 +241,7 @@ TEST_F(PurchasesTest, EveryClaimStatus) {
         Json kind, count, claim;
         std::string message;
         long long bucks = 0, coins = 0, points = 0;
-        std::string award;
+        std::string award = {};
         long long awardDelta = 0;
     } cases[] = {
         {"zoobucks", 10, nullptr, "The code was not valid, please e-mail " + support + " :) "},
@@ -274,11 +274,15 @@ TEST_F(PurchasesTest, EveryClaimStatus) {
         core::newCommentDlg = nullptr;
         core::processRedemptionCode(c.kind, c.count, c.claim);
         EXPECT_EQ(textOf(core::newCommentDlg), c.message) << what;
-        if (core::newCommentDlg) EXPECT_FALSE(asBox(core::newCommentDlg)->tutorialAvatar) << what;
+        if (core::newCommentDlg) {
+            EXPECT_FALSE(asBox(core::newCommentDlg)->tutorialAvatar) << what;
+        }
         EXPECT_EQ(core::playerBucks - bucks, c.bucks) << what;
         EXPECT_EQ(core::playerCoins - coins, c.coins) << what;
         EXPECT_EQ(core::playerPoints - points, c.points) << what;
-        if (!c.award.empty()) EXPECT_EQ(core::getZooAwardStatus(c.award) - award, c.awardDelta) << what;
+        if (!c.award.empty()) {
+            EXPECT_EQ(core::getZooAwardStatus(c.award) - award, c.awardDelta) << what;
+        }
     }
     EXPECT_EQ(asInt(playerRow(), "zoobucks"), core::playerBucks);
     EXPECT_EQ(asInt(playerRow(), "points"), core::playerPoints);
