@@ -8,6 +8,7 @@
 #include "platform/runtime.h"
 #include "quests/questengine.h"
 #include "quests/zooquests.h"
+#include "shops/foodstoreview.h"
 #include "shops/zoostoremain.h"
 #include "social/notifications.h"
 #include "social/ratingbar.h"
@@ -19,6 +20,7 @@
 #include "ui/overlay.h"
 #include "zoo/socialservices.h"
 #include "zoo/zoocage.h"
+#include "zoo/zoocare.h"
 
 namespace game {
 
@@ -96,6 +98,10 @@ void installServices() {
     studio::inkpatch::registerOverlay();
     // The store menu and its lists, opened by name from the options menu and the quests.
     shops::registerOverlays();
+    // The food panel of the zoo map's animal dialog and feed-all building.
+    zoo::careActivities().newFoodStore = [](zoo::ActivityCallback callback, bool feedAll) {
+        return shops::foodstoreview::newfoodstore(std::move(callback), feedAll);
+    };
 }
 
 bool servicesInstalled() {

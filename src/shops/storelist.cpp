@@ -68,6 +68,11 @@ void setPendingPurchase(const StoreRow& row) {
     core::setBuyItemInfo(row.zooid, row.zooname, row.zooimage, price.coins, 0, "", row.category, 1, price.bucks);
 }
 
+std::shared_ptr<platform::Text> rowText(platform::Group* parent, const std::string& s, double x, double y, bool bold,
+                                        double size, platform::Color c) {
+    return text(parent, s, x, y, bold, size, c);
+}
+
 void vibrateWhenOn() {
     if (core::vibrationMode == core::VIBRATION_ON) platform::device::vibrate();
 }

@@ -38,6 +38,10 @@ void setPendingPurchase(const StoreRow& row);
 // Vibrates when the player has vibration on.
 void vibrateWhenOn();
 
+// A left-aligned row text, its left edge at x and its middle at y.
+std::shared_ptr<platform::Text> rowText(platform::Group* parent, const std::string& s, double x, double y, bool bold,
+                                        double size, platform::Color c);
+
 class StoreList : public ui::Overlay {
 public:
     struct Style {
