@@ -8,6 +8,7 @@
 #include "platform/runtime.h"
 #include "quests/questengine.h"
 #include "quests/zooquests.h"
+#include "habitats/nursery.h"
 #include "shops/foodstoreview.h"
 #include "shops/zoostoremain.h"
 #include "social/notifications.h"
@@ -102,6 +103,8 @@ void installServices() {
     zoo::careActivities().newFoodStore = [](zoo::ActivityCallback callback, bool feedAll) {
         return shops::foodstoreview::newfoodstore(std::move(callback), feedAll);
     };
+    // The nursery, opened by name from the options menu and the quests, and its breeding.
+    habitats::nursery::registerOverlays();
 }
 
 bool servicesInstalled() {
