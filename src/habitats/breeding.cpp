@@ -167,13 +167,9 @@ private:
 
     void showList() {
         endList();
-        ui::rowlist::ListOptions o;
+        ui::rowlist::ListOptions o = shops::listFrameOptions();
         for (std::size_t i = 0; i < rows_.size(); ++i)
             o.data.push_back(std::make_shared<platform::Json>(platform::Json{{"row", i}}));
-        o.default_ = "listItemBg_white.png";
-        o.default2 = "listItemBg_white2.png";
-        o.top = 50;
-        o.backgroundColor = platform::Color{255, 255, 255, 255};
         auto weak = weakSelf();
         o.callback = [weak](const ui::rowlist::ListRecord& record) -> platform::ObjectPtr {
             auto self = weak.lock();
@@ -193,7 +189,7 @@ private:
         const std::string image = row.species + "-store.png";
         std::weak_ptr<platform::Group> weakGroup = g;
         content::mediamodule::downloadFile(image, [weakGroup, image](bool ok, auto dir) {
-            nurseryparts::fitPicture(weakGroup, ok && dir ? image : "defaultitem.png", dir, 75, 40, 40);
+            shops::fitRowPicture(weakGroup, ok && dir ? image : "defaultitem.png", ok ? dir : std::nullopt, 75, 40, 40);
         });
         const platform::Color black{0, 0, 0, 255}, grey{80, 80, 80, 255}, red{200, 0, 0, 255};
         shops::rowText(g.get(), row.species, 82, 14, true, 14, black)->name = "rowtitle";
@@ -296,6 +292,13 @@ long long breedingTime(const std::string& first, const std::string& partner) {
     return content::getNurseryTime(hybrid.empty() ? partner : hybrid);
 }
 
+std::string babySpecies(const std::string& first, const std::string& partner, int k, int r) {
+    const std::string hybrid = content::checkCrossBreeding(first, partner).first;
+    // A chance shown as P % comes up on a draw of 1..P.
+    if (!hybrid.empty() && r <= crossChance(first, partner)) return hybrid;
+    return k == 1 ? first : partner;
+}
+
 std::optional<Baby> breed(const std::string& partner) {
     Baby baby;
     baby.gender = static_cast<int>(platform::rnd::integer(0, 1));
@@ -304,14 +307,9 @@ std::optional<Baby> breed(const std::string& partner) {
     core::setBreedAnimal2(partner);
     core::setBreedAnimal2Image(partner + ".png");
     core::setBreedAnimal2Cost(priceBasis(partner));
-    const long long k = platform::rnd::integer(1, 2);
-    const std::string hybrid = content::checkCrossBreeding(first, partner).first;
-    baby.species = k == 1 ? first : partner;
-    if (!hybrid.empty()) {
-        // A chance shown as P % comes up on a draw of 1..P.
-        const long long r = platform::rnd::integer(1, 100);
-        if (r <= crossChance(first, partner)) baby.species = hybrid;
-    }
+    const int k = static_cast<int>(platform::rnd::integer(1, 2));
+    const bool cross = !content::checkCrossBreeding(first, partner).first.empty();
+    baby.species = babySpecies(first, partner, k, cross ? static_cast<int>(platform::rnd::integer(1, 100)) : 100);
     // The charge is the two fees as the list shows them.
     const long long fee1 = shownFee(first), fee2 = shownFee(partner);
     core::setBreedAnimal1Cost(fee1);

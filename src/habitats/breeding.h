@@ -26,6 +26,10 @@ std::vector<std::string> breedingPartners(const std::string& species);
 // Seconds until a baby of the pair is due: the hybrid's nursery time where the pair has one.
 long long breedingTime(const std::string& first, const std::string& partner);
 
+// The species born: the pair's hybrid when the draw r (1..100) is at most the
+// cross chance, else the parent k (1 the first, 2 the partner) names.
+std::string babySpecies(const std::string& first, const std::string& partner, int k, int r);
+
 struct Baby {
     long long id = 0;
     std::string species;

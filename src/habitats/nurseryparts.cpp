@@ -2,20 +2,6 @@
 
 namespace habitats::nurseryparts {
 
-void fitPicture(const std::weak_ptr<platform::Group>& weak, const std::string& image,
-                std::optional<platform::BaseDir> dir, double box, double x, double y) {
-    auto g = weak.lock();
-    if (!g || g->isRemoved()) return;
-    auto picture = dir ? platform::newImage(g.get(), image, 0, 0, *dir) : platform::newImage(g.get(), image);
-    picture->name = "rowpicture";
-    double scale = 1;
-    if (picture->width() > box) scale = box / picture->width();
-    if (picture->height() * scale > box) scale = box / picture->height();
-    picture->xScale = picture->yScale = scale;
-    picture->x = x;
-    picture->y = y;
-}
-
 ui::dialog::DialogBoxPtr notice(platform::Group& parent, const std::string& name, const std::string& text,
                                 const std::string& buttonImage, std::function<void()> after) {
     ui::dialog::DialogOptions o;

@@ -178,22 +178,6 @@ platform::ObjectPtr button(const std::string& key, std::function<void()> act) {
     return b;
 }
 
-void drawPicture(const std::weak_ptr<platform::Group>& weak, const std::string& image, bool ok,
-                 std::optional<platform::BaseDir> dir) {
-    auto g = weak.lock();
-    if (!g || g->isRemoved()) return;
-    auto picture = ok && dir ? platform::newImage(g.get(), image, 0, 0, *dir)
-                             : platform::newImage(g.get(), "defaultitem.png");
-    picture->name = "rowpicture";
-    double scale = 1;
-    if (picture->width() > kPicture) scale = kPicture / picture->width();
-    if (picture->height() * scale > kPicture) scale = kPicture / picture->height();
-    picture->xScale = picture->yScale = scale;
-    picture->x = 30;
-    picture->y = 35;
-    picture->toBack();
-}
-
 platform::ObjectPtr rowContent(const std::shared_ptr<Panel>& p, std::size_t index) {
     auto g = platform::Group::create(nullptr);
     if (index >= p->rows.size()) return g;
@@ -202,7 +186,9 @@ platform::ObjectPtr rowContent(const std::shared_ptr<Panel>& p, std::size_t inde
     std::weak_ptr<platform::Group> weakGroup = g;
     const std::string image = row.image;
     content::mediamodule::downloadFile(
-        image, [weakGroup, image](bool ok, auto dir) { drawPicture(weakGroup, image, ok, dir); });
+        image, [weakGroup, image](bool ok, auto dir) {
+            fitRowPicture(weakGroup, ok && dir ? image : "defaultitem.png", ok ? dir : std::nullopt, kPicture, 30, 35);
+        });
 
     const platform::Color black{0, 0, 0, 255}, grey{80, 80, 80, 255}, green{5, 100, 5, 255};
     rowText(g.get(), row.title, kTextLeft, 14, true, 14, black)->name = "rowtitle";
@@ -249,14 +235,9 @@ void showPage(const std::shared_ptr<Panel>& p, int first, int last) {
         p->list->removeSelf();
         p->list.reset();
     }
-    ui::rowlist::ListOptions o;
+    ui::rowlist::ListOptions o = listFrameOptions();
     last = std::min(last, static_cast<int>(p->rows.size()));
     for (int i = first; i <= last; ++i) o.data.push_back(std::make_shared<platform::Json>(platform::Json{{"row", i}}));
-    o.default_ = "listItemBg_white.png";
-    o.default2 = "listItemBg_white2.png";
-    o.top = 50;
-    o.bottom = 50;
-    o.backgroundColor = platform::Color{255, 255, 255, 255};
     std::weak_ptr<Panel> weak = p;
     o.callback = [weak](const ui::rowlist::ListRecord& record) -> platform::ObjectPtr {
         auto live = weak.lock();

@@ -15,9 +15,11 @@
 #include "habitats/breeding.h"
 #include "platform/clock.h"
 #include "platform/db.h"
+#include "platform/textfield.h"
 #include "ui/dialog.h"
 #include "ui/progressbar.h"
 #include "ui/overlay.h"
+#include "shops/shops_fixture.h"
 #include "zoo/zoo_fixture.h"
 #include "zoo/zoohost.h"
 #include "zoo/zoooptions.h"
@@ -28,15 +30,7 @@ using platform::db::asInt;
 using platform::db::asText;
 namespace breeding = habitats::breeding;
 
-// The first object named `name` under `o`, depth first.
-platform::ObjectPtr findIn(const platform::ObjectPtr& o, const std::string& name) {
-    if (!o) return nullptr;
-    if (o->name == name) return o;
-    if (auto g = std::dynamic_pointer_cast<platform::Group>(o))
-        for (auto& child : g->children())
-            if (auto hit = findIn(child, name)) return hit;
-    return nullptr;
-}
+using shoptest::findIn;
 
 class Nursery : public zootest::ZooTest {
 protected:
@@ -222,6 +216,17 @@ TEST(BreedingPrices, FeesChancesAndPartnersFromTheCatalogue) {
               (std::vector<std::string>{"tiger", "penguin", "panda", "koala", "monkey", "monkey1"}));
     EXPECT_EQ(breeding::breedingPartners("zebra"), (std::vector<std::string>{"zebra"}));
     EXPECT_EQ(breeding::breedingTime("penguin", "tiger"), content::getNurseryTime("penguin-tiger"));
+
+    // The roll: a chance shown as 18 % comes up on the draws 1..18.
+    struct Roll {
+        const char *first, *partner;
+        int k, r;
+        const char* born;
+    } rolls[] = {{"penguin", "tiger", 1, 18, "penguin-tiger"}, {"penguin", "tiger", 2, 1, "penguin-tiger"},
+                 {"penguin", "tiger", 1, 19, "penguin"},       {"penguin", "tiger", 2, 19, "tiger"},
+                 {"zebra", "zebra", 2, 1, "zebra"}};
+    for (const auto& c : rolls)
+        EXPECT_EQ(breeding::babySpecies(c.first, c.partner, c.k, c.r), c.born) << c.k << " " << c.r;
 }
 
 TEST_F(Nursery, BreedingChargesTheTwoShownFees) {
@@ -270,6 +275,55 @@ TEST_F(Nursery, BreedingAZebraThroughTheChoosers) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(asText(rows[0], "zooname"), "zebra");
     EXPECT_TRUE(driver.shownByName("baby" + std::to_string(asInt(rows[0], "id")))) << "back in the nursery";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Nursery, TheScrubPaysFifteenCoinsAndCleansTheBaby) {
+    const long long id = baby("zebra", 7200);
+    openNursery();
+    ASSERT_TRUE(driver.tapName("baby" + std::to_string(id)));
+    ASSERT_TRUE(driver.tapName("button-clean.png"));
+    driver.step(8);
+    const long long coins = core::playerCoins;
+    for (int k = 0; k < 40; ++k) {
+        auto spot = driver.shownByName("nurserydirt");
+        if (!spot) break;
+        driver.tapObject(spot);
+    }
+    EXPECT_EQ(core::playerCoins, coins + 15);
+    driver.step(8);
+    EXPECT_FALSE(driver.shownByName("nurseryclean"));
+    EXPECT_TRUE(driver.shownByName("cleancheck"));
+    EXPECT_GT(asInt(core::GetZooItemByDBID(id).front(), "lastclean"), platform::clock::now());
+}
+
+TEST_F(Nursery, TheIntroGreetsANewPlayerInAnEmptyNursery) {
+    core::playerPoints = 99;
+    openNursery();
+    ASSERT_TRUE(tapButton("nurseryintro", 0));
+    EXPECT_TRUE(driver.shownByName("nurseryarrow"));
+}
+
+TEST_F(Nursery, NoIntroFromAHundredPoints) {
+    core::playerPoints = 100;
+    openNursery();
+    EXPECT_FALSE(box("nurseryintro"));
+}
+
+TEST_F(Nursery, RenamingStoresTheTypedName) {
+    const long long id = baby("zebra", 7200);
+    openNursery();
+    ASSERT_TRUE(driver.tapName("baby" + std::to_string(id)));
+    ASSERT_TRUE(driver.tapName("babyname"));
+    ASSERT_TRUE(driver.tapName("renamefield"));
+    platform::injectTextInput("Stripes");
+    ASSERT_TRUE(tapButton("renamebox", 0));
+    EXPECT_EQ(asText(core::GetZooItemByDBID(id).front(), "nickname"), "Stripes");
+    EXPECT_EQ(driver.shownByName("babynickname")->text(), "Stripes");
+    EXPECT_FALSE(box("renamebox"));
 }
 
 }  // namespace
