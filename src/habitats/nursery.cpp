@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
+#include "platform/scene.h"
 #include "platform/textfield.h"
 #include "quests/questengine.h"
 #include "shops/foodstoreview.h"
@@ -296,8 +297,14 @@ private:
         core::setZooItemID(f.dbid);
         core::setAnimalInfo(core::GetZooItemByDBID(f.dbid));
         if (core::animalInfo.empty()) return;
-        // Only animals live here; anything else is not shown in the nursery.
-        if (content::getItemType(f.zooname) != core::animalCategory) return;
+        // Anything but an animal is shown on its own screen, which replaces the zoo's.
+        if (content::getItemType(f.zooname) != core::animalCategory) {
+            if (!platform::scenes::isRegistered("itemview")) return;
+            clearNursery();
+            core::setZooCage(1);
+            platform::scenes::changeScene("itemview");
+            return;
+        }
         selected_ = index;
         openBabyDialog();
     }
