@@ -327,3 +327,61 @@ TEST_F(Nursery, RenamingStoresTheTypedName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The partner rows say what is missing; fees beyond the coins bring the notice and charge nothing.
+TEST_F(Nursery, PartnerRowsAndTheNoticeWhenTheFeesExceedTheCoins) {
+    addRow("hgrass", 0, 0);
+    addRow("toucan", 0, 3);
+    addRow("pond", 0, 4);
+    addRow("elephant", 0, 5);
+    core::playerCoins = 8000;  // the elephant's 7500, not the two fees' 5475 + 2737
+    openNursery();
+    ASSERT_TRUE(driver.tapName("button-mating.png"));
+    driver.step(7);
+    ASSERT_TRUE(driver.tapObject(findIn(driver.shownByName("breedrow1"), "breed")));  // the toucan
+    driver.step(2);
+    struct Row {
+        int position;
+        const char* species;
+        std::string note;
+        bool button;
+    } rows[] = {{1, "toucan", "Need more coins", false},  // its own species: owned, but 15000 coins are needed
+                {2, "elephant", "", true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.species);
+        auto row = driver.shownByName("breedrow" + std::to_string(r.position));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(findIn(row, "rowtitle")->text(), r.species);
+        EXPECT_EQ(findIn(row, "rownote")->text(), r.note);
+        EXPECT_EQ(findIn(row, "breed") != nullptr, r.button);
+    }
+    ASSERT_TRUE(driver.tapObject(findIn(driver.shownByName("breedrow2"), "breed")));
+    ASSERT_TRUE(box("needmorecoinstobreed"));
+    EXPECT_EQ(core::playerCoins, 8000);
+    EXPECT_TRUE(core::GetZooItems(2).empty());
+    ASSERT_TRUE(tapButton("needmorecoinstobreed", 0));
+    driver.step();
+    EXPECT_TRUE(driver.shownByName("button-mating.png")) << "back in the nursery";
+}
+
+// A partner the zoo does not hold is locked with its note.
+TEST_F(Nursery, APartnerNotOwnedIsLocked) {
+    addRow("pond", 0, 0);
+    addRow("tiger", 0, 3);
+    addRow("tiger", 0, 3);
+    openNursery();
+    ASSERT_TRUE(driver.tapName("button-mating.png"));
+    driver.step(7);
+    ASSERT_TRUE(driver.tapObject(findIn(driver.shownByName("breedrow1"), "breed")));
+    driver.step(2);
+    auto penguin = driver.shownByName("breedrow2");
+    ASSERT_TRUE(penguin);
+    EXPECT_EQ(findIn(penguin, "rowsubtitle3")->text(), "Cross-breed Probability: 18%");
+    EXPECT_EQ(findIn(penguin, "rownote")->text(), core::getTranslationText("mustownanimal", "penguin"));
+    EXPECT_FALSE(findIn(penguin, "breed"));
+    EXPECT_TRUE(findIn(penguin, "gold-lock"));
+}
+
+}  // namespace
