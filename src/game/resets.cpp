@@ -24,6 +24,7 @@
 #include "core/zooawards.h"
 #include "core/zooitems.h"
 #include "quests/zooquests.h"
+#include "shops/foodstoreview.h"
 #include "shows/showlist.h"
 #include "shows/zooshows_all.h"
 #include "social/notifications.h"
@@ -85,6 +86,7 @@ void registerResets() {
     // Animal care: the activities other screens provide.
     registerReset(ResetOrder::Screens, "zoo.careactivities", zoo::resetCareActivities);
     registerReset(ResetOrder::Screens, "studio.inkpatch", studio::inkpatch::resetInkpatch);
+    registerReset(ResetOrder::Screens, "shops.foodstoreview", shops::foodstoreview::reset);
 }
 
 void registerOnce() {

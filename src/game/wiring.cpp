@@ -6,10 +6,12 @@
 #include "core/buildsettings.h"
 #include "core/services.h"
 #include "core/start.h"
+#include "habitats/nursery.h"
 #include "platform/runtime.h"
 #include "platform/s3.h"
 #include "quests/questengine.h"
 #include "quests/zooquests.h"
+#include "shops/foodstoreview.h"
 #include "shops/zoostoremain.h"
 #include "shows/zooshow1.h"
 #include "shows/zooshows_all.h"
@@ -24,8 +26,8 @@
 #include "ui/dialog.h"
 #include "ui/overlay.h"
 #include "zoo/socialservices.h"
-#include "zoo/zoocare.h"
 #include "zoo/zoocage.h"
+#include "zoo/zoocare.h"
 
 namespace game {
 
@@ -109,6 +111,12 @@ void installServices() {
         return shows::zooshows_all::newzooshow(std::move(callback));
     };
     shows::zooshow1::registerScene();
+    // The food panel of the zoo map's animal dialog and feed-all building.
+    zoo::careActivities().newFoodStore = [](zoo::ActivityCallback callback, bool feedAll) {
+        return shops::foodstoreview::newfoodstore(std::move(callback), feedAll);
+    };
+    // The nursery, opened by name from the options menu and the quests, and its breeding.
+    habitats::nursery::registerOverlays();
 }
 
 bool servicesInstalled() {

@@ -68,6 +68,36 @@ void setPendingPurchase(const StoreRow& row) {
     core::setBuyItemInfo(row.zooid, row.zooname, row.zooimage, price.coins, 0, "", row.category, 1, price.bucks);
 }
 
+void fitRowPicture(const std::weak_ptr<platform::Group>& weak, const std::string& image,
+                   std::optional<platform::BaseDir> dir, double box, double x, double y) {
+    auto g = weak.lock();
+    if (!g || g->isRemoved()) return;
+    auto picture = dir ? platform::newImage(g.get(), image, 0, 0, *dir) : platform::newImage(g.get(), image);
+    picture->name = "rowpicture";
+    double scale = 1;
+    if (picture->width() > box) scale = box / picture->width();
+    if (picture->height() * scale > box) scale = box / picture->height();
+    picture->xScale = picture->yScale = scale;
+    picture->x = x;
+    picture->y = y;
+    picture->toBack();
+}
+
+ui::rowlist::ListOptions listFrameOptions() {
+    ui::rowlist::ListOptions o;
+    o.default_ = "listItemBg_white.png";
+    o.default2 = "listItemBg_white2.png";
+    o.top = 50;
+    o.bottom = 50;
+    o.backgroundColor = platform::Color{255, 255, 255, 255};
+    return o;
+}
+
+std::shared_ptr<platform::Text> rowText(platform::Group* parent, const std::string& s, double x, double y, bool bold,
+                                        double size, platform::Color c) {
+    return text(parent, s, x, y, bold, size, c);
+}
+
 void vibrateWhenOn() {
     if (core::vibrationMode == core::VIBRATION_ON) platform::device::vibrate();
 }
@@ -160,13 +190,8 @@ void StoreList::showPage(int first, int last) {
     for (int i = first_; i <= last_; ++i) rows_[static_cast<std::size_t>(i - 1)].index = i;
     endList();
 
-    ui::rowlist::ListOptions o;
+    ui::rowlist::ListOptions o = listFrameOptions();
     for (int i = first_; i <= last_; ++i) o.data.push_back(std::make_shared<platform::Json>(platform::Json{{"row", i}}));
-    o.default_ = "listItemBg_white.png";
-    o.default2 = "listItemBg_white2.png";
-    o.top = 50;
-    o.bottom = 50;
-    o.backgroundColor = platform::Color{255, 255, 255, 255};
     std::weak_ptr<StoreList> weak = std::static_pointer_cast<StoreList>(shared_from_this());
     o.callback = [weak](const ui::rowlist::ListRecord& record) -> platform::ObjectPtr {
         auto self = weak.lock();

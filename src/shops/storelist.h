@@ -38,6 +38,20 @@ void setPendingPurchase(const StoreRow& row);
 // Vibrates when the player has vibration on.
 void vibrateWhenOn();
 
+// A row picture (from `dir`, else the resource folder) scaled down to fit a
+// box of `box` points and centred at (x, y) in the group; nothing when the
+// group has gone.
+void fitRowPicture(const std::weak_ptr<platform::Group>& group, const std::string& image,
+                   std::optional<platform::BaseDir> dir, double box, double x, double y);
+
+// The list view of the list frame: the two row backgrounds, 50 points free at
+// top and bottom, white behind; rows and content are the caller's.
+ui::rowlist::ListOptions listFrameOptions();
+
+// A left-aligned row text, its left edge at x and its middle at y.
+std::shared_ptr<platform::Text> rowText(platform::Group* parent, const std::string& s, double x, double y, bool bold,
+                                        double size, platform::Color c);
+
 class StoreList : public ui::Overlay {
 public:
     struct Style {

@@ -51,6 +51,15 @@ public:
     virtual void cleanup() = 0;
 };
 
+// The host the nursery opens on: a baby sent to the zoo is placed there like
+// a bought animal, without a charge; when there is no room the row stays in
+// the nursery.
+class NurseryHost {
+public:
+    virtual ~NurseryHost() = default;
+    virtual void addAnimalFromNursery(long long dbid) = 0;
+};
+
 // The host an overlay with lists of its own offers them: a purchase handed
 // back by a list takes the overlay off its own host too and goes on to that
 // host's same result operation; cleanup goes straight down.

@@ -229,16 +229,35 @@ void backFromSlicing(ZooScreen& s, const std::string& kind) {
     addZooEnterFrame();
 }
 
+// The storage rows of the chosen food when it is a stored one (the free
+// foods are the stored ones), oldest first; nullopt for a bought food.
+std::optional<std::vector<long long>> storedFoodUnits() {
+    if (core::selectedFoodCost.value_or(0) != 0 || !core::selectedFoodItem) return std::nullopt;
+    std::vector<long long> ids;
+    for (const auto& row : core::GetZooItems(1, -1))
+        if (platform::db::asText(row, "itemcategory") == core::foodCategory &&
+            platform::db::asText(row, "zooname") == *core::selectedFoodItem)
+            ids.push_back(platform::db::asInt(row, "id"));
+    return ids;
+}
+
 void runFeedAll(const std::string& kind) {
     auto* s = liveZooScreen();
     if (!s) return;
     if (s->screenGroup) s->screenGroup->dialogClosed(MapDialog::BuildingMenu);
     auto hungry = hungryAnimals(*s);
+    // A stored food (handed on free) feeds one animal per unit in storage, and each
+    // animal fed uses one up.
+    const auto stock = storedFoodUnits();
+    if (stock && hungry.size() > stock->size()) hungry.resize(stock->size());
     const long long total = feedAllCost(hungry);
     // Checked again: the balance may have changed while the player read the dialog.
     const bool paid = coversFeedAll(hungry);
     if (paid)
-        for (auto& animal : hungry) feedOne(*animal);
+        for (std::size_t k = 0; k < hungry.size(); ++k) {
+            feedOne(*hungry[k]);
+            if (stock) core::removeZooItem((*stock)[k]);
+        }
     backFromSlicing(*s, kind);
     if (paid && total > 0) core::addCoins(-total);
     showHudTotals();

@@ -33,7 +33,7 @@ enum class MapDialog {
     SidewalkMenu,
 };
 
-class ZooHost : public platform::Group, public ui::Host, public PurchaseHost {
+class ZooHost : public platform::Group, public ui::Host, public PurchaseHost, public ui::NurseryHost {
 public:
     static std::shared_ptr<ZooHost> make();
 
@@ -48,7 +48,7 @@ public:
     // Results handed back by overlays; each closes the host first.
     void buyZooItem(const ItemInfo2& record) override;
     void buyZeduVideOption(const ClubOption& record) override;
-    void addAnimalFromNursery(long long dbid);
+    void addAnimalFromNursery(long long dbid) override;
     void customizeHabitat(long long dbid, const std::string& zooname, const std::string& theme);
     // The clean-all game's end: every dirty animal is cleaned, each paying
     // `coins` and `points`. The game closes the host itself afterwards.

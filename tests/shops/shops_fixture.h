@@ -12,6 +12,7 @@
 #include "content/catalogmerge.h"
 #include "core/database.h"
 #include "core/gamestate.h"
+#include "core/servertime.h"
 #include "core/zooitems.h"
 #include "shops/storelist.h"
 #include "shops/zoostoremain.h"

@@ -228,12 +228,16 @@ TEST_F(QuestScreens, GoTargets) {
     EXPECT_EQ(studio->params["mode"], 1);
     studio->close();
 
-    // A nursery this build does not have leaves the map running in its own cage.
+    // The nursery opens in its own cage; closing it brings the map back in the zoo's cage.
     ASSERT_TRUE(core::db.run("UPDATE currentquests SET bc1 = 'go*nursery' WHERE id = ?", {store}));
     quests::readQuestInfo();
     openTasks(0);
     ASSERT_TRUE(driver.tapName("goButton"));
     EXPECT_FALSE(zs().questList.list);
+    ASSERT_TRUE(zs().screenGroup->isOverlayOpen("nursery"));
+    EXPECT_EQ(core::currentZooCage, 2);
+    driver.step(8);
+    ASSERT_TRUE(driver.tapName("nurseryclose"));
     EXPECT_NE(zs().mainLoopListener, 0u);
     EXPECT_EQ(core::currentZooCage, 1);
 

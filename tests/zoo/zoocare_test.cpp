@@ -506,6 +506,34 @@ TEST_F(FeedAll, FeedsEveryHungryAnimalAndChargesOnce) {
     EXPECT_EQ(core::playerCoins, 300 - 225) << "charged once";
 }
 
+// A stored food feeds one animal per unit in storage and is used up.
+TEST_F(FeedAll, AStoredFoodFeedsAsManyAsThereAreUnitsAndIsUsedUp) {
+    core::playerCoins = 300;
+    const long long now = platform::clock::now();
+    std::vector<long long> apples;
+    for (int k = 0; k < 2; ++k) apples.push_back(core::insertZooItem(0, "apples", "apples.png", 0, 0, "", "food", -1));
+    const long long tomato = core::insertZooItem(0, "tomatoes", "tomatoes.png", 0, 0, "", "food", -1);
+    core::selectedFoodItem = "apples";
+    core::selectedFoodTimeValue = 28800;
+    core::selectedFoodCost = 0;
+    core::selectedFoodRGB = std::array<int, 4>{0, 0, 0, 0};
+    feedAllThroughThePanel();
+
+    int fed = 0;
+    for (int k = 0; k < 3; ++k) fed += asInt(row(zebras[k]), "lastfed") == now + 28800;
+    EXPECT_EQ(fed, 2);
+    for (long long id : apples) EXPECT_TRUE(core::GetZooItemByDBID(id).empty());
+    EXPECT_FALSE(core::GetZooItemByDBID(tomato).empty()) << "another stored food is left alone";
+    EXPECT_EQ(core::playerCoins, 300);
+    EXPECT_EQ(core::getZooAwardStatus("feeding"), 2);
+
+    // No unit left: nothing more is fed.
+    feedAllThroughThePanel();
+    fed = 0;
+    for (int k = 0; k < 3; ++k) fed += asInt(row(zebras[k]), "lastfed") == now + 28800;
+    EXPECT_EQ(fed, 2);
+}
+
 TEST_F(FeedAll, FeedsNoneWhenTheCoinsDoNotCoverEveryHungryAnimal) {
     core::playerCoins = 200;
     const long long fed = asInt(row(zebras[0]), "lastfed");
@@ -587,8 +615,7 @@ TEST_F(CareActivity, TheShowWaitFollowsThePlayersLevelAndAnUnfinishedShowKeepsIt
 }
 
 TEST_F(ZooCare, WithoutTheShowsTheButtonDoesNothing) {
-    // The game installs the shows; this is the zoo screen without them.
-    zoo::careActivities().newZooShow = nullptr;
+    zoo::resetCareActivities();  // the game installs its food panel and shows; none here
     long long zebra = zebraZoo();
     const long long due = asInt(row(zebra), "lastcollected");
     tapAnimal(itemWithId(zebra));

@@ -1,0 +1,28 @@
+#include "habitats/nurseryparts.h"
+
+namespace habitats::nurseryparts {
+
+ui::dialog::DialogBoxPtr notice(platform::Group& parent, const std::string& name, const std::string& text,
+                                const std::string& buttonImage, std::function<void()> after) {
+    ui::dialog::DialogOptions o;
+    o.text = text;
+    o.background = "dialog.png";
+    o.textColor = {0, 0, 0, 255};
+    o.contentTopMargin = 35;
+    o.contentWidthMargin = 50;
+    o.tutorialImage = true;
+    ui::dialog::DialogButtonSpec button;
+    button.default_ = button.over = buttonImage;
+    button.onRelease = [after = std::move(after)](platform::TouchEvent& e) {
+        if (e.target && e.target->parent()) ui::dialog::close(e.target->parent());
+        if (after) after();
+        return true;
+    };
+    o.buttons.push_back(std::move(button));
+    auto box = ui::dialog::create(std::move(o));
+    box->name = name;
+    parent.insert(box);
+    return box;
+}
+
+}  // namespace habitats::nurseryparts
