@@ -24,6 +24,7 @@
 #include "core/zooawards.h"
 #include "core/zooitems.h"
 #include "quests/zooquests.h"
+#include "shops/braceletticket.h"
 #include "social/notifications.h"
 #include "social/ratingbar.h"
 #include "studio/inkpatch.h"
@@ -78,6 +79,7 @@ void registerResets() {
     registerReset(ResetOrder::Screens, "ui.overlays", ui::overlays::reset);
     registerReset(ResetOrder::Screens, "zoo.socialservices", zoo::resetSocialServices);
     registerReset(ResetOrder::Screens, "zoo.zoocage", zoo::resetZooCage);
+    registerReset(ResetOrder::Screens, "shops.braceletticket", shops::braceletticket::reset);
     // Animal care: the activities other screens provide.
     registerReset(ResetOrder::Screens, "zoo.careactivities", zoo::resetCareActivities);
     registerReset(ResetOrder::Screens, "studio.inkpatch", studio::inkpatch::resetInkpatch);

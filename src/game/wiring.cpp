@@ -8,6 +8,7 @@
 #include "platform/runtime.h"
 #include "quests/questengine.h"
 #include "quests/zooquests.h"
+#include "shops/coinstoremain.h"
 #include "shops/zoostoremain.h"
 #include "social/notifications.h"
 #include "social/ratingbar.h"
@@ -96,6 +97,9 @@ void installServices() {
     studio::inkpatch::registerOverlay();
     // The store menu and its lists, opened by name from the options menu and the quests.
     shops::registerOverlays();
+    // The coins menu and its two lists, opened by name from the options menu,
+    // the quest skip and the store lists.
+    shops::registerCoinOverlays();
 }
 
 bool servicesInstalled() {

@@ -38,6 +38,25 @@ void setPendingPurchase(const StoreRow& row);
 // Vibrates when the player has vibration on.
 void vibrateWhenOn();
 
+// The frame every list of the shops draws first: the blue background, the top
+// bar and the close button at its right end (acting on touch-up), then the
+// HUD bar in its store layout.
+struct ListFrame {
+    platform::ObjectPtr background, navBar, closeButton;
+    void remove();
+};
+ListFrame buildListFrame(const platform::GroupPtr& root, std::function<void()> onClose);
+
+// A page of a list: the rows first..last on white between 50 points free at
+// top and bottom, each row's content made by `content` from its position.
+ui::rowlist::ListPtr newPageList(int first, int last, std::function<platform::ObjectPtr(int position)> content);
+
+// A bold or plain text with its left edge at x, centred on y.
+std::shared_ptr<platform::Text> rowText(platform::Group* parent, const std::string& s, double x, double y, bool bold,
+                                        double size, platform::Color c);
+// Scales a row's picture down into 75 points and puts it at the row's left end.
+void fitRowPicture(platform::DisplayObject& picture);
+
 class StoreList : public ui::Overlay {
 public:
     struct Style {
@@ -103,7 +122,7 @@ private:
     std::set<std::string> requested_;
     platform::ListenerId startWait_ = 0;
 
-    platform::ObjectPtr background_, navBar_, closeButton_;
+    ListFrame frame_;
     ui::paginate::PaginateBarPtr pager_;
     ui::rowlist::ListPtr list_;
     std::shared_ptr<platform::Image> arrow_;
