@@ -8,6 +8,7 @@
 #include "core/button.h"
 #include "core/dailycounters.h"
 #include "core/gamestate.h"
+#include "core/services.h"
 #include "core/sound.h"
 #include "core/translation.h"
 #include "platform/alerts.h"
@@ -37,32 +38,32 @@ void closeBox(platform::ObjectPtr& box) {
     box.reset();
 }
 
-// A dialog on "dialog.png" with the tutorial avatar, and an OK button when
-// onOk is given.
+// The game's message box with the tutorial avatar and an OK button.
 platform::ObjectPtr message(const char* name, const std::string& text, std::function<void()> onOk) {
-    ui::dialog::DialogOptions o;
+    core::MessageBoxOptions o;
     o.text = text;
+    o.tutorialImage = true;
+    o.onOk = std::move(onOk);
+    auto box = core::services().showMessageBox(o);
+    if (box) box->name = name;
+    return box;
+}
+
+// The waiting dialog: no button; the reply closes it.
+platform::ObjectPtr waitingDialog() {
+    ui::dialog::DialogOptions o;
+    o.text = core::getTranslationText("gettingticket");
     o.textColor = {0, 0, 0, 255};
     o.background = "dialog.png";
     o.contentTopMargin = 35;
     o.contentWidthMargin = 15;
     o.tutorialImage = true;
-    if (onOk) {
-        ui::dialog::DialogButtonSpec ok;
-        ok.default_ = "button-ok.png";
-        ok.over = "button-ok.png";
-        ok.onRelease = [onOk = std::move(onOk)](platform::TouchEvent&) {
-            onOk();
-            return true;
-        };
-        o.buttons.push_back(std::move(ok));
-    }
     auto box = ui::dialog::create(std::move(o));
-    box->name = name;
+    box->name = "ticketwaiting";
     return box;
 }
 
-// A dialog whose OK closes itself (and then runs `after`).
+// A message whose OK closes it (and then runs `after`).
 void selfClosingMessage(const char* name, const std::string& text, std::function<void()> after = {}) {
     auto slot = std::make_shared<std::weak_ptr<platform::DisplayObject>>();
     *slot = message(name, text, [slot, after = std::move(after)] {
@@ -198,7 +199,7 @@ platform::GroupPtr newticket(std::function<void()> onDone) {
     auto bg = platform::newRect(s.layer.get(), 0, 0, platform::kScreenWidth, platform::kScreenHeight);
     bg->setFillColor(244, 243, 215);
 
-    s.waiting = message("ticketwaiting", core::getTranslationText("gettingticket"), {});
+    s.waiting = waitingDialog();
     s.layer->insert(s.waiting);
     s.instructions = message("ticketinstructions", core::getTranslationText("scratchticket"), [] { closeBox(st().instructions); });
 

@@ -183,7 +183,7 @@ private:
         close->name = "redeemclose";
         close->xScale = close->yScale = 0.6;
         const auto b = box->background ? box->background->contentBounds() : box->contentBounds();
-        if (auto corner = box->contentToLocal(b.xMax - 10, b.yMin + 10)) {
+        if (auto corner = box->contentToLocal(b.xMax - 22, b.yMin + 22)) {
             close->x = corner->x;
             close->y = corner->y;
         }
