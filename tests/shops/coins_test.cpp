@@ -188,14 +188,13 @@ TEST_F(CoinsTest, FreeBucksOpensTheMakersPageForThePlayer) {
     openCoinsMenu();
     ASSERT_TRUE(driver.tapName("freebucks"));
     driver.step(30);
-    auto open = driver.shownByName("webopen");
     ASSERT_TRUE(driver.findByText("https://maker.example/freezoobucks.php?p=player1"));
 }
 
 // ---- Redemption codes -------------------------------------------------------------
 
 // Opens the code dialog, types the code and presses OK.
-void enterCode(CoinsTest* t, testsupport::GameDriver& driver, const std::string& code) {
+void enterCode(testsupport::GameDriver& driver, const std::string& code) {
     ASSERT_TRUE(driver.tapName("redeem"));
     auto field = std::dynamic_pointer_cast<platform::TextField>(driver.shownByName("redeemcode"));
     ASSERT_TRUE(field);
@@ -207,7 +206,6 @@ void enterCode(CoinsTest* t, testsupport::GameDriver& driver, const std::string&
     ASSERT_EQ(box->buttons.size(), 1u);
     ASSERT_TRUE(driver.tapObject(box->buttons[0]));
     EXPECT_TRUE(box->isRemoved());
-    (void)t;
 }
 
 TEST_F(CoinsTest, ACodeIsSentWithThePlayersNumbersInOrder) {
@@ -215,7 +213,7 @@ TEST_F(CoinsTest, ACodeIsSentWithThePlayersNumbersInOrder) {
     openCoinsMenu();
     for (const std::string code : {"AB&C=1", ""}) {
         sent.clear();
-        enterCode(this, driver, code);
+        enterCode(driver, code);
         auto codes = sentTo("getredemptioncode.php");
         ASSERT_EQ(codes.size(), 1u);
         const testsupport::Params expected = {{"code", code},
@@ -252,7 +250,7 @@ TEST_F(CoinsTest, TheBackendsAnswerToACodeDecidesTheText) {
         core::newCommentDlg = nullptr;
         replies["getredemptioncode.php"] = c.reply;
         const long long before = core::playerBucks;
-        enterCode(this, driver, "CODE");
+        enterCode(driver, "CODE");
         EXPECT_EQ(dialogText(core::newCommentDlg), c.text) << c.reply;
         if (c.text.empty()) EXPECT_FALSE(core::newCommentDlg) << c.reply;
         EXPECT_EQ(core::playerBucks - before, c.bucks) << c.reply;
