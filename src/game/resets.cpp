@@ -24,6 +24,7 @@
 #include "core/zooawards.h"
 #include "core/zooitems.h"
 #include "quests/zooquests.h"
+#include "shops/braceletticket.h"
 #include "shops/foodstoreview.h"
 #include "shows/showlist.h"
 #include "shows/zooshows_all.h"
@@ -83,6 +84,7 @@ void registerResets() {
     registerReset(ResetOrder::Screens, "zoo.zoocage", zoo::resetZooCage);
     registerReset(ResetOrder::Screens, "shows.zooshows_all", shows::zooshows_all::reset);
     registerReset(ResetOrder::Content, "shows.showlist", shows::resetShowList);
+    registerReset(ResetOrder::Screens, "shops.braceletticket", shops::braceletticket::reset);
     // Animal care: the activities other screens provide.
     registerReset(ResetOrder::Screens, "zoo.careactivities", zoo::resetCareActivities);
     registerReset(ResetOrder::Screens, "studio.inkpatch", studio::inkpatch::resetInkpatch);

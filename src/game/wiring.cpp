@@ -11,6 +11,7 @@
 #include "platform/s3.h"
 #include "quests/questengine.h"
 #include "quests/zooquests.h"
+#include "shops/coinstoremain.h"
 #include "shops/foodstoreview.h"
 #include "shops/zoostoremain.h"
 #include "shows/zooshow1.h"
@@ -117,6 +118,9 @@ void installServices() {
     };
     // The nursery, opened by name from the options menu and the quests, and its breeding.
     habitats::nursery::registerOverlays();
+    // The coins menu and its two lists, opened by name from the options menu,
+    // the quest skip and the store lists.
+    shops::registerCoinOverlays();
 }
 
 bool servicesInstalled() {

@@ -129,11 +129,12 @@ GroupPtr makeButton(Group& parent, AlertId id, int index, const std::string& lab
     return button;
 }
 
+// http and https addresses, and mail links (which the browser hands to the mail program).
 bool isWebAddress(const std::string& url) {
     std::string lower;
     for (char c : url) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     auto startsWith = [&](const std::string& p) { return lower.size() > p.size() && lower.compare(0, p.size(), p) == 0; };
-    if (!startsWith("http://") && !startsWith("https://")) return false;
+    if (!startsWith("http://") && !startsWith("https://") && !startsWith("mailto:")) return false;
     // No control characters: the address goes to another program as it is.
     return std::none_of(url.begin(), url.end(),
                         [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });

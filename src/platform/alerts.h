@@ -47,7 +47,7 @@ bool pressAlertButton(AlertId id, int index);
 // Forgets every alert without calling callbacks, and the addresses opened.
 void resetAlerts();
 
-// Opens an http or https address in the system browser (only with a window;
+// Opens an http, https or mailto address in the system browser (only with a window;
 // headless runs just record it). Other schemes are refused. Returns true when
 // the address was accepted.
 bool openURL(const std::string& url);

@@ -33,16 +33,6 @@ void legTo(const std::weak_ptr<platform::Image>& weak, double y) {
     platform::transitionTo(arrow, p);
 }
 
-std::shared_ptr<platform::Text> text(platform::Group* parent, const std::string& s, double x, double y, bool bold,
-                                     double size, platform::Color c) {
-    auto t = platform::newText(parent, s, 0, 0, bold ? platform::kSystemFontBold : platform::kSystemFont, size);
-    t->setTextColor(c.r, c.g, c.b);
-    t->setReferencePointKeepXY(platform::RefPoint::CenterLeft);
-    t->x = x;
-    t->y = y;
-    return t;
-}
-
 // A root-owned image that acts on touch-up (vibrating on touch-down).
 void onTap(const platform::ObjectPtr& object, std::function<void()> act) {
     object->addTouchListener([act = std::move(act)](platform::TouchEvent& e) {
@@ -53,6 +43,78 @@ void onTap(const platform::ObjectPtr& object, std::function<void()> act) {
 }
 
 }  // namespace
+
+std::shared_ptr<platform::Text> rowText(platform::Group* parent, const std::string& s, double x, double y, bool bold,
+                                        double size, platform::Color c) {
+    auto t = platform::newText(parent, s, 0, 0, bold ? platform::kSystemFontBold : platform::kSystemFont, size);
+    t->setTextColor(c.r, c.g, c.b);
+    t->setReferencePointKeepXY(platform::RefPoint::CenterLeft);
+    t->x = x;
+    t->y = y;
+    return t;
+}
+
+namespace {
+// The scale that fits a picture into a square box of `box` points.
+double fitScale(const platform::DisplayObject& picture, double box) {
+    double scale = 1;
+    if (picture.width() > box) scale = box / picture.width();
+    if (picture.height() * scale > box) scale = box / picture.height();
+    return scale;
+}
+}  // namespace
+
+void fitRowPicture(platform::DisplayObject& picture) {
+    const double scale = fitScale(picture, kPicture);
+    picture.xScale = picture.yScale = scale;
+    picture.x = 5 + picture.width() * scale / 2;
+    picture.y = kRowMiddle;
+}
+
+void ListFrame::remove() {
+    for (auto* o : {&background, &navBar, &closeButton}) {
+        if (*o) (*o)->removeSelf();
+        o->reset();
+    }
+}
+
+ListFrame buildListFrame(const platform::GroupPtr& rootPtr, std::function<void()> onClose) {
+    ListFrame f;
+    auto* root = rootPtr.get();
+    auto bg = platform::newRect(root, 0, 0, platform::kScreenWidth, platform::kScreenHeight);
+    bg->setFillColor(128, 128, 255);
+    bg->setStrokeColor(128, 128, 255);
+    bg->strokeWidth = 3;
+    f.background = bg;
+
+    auto bar = platform::newImage(root, "navBar.png");
+    bar->name = "navBar";
+    bar->x = platform::kScreenWidth / 2;
+    bar->y = bar->height() / 2;
+    f.navBar = bar;
+
+    auto close = platform::newImage(root, "close.png");
+    close->name = "closeButton";
+    close->xScale = close->yScale = 0.6;
+    close->x = platform::kScreenWidth - 25;
+    close->y = bar->y;
+    onTap(close, std::move(onClose));
+    f.closeButton = close;
+
+    ui::gamebar::close();
+    ui::gamebar::create(rootPtr, true);
+    return f;
+}
+
+ui::rowlist::ListPtr newPageList(int first, int last, std::function<platform::ObjectPtr(int position)> content) {
+    ui::rowlist::ListOptions o = listFrameOptions();
+    for (int i = first; i <= last; ++i) o.data.push_back(std::make_shared<platform::Json>(platform::Json{{"row", i}}));
+    o.callback = [content = std::move(content)](const ui::rowlist::ListRecord& record) -> platform::ObjectPtr {
+        if (!record || !content) return platform::Group::create(nullptr);
+        return content(static_cast<int>(record->value("row", 0)));
+    };
+    return ui::rowlist::newList(std::move(o));
+}
 
 std::shared_ptr<platform::Image> bouncingArrow(platform::Group* parent, double x, double y) {
     auto arrow = platform::newImage(parent, "downarrow.png");
@@ -74,10 +136,7 @@ void fitRowPicture(const std::weak_ptr<platform::Group>& weak, const std::string
     if (!g || g->isRemoved()) return;
     auto picture = dir ? platform::newImage(g.get(), image, 0, 0, *dir) : platform::newImage(g.get(), image);
     picture->name = "rowpicture";
-    double scale = 1;
-    if (picture->width() > box) scale = box / picture->width();
-    if (picture->height() * scale > box) scale = box / picture->height();
-    picture->xScale = picture->yScale = scale;
+    picture->xScale = picture->yScale = fitScale(*picture, box);
     picture->x = x;
     picture->y = y;
     picture->toBack();
@@ -91,11 +150,6 @@ ui::rowlist::ListOptions listFrameOptions() {
     o.bottom = 50;
     o.backgroundColor = platform::Color{255, 255, 255, 255};
     return o;
-}
-
-std::shared_ptr<platform::Text> rowText(platform::Group* parent, const std::string& s, double x, double y, bool bold,
-                                        double size, platform::Color c) {
-    return text(parent, s, x, y, bold, size, c);
 }
 
 void vibrateWhenOn() {
@@ -129,32 +183,10 @@ void StoreList::uncovered() {
 void StoreList::buildContent() {
     tearDown();
     busy_ = false;
-    auto* root = this->root().get();
-    auto bg = platform::newRect(root, 0, 0, platform::kScreenWidth, platform::kScreenHeight);
-    bg->setFillColor(128, 128, 255);
-    bg->setStrokeColor(128, 128, 255);
-    bg->strokeWidth = 3;
-    background_ = bg;
-
-    auto bar = platform::newImage(root, "navBar.png");
-    bar->name = "navBar";
-    bar->x = platform::kScreenWidth / 2;
-    bar->y = bar->height() / 2;
-    navBar_ = bar;
-
-    auto close = platform::newImage(root, "close.png");
-    close->name = "closeButton";
-    close->xScale = close->yScale = 0.6;
-    close->x = platform::kScreenWidth - 25;
-    close->y = bar->y;
     std::weak_ptr<StoreList> weak = std::static_pointer_cast<StoreList>(shared_from_this());
-    onTap(close, [weak] {
+    frame_ = buildListFrame(root(), [weak] {
         if (auto self = weak.lock()) self->leave();
     });
-    closeButton_ = close;
-
-    ui::gamebar::close();
-    ui::gamebar::create(this->root(), true);
 
     if (!style_.delayed) {
         showRows();
@@ -190,15 +222,12 @@ void StoreList::showPage(int first, int last) {
     for (int i = first_; i <= last_; ++i) rows_[static_cast<std::size_t>(i - 1)].index = i;
     endList();
 
-    ui::rowlist::ListOptions o = listFrameOptions();
-    for (int i = first_; i <= last_; ++i) o.data.push_back(std::make_shared<platform::Json>(platform::Json{{"row", i}}));
     std::weak_ptr<StoreList> weak = std::static_pointer_cast<StoreList>(shared_from_this());
-    o.callback = [weak](const ui::rowlist::ListRecord& record) -> platform::ObjectPtr {
+    list_ = newPageList(first_, last_, [weak](int position) -> platform::ObjectPtr {
         auto self = weak.lock();
-        if (!self || !record) return platform::Group::create(nullptr);
-        return self->rowContent(static_cast<int>(record->value("row", 0)));
-    };
-    list_ = ui::rowlist::newList(std::move(o));
+        if (!self) return platform::Group::create(nullptr);
+        return self->rowContent(position);
+    });
     list_->name = "storelist";
     // Above the background and the bottom pager bar, beneath the bars and buttons.
     root()->insert(std::min<std::size_t>(2, root()->numChildren()), list_);
@@ -219,20 +248,20 @@ platform::ObjectPtr StoreList::rowContent(int position) {
     });
 
     const platform::Color black{0, 0, 0, 255}, grey{80, 80, 80, 255}, green{5, 100, 5, 255}, red{200, 0, 0, 255};
-    text(g.get(), row.title, kTextLeft, 14, true, 14, black)->name = "rowtitle";
-    text(g.get(), row.subtitle, kTextLeft, 30, false, 12, grey);
+    rowText(g.get(), row.title, kTextLeft, 14, true, 14, black)->name = "rowtitle";
+    rowText(g.get(), row.subtitle, kTextLeft, 30, false, 12, grey);
 
     const Price price = effectivePrice(row);
     auto icon = platform::newImage(g.get(), price.bucks > 0 ? "zoobucks.png" : "coins.png");
     icon->xScale = icon->yScale = 0.5;
     icon->x = kTextLeft + 8;
     icon->y = 48;
-    text(g.get(), price.bucks > 0 ? std::to_string(price.bucks) : "$" + std::to_string(price.coins), kTextLeft + 20,
+    rowText(g.get(), price.bucks > 0 ? std::to_string(price.bucks) : "$" + std::to_string(price.coins), kTextLeft + 20,
          48, true, 12, green)
         ->name = "rowprice";
 
     const RowStatus s = status(row, Player::current(level_));
-    text(g.get(), s.text, kTextLeft, 66, true, 14, red)->name = "rowstatus";
+    rowText(g.get(), s.text, kTextLeft, 66, true, 14, red)->name = "rowstatus";
     if (auto c = control(row, s, position)) g->insert(c);
     return g;
 }
@@ -247,12 +276,7 @@ void StoreList::drawPicture(const std::weak_ptr<platform::Group>& weakGroup, int
     auto picture = ok && dir ? platform::newImage(g.get(), row.image, 0, 0, *dir)
                              : platform::newImage(g.get(), "defaultitem.png");
     picture->name = "rowpicture";
-    double scale = 1;
-    if (picture->width() > kPicture) scale = kPicture / picture->width();
-    if (picture->height() > kPicture) scale = kPicture / picture->height();
-    picture->xScale = picture->yScale = scale;
-    picture->x = 5 + picture->width() * scale / 2;
-    picture->y = kRowMiddle;
+    fitRowPicture(*picture);
 }
 
 platform::ObjectPtr StoreList::control(const StoreRow& row, const RowStatus& s, int position) {
@@ -355,10 +379,7 @@ void StoreList::tearDown() {
         startWait_ = 0;
         ui::activityindicator::close();
     }
-    for (auto* o : {&background_, &navBar_, &closeButton_}) {
-        if (*o) (*o)->removeSelf();
-        o->reset();
-    }
+    frame_.remove();
     if (pager_) pager_->cleanUp();
     pager_.reset();
     endList();

@@ -38,19 +38,32 @@ void setPendingPurchase(const StoreRow& row);
 // Vibrates when the player has vibration on.
 void vibrateWhenOn();
 
+// The frame every list of the shops draws first: the blue background, the top
+// bar and the close button at its right end (acting on touch-up), then the
+// HUD bar in its store layout.
+struct ListFrame {
+    platform::ObjectPtr background, navBar, closeButton;
+    void remove();
+};
+ListFrame buildListFrame(const platform::GroupPtr& root, std::function<void()> onClose);
+
+// A page of a list: the rows first..last on white between 50 points free at
+// top and bottom, each row's content made by `content` from its position.
+ui::rowlist::ListPtr newPageList(int first, int last, std::function<platform::ObjectPtr(int position)> content);
+
+// A bold or plain text with its left edge at x, centred on y.
+std::shared_ptr<platform::Text> rowText(platform::Group* parent, const std::string& s, double x, double y, bool bold,
+                                        double size, platform::Color c);
+// Scales a row's picture down into 75 points and puts it at the row's left end.
+void fitRowPicture(platform::DisplayObject& picture);
 // A row picture (from `dir`, else the resource folder) scaled down to fit a
 // box of `box` points and centred at (x, y) in the group; nothing when the
 // group has gone.
 void fitRowPicture(const std::weak_ptr<platform::Group>& group, const std::string& image,
                    std::optional<platform::BaseDir> dir, double box, double x, double y);
-
 // The list view of the list frame: the two row backgrounds, 50 points free at
 // top and bottom, white behind; rows and content are the caller's.
 ui::rowlist::ListOptions listFrameOptions();
-
-// A left-aligned row text, its left edge at x and its middle at y.
-std::shared_ptr<platform::Text> rowText(platform::Group* parent, const std::string& s, double x, double y, bool bold,
-                                        double size, platform::Color c);
 
 class StoreList : public ui::Overlay {
 public:
@@ -117,7 +130,7 @@ private:
     std::set<std::string> requested_;
     platform::ListenerId startWait_ = 0;
 
-    platform::ObjectPtr background_, navBar_, closeButton_;
+    ListFrame frame_;
     ui::paginate::PaginateBarPtr pager_;
     ui::rowlist::ListPtr list_;
     std::shared_ptr<platform::Image> arrow_;

@@ -288,6 +288,8 @@ TEST_F(StoreScreens, ComingBackFromTheCoinsMenuRebuildsThePageAgainstNewBalances
 }
 
 TEST_F(StoreScreens, AButtonWhoseScreenIsMissingLeavesTheListWorking) {
+    ui::overlays::reset();  // the store's overlays only: no offers list
+    shops::registerOverlays();
     core::addCoins(-19500);
     openList("animals");
     ASSERT_TRUE(driver.tapObject(control(1, "getfreecoins")));
