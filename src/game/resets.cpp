@@ -26,6 +26,8 @@
 #include "quests/zooquests.h"
 #include "shows/showlist.h"
 #include "shows/zooshows_all.h"
+#include "shows/world2.h"
+#include "shows/zooslice.h"
 #include "social/notifications.h"
 #include "social/ratingbar.h"
 #include "studio/inkpatch.h"
@@ -82,6 +84,9 @@ void registerResets() {
     registerReset(ResetOrder::Screens, "zoo.zoocage", zoo::resetZooCage);
     registerReset(ResetOrder::Screens, "shows.zooshows_all", shows::zooshows_all::reset);
     registerReset(ResetOrder::Content, "shows.showlist", shows::resetShowList);
+    // The tilt maze and the slicing game.
+    registerReset(ResetOrder::Screens, "shows.world2", shows::world2::reset);
+    registerReset(ResetOrder::Screens, "shows.zooslice", shows::zooslice::reset);
     // Animal care: the activities other screens provide.
     registerReset(ResetOrder::Screens, "zoo.careactivities", zoo::resetCareActivities);
     registerReset(ResetOrder::Screens, "studio.inkpatch", studio::inkpatch::resetInkpatch);

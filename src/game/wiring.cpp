@@ -13,6 +13,8 @@
 #include "shops/zoostoremain.h"
 #include "shows/zooshow1.h"
 #include "shows/zooshows_all.h"
+#include "shows/world2.h"
+#include "shows/zooslice.h"
 #include "social/notifications.h"
 #include "social/ratingbar.h"
 #include "social/selectavatar.h"
@@ -113,6 +115,11 @@ void installServices() {
         return shows::zooshows_all::newzooshow(std::move(callback));
     };
     shows::zooshow1::registerScene();
+    // The tilt maze is the dispatcher's mini-game; the slicing game takes the foods that have one.
+    shows::world2::install();
+    zoo::careActivities().newSlice = [](zoo::ActivityCallback callback) -> platform::GroupPtr {
+        return shows::zooslice::newslice(std::move(callback));
+    };
 }
 
 bool servicesInstalled() {
