@@ -378,17 +378,8 @@ void Maze::trip(const ObjectPtr& obj, double x, double y, std::optional<double> 
     tp.x = x;
     tp.y = y;
     tp.rotation = rotation;
-    auto id = std::make_shared<platform::ListenerId>(0);
-    std::weak_ptr<Maze> weak = weak_from_this();
-    tp.onComplete = [weak, id, then = std::move(then)](const ObjectPtr&) {
-        if (auto self = weak.lock()) {
-            if (self->ended_) return;
-            self->tweens_.erase(*id);
-            then();
-        }
-    };
-    *id = platform::transitionTo(obj, tp);
-    tweens_[*id] = obj;
+    tp.onComplete = [then = std::move(then)](const ObjectPtr&) { then(); };
+    tween(obj, std::move(tp));
 }
 
 void Maze::nextTrip(const ObjectPtr& obj, const MazePlatform& p) {
@@ -487,13 +478,13 @@ void Maze::onContact(const physics::Contact& c) {
         std::weak_ptr<Maze> weak = weak_from_this();
         squash.onComplete = [weak](const ObjectPtr& o) {
             auto self = weak.lock();
-            if (!self || self->ended_) return;
+            if (!self) return;
             platform::TweenParams back;
             back.time = 500;
             back.yScale = 1;
-            self->tweens_[platform::transitionTo(o, back)] = o;
+            self->tween(o, back);
         };
-        tweens_[platform::transitionTo(spring, squash)] = spring;
+        tween(spring, squash);
         return;
     }
     if (na == "deadend" || nb == "deadend") {
@@ -526,6 +517,64 @@ void Maze::win(const ObjectPtr& goal) {
     core::playSound(core::coinSound);
     if (closeButton_) closeButton_->isVisible = false;
     if (callback_) callback_("zooshow", 10LL * coins_);
+}
+
+void Maze::tween(const ObjectPtr& obj, platform::TweenParams p) {
+    auto id = std::make_shared<platform::ListenerId>(0);
+    std::weak_ptr<Maze> weak = weak_from_this();
+    auto then = std::move(p.onComplete);
+    p.onComplete = [weak, id, then](const ObjectPtr& o) {
+        auto self = weak.lock();
+        if (!self || self->ended_) return;
+        self->tweens_.erase(*id);
+        if (then) then(o);
+    };
+    *id = platform::transitionTo(obj, std::move(p));
+    tweens_[*id] = obj;
+}
+
+void Maze::showTiltHint(platform::Point goal) {
+    auto tiltPic = picture("instructTilt.png", kCentreX, kCentreY);
+    tiltPic->name = "tilthint";
+    tiltPic->xScale = tiltPic->yScale = 0.1;
+    tiltPic->alpha = 0;
+    group_->insert(tiltPic);
+    platform::TweenParams grow;
+    grow.time = 1000;
+    grow.xScale = grow.yScale = 1;
+    grow.alpha = 1;
+    std::weak_ptr<Maze> weak = weak_from_this();
+    grow.onComplete = [weak](const ObjectPtr& o) {
+        auto self = weak.lock();
+        if (!self) return;
+        platform::TweenParams out;
+        out.delay = 4000;
+        out.time = 1000;
+        out.alpha = 0;
+        self->tween(o, out);
+    };
+    tween(tiltPic, grow);
+
+    auto apple = picture("instructApple.png", goal.x, 0);
+    apple->name = "applehint";
+    const double restY = goal.y - 127 - apple->h / 2;
+    apple->y = restY - 100;
+    apple->alpha = 0;
+    group_->insert(apple);
+    platform::TweenParams slide;
+    slide.time = 3000;
+    slide.y = restY;
+    slide.alpha = 1;
+    slide.onComplete = [weak](const ObjectPtr& o) {
+        auto self = weak.lock();
+        if (!self) return;
+        platform::TweenParams out;
+        out.delay = 4000;
+        out.time = 3000;
+        out.alpha = 0;
+        self->tween(o, out);
+    };
+    tween(apple, slide);
 }
 
 void Maze::later(const std::string& name, double ms, std::function<void()> fn) {

@@ -46,6 +46,9 @@ public:
     // The instruction dialog's OK: tilt and the per-frame watch begin.
     void beginPlay();
     void onTilt(const platform::tilt::TiltEvent& e);
+    // The animated tilt hint, a second form of instructions no game shows: the
+    // tilt picture grows at the centre, the apple slides down above `goal`.
+    void showTiltHint(platform::Point goal);
 
     const platform::GroupPtr& group() const { return group_; }
     int level() const { return level_; }
@@ -80,6 +83,7 @@ private:
     void stopListeners();
     void removePieces();
     void later(const std::string& name, double ms, std::function<void()> fn);
+    void tween(const platform::ObjectPtr& obj, platform::TweenParams p);
 
     int level_ = 1;
     int coins_ = 0;

@@ -165,6 +165,12 @@ TEST_F(MazeTest, TiltWaitsForOkAndStopsAtTheEnd) {
     EXPECT_EQ(platform::tilt::tiltListenerCount(), 0u);
     game->beginPlay();
     EXPECT_EQ(platform::tilt::tiltListenerCount(), 1u);
+    // The tilt hint's tweens are the game's like every other and end with it.
+    const std::size_t before = game->runningTweens();
+    game->showTiltHint({400, 280});
+    EXPECT_EQ(game->runningTweens(), before + 2);
+    driver.step(40);
+    EXPECT_NEAR(driver.findByName("tilthint")->alpha, 1, 1e-9);
     game->cleanup();
     EXPECT_EQ(platform::tilt::tiltListenerCount(), 0u);
     EXPECT_EQ(game->runningTweens(), 0u);
@@ -298,6 +304,56 @@ TEST_F(MazeTest, ScreenshotOfAMazeLevel) {
     driver.step(20);
     ASSERT_TRUE(driver.screenshot(testsupport::shotPath("wildnest-maze-level.png")));
     EXPECT_TRUE(driver.shownByName("mazeclose"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MazeTest, AnIPhoneHeldTheOtherWayPushesTheOtherWay) {
+    core::isIPhone = true;
+    struct Case {
+        const char* orientation;
+        double sign;
+    };
+    for (const Case& c : {Case{"landscapeLeft", 1}, Case{"landscapeRight", -1}}) {
+        SCOPED_TRACE(c.orientation);
+        platform::device::setOrientation(c.orientation);
+        auto game = startLevel(1);
+        // Turning the device during the game changes nothing.
+        platform::device::setOrientation("landscapeLeft");
+        auto body = physics::bodyOf(game->ball().get());
+        body->setTransform(240, 30, 0);
+        body->setLinearVelocity(0, 0);
+        platform::tilt::injectTilt({0, -1, 0});
+        driver.step();
+        EXPECT_GT(body->linearVelocity().x * c.sign, 10);
+        game->cleanup();
+        game->group()->removeSelf();
+    }
+}
+
+TEST_F(MazeTest, CabinsCircleOneWayAndCounterTurn) {
+    // Level 9's cabin has ro -1, level 22's another value; a fish zoo shows the aquarium.
+    chooseAnimal("goldfish", "255,255,255,255");
+    for (int level : {9, 22}) {
+        SCOPED_TRACE(level);
+        auto game = startLevel(level, false);
+        EXPECT_TRUE(driver.findByName("mazebackground"));
+        EXPECT_EQ(std::dynamic_pointer_cast<platform::Image>(driver.findByName("mazebackground"))->file(),
+                  "aquariumbg.png");
+        const auto& parts = game->wheels().at(0);
+        ASSERT_EQ(parts.size(), 3u);
+        auto hub = physics::bodyOf(parts[2].get());
+        auto cabin = physics::bodyOf(parts[0].get());
+        driver.step(15);
+        const double sign = level == 9 ? -1 : 1;
+        EXPECT_GT(hub->angularVelocity() * sign, 20);
+        // The cabin stays nearly upright while it circles.
+        EXPECT_LT(std::abs(cabin->angularVelocity()), 5);
+        game->cleanup();
+        game->group()->removeSelf();
+    }
 }
 
 }  // namespace
