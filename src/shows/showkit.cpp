@@ -1,9 +1,12 @@
 #include "shows/showkit.h"
 
+#include <algorithm>
+
 #include "content/sheetpicker.h"
 #include "core/gamestate.h"
 #include "core/texthelpers.h"
 #include "core/translation.h"
+#include "platform/db.h"
 #include "platform/device.h"
 #include "ui/dialog.h"
 
@@ -36,6 +39,19 @@ core::ButtonHandler controlRelease(std::function<void()> act) {
         act();
         return true;
     };
+}
+
+void tintWithAnimalMask(platform::DisplayObject& object) {
+    if (core::animalInfo.empty()) return;
+    auto parts = core::getRGB(platform::db::asText(core::animalInfo.front(), "maskrgb", "255,255,255,255"));
+    auto part = [&](std::size_t i) {
+        try {
+            return i < parts.size() ? std::clamp(std::stoi(parts[i]), 0, 255) : 255;
+        } catch (...) {
+            return 255;
+        }
+    };
+    object.setFillColor(part(0), part(1), part(2), part(3));
 }
 
 ResultDialog newResultDialog(const std::string& name) {

@@ -22,6 +22,9 @@ platform::TouchListener controlTouch(std::function<void()> act);
 core::ButtonHandler controlPress();
 core::ButtonHandler controlRelease(std::function<void()> act);
 
+// Tints a show's animal with the current animal's mask colour (its `maskrgb`).
+void tintWithAnimalMask(platform::DisplayObject& object);
+
 // Places in the result dialogs (screen points).
 constexpr double kResultButtonY = 262;
 constexpr double kResultLeftButtonX = 140, kResultRightButtonX = 280;

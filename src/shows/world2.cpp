@@ -71,6 +71,15 @@ std::shared_ptr<platform::Image> picture(const std::string& file, double x, doub
     return img;
 }
 
+// A goal: the orange, unrotated, a sensor named "hole".
+ObjectPtr goalAt(double x, double y) {
+    auto goal = picture("orange.png", x, y);
+    goal->xScale = goal->yScale = 0.75;
+    goal->name = "hole";
+    physics::addBody(goal, BodyType::Static, itemShapes().get("apple"));
+    return goal;
+}
+
 bool isBall(const physics::BodyPtr& b, const ObjectPtr& ball) { return b && ball && b->object() == ball; }
 std::string nameOf(const physics::BodyPtr& b) {
     auto o = b ? b->object() : nullptr;
@@ -158,12 +167,8 @@ void Maze::build() {
     frame_.push_back(maze);
 
     if (L.hasFixedGoal()) {
-        auto hole = picture("orange.png", L.hole.x, L.hole.y);
-        hole->xScale = hole->yScale = 0.75;
-        hole->name = "hole";
-        physics::addBody(hole, BodyType::Static, items.get("apple"));
-        add(hole);
-        hole_ = hole;
+        hole_ = goalAt(L.hole.x, L.hole.y);
+        add(hole_);
     }
     ballLayer_ = platform::Group::create(group_.get());
     ballLayer_->name = "balllayer";
@@ -239,10 +244,7 @@ void Maze::build() {
 
     if (L.GoalMove) {
         const auto& gm = *L.GoalMove;
-        auto goal = picture("orange.png", gm.x, gm.y);
-        goal->xScale = goal->yScale = 0.75;
-        goal->name = "hole";
-        physics::addBody(goal, BodyType::Static, items.get("apple"));
+        auto goal = goalAt(gm.x, gm.y);
         add(goal);
         goalMover_ = goal;
         MazePlatform path;
@@ -324,17 +326,7 @@ void Maze::build() {
 void Maze::makeBall(const std::string& file, platform::BaseDir dir) {
     if (ball_ || !ballLayer_) return;
     auto img = platform::newImage(ballLayer_.get(), file, 0, 0, dir);
-    if (!core::animalInfo.empty()) {
-        auto parts = core::getRGB(platform::db::asText(core::animalInfo.front(), "maskrgb", "255,255,255,255"));
-        auto part = [&](std::size_t i) {
-            try {
-                return i < parts.size() ? std::clamp(std::stoi(parts[i]), 0, 255) : 255;
-            } catch (...) {
-                return 255;
-            }
-        };
-        img->setFillColor(part(0), part(1), part(2), part(3));
-    }
+    tintWithAnimalMask(*img);
     img->x = ballStart_.x;
     img->y = ballStart_.y;
     img->rotation = 0;
