@@ -357,3 +357,34 @@ TEST_F(MazeTest, CabinsCircleOneWayAndCounterTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MazeTest, ADeadEndStartsTheMazeOverAndCleanupCancelsIt) {
+    auto game = startLevel(4);
+    const auto coins = shows::mazeLevels()[3].coins;
+    carryBall(game, coins[0].x, coins[0].y);
+    ASSERT_EQ(game->coinCount(), 1);
+    const auto firstBall = game->ball();
+    const auto& zone = shows::mazeLevels()[3].deadends.at(0);
+    carryBall(game, zone.x, zone.y);
+    driver.step(30);  // 1 s: nothing yet
+    EXPECT_EQ(game->ball(), firstBall);
+    driver.step(50);  // past 2.5 s: the same level afresh, still playing, same callback
+    EXPECT_NE(game->ball(), firstBall);
+    EXPECT_EQ(game->coinCount(), 0);
+    EXPECT_EQ(game->coinObjects().size(), 3u);
+    EXPECT_TRUE(game->isPlaying());
+    EXPECT_TRUE(values.empty());
+
+    // Left before the wait is over, nothing starts over.
+    carryBall(game, zone.x, zone.y);
+    const auto secondBall = game->ball();
+    game->cleanup();
+    driver.step(90);
+    EXPECT_FALSE(game->ball());
+    EXPECT_TRUE(secondBall->isRemoved());
+    EXPECT_EQ(platform::physics::collisionListenerCount(), 0u);
+}
+
+}  // namespace
