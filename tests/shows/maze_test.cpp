@@ -16,6 +16,7 @@
 #include "shows/world2.h"
 #include "shows/zooshows_all.h"
 #include "shows_fixture.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -70,7 +71,16 @@ TEST_F(MazeTest, EveryPlayedLevelBuildsAndTheLastIsNeverDrawn) {
         EXPECT_EQ(static_cast<bool>(game->fixedGoal()), !(level.GoalMove && level.Catcher11));
         EXPECT_EQ(game->catcher().size(), level.Catcher11 ? 4u : 0u);
         ASSERT_TRUE(game->ball());
-        driver.step(10);
+        // Five seconds of the world running: every piece stays somewhere sensible.
+        driver.step(150);
+        for (const auto& child : game->group()->children()) {
+            EXPECT_TRUE(std::isfinite(child->x) && std::isfinite(child->y)) << child->name;
+            EXPECT_LT(std::abs(child->x), 2000) << child->name;
+        }
+        if (!game->catcher().empty()) {
+            const auto& cup = game->catcher()[0];
+            EXPECT_LT(std::abs(std::hypot(cup->x - 240, cup->y - 160) - std::hypot(level.Catcher11->x - 240, level.Catcher11->y - 20 - 160)), 5);
+        }
         game->cleanup();
         game->group()->removeSelf();
         driver.step();
@@ -304,6 +314,17 @@ TEST_F(MazeTest, ScreenshotOfAMazeLevel) {
     driver.step(20);
     ASSERT_TRUE(driver.screenshot(testsupport::shotPath("wildnest-maze-level.png")));
     EXPECT_TRUE(driver.shownByName("mazeclose"));
+    game->cleanup();
+    game->group()->removeSelf();
+    // A level with the catcher and the goal mover, its instructions up.
+    auto second = startLevel(10, false);
+    driver.step(45);
+    ASSERT_TRUE(driver.screenshot(testsupport::shotPath("wildnest-maze-instructions.png")));
+    auto box = std::dynamic_pointer_cast<ui::dialog::DialogBox>(driver.shownByName("mazeinstructions"));
+    ASSERT_TRUE(box);
+    // The same words in every language.
+    EXPECT_EQ(box->options.text, "Tilt the phone to get the animal to the food :)");
+    EXPECT_TRUE(box->findByName("mazestrip"));
 }
 
 }  // namespace
