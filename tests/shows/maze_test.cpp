@@ -123,6 +123,16 @@ TEST_F(MazeTest, ShapeLibrariesScaleVerticesOnly) {
     ASSERT_EQ(carrier.size(), 7u);
     for (const auto& s : carrier) EXPECT_FALSE(s.isSensor);
     EXPECT_EQ(shows::w2_maze_physics::physicsData().get("w2_lvl_001_physics").size(), 8u);
+    // The toy factory: pictures with their top-left corner at (0, 0), no body.
+    auto ball = shows::items::create("ball");
+    ASSERT_TRUE(ball);
+    EXPECT_EQ(ball->name, "ball");
+    const auto b = ball->contentBounds();
+    EXPECT_NEAR(b.xMin, 0, 1e-9);
+    EXPECT_NEAR(b.yMin, 0, 1e-9);
+    EXPECT_NEAR(b.xMax, 18, 1e-9);
+    EXPECT_FALSE(physics::bodyOf(ball.get()));
+    EXPECT_EQ(shows::items::create("spring")->name, "spring");
     EXPECT_EQ(shows::w2_maze_physics::physicsData().get("w2_lvl_025_physics").size(), 3u);
 }
 
