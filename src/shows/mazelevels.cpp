@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/files.h"
 #include "platform/random.h"
+#include "shows/showlist.h"
 
 namespace shows {
 
@@ -45,9 +45,7 @@ std::vector<T> listOf(const platform::Json& v, const char* key, F parse) {
 
 std::vector<MazeLevel> readBuiltIn() {
     std::vector<MazeLevel> list;
-    const std::string path = platform::files::pathFor("shows/maze_levels.json", platform::BaseDir::Resource);
-    auto text = path.empty() ? std::nullopt : platform::files::readFile(path);
-    auto json = text ? platform::parseJson(*text) : std::nullopt;
+    auto json = readShowsTable("maze_levels.json");
     if (!json || !json->is_array()) return list;
     for (const auto& value : *json)
         if (auto level = parseMazeLevel(value)) list.push_back(std::move(*level));

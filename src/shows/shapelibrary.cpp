@@ -1,15 +1,13 @@
 #include "shows/shapelibrary.h"
 
-#include "platform/files.h"
+#include "shows/showlist.h"
 
 namespace shows {
 
 namespace {
 
 platform::Json readTable(const std::string& file) {
-    const std::string path = platform::files::pathFor("shows/" + file, platform::BaseDir::Resource);
-    auto text = path.empty() ? std::nullopt : platform::files::readFile(path);
-    auto json = text ? platform::parseJson(*text) : std::nullopt;
+    auto json = readShowsTable(file);
     return json ? *json : platform::Json::object();
 }
 
