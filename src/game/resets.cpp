@@ -28,6 +28,8 @@
 #include "shops/foodstoreview.h"
 #include "shows/showlist.h"
 #include "shows/zooshows_all.h"
+#include "shows/world2.h"
+#include "shows/zooslice.h"
 #include "social/notifications.h"
 #include "social/ratingbar.h"
 #include "studio/inkpatch.h"
@@ -85,6 +87,9 @@ void registerResets() {
     registerReset(ResetOrder::Screens, "shows.zooshows_all", shows::zooshows_all::reset);
     registerReset(ResetOrder::Content, "shows.showlist", shows::resetShowList);
     registerReset(ResetOrder::Screens, "shops.braceletticket", shops::braceletticket::reset);
+    // The tilt maze and the slicing game.
+    registerReset(ResetOrder::Screens, "shows.world2", shows::world2::reset);
+    registerReset(ResetOrder::Screens, "shows.zooslice", shows::zooslice::reset);
     // Animal care: the activities other screens provide.
     registerReset(ResetOrder::Screens, "zoo.careactivities", zoo::resetCareActivities);
     registerReset(ResetOrder::Screens, "studio.inkpatch", studio::inkpatch::resetInkpatch);

@@ -16,6 +16,8 @@
 #include "shops/zoostoremain.h"
 #include "shows/zooshow1.h"
 #include "shows/zooshows_all.h"
+#include "shows/world2.h"
+#include "shows/zooslice.h"
 #include "social/notifications.h"
 #include "social/ratingbar.h"
 #include "social/selectavatar.h"
@@ -121,6 +123,11 @@ void installServices() {
     // The coins menu and its two lists, opened by name from the options menu,
     // the quest skip and the store lists.
     shops::registerCoinOverlays();
+    // The tilt maze is the dispatcher's mini-game; the slicing game takes the foods that have one.
+    shows::world2::install();
+    zoo::careActivities().newSlice = [](zoo::ActivityCallback callback) -> platform::GroupPtr {
+        return shows::zooslice::newslice(std::move(callback));
+    };
 }
 
 bool servicesInstalled() {

@@ -17,6 +17,7 @@
 #include "platform/render_internal.h"
 #include "platform/runtime.h"
 #include "platform/textfield.h"
+#include "platform/tilt.h"
 
 namespace platform {
 
@@ -36,6 +37,7 @@ struct AppState {
     Point pressPoint;
     struct Touch { double xStart, yStart; };
     std::map<int, Touch> touches;
+    SDL_GameController* controller = nullptr;  // the first one connected: its left stick tilts
 };
 
 AppState& app() {
@@ -63,6 +65,22 @@ void drawStage() {
                     static_cast<int>(std::lround(kScreenHeight * a.scale))};
     drawDisplayTree(a.renderer, {a.scale, 0, 0, a.scale, a.offX, a.offY}, screen);
     SDL_RenderSetClipRect(a.renderer, nullptr);
+}
+
+void holdArrow(SDL_Keycode key, bool held) {
+    switch (key) {
+        case SDLK_LEFT: tilt::setArrowHeld(tilt::Arrow::Left, held); break;
+        case SDLK_RIGHT: tilt::setArrowHeld(tilt::Arrow::Right, held); break;
+        case SDLK_UP: tilt::setArrowHeld(tilt::Arrow::Up, held); break;
+        case SDLK_DOWN: tilt::setArrowHeld(tilt::Arrow::Down, held); break;
+        default: break;
+    }
+}
+
+// One axis of the open controller, -1..1, with a small dead zone round the centre.
+double stickAxis(SDL_GameControllerAxis axis) {
+    const double v = SDL_GameControllerGetAxis(app().controller, axis) / 32767.0;
+    return std::abs(v) < 0.1 ? 0.0 : std::clamp(v, -1.0, 1.0);
 }
 
 void handleSdlEvents() {
@@ -107,6 +125,29 @@ void handleSdlEvents() {
                     injectBackspace();
                 else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
                     injectReturn();
+                else
+                    holdArrow(e.key.keysym.sym, true);
+                break;
+            // The arrow keys and a controller's left stick tilt the device.
+            case SDL_KEYUP:
+                holdArrow(e.key.keysym.sym, false);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (!app().controller) app().controller = SDL_GameControllerOpen(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (app().controller &&
+                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(app().controller)) == e.cdevice.which) {
+                    SDL_GameControllerClose(app().controller);
+                    app().controller = nullptr;
+                    tilt::setStick(0, 0);
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (app().controller && (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ||
+                                         e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)) {
+                    tilt::setStick(stickAxis(SDL_CONTROLLER_AXIS_LEFTX), stickAxis(SDL_CONTROLLER_AXIS_LEFTY));
+                }
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateViewport();
@@ -146,7 +187,7 @@ bool appInit(const AppOptions& opts) {
         if (!a.target) return false;
         a.renderer = SDL_CreateSoftwareRenderer(a.target);
     } else {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) return false;
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         a.window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -8,7 +8,11 @@ namespace {
 int vibrations = 0;
 bool statusHidden = false;
 bool idleTimer = true;
+std::string orientationNow = "landscapeLeft";
 }  // namespace
+
+std::string orientation() { return orientationNow; }
+void setOrientation(const std::string& value) { orientationNow = value; }
 
 void vibrate() { ++vibrations; }
 int vibrationCount() { return vibrations; }
@@ -26,6 +30,7 @@ void reset() {
     vibrations = 0;
     statusHidden = false;
     idleTimer = true;
+    orientationNow = "landscapeLeft";
 }
 
 }  // namespace platform::device

@@ -16,6 +16,10 @@ bool statusBarHidden();
 void setIdleTimer(bool enabled);
 bool idleTimerEnabled();
 
+// The device's orientation ("landscapeLeft" on a desktop unless set, for tests).
+std::string orientation();
+void setOrientation(const std::string& value);
+
 // The value of an environment variable, or "" when unset.
 std::string environment(const std::string& name);
 

@@ -16,6 +16,7 @@
 #include "platform/settings.h"
 #include "platform/store.h"
 #include "platform/textfield.h"
+#include "platform/tilt.h"
 #include "platform/webpage.h"
 
 namespace platform {
@@ -54,6 +55,7 @@ std::vector<Entry> engineResets() {
     add(e, ResetOrder::Engine, "platform.device", device::reset);
     add(e, ResetOrder::Engine, "platform.webpage", webpage::reset);
     add(e, ResetOrder::Engine, "platform.physics", physics::reset);
+    add(e, ResetOrder::Engine, "platform.tilt", tilt::reset);
     add(e, ResetOrder::Engine, "platform.textfields", resetTextFields);
     add(e, ResetOrder::Environment, "platform.settings", settings::reset);
     add(e, ResetOrder::Environment, "platform.clock", [] {

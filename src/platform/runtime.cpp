@@ -7,6 +7,7 @@
 
 #include "platform/physics.h"
 #include "platform/render_internal.h"
+#include "platform/tilt.h"
 
 namespace platform {
 
@@ -395,6 +396,8 @@ void stepFrame() {
     st().frame++;
     stepTimers();
     stepTweens();
+    // Tilt readings fall due before the step, so their pushes act in it.
+    tilt::pump(kFrameMs);
     // The physics world steps after the tweens moved their objects, before the game reads the places.
     physics::step();
     stepFrameListeners();

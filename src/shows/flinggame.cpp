@@ -298,17 +298,7 @@ void FlingGame::placeAnimal(std::size_t slot, double x, double y, const std::str
                             bool tint) {
     auto img = imageAt(playfield_.get(), file, x, y, dir);
     img->name = "animal";
-    if (tint && !core::animalInfo.empty()) {
-        auto parts = core::getRGB(platform::db::asText(core::animalInfo.front(), "maskrgb", "255,255,255,255"));
-        auto part = [&](std::size_t i) {
-            try {
-                return i < parts.size() ? std::clamp(std::stoi(parts[i]), 0, 255) : 255;
-            } catch (...) {
-                return 255;
-            }
-        };
-        img->setFillColor(part(0), part(1), part(2), part(3));
-    }
+    if (tint) tintWithAnimalMask(*img);
     auto body = physics::addBody(img, BodyType::Dynamic, {solid(Shape::box(), 0.5, 0.3).material(0.5, 0.5, 0.3)});
     body->setType(BodyType::Kinematic);
     animal_ = img;

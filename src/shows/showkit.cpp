@@ -1,9 +1,12 @@
 #include "shows/showkit.h"
 
+#include <algorithm>
+
 #include "content/sheetpicker.h"
 #include "core/gamestate.h"
 #include "core/texthelpers.h"
 #include "core/translation.h"
+#include "platform/db.h"
 #include "platform/device.h"
 #include "ui/dialog.h"
 
@@ -36,6 +39,19 @@ core::ButtonHandler controlRelease(std::function<void()> act) {
         act();
         return true;
     };
+}
+
+void tintWithAnimalMask(platform::DisplayObject& object) {
+    if (core::animalInfo.empty()) return;
+    auto parts = core::getRGB(platform::db::asText(core::animalInfo.front(), "maskrgb", "255,255,255,255"));
+    auto part = [&](std::size_t i) {
+        try {
+            return i < parts.size() ? std::clamp(std::stoi(parts[i]), 0, 255) : 255;
+        } catch (...) {
+            return 255;
+        }
+    };
+    object.setFillColor(part(0), part(1), part(2), part(3));
 }
 
 ResultDialog newResultDialog(const std::string& name) {
@@ -75,13 +91,15 @@ void fillResultContent(platform::Group& content, long long coins, std::optional<
     lineText->name = "bonusline";
 }
 
-platform::ObjectPtr showFlingInstructions(const platform::GroupPtr& parent) {
+platform::ObjectPtr showInstructions(const platform::GroupPtr& parent, const InstructionSpec& spec) {
     namespace sp = content::sheetpicker;
-    auto sheet = sp::grabSheet("tutorial2");
-    auto strip = sheet->grabSprite("", true, sp::NamedSequences{{"default", sp::Clip{1, 4, 3000, 0}}});
+    auto sheet = sp::grabSheet(spec.sheet);
+    auto strip = sheet ? sheet->grabSprite("", true, sp::NamedSequences{{"default", sp::Clip{1, spec.frames, spec.cycleMs, 0}}})
+                       : nullptr;
 
     ui::dialog::DialogOptions o;
-    o.text = core::getTranslationText("instructionsfling");
+    o.text = spec.text;
+    o.textColor = spec.textColor;
     o.contentTopMargin = 35;
     o.contentWidthMargin = 15;
     o.background = "dialog.png";
@@ -91,22 +109,37 @@ platform::ObjectPtr showFlingInstructions(const platform::GroupPtr& parent) {
         strip->show(std::nullopt, std::nullopt, 1, "c");
         strip->playClip("default");
         strip->xScale = strip->yScale = 0.75;
-        strip->name = "flingstrip";
+        strip->name = spec.stripName;
         o.displayObject = strip;
     }
-    ui::dialog::DialogButtonSpec ok;
-    ok.default_ = "button-ok.png";
-    ok.over = "button-ok.png";
-    ok.onRelease = [](platform::TouchEvent& ev) {
-        vibrateOnce();
-        if (ev.target) ui::dialog::close(ev.target->parent());
-        return true;
-    };
-    o.buttons.push_back(std::move(ok));
+    for (const auto& [image, act] : spec.buttons) {
+        ui::dialog::DialogButtonSpec b;
+        b.default_ = image;
+        b.over = image;
+        b.onRelease = [act](platform::TouchEvent& ev) {
+            vibrateOnce();
+            if (ev.target) ui::dialog::close(ev.target->parent());
+            if (act) act();
+            return true;
+        };
+        o.buttons.push_back(std::move(b));
+    }
     auto box = ui::dialog::create(std::move(o));
-    box->name = "flinginstructions";
+    box->name = spec.name;
     parent->insert(box);
     return box;
+}
+
+platform::ObjectPtr showFlingInstructions(const platform::GroupPtr& parent) {
+    InstructionSpec spec;
+    spec.name = "flinginstructions";
+    spec.text = core::getTranslationText("instructionsfling");
+    spec.sheet = "tutorial2";
+    spec.frames = 4;
+    spec.cycleMs = 3000;
+    spec.stripName = "flingstrip";
+    spec.buttons.push_back({"button-ok.png", nullptr});
+    return showInstructions(parent, spec);
 }
 
 }  // namespace shows

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/button.h"
 #include "platform/display.h"
@@ -19,6 +21,9 @@ platform::TouchListener controlTouch(std::function<void()> act);
 // Handlers of a standard button: the press vibrates, the release acts.
 core::ButtonHandler controlPress();
 core::ButtonHandler controlRelease(std::function<void()> act);
+
+// Tints a show's animal with the current animal's mask colour (its `maskrgb`).
+void tintWithAnimalMask(platform::DisplayObject& object);
 
 // Places in the result dialogs (screen points).
 constexpr double kResultButtonY = 262;
@@ -38,6 +43,22 @@ ResultDialog newResultDialog(const std::string& name);
 // a row of three stars when `stars` is given (collected ones first), and the
 // bonus line (bold, size 16).
 void fillResultContent(platform::Group& content, long long coins, std::optional<int> stars, const std::string& line);
+
+// An instruction dialog over `parent`: its text on "dialog.png", the tutorial
+// avatar, an endlessly looping strip of `frames` frames of `sheet` under the
+// text, and buttons that close the dialog and then act. It swallows touches
+// only on its own background.
+struct InstructionSpec {
+    std::string name;
+    std::string text;
+    platform::Color textColor{255, 255, 255, 255};
+    std::string sheet;
+    int frames = 1;
+    double cycleMs = 1000;
+    std::string stripName;
+    std::vector<std::pair<std::string, std::function<void()>>> buttons;  // picture, action
+};
+platform::ObjectPtr showInstructions(const platform::GroupPtr& parent, const InstructionSpec& spec);
 
 // The fling instructions: a dialog with the instruction strip playing under the
 // text, the tutorial avatar and one "ok" that closes it, put on top of `parent`.

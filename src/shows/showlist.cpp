@@ -11,15 +11,19 @@ std::optional<std::vector<ShowRecord>> loaded;
 
 std::vector<ShowRecord> readBuiltInList() {
     std::vector<ShowRecord> list;
-    const std::string path = platform::files::pathFor("shows/showlist.json", platform::BaseDir::Resource);
-    auto text = path.empty() ? std::nullopt : platform::files::readFile(path);
-    auto json = text ? platform::parseJson(*text) : std::nullopt;
+    auto json = readShowsTable("showlist.json");
     if (!json || !json->is_array()) return list;
     for (const auto& value : *json)
         if (auto record = parseShowRecord(value)) list.push_back(std::move(*record));
     return list;
 }
 }  // namespace
+
+std::optional<platform::Json> readShowsTable(const std::string& file) {
+    const std::string path = platform::files::pathFor("shows/" + file, platform::BaseDir::Resource);
+    auto text = path.empty() ? std::nullopt : platform::files::readFile(path);
+    return text ? platform::parseJson(*text) : std::nullopt;
+}
 
 std::optional<ShowRecord> parseShowRecord(const platform::Json& value) {
     if (!value.is_object()) return std::nullopt;

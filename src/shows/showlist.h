@@ -27,6 +27,10 @@ struct ShowRecord {
     std::vector<LayoutEntry> layout;
 };
 
+// A built-in table of the shows' folder ("shows/<file>"), parsed; nothing when
+// it is missing or not JSON.
+std::optional<platform::Json> readShowsTable(const std::string& file);
+
 // A record from its JSON form; missing sizes are one screen, sizes below 1
 // count as 1. Nothing when it is not an object.
 std::optional<ShowRecord> parseShowRecord(const platform::Json& value);

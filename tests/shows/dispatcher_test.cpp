@@ -10,6 +10,7 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "quests/questengine.h"
+#include "shows/world2.h"
 #include "shows/zooshows_all.h"
 #include "shows_fixture.h"
 #include "ui/dialog.h"
@@ -163,15 +164,24 @@ TEST_F(DispatcherTest, AClosedMazePaysNothing) {
 
 TEST_F(DispatcherTest, TheGameWiresTheShowsIn) {
     EXPECT_TRUE(zoo::careActivities().newZooShow);
+    EXPECT_TRUE(zoo::careActivities().newSlice);
     EXPECT_TRUE(platform::scenes::isRegistered("zooshow1"));
-    // Without a maze every show is a puzzle.
-    for (int i = 0; i < 6; ++i) {
+    // The tilt maze is the dispatcher's mini-game.
+    std::map<std::string, int> types;
+    for (int i = 0; i < 16; ++i) {
         auto group = zoo::careActivities().newZooShow([](const std::string&, bool) {});
         auto show = std::dynamic_pointer_cast<za::ShowGroup>(group);
         ASSERT_TRUE(show);
-        EXPECT_EQ(show->type, "puzzle");
-        za::currentPuzzle()->close();
+        ++types[show->type];
+        if (show->type == "puzzle") {
+            za::currentPuzzle()->close();
+        } else {
+            ASSERT_TRUE(shows::world2::current());
+            shows::world2::current()->close();
+        }
     }
+    EXPECT_GT(types["puzzle"], 0);
+    EXPECT_GT(types["minigame"], 0);
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ std::string ItemInfo::signature() const {
 
 bool Catalogue::load(const fs::path& folder, std::string& err) {
     std::error_code ec;
+    loadWalls(folder.parent_path() / "shows" / "w2_maze_physics.json");
     if (!fs::is_directory(folder, ec)) return true;
     std::vector<fs::path> files;
     for (const auto& de : fs::directory_iterator(folder, ec))
@@ -102,6 +103,30 @@ bool Catalogue::load(const fs::path& folder, std::string& err) {
 const ItemInfo* Catalogue::find(const std::string& stem) const {
     auto it = byPicture_.find(stem);
     return it == byPicture_.end() ? nullptr : &it->second;
+}
+
+void Catalogue::loadWalls(const fs::path& file) {
+    std::ifstream in(file);
+    if (!in) return;
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.contains("data") || !doc["data"].is_object()) return;
+    for (const auto& [name, fixtures] : doc["data"].items()) {
+        if (!fixtures.is_array()) continue;
+        auto& list = walls_[name];
+        for (const auto& f : fixtures) {
+            if (!f.is_object() || !f.contains("shape") || !f["shape"].is_array()) continue;
+            Outline o;
+            const auto& v = f["shape"];
+            for (std::size_t i = 0; i + 1 < v.size(); i += 2)
+                if (v[i].is_number() && v[i + 1].is_number()) o.emplace_back(v[i].get<double>(), v[i + 1].get<double>());
+            list.push_back(std::move(o));
+        }
+    }
+}
+
+const std::vector<Catalogue::Outline>* Catalogue::walls(const std::string& shapeName) const {
+    auto it = walls_.find(shapeName);
+    return it == walls_.end() ? nullptr : &it->second;
 }
 
 }  // namespace placeholders

@@ -6,6 +6,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace placeholders {
 
@@ -27,8 +29,14 @@ public:
     bool load(const std::filesystem::path& folder, std::string& err);
     // The item shown by the picture of this stem ("zebra", "desertdisco"); the first row wins.
     const ItemInfo* find(const std::string& stem) const;
+    // The maze walls drawn on a maze picture: convex outlines round the
+    // picture's centre, read from the shows' shape table beside the catalogue.
+    using Outline = std::vector<std::pair<double, double>>;
+    const std::vector<Outline>* walls(const std::string& shapeName) const;
 
 private:
+    void loadWalls(const std::filesystem::path& file);
+    std::map<std::string, std::vector<Outline>> walls_;
     std::map<std::string, ItemInfo> byPicture_;
 };
 

@@ -28,6 +28,7 @@ enum class Art {
     Panel,       // dialog and tutorial panels
     Button,      // button backgrounds and bars
     Splash,      // the loading screen: a zoo landscape under the game's name
+    Maze,        // a tilt maze: its walls on plain ground
 };
 
 struct Plan {
@@ -40,6 +41,8 @@ struct Plan {
     // Store and badge pictures: the drawing they show, at its own picture size.
     std::shared_ptr<Plan> inner;
     int innerW = 0, innerH = 0;
+    // Maze pictures: the wall outlines, round the picture's centre in 480 x 320 points.
+    std::vector<std::vector<Pt>> walls;
     std::string signature() const;
 };
 

@@ -60,6 +60,12 @@ std::string Plan::signature() const {
     std::string s = std::to_string(static_cast<int>(art)) + "|" + subject + "|" + item.signature() + "|" +
                     std::to_string(base.r) + "," + std::to_string(base.g) + "," + std::to_string(base.b) + "|" + label;
     if (inner) s += "|(" + inner->signature() + ")" + std::to_string(innerW) + "x" + std::to_string(innerH);
+    if (!walls.empty()) {
+        std::string outline;
+        for (const auto& wall : walls)
+            for (const Pt& q : wall) outline += std::to_string(q.x) + "," + std::to_string(q.y) + ";";
+        s += "|walls" + std::to_string(fnv1a(outline));
+    }
     return s;
 }
 
@@ -86,6 +92,15 @@ Plan planFor(const Entry& e, const Catalogue& catalogue, const FindEntry& findEn
         else if (d == "avatar") p.art = Art::Avatar;
         else if (d == "splash") p.art = Art::Splash;
         else if (d == "generic") p.art = Art::Generic;
+        else if (d == "maze") {
+            p.art = Art::Maze;
+            if (const auto* walls = catalogue.walls(stem + "_physics"))
+                for (const auto& outline : *walls) {
+                    std::vector<Pt> pts;
+                    for (const auto& [x, y] : outline) pts.push_back({x, y});
+                    p.walls.push_back(std::move(pts));
+                }
+        }
         else p.art = Art::Icon, p.subject = d;
         if (p.art == Art::Generic || p.art == Art::Splash) p.label = e.label.value_or(stem);
         return p;
@@ -224,6 +239,17 @@ void drawArt(Canvas& c, const Entry& e, const Plan& p, int w, int h, int frame) 
             c.circle(w / 2.0, h / 2.0, r * 0.9, lighter(p.base, 0.6));
             drawFitted(c, e, *p.inner, p.innerW, p.innerH, w / 2.0 - r * 0.62, h / 2.0 - r * 0.62, r * 1.24,
                        r * 1.24);
+            break;
+        }
+        case Art::Maze: {
+            c.rect(0, 0, w, h, p.base);
+            const Color wall = scaled(p.base, 0.55);
+            const double kx = w / 480.0, ky = h / 320.0;
+            for (const auto& outline : p.walls) {
+                std::vector<Pt> pts;
+                for (const Pt& q : outline) pts.push_back({(q.x + 240) * kx, (q.y + 160) * ky});
+                c.polygon(pts, wall);
+            }
             break;
         }
         case Art::Generic: {
