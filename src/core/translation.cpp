@@ -17,7 +17,7 @@
 
 namespace core {
 
-std::map<std::string, TranslationTable> translation;
+TranslationTables translation;
 std::string translationKey = "english";
 
 std::function<void(const std::string& column, const std::string& value)> updatePlayerDBTextHook =
@@ -73,6 +73,28 @@ std::string fillPlaceholders(const std::string& text, const TranslationValue& x,
         out += text[i++];
     }
     return out;
+}
+
+// Adds the ".json" files of `dir` to the table in file-name order (later
+// duplicate keys win); entries that are not texts are left out.
+void readBuiltInFiles(const std::string& dir, TranslationTable& table) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() == ".json" && it->is_regular_file(ec)) files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+    for (const auto& file : files) {
+        auto content = platform::files::readFile(file.string());
+        if (!content) continue;
+        auto doc = platform::parseJson(*content);
+        if (!doc || !doc->is_object()) continue;
+        for (auto it = doc->begin(); it != doc->end(); ++it) {
+            if (it.value().is_string()) table[it.key()] = it.value().get<std::string>();
+        }
+    }
 }
 
 std::string languageFilePath(const std::string& language) {
@@ -134,12 +156,11 @@ bool isLanguageKey(const std::string& language) {
 std::string getTranslationText(const std::string& key, const TranslationValue& x, const TranslationValue& y) {
     std::string text;
     bool found = false;
-    auto lang = translation.find(translationKey);
-    if (lang != translation.end()) {
-        if (auto it = lang->second.find(key); it != lang->second.end()) {
+    if (TranslationTable* lang = translation.find(translationKey)) {
+        if (auto it = lang->find(key); it != lang->end()) {
             text = it->second;
             found = true;
-        } else if (auto cs = lang->second.find("comingsoon"); cs != lang->second.end()) {
+        } else if (auto cs = lang->find("comingsoon"); cs != lang->end()) {
             text = cs->second;
         }
     }
@@ -188,28 +209,39 @@ void setTranslationKey(const std::string& language) {
 }
 
 void buildTranslationTables() {
-    namespace fs = std::filesystem;
-    for (const char* language : kLanguageKeys) {
-        auto& table = translation[language];
-        const fs::path dir = fs::path(platform::files::resourceDir()) / "lang" / language;
-        std::error_code ec;
-        std::vector<fs::path> files;
-        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-            if (it->path().extension() == ".json" && it->is_regular_file(ec)) files.push_back(it->path());
-        }
-        std::sort(files.begin(), files.end(),
-                  [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
-        for (const auto& file : files) {
-            auto content = platform::files::readFile(file.string());
-            if (!content) continue;
-            auto doc = platform::parseJson(*content);
-            if (!doc || !doc->is_object()) continue;
-            for (auto it = doc->begin(); it != doc->end(); ++it) {
-                if (it.value().is_string()) table[it.key()] = it.value().get<std::string>();
-            }
-        }
-    }
+    for (const char* language : kLanguageKeys)
+        translation.readLater(language, (std::filesystem::path(platform::files::resourceDir()) / "lang" / language).string());
     translationKey = kDefaultLanguage;
+    translation.find(kDefaultLanguage);
+}
+
+TranslationTable& TranslationTables::operator[](const std::string& language) {
+    readPending(language);
+    return tables_[language];
+}
+
+TranslationTable* TranslationTables::find(const std::string& language) {
+    readPending(language);
+    auto it = tables_.find(language);
+    return it == tables_.end() ? nullptr : &it->second;
+}
+
+void TranslationTables::clear() {
+    tables_.clear();
+    pending_.clear();
+}
+
+void TranslationTables::readLater(const std::string& language, std::string dir) {
+    tables_[language];
+    pending_[language] = std::move(dir);
+}
+
+void TranslationTables::readPending(const std::string& language) {
+    auto it = pending_.find(language);
+    if (it == pending_.end()) return;
+    const std::string dir = std::move(it->second);
+    pending_.erase(it);
+    readBuiltInFiles(dir, tables_[language]);
 }
 
 void resetTranslations() {

@@ -44,9 +44,31 @@ inline constexpr const char* kLanguageKeys[] = {"english", "portugese", "german"
                                                 "japanese", "korean",    "russian", "french",  "arabic"};
 bool isLanguageKey(const std::string& language);
 
-// Language key -> (translation key -> text).
+// Translation key -> text.
 using TranslationTable = std::map<std::string, std::string>;
-extern std::map<std::string, TranslationTable> translation;
+
+// Language key -> its table. The built-in files of a language are read when
+// its table is first asked for, so only the languages in use are held.
+class TranslationTables {
+public:
+    // The language's table, made (empty) when it has none.
+    TranslationTable& operator[](const std::string& language);
+    // The language's table, or nullptr when it has none.
+    TranslationTable* find(const std::string& language);
+    // Languages with a table, read or not yet read.
+    std::size_t size() const { return tables_.size(); }
+    bool empty() const { return tables_.empty(); }
+    void clear();
+    // Gives the language an empty table whose built-in files in `dir` are read
+    // on first use.
+    void readLater(const std::string& language, std::string dir);
+
+private:
+    void readPending(const std::string& language);
+    std::map<std::string, TranslationTable> tables_;
+    std::map<std::string, std::string> pending_;  // language -> folder of its files
+};
+extern TranslationTables translation;
 // The current language.
 extern std::string translationKey;
 
@@ -78,7 +100,8 @@ void afterFetchingTranslationsFile(const platform::net::Response& event);
 void setTranslationKey(const std::string& language);
 
 // Builds the ten built-in tables from the resource folder's "lang/<language>/"
-// files (file-name order, later duplicate keys win) and makes English current.
+// files (file-name order, later duplicate keys win) and makes English current;
+// the files of a language other than English are read when it is first used.
 void buildTranslationTables();
 
 // Empties the tables, makes English current, forgets the fetches of this run

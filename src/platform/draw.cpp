@@ -139,32 +139,39 @@ private:
                 std::swap_ranges(px + y * s->pitch, px + y * s->pitch + s->w * 4, px + (s->h - 1 - y) * s->pitch);
     }
 
-    // The source pixels are read from the picture's own streaming texture.
+    // The source pixels are read from the picture's own streaming texture and
+    // scaled straight into the copy's texture (no second buffer on the way).
     static SDL_Texture* scale(SDL_Renderer* r, Texture& pic, const SDL_Rect& src, int dw, int dh, int flip) {
         Uint32 fmt = 0;
         int access = 0;
         if (!pic.gpu || SDL_QueryTexture(pic.gpu, &fmt, &access, nullptr, nullptr) != 0 ||
             access != SDL_TEXTUREACCESS_STREAMING || SDL_BYTESPERPIXEL(fmt) != 4)
             return nullptr;
+        SDL_Texture* t = SDL_CreateTexture(r, fmt, SDL_TEXTUREACCESS_STREAMING, dw, dh);
+        if (!t) return nullptr;
         void* px = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(pic.gpu, nullptr, &px, &pitch) != 0) return nullptr;
-        SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(px, pic.width, pic.height, 32, pitch, fmt);
-        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, fmt);
-        SDL_Rect s = src;
-        bool ok = view && out && SDL_SoftStretchLinear(view, &s, out, nullptr) == 0;
-        SDL_UnlockTexture(pic.gpu);
-        SDL_FreeSurface(view);
-        SDL_Texture* t = nullptr;
-        if (ok) {
-            mirror(out, flip);
-            t = SDL_CreateTextureFromSurface(r, out);
-            if (t) {
-                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        void* outPx = nullptr;
+        int pitch = 0, outPitch = 0;
+        bool ok = false;
+        if (SDL_LockTexture(pic.gpu, nullptr, &px, &pitch) == 0) {
+            if (SDL_LockTexture(t, nullptr, &outPx, &outPitch) == 0) {
+                SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(px, pic.width, pic.height, 32, pitch, fmt);
+                SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(outPx, dw, dh, 32, outPitch, fmt);
+                SDL_Rect s = src;
+                ok = view && out && SDL_SoftStretchLinear(view, &s, out, nullptr) == 0;
+                if (ok) mirror(out, flip);
+                SDL_FreeSurface(out);
+                SDL_FreeSurface(view);
+                SDL_UnlockTexture(t);
             }
+            SDL_UnlockTexture(pic.gpu);
         }
-        SDL_FreeSurface(out);
+        if (!ok) {
+            SDL_DestroyTexture(t);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         return t;
     }
 };

@@ -516,6 +516,9 @@ void showZooCageUI(const std::optional<platform::Json>& reply) {
     s->localVars.numZooItems = static_cast<int>(s->zooAnimals.size());
 
     setUpItemTouchesAndTrash();
+    // The build has read the rows into its own records: their memory goes back
+    // before the zoo's pictures are decoded for its first frames.
+    if (s->zooItemRows) core::DataRows().swap(*s->zooItemRows);
     startTutorialOrVisitorHeader(reply);
     createGamebarOrRatingBar();
     // A furniture step may have torn the screen down (a scene switch).

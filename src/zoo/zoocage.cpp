@@ -134,14 +134,7 @@ void buildMap(ZooScreen& s) {
 // Reopens the dialog of the animal the player was caring for when the screen was left.
 void reopenAnimalDialog(ZooScreen& s) {
     long long id = core::currentZooID;
-    if (id <= 0 || !s.zooItemRows) return;
-    const core::DataRow* found = nullptr;
-    for (const auto& row : *s.zooItemRows)
-        if (platform::db::asInt(row, "id", -1) == id) {
-            found = &row;
-            break;
-        }
-    if (!found || content::getItemType(platform::db::asText(*found, "zooname")) != content::animalCategory) return;
+    if (id <= 0) return;
     ZooItemPtr animal;
     for (const auto& item : s.zooAnimals)
         if (item && item->dbid && *item->dbid == id) {
@@ -149,7 +142,7 @@ void reopenAnimalDialog(ZooScreen& s) {
             break;
         }
     // An animal that found no habitat in this build is not on the map.
-    if (!animal) return;
+    if (!animal || content::getItemType(animal->zooname) != content::animalCategory) return;
     s.careAnimal = animal;
     core::setZooItemName(animal->zooname);
     core::setAnimalInfo(core::GetZooItemByDBID(id));
