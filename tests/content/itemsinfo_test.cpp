@@ -240,7 +240,9 @@ TEST_F(CatalogueTest, PlaceAndThingRows) {
         bool prize = row("build", i).isawardprize == 1;
         prizes += prize;
         EXPECT_EQ(prize, i >= 11 && i <= 26) << i;
-        if (prize) EXPECT_EQ(row("build", i).zooname.rfind("prize", 0), 0u);
+        if (prize) {
+            EXPECT_EQ(row("build", i).zooname.rfind("prize", 0), 0u);
+        }
     }
     EXPECT_EQ(prizes, 16);
     for (const auto& r : list("expansion").items) EXPECT_EQ(r->cageid, 1) << r->zooname;
