@@ -51,12 +51,8 @@ platform::ObjectPtr message(const char* name, const std::string& text, std::func
 
 // The waiting dialog: no button; the reply closes it.
 platform::ObjectPtr waitingDialog() {
-    ui::dialog::DialogOptions o;
+    auto o = ui::dialog::paperOptions();
     o.text = core::getTranslationText("gettingticket");
-    o.textColor = {0, 0, 0, 255};
-    o.background = "dialog.png";
-    o.contentTopMargin = 35;
-    o.contentWidthMargin = 15;
     o.tutorialImage = true;
     auto box = ui::dialog::create(std::move(o));
     box->name = "ticketwaiting";

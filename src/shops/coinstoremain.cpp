@@ -149,12 +149,8 @@ private:
         field->name = "redeemcode";
         field->onSubmit = [](platform::TextField&) {};  // the keyboard goes; nothing is sent
 
-        ui::dialog::DialogOptions o;
-        o.background = "dialog.png";
-        o.textColor = {0, 0, 0, 255};
+        auto o = ui::dialog::paperOptions();
         o.displayObject = content;
-        o.contentTopMargin = 35;
-        o.contentWidthMargin = 15;
         std::weak_ptr<platform::TextField> weakField = field;
         auto weakBox = std::make_shared<std::weak_ptr<ui::dialog::DialogBox>>();
         ui::dialog::DialogButtonSpec ok;
