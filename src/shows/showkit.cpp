@@ -112,11 +112,11 @@ platform::ObjectPtr showInstructions(const platform::GroupPtr& parent, const Ins
         strip->name = spec.stripName;
         o.displayObject = strip;
     }
-    for (const auto& [image, act] : spec.buttons) {
+    for (const auto& button : spec.buttons) {
         ui::dialog::DialogButtonSpec b;
-        b.default_ = image;
-        b.over = image;
-        b.onRelease = [act](platform::TouchEvent& ev) {
+        b.default_ = button.first;
+        b.over = button.first;
+        b.onRelease = [act = button.second](platform::TouchEvent& ev) {
             vibrateOnce();
             if (ev.target) ui::dialog::close(ev.target->parent());
             if (act) act();
