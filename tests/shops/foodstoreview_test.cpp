@@ -12,6 +12,7 @@
 #include "quests/questengine.h"
 #include "quests/zooquests.h"
 #include "shops_fixture.h"
+#include "support/quest_seed.h"
 
 namespace {
 
@@ -132,15 +133,7 @@ TEST(FoodTint, ShiftsTheAnimalsTintWithinTheChannelRange) {
 }
 
 TEST_F(FoodPanel, FeedingOneAnimalChargesOrUsesUpTheFoodAndTintsIt) {
-    quests::QuestTemplate feedZebras;
-    feedZebras.qi = feedZebras.i1 = "orange.png";
-    feedZebras.qn = "feed";
-    feedZebras.qc1 = "feed*zebra";
-    feedZebras.bc1 = "go*done";
-    feedZebras.g1 = 5;
-    feedZebras.qind = 1;
-    quests::zooquests = {feedZebras};
-    ASSERT_GT(quests::addQuest(1), 0);
+    ASSERT_GT(testsupport::addCountingQuest({"feed*zebra"}), 0);
     core::updateZooItemRGBValue(zebra, "30,200,200,255");
 
     // A bought sparkle berry: charged, red shifted, the event reported, then the callback.

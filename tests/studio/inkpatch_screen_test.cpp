@@ -13,6 +13,7 @@
 #include "studio/inkpatch.h"
 #include "studio_fixture.h"
 #include "support/scoped_env.h"
+#include "support/quest_seed.h"
 #include "ui/dialog.h"
 #include "ui/gamebar.h"
 
@@ -69,18 +70,7 @@ protected:
 
 TEST_F(StudioScreen, DoneReportsTheDrawingEventAndClosesTenFramesLater) {
     // A current quest that counts the event.
-    quests::QuestTemplate t;
-    t.qi = t.i1 = "ink-patch.png";
-    t.qn = "draw";
-    t.qc1 = "doodle*all";
-    t.st = t.d1 = "text";
-    t.bc1 = "go*inkpatch";
-    t.g1 = 5;
-    t.qc = "100";
-    t.qp = "10";
-    t.qind = 1;
-    quests::zooquests = {t};
-    ASSERT_GT(quests::addQuest(1), 0);
+    ASSERT_GT(testsupport::addCountingQuest({"doodle*all", 5, "ink-patch.png", "go*inkpatch", "100", "10"}), 0);
 
     auto s = open(1);
     ASSERT_TRUE(s);

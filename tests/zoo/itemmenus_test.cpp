@@ -23,6 +23,7 @@
 #include "zoo/zootaps.h"
 #include "zoo/zoowalkers.h"
 #include "zoo_fixture.h"
+#include "support/quest_seed.h"
 
 namespace {
 
@@ -67,17 +68,7 @@ protected:
     bool dialogOn(MapDialog d) { return zs().screenGroup->isDialogOpen(d); }
 
     // A quest counting one event, made current.
-    long long questCounting(const std::string& event) {
-        quests::QuestTemplate t;
-        t.qi = t.i1 = "orange.png";
-        t.qn = "count";
-        t.qc1 = event;
-        t.bc1 = "go*done";
-        t.g1 = 50;
-        t.qind = 1;
-        quests::zooquests = {t};
-        return quests::addQuest(1);
-    }
+    long long questCounting(const std::string& event) { return testsupport::addCountingQuest({event, 50}); }
     static int questCount() { return core::questInfo.empty() ? -1 : static_cast<int>(asInt(core::questInfo.front(), "s1")); }
 
     static std::string barText(const ui::progressbar::ProgressBarPtr& bar) { return bar->progressText->text(); }

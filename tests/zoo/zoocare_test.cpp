@@ -23,6 +23,7 @@
 #include "zoo/zooparts.h"
 #include "zoo/zootaps.h"
 #include "zoo_fixture.h"
+#include "support/quest_seed.h"
 
 namespace {
 
@@ -470,15 +471,7 @@ TEST_F(FeedAll, FeedsEveryHungryAnimalAndChargesOnce) {
     core::playerCoins = 300;
     const long long now = platform::clock::now();
     // A quest counting zebras fed sees one event per animal.
-    quests::QuestTemplate feedZebras;
-    feedZebras.qi = feedZebras.i1 = "orange.png";
-    feedZebras.qn = "feed";
-    feedZebras.qc1 = "feed*zebra";
-    feedZebras.bc1 = "go*done";
-    feedZebras.g1 = 5;
-    feedZebras.qind = 1;
-    quests::zooquests = {feedZebras};
-    const long long quest = quests::addQuest(1);
+    const long long quest = testsupport::addCountingQuest({"feed*zebra"});
     ASSERT_GT(quest, 0);
     zootest::captureRequests(sent);
     feedAllThroughThePanel();

@@ -12,6 +12,7 @@
 #include "quests/questengine.h"
 #include "quests/zooquests.h"
 #include "support/test_backend.h"
+#include "support/quest_seed.h"
 #include "zoo/zoocage.h"
 #include "zoo/zooparts.h"
 #include "zoo/zoopinch.h"
@@ -297,18 +298,7 @@ protected:
         core::playerCoins = coins;
         core::setBuyItemInfo(content::getItemZooId("sidewalk", "side2").value_or(0), "side2", "side2.png", cost, 0,
                              "", "sidewalk", 1, 0);
-        quests::QuestTemplate t;
-        t.qi = t.i1 = "a.png";
-        t.qn = "name";
-        t.qc1 = "buy*side2";
-        t.st = t.d1 = "text";
-        t.bc1 = "go*done";
-        t.g1 = 10;
-        t.qc = "100";
-        t.qp = "10";
-        t.qind = 1;
-        quests::zooquests = {t};
-        quest = quests::addQuest(1);
+        quest = testsupport::addCountingQuest({"buy*side2", 10, "a.png", "go*done", "100", "10"});
         ASSERT_GT(quest, 0);
         zoo::ItemInfo2 tile;
         tile.category = "sidewalk";
