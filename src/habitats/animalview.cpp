@@ -77,7 +77,7 @@ struct Screen : std::enable_shared_from_this<Screen> {
         nextGain = carekit::catchUpEnergy();
         const auto* row = carekit::currentRow();
         const long long now = platform::clock::now();
-        auto field = [row, now](const char* name, long long fallback) {
+        auto field = [row](const char* name, long long fallback) {
             return row && platform::db::has(*row, name) ? asInt(*row, name) : fallback;
         };
         lastclean = field("lastclean", now);

@@ -186,6 +186,28 @@ TEST_F(CareScreens, TheDefaultRowHandsOverAnEmptyThemeAndCloseChangesNothing) {
     EXPECT_EQ(itemWithId(desert)->theme, "");
 }
 
+TEST_F(CareScreens, AnEmptyThemeGetsNoChangeAndAMissingPictureShowsTheDefaultItem) {
+    for (auto& row : content::zooItemsInfo.at(core::habitatCategory)->items)
+        if (row->zooname == "desert") row->themes = "disco**nosuch";
+    const long long desert = addRow("desert", 0, 0);
+    enterOwnersZoo();
+    ASSERT_TRUE(zoo::openOverlay(ch::kModule, platform::Json{{"zooname", "desert"}, {"dbid", desert}}));
+    driver.step(10);
+    auto pictureOf = [&](int position) -> std::string {
+        auto row = std::dynamic_pointer_cast<platform::Group>(driver.shownByName("themerow" + std::to_string(position)));
+        if (!row) return "<no row>";
+        for (auto& c : row->children())
+            if (auto image = std::dynamic_pointer_cast<platform::Image>(c); image && c->name == "rowpicture")
+                return image->file();
+        return "<no picture>";
+    };
+    EXPECT_TRUE(changeButton(1));
+    EXPECT_FALSE(changeButton(2)) << "an empty theme cannot be chosen";
+    EXPECT_TRUE(changeButton(3));
+    EXPECT_EQ(pictureOf(1), "desertdisco.png");
+    EXPECT_EQ(pictureOf(3), "defaultitem.png");
+}
+
 // ---- Clean-all game -------------------------------------------------------------
 
 TEST_F(CareScreens, CleanAllWipesItsSpotsByStrokesAndPaysEachDueAnimalSevenFramesAfterOk) {
@@ -447,6 +469,44 @@ TEST_F(AnimalScreen, EnergyEarnedWhileAwayComesAtOpeningAndThenEveryTenMinutes) 
     platform::clock::setFixed(now() + 601);
     driver.step();
     EXPECT_EQ(asInt(zooItemRow(zebra), "energy"), 7) << "never above 7";
+}
+
+TEST_F(AnimalScreen, EachTutorialStepMovesTheTutorialOnAndShowsItsHint) {
+    zebra = addRow("zebra", 0, 0);
+    struct Case {
+        int mode, next, view;
+        bool arrow;
+    } cases[] = {{2, 3, 0, true}, {3, 4, 0, true}, {4, 5, 0, true}, {5, 6, 1, false}, {7, 7, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        core::setTutorialOn(1);
+        core::setTutorialAnimalView(0);
+        core::setTutorialMode(c.mode);
+        openZebra();
+        EXPECT_EQ(core::tutorialMode, c.next);
+        EXPECT_EQ(core::tutorialAnimalView, c.view);
+        EXPECT_EQ(static_cast<bool>(driver.shownByName("hintbox")), c.mode != 7);
+        EXPECT_EQ(static_cast<bool>(driver.shownByName("tutorialArrow")), c.arrow);
+        ASSERT_TRUE(platform::scenes::changeScene("blank"));
+        driver.step();
+    }
+}
+
+TEST_F(AnimalScreen, AShowWithinItsCoolDownIsLockedUntilItEnds) {
+    zebra = addRow("zebra", 0, 0);
+    core::updateZooItemLastCollected(zebra, now() + 100);
+    openZebra();
+    driver.step();
+    EXPECT_TRUE(driver.shownByName("gold-lock"));
+    EXPECT_EQ(barText("showbar"), "33% tired");
+    ASSERT_TRUE(driver.tapName("button-train.png"));
+    EXPECT_EQ(platform::scenes::currentSceneName(), "animalview") << "locked";
+    platform::clock::setFixed(now() + 100);
+    driver.step();
+    EXPECT_FALSE(driver.shownByName("gold-lock"));
+    ASSERT_TRUE(driver.tapName("button-train.png"));
+    EXPECT_EQ(platform::scenes::currentSceneName(), "zoocage");
+    EXPECT_EQ(asInt(zooItemRow(zebra), "lastcollected"), now() + habitats::animalview::kShowSpan);
 }
 
 TEST_F(AnimalScreen, SendToInventoryStoresTheAnimalAndCloseGoesBackToTheZoo) {
