@@ -24,6 +24,8 @@
 #include "core/zooawards.h"
 #include "core/zooitems.h"
 #include "quests/zooquests.h"
+#include "habitats/carekit.h"
+#include "habitats/itemview.h"
 #include "shops/braceletticket.h"
 #include "shops/foodstoreview.h"
 #include "shows/showlist.h"
@@ -94,6 +96,9 @@ void registerResets() {
     registerReset(ResetOrder::Screens, "zoo.careactivities", zoo::resetCareActivities);
     registerReset(ResetOrder::Screens, "studio.inkpatch", studio::inkpatch::resetInkpatch);
     registerReset(ResetOrder::Screens, "shops.foodstoreview", shops::foodstoreview::reset);
+    // The item screen's hint mark of the run, and the guide the care screens draw.
+    registerReset(ResetOrder::Screens, "habitats.itemview", habitats::itemview::resetHintShown);
+    registerReset(ResetOrder::Screens, "habitats.carekit", [] { habitats::carekit::setGuideDrawer({}); });
 }
 
 void registerOnce() {

@@ -6,6 +6,8 @@
 #include "core/buildsettings.h"
 #include "core/services.h"
 #include "core/start.h"
+#include "habitats/carekit.h"
+#include "habitats/carescreens.h"
 #include "habitats/nursery.h"
 #include "platform/runtime.h"
 #include "platform/s3.h"
@@ -120,6 +122,11 @@ void installServices() {
     };
     // The nursery, opened by name from the options menu and the quests, and its breeding.
     habitats::nursery::registerOverlays();
+    // The theme chooser, the clean games and the single animal and item
+    // screens, opened by name from the habitat menu, the clean-all stand and
+    // the nursery; their tutorial hints draw the guide's avatar.
+    habitats::registerCareScreens();
+    habitats::carekit::setGuideDrawer([] { return social::selectavatar::renderAvatar(std::string("01241")); });
     // The coins menu and its two lists, opened by name from the options menu,
     // the quest skip and the store lists.
     shops::registerCoinOverlays();

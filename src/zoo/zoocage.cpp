@@ -8,6 +8,7 @@
 #include "ui/activityindicator.h"
 #include "ui/gamebar.h"
 #include "zoo/zoobuild.h"
+#include "zoo/zoomove.h"
 #include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
 #include "zoo/zoovisit.h"
@@ -70,6 +71,7 @@ void removeBuilder(ZooScreen& s) {
 // Frame 7: the layers, the tile tables, the host, and the zoo itself.
 void buildMap(ZooScreen& s) {
     bool owner = core::isZooOwner();
+    settleMoveModeAtEntry();
 
     s.mainGroup = namedGroup(s.rootGroup.get(), "mainGroup");
     if (s.localVars.pinchZoomOn)
@@ -158,6 +160,7 @@ void finishBuild(ZooScreen& s) {
     if (owner) {
         ui::activityindicator::close();
         reopenAnimalDialog(s);
+        takeUpMovingItem();
     }
     removeBuilder(s);
     for (int k = 0; k < 2 * kStarImages; ++k) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/cataloguelookups.h"
+#include "content/cleanrules.h"
 #include "content/mediamodule.h"
 #include "core/button.h"
 #include "core/dailycounters.h"
@@ -35,9 +36,8 @@ namespace zoo {
 
 namespace {
 
-constexpr int kDirtSpots = 15;
-constexpr int kCoinSoundEvery = 5;
-constexpr long long kCleanPoints = 3;
+using content::cleanrules::kCleanPoints;
+using content::cleanrules::kDirtSpots;
 constexpr double kSlideMs = 200;
 constexpr double kSlideInFrom = 320, kSlideOutTo = 400;
 constexpr long long kShowWaitMinutes = 60, kBeginnerShowWaitMinutes = 5;
@@ -371,12 +371,12 @@ void startCleanGame() {
     auto& spots = s->care.dirtSpots;
     spots.clear();
     for (int i = 1; i <= kDirtSpots; ++i) {
-        const char* file = platform::rnd::integer(0, 1) == 1 ? "dirt2.png" : "dirt1.png";
-        auto spot = platform::newImage(group.get(), file);
+        const auto drawn = content::cleanrules::randomDirtSpot();
+        auto spot = platform::newImage(group.get(), drawn.image);
         spot->name = "dirtspot" + std::to_string(i);
-        spot->x = static_cast<double>(platform::rnd::integer(25, 420));
-        spot->y = static_cast<double>(platform::rnd::integer(50, 300));
-        spot->rotation = static_cast<double>(platform::rnd::integer(0, 359));
+        spot->x = drawn.x;
+        spot->y = drawn.y;
+        spot->rotation = drawn.rotation;
         spot->addTouchListener(scrubDirtSpot);
         spots.push_back(spot);
     }
@@ -419,9 +419,9 @@ bool scrubDirtSpot(platform::TouchEvent& event) {
         arrow.ref = 0;
         removeAndForget(arrow.image);
     }
-    if (lv.cleanCounter % kCoinSoundEvery == 0) core::playSound(core::coinSound);
+    if (content::cleanrules::ringsCoin(lv.cleanCounter)) core::playSound(core::coinSound);
     core::addCoins(1);
-    const int percent = 100 * lv.cleanCounter / kDirtSpots;
+    const int percent = content::cleanrules::percentClean(lv.cleanCounter);
     auto bar = std::dynamic_pointer_cast<ui::progressbar::ProgressBar>(lv.cleanDirtBar);
     ui::progressbar::setPercentage(bar, percent);
     ui::progressbar::setText(bar, std::to_string(percent) + "% Clean");

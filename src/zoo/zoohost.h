@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "ui/habitathosts.h"
 #include "ui/overlay.h"
 #include "ui/purchasehost.h"
 
@@ -33,7 +34,12 @@ enum class MapDialog {
     SidewalkMenu,
 };
 
-class ZooHost : public platform::Group, public ui::Host, public PurchaseHost, public ui::NurseryHost {
+class ZooHost : public platform::Group,
+                public ui::Host,
+                public PurchaseHost,
+                public ui::NurseryHost,
+                public ui::ThemeHost,
+                public ui::CleanAllHost {
 public:
     static std::shared_ptr<ZooHost> make();
 
@@ -49,10 +55,10 @@ public:
     void buyZooItem(const ItemInfo2& record) override;
     void buyZeduVideOption(const ClubOption& record) override;
     void addAnimalFromNursery(long long dbid) override;
-    void customizeHabitat(long long dbid, const std::string& zooname, const std::string& theme);
+    void customizeHabitat(long long dbid, const std::string& zooname, const std::string& theme) override;
     // The clean-all game's end: every dirty animal is cleaned, each paying
     // `coins` and `points`. The game closes the host itself afterwards.
-    void cleanAllFinished(long long coins, long long points);
+    void cleanAllFinished(long long coins, long long points) override;
     // The zoo screen's teardown, for an overlay that switches scene itself.
     void cleanup() override;
     // Shows the zoo of currentZooOwner (set by the caller) through the reload scene.

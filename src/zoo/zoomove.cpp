@@ -9,11 +9,13 @@
 #include "core/zooitems.h"
 #include "platform/alerts.h"
 #include "platform/app.h"
+#include "platform/db.h"
 #include "platform/runtime.h"
 #include "quests/questengine.h"
 #include "ui/gamebar.h"
 #include "zoo/maptabs.h"
 #include "zoo/questscreens.h"
+#include "zoo/zoobuyhandlers.h"
 #include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
 
@@ -434,6 +436,58 @@ void moveItemWhereItStands(const ZooItemPtr& item) {
     showMapControls(*s, false);
     setShown(s->optionsCloseButton, false);
     showGridTiles(true);
+}
+
+namespace {
+
+// The placed row a move names, when it is an item that move mode can carry.
+core::DataRows movableRow(long long id) {
+    auto rows = id > 0 ? core::GetZooItemByDBID(id) : core::DataRows{};
+    if (rows.empty()) return rows;
+    const auto& row = rows.front();
+    const std::string category = platform::db::asText(row, "itemcategory");
+    if (platform::db::asInt(row, "status") != 1 || category == core::animalCategory ||
+        category == core::sidewalkCategory)
+        rows.clear();
+    return rows;
+}
+
+void endMoveMode() {
+    core::setMoveOn(false);
+    core::setMoveID(-1);
+}
+
+}  // namespace
+
+void settleMoveModeAtEntry() {
+    if (!core::moveOn || !core::isZooOwner()) return;
+    if (movableRow(core::moveID).empty()) endMoveMode();
+}
+
+void takeUpMovingItem() {
+    auto* s = liveZooScreen();
+    if (!s || !core::moveOn || !core::isZooOwner() || s->movingItem) return;
+    const long long id = core::moveID;
+    for (const auto& item : s->zooAnimals)
+        if (item && item->object && item->dbid && *item->dbid == id) {
+            moveItemWhereItStands(item);
+            if (s->worldGroup) depthSort::zooitems(s->worldGroup);
+            return;
+        }
+    // A row of another cage comes onto the map the way a stored one does.
+    const auto rows = movableRow(id);
+    if (!rows.empty() && platform::db::asInt(rows.front(), "cageid") != core::currentZooCage) {
+        using platform::db::asInt;
+        using platform::db::asText;
+        const auto& row = rows.front();
+        core::setBuyItemInfo(asInt(row, "zooid"), asText(row, "zooname"), asText(row, "zooimage"), -1,
+                             static_cast<int>(asInt(row, "gender")), asText(row, "nickname"),
+                             asText(row, "itemcategory"), 1, 0);
+        addInvetoryItemToScene();
+        if (s->movingItem && core::moveOn) return;
+    }
+    endMoveMode();
+    attachItemTouches(*s, true);
 }
 
 bool getGridPositionFN(platform::TouchEvent& event) {

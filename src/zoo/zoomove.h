@@ -22,6 +22,15 @@ void autoLocateItem(const ZooItemPtr& item);
 // is drawn until the drop.
 void moveItemWhereItStands(const ZooItemPtr& item);
 
+// The zoo entered in move mode by a screen of its own (the item screen's
+// Move): the move names a placed item, or move mode ends before the map is
+// built, so that the zoo never floats nothing. Called as the map is built.
+void settleMoveModeAtEntry();
+// Once the map stands: the item the move names floats where it stands; one
+// kept off the map (in the nursery) comes to the first free place as a stored
+// item does. When neither is possible move mode ends and the items take taps.
+void takeUpMovingItem();
+
 // A group of W by H footprint tiles at the world points of the footprint at
 // (col, row), rows outer, columns inner; cyan until coloured otherwise.
 platform::GroupPtr newFootprintHighlight(int col, int row, int W, int H);

@@ -61,14 +61,17 @@ TEST_F(ZooFurniture, StartTrashAndItemHandlersOfTheOwner) {
         {0, 120, 7, false, 3},   // the tutorial's trash step lays it anyway
         {0, 301, 1, false, 3},
         {17, 600, 1, false, 8},  // 20 rows: at most 8 pieces
-        {0, 600, 1, true, 0},    // in move mode: no trash and no handlers
+        {0, 600, 1, true, 0},    // in move mode (one more tree on the move): no trash and no handlers
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << trees + c.addRows << " rows, cleaned " << c.cleanedAgo << " s ago");
         addTrees(c.addRows);
         cleanedAgo(c.cleanedAgo);
         core::setTutorialMode(c.tutorialMode);
+        // Move mode carries a placed item.
+        const long long moving = c.moveOn ? addTree(trees++) : -1;
         core::setMoveOn(c.moveOn);
+        core::setMoveID(moving);
         enterZoo();
         auto& s = zs();
         ASSERT_EQ(s.trashItems.size(), c.pieces);
@@ -204,8 +207,12 @@ TEST_F(QuestColumn, OpenQuestsGetIconsAndOneRewardShowsWithoutLosingItsRow) {
 }
 
 TEST_F(QuestColumn, InMoveModeTheRewardWaitsForTheMoveToEnd) {
+    // Entered to move one of its items, as the item screen's Move does.
+    const long long tree = addTree(trees++);
     core::setMoveOn(true);
+    core::setMoveID(tree);
     enterZoo();
+    ASSERT_TRUE(core::moveOn);
     auto& s = zs();
     EXPECT_FALSE(s.rewardDialogOpen);
     EXPECT_TRUE(s.rewardPending);
