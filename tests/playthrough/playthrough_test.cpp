@@ -1,0 +1,256 @@
+// One player's whole game on the real program, through the engine's input path
+// only, against the local test backend and a fresh documents folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/database.h"
+#include "core/gamestate.h"
+#include "platform/alerts.h"
+#include "platform/app.h"
+#include "platform/display.h"
+#include "platform/scene.h"
+#include "platform/settings.h"
+#include "support/driver.h"
+#include "support/test_backend.h"
+#include "zoo/zoocage.h"
+
+namespace {
+
+using testsupport::GameDriver;
+
+class Playthrough : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend.start();
+        platform::settings::set("backendAddress", backend.baseUrl());
+        const char* keep = std::getenv("WILDNEST_KEEP_SCREENSHOTS");
+        shots = keep ? keep : testsupport::makeTempDir("playthrough");
+    }
+    void TearDown() override { backend.stop(); }
+
+    void shot(const std::string& name) { ASSERT_TRUE(driver.screenshot(shots + "/" + name + ".png")); }
+
+    // What a player could tap now (for finding one's way while writing the test).
+    void dump(const char* where) {
+        if (!std::getenv("WILDNEST_PLAYTHROUGH_TRACE")) return;
+        std::vector<platform::ObjectPtr> found;
+        platform::stage().findAll([](const platform::DisplayObject& o) { return o.hasTouchListeners(); }, found);
+        std::printf("--- %s (scene %s)\n", where, platform::scenes::currentSceneName().c_str());
+        for (auto& o : found)
+            if (GameDriver::isShown(o) && o->name != "gridtile") {
+                auto b = o->contentBounds();
+                std::printf("  [%s] '%s' %.0f,%.0f-%.0f,%.0f\n", o->name.c_str(), o->text().c_str(), b.xMin, b.yMin,
+                            b.xMax, b.yMax);
+            }
+        for (auto id : platform::alerts::activeAlerts()) std::printf("  alert %llu\n", (unsigned long long)id);
+    }
+
+    // The map object of the first item of that name on the zoo screen.
+    static platform::ObjectPtr mapObject(const std::string& zooname) {
+        if (auto* s = zoo::zooScreen())
+            for (auto& item : s->zooAnimals)
+                if (item && item->zooname == zooname) return item->object;
+        return nullptr;
+    }
+
+    // Wipes every shown spot of that name prefix with a short stroke from its centre.
+    void scrubAll(const std::string& prefix) {
+        for (int guard = 0; guard < 100; ++guard) {
+            std::vector<platform::ObjectPtr> found;
+            platform::stage().findAll(
+                [&](const platform::DisplayObject& o) { return o.name.rfind(prefix, 0) == 0; }, found);
+            platform::ObjectPtr spot;
+            for (auto& o : found)
+                if (GameDriver::isShown(o)) spot = o;
+            if (!spot) return;
+            auto b = spot->contentBounds();
+            const double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+            driver.drag(x, y, x + 12, y + 4, 3);
+            driver.step();
+        }
+        ADD_FAILURE() << "spots " << prefix << " did not go";
+    }
+
+    // Taps the highest shown object of that name on the screen (the first row of a list).
+    bool tapTopmost(const std::string& name) {
+        std::vector<platform::ObjectPtr> found;
+        platform::stage().findAll([&](const platform::DisplayObject& o) { return o.name == name; }, found);
+        platform::ObjectPtr best;
+        for (auto& o : found)
+            if (GameDriver::isShown(o) && (!best || o->contentBounds().yMin < best->contentBounds().yMin)) best = o;
+        return driver.tapObject(best);
+    }
+
+    // The shown object with that text or name that a tap at its centre reaches
+    // (nothing in front of it takes the tap), or nullptr.
+    static platform::ObjectPtr front(const std::string& label) {
+        std::vector<platform::ObjectPtr> found;
+        platform::stage().findAll([&](const platform::DisplayObject& o) { return o.text() == label || o.name == label; },
+                                  found);
+        for (auto& o : found) {
+            if (!GameDriver::isShown(o)) continue;
+            auto b = o->contentBounds();
+            const double x = (std::max(b.xMin, 0.0) + std::min(b.xMax, platform::kScreenWidth)) / 2;
+            const double y = (std::max(b.yMin, 0.0) + std::min(b.yMax, platform::kScreenHeight)) / 2;
+            for (auto& hit : platform::hitTest(x, y)) {
+                if (!hit->hasTouchListeners()) continue;
+                for (const platform::DisplayObject* up = o.get(); up; up = up->parent())
+                    if (up == hit.get()) return o;
+                break;
+            }
+        }
+        return nullptr;
+    }
+    // Taps what `front` finds, stepping a few frames first until it shows.
+    bool press(const std::string& label, int maxFrames = 120) {
+        if (!driver.stepUntil([&] { return front(label) != nullptr; }, maxFrames)) {
+            ADD_FAILURE() << "nothing to press labelled '" << label << "'";
+            dump(label.c_str());
+            return false;
+        }
+        return driver.tapObject(front(label));
+    }
+
+    // Taps the leftmost (or rightmost) shown object of that name.
+    bool tapExtreme(const std::string& name, bool leftmost) {
+        std::vector<platform::ObjectPtr> found;
+        platform::stage().findAll([&](const platform::DisplayObject& o) { return o.name == name; }, found);
+        platform::ObjectPtr best;
+        for (auto& o : found) {
+            if (!GameDriver::isShown(o) || o->contentBounds().xMin < 0) continue;
+            const double x = o->contentBounds().xMin;
+            if (!best || (leftmost ? x < best->contentBounds().xMin : x > best->contentBounds().xMin)) best = o;
+        }
+        return driver.tapObject(best);
+    }
+
+    GameDriver driver;
+    testsupport::TestBackend backend;
+    std::string shots;
+};
+
+TEST_F(Playthrough, OnePlayersGame) {
+    driver.launch();
+    ASSERT_TRUE(driver.stepUntilScene("zoocage", 600));
+    driver.step(30);
+    shot("01-language");
+    ASSERT_TRUE(driver.tapName("language-english"));
+    ASSERT_TRUE(driver.tapName("languageOk"));
+    driver.step(10);
+    shot("02-intro");
+    ASSERT_TRUE(driver.tapText("OK"));
+    driver.step(5);
+    ASSERT_TRUE(driver.tapName("optionsButton"));
+    driver.step(10);
+    shot("03-options");
+    ASSERT_TRUE(driver.tapName("options store"));
+    driver.step(20);
+    shot("04-store");
+    ASSERT_TRUE(driver.tapName("animals"));
+    driver.step(20);
+    shot("05-animals");
+    ASSERT_TRUE(driver.tapName("buy"));
+    driver.step(20);
+    shot("06-bought");
+    ASSERT_TRUE(driver.tapText("OK"));
+    driver.step(5);
+    shot("07-zebra");
+    ASSERT_TRUE(driver.tapObject(mapObject("zebra")));
+    driver.step(10);
+    ASSERT_TRUE(driver.tapText("OK"));
+    driver.step(5);
+    shot("08-animal-dialog");
+    ASSERT_TRUE(driver.tapName("button-clean.png"));
+    driver.step(20);
+    shot("09-clean");
+    scrubAll("dirtspot");
+    driver.step(40);
+    ASSERT_TRUE(driver.tapText("OK"));
+    driver.step(5);
+    ASSERT_TRUE(driver.tapName("button-food.png"));
+    driver.step(20);
+    shot("11-food");
+    ASSERT_TRUE(tapTopmost("buy"));
+    driver.step(30);
+    shot("12-slice-intro");
+    ASSERT_TRUE(press("OK"));
+    // Slice what flies by until the game ends.
+    bool sliced = false;
+    for (int frame = 0; frame < 4000 && !driver.shownByName("yay"); ++frame) {
+        driver.step();
+        if (auto food = driver.shownByName("slicefood")) {
+            auto b = food->contentBounds();
+            const double y = (b.yMin + b.yMax) / 2;
+            driver.drag(b.xMin - 10, y, b.xMax + 10, y, 4);
+            if (!sliced) shot("13-slicing");
+            sliced = true;
+        }
+    }
+    shot("14-slice-end");
+    ASSERT_TRUE(press("yay"));
+    driver.step(30);
+    shot("15-after-slice");
+    ASSERT_TRUE(press("OK"));
+    ASSERT_TRUE(press("button-train.png"));
+    driver.step(60);
+    shot("16-show");
+    ASSERT_TRUE(press("OK"));
+    driver.step(30);
+    shot("17-fling");
+    {
+        auto animal = driver.findByName("animal");
+        ASSERT_TRUE(animal);
+        const double x = animal->x, y = animal->y;
+        driver.drag(x, y, x, y - 80, 6);
+    }
+    ASSERT_TRUE(driver.stepUntil([&] { return front("yay") != nullptr; }, 900));
+    shot("18-show-won");
+    ASSERT_TRUE(press("yay"));
+    ASSERT_TRUE(driver.stepUntilScene("zoocage", 600));
+    driver.step(30);
+    shot("19-back-from-show");
+    ASSERT_TRUE(press("OK"));
+    ASSERT_TRUE(press("animalDialogClose"));
+    driver.step(30);
+    shot("20-quests-step");
+    ASSERT_TRUE(press("OK"));
+    driver.step(10);
+    EXPECT_EQ(core::tutorialOn, 0) << "the tutorial is over";
+    // Trash lying about is picked up with a tap.
+    for (int i = 0; i < 10 && front("trash"); ++i) {
+        ASSERT_TRUE(press("trash"));
+        driver.step(20);
+    }
+    // The trash quest is done: its reward, then the level it reached.
+    shot("21-quest-reward");
+    ASSERT_TRUE(press("rewardYay"));
+    driver.step(10);
+    shot("22-level-up");
+    ASSERT_TRUE(press("levelUpYay"));
+    driver.step(10);
+    EXPECT_GE(core::playerLevel, 2);
+    // A decoration from the store, placed on the map.
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options store"));
+    ASSERT_TRUE(press("decorations"));
+    driver.step(20);
+    shot("23-decorations");
+    ASSERT_TRUE(tapTopmost("buy"));
+    driver.step(20);
+    shot("24-decorate-reward");
+    ASSERT_TRUE(press("rewardYay"));
+    driver.step(10);
+    shot("25-placing");
+    // A tap on a free tile away from the habitat puts it there.
+    ASSERT_TRUE(tapExtreme("gridtile", /*leftmost=*/true));
+    driver.step(20);
+    EXPECT_FALSE(core::moveOn);
+    dump("placed");
+    shot("26-placed");
+}
+
+}  // namespace
