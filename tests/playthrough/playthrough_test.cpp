@@ -128,6 +128,45 @@ protected:
         return driver.tapObject(best);
     }
 
+    void texts(const char* where) {
+        if (!std::getenv("WILDNEST_PLAYTHROUGH_TRACE")) return;
+        std::vector<platform::ObjectPtr> found;
+        platform::stage().findAll([](const platform::DisplayObject& o) { return !o.text().empty(); }, found);
+        std::printf("--- texts %s\n", where);
+        for (auto& o : found)
+            if (GameDriver::isShown(o)) std::printf("  '%s' at %.0f,%.0f\n", o->text().c_str(), o->x, o->y);
+    }
+
+    // A shown text containing `part`, or nullptr.
+    static platform::ObjectPtr shownTextWith(const std::string& part) {
+        std::vector<platform::ObjectPtr> found;
+        platform::stage().findAll(
+            [&](const platform::DisplayObject& o) { return o.text().find(part) != std::string::npos; }, found);
+        for (auto& o : found)
+            if (GameDriver::isShown(o)) return o;
+        return nullptr;
+    }
+    // Pages a store list on until a row whose text contains `part` shows, and
+    // taps that row's buy button.
+    bool buyRowWith(const std::string& part) {
+        for (int page = 0; page < 40; ++page) {
+            if (auto text = shownTextWith(part)) {
+                const platform::DisplayObject* row = text.get();
+                while (row && row->name != "listrow") row = row->parent();
+                if (!row) return false;
+                std::vector<platform::ObjectPtr> buys;
+                platform::stage().findAll([](const platform::DisplayObject& o) { return o.name == "buy"; }, buys);
+                for (auto& b : buys)
+                    for (const platform::DisplayObject* up = b.get(); up; up = up->parent())
+                        if (up == row) return driver.tapObject(b);
+                return false;
+            }
+            if (!tapTopmost("rightarrow")) return false;
+            driver.step(15);
+        }
+        return false;
+    }
+
     GameDriver driver;
     testsupport::TestBackend backend;
     std::string shots;
@@ -249,7 +288,6 @@ TEST_F(Playthrough, OnePlayersGame) {
     ASSERT_TRUE(tapExtreme("gridtile", /*leftmost=*/true));
     driver.step(20);
     EXPECT_FALSE(core::moveOn);
-    dump("placed");
     shot("26-placed");
 }
 
