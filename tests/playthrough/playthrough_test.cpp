@@ -289,6 +289,24 @@ TEST_F(Playthrough, OnePlayersGame) {
     driver.step(20);
     EXPECT_FALSE(core::moveOn);
     shot("26-placed");
+
+    // A second zebra, a girl, now that level 2 is reached.
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options store"));
+    ASSERT_TRUE(press("animals"));
+    driver.step(20);
+    ASSERT_TRUE(buyRowWith("Girl Zebra"));
+    driver.step(30);
+    shot("27-new-animals-reward");
+    ASSERT_TRUE(press("rewardYay"));
+    driver.step(10);
+
+    // The nursery, and breeding the two zebras there.
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options nursery"));
+    driver.step(30);
+    dump("nursery");
+    shot("28-nursery");
 }
 
 }  // namespace
