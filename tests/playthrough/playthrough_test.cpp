@@ -305,8 +305,19 @@ TEST_F(Playthrough, OnePlayersGame) {
     ASSERT_TRUE(press("optionsButton"));
     ASSERT_TRUE(press("options nursery"));
     driver.step(30);
-    dump("nursery");
     shot("28-nursery");
+    ASSERT_TRUE(press("Yay!"));
+    ASSERT_TRUE(press("button-mating.png"));
+    driver.step(30);
+    shot("29-breeding");
+    ASSERT_TRUE(press("breed"));
+    driver.step(30);
+    shot("30-breeding-second");
+    ASSERT_TRUE(press("breed"));
+    driver.step(30);
+    dump("bred");
+    texts("bred");
+    shot("31-bred");
 }
 
 }  // namespace
