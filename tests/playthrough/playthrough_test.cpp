@@ -11,9 +11,11 @@
 #include "core/gamestate.h"
 #include "platform/alerts.h"
 #include "platform/app.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/scene.h"
 #include "platform/settings.h"
+#include "platform/textfield.h"
 #include "support/driver.h"
 #include "support/test_backend.h"
 #include "zoo/zoocage.h"
@@ -53,7 +55,7 @@ protected:
     static platform::ObjectPtr mapObject(const std::string& zooname) {
         if (auto* s = zoo::zooScreen())
             for (auto& item : s->zooAnimals)
-                if (item && item->zooname == zooname) return item->object;
+                if (item && item->zooname == zooname && item->object && item->object->isOnStage() && item->object->isVisible) return item->object;
         return nullptr;
     }
 
@@ -165,6 +167,23 @@ protected:
             driver.step(15);
         }
         return false;
+    }
+
+    static platform::ObjectPtr shownWithPrefix(const std::string& prefix) {
+        std::vector<platform::ObjectPtr> found;
+        platform::stage().findAll([&](const platform::DisplayObject& o) { return o.name.rfind(prefix, 0) == 0; },
+                                  found);
+        for (auto& o : found)
+            if (GameDriver::isShown(o)) return o;
+        return nullptr;
+    }
+
+    static int countOnMap(const std::string& zooname) {
+        int n = 0;
+        if (auto* s = zoo::zooScreen())
+            for (auto& item : s->zooAnimals)
+                if (item && item->zooname == zooname && item->object && item->object->isOnStage() && item->object->isVisible) ++n;
+        return n;
     }
 
     GameDriver driver;
@@ -315,9 +334,78 @@ TEST_F(Playthrough, OnePlayersGame) {
     shot("30-breeding-second");
     ASSERT_TRUE(press("breed"));
     driver.step(30);
-    dump("bred");
-    texts("bred");
     shot("31-bred");
+    ASSERT_TRUE(press("nurseryclose"));
+    driver.step(20);
+    // Four hours later the baby is grown.
+    platform::clock::advance(4 * 3600 + 60);
+    driver.step(5);
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options nursery"));
+    driver.step(30);
+    shot("32-grown");
+    {
+        auto baby = shownWithPrefix("baby");
+        ASSERT_TRUE(baby);
+        ASSERT_TRUE(driver.tapObject(baby));
+    }
+    driver.step(20);
+    shot("33-baby");
+    ASSERT_TRUE(press("button-rotate.png"));
+    driver.step(30);
+    shot("34-baby-in-zoo");
+    EXPECT_EQ(countOnMap("zebra"), 3);
+
+    // Renaming the first zebra.
+    ASSERT_TRUE(driver.tapObject(mapObject("zebra")));
+    ASSERT_TRUE(press("animalNameButton"));
+    driver.step(10);
+    shot("35-rename");
+    ASSERT_TRUE(press("renameField"));
+    for (int i = 0; i < 20; ++i) platform::injectBackspace();
+    platform::injectTextInput("Stripey");
+    platform::injectReturn();
+    driver.step(10);
+    shot("36-renaming");
+    ASSERT_TRUE(press("OK"));
+    driver.step(10);
+    EXPECT_TRUE(driver.shownByText("Stripey")) << "the dialog shows the new name";
+    EXPECT_FALSE(core::db.query("SELECT id FROM zooitems WHERE nickname = 'Stripey'").empty());
+    shot("37-renamed");
+
+    // A zoo show lost: the animal flung away from the goal.
+    ASSERT_TRUE(press("button-train.png"));
+    driver.step(60);
+    shot("38-show-2");
+    ASSERT_TRUE(press("OK"));
+    driver.step(30);
+    {
+        auto animal = driver.findByName("animal");
+        ASSERT_TRUE(animal);
+        auto b = animal->contentBounds();
+        const double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+        driver.drag(x, y, x + 60, y + 5, 6);  // sideways, nowhere near the goal
+    }
+    driver.step(600);
+    shot("39-show-missed");
+    const long long coinsBeforeClose = core::playerCoins;
+    ASSERT_TRUE(press("close"));
+    driver.step(30);
+    EXPECT_EQ(core::playerCoins, coinsBeforeClose) << "a show given up pays nothing";
+    EXPECT_FALSE(driver.shownByName("zooshow"));
+
+    // Selling Stripey from its dialog.
+    const long long coinsBeforeSale = core::playerCoins;
+    ASSERT_TRUE(press("button-sellanimal.png"));
+    driver.step(10);
+    shot("40-sell");
+    ASSERT_TRUE(press("sellyes"));
+    driver.step(20);
+    EXPECT_EQ(core::playerCoins, coinsBeforeSale + 751);
+    EXPECT_EQ(countOnMap("zebra"), 2);
+    EXPECT_TRUE(core::db.query("SELECT id FROM zooitems WHERE nickname = 'Stripey'").empty());
+    dump("sold");
+    shot("41-sold");
 }
 
 }  // namespace
