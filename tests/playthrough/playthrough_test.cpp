@@ -186,6 +186,25 @@ protected:
         return n;
     }
 
+    // Taps the shown grid tile whose centre lies nearest the screen point.
+    bool tapTileNear(double x, double y) {
+        std::vector<platform::ObjectPtr> found;
+        platform::stage().findAll([](const platform::DisplayObject& o) { return o.name == "gridtile"; }, found);
+        platform::ObjectPtr best;
+        double bestD = 1e18;
+        for (auto& o : found) {
+            if (!GameDriver::isShown(o)) continue;
+            auto c = centreOf(o);
+            const double d = (c.x - x) * (c.x - x) + (c.y - y) * (c.y - y);
+            if (d < bestD) bestD = d, best = o;
+        }
+        return driver.tapObject(best);
+    }
+    static platform::Point centreOf(const platform::ObjectPtr& o) {
+        auto b = o->contentBounds();
+        return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+    }
+
     GameDriver driver;
     testsupport::TestBackend backend;
     std::string shots;
@@ -404,8 +423,34 @@ TEST_F(Playthrough, OnePlayersGame) {
     EXPECT_EQ(core::playerCoins, coinsBeforeSale + 751);
     EXPECT_EQ(countOnMap("zebra"), 2);
     EXPECT_TRUE(core::db.query("SELECT id FROM zooitems WHERE nickname = 'Stripey'").empty());
-    dump("sold");
     shot("41-sold");
+
+    // A building that earns money, and its takings collected.
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options store"));
+    ASSERT_TRUE(press("buildings"));
+    driver.step(20);
+    shot("42-buildings");
+    ASSERT_TRUE(buyRowWith("Cotton Candy"));
+    driver.step(20);
+    for (int i = 0; i < 3 && front("rewardYay"); ++i) {
+        ASSERT_TRUE(press("rewardYay"));
+        driver.step(10);
+    }
+    ASSERT_TRUE(tapTileNear(190, 275));
+    driver.step(20);
+    EXPECT_FALSE(core::moveOn);
+    platform::clock::advance(120);
+    driver.step(120);
+    shot("43-stand");
+    const long long coinsBeforeCollect = core::playerCoins;
+    while (front("tab-collect.png")) {
+        ASSERT_TRUE(press("tab-collect.png"));
+        driver.step(20);
+    }
+    EXPECT_GT(core::playerCoins, coinsBeforeCollect) << "the takings were collected";
+    dump("collected");
+    shot("44-collected");
 }
 
 }  // namespace
