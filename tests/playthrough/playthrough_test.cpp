@@ -449,7 +449,6 @@ TEST_F(Playthrough, OnePlayersGame) {
         driver.step(20);
     }
     EXPECT_GT(core::playerCoins, coinsBeforeCollect) << "the takings were collected";
-    dump("collected");
     shot("44-collected");
 }
 
