@@ -9,6 +9,7 @@
 
 #include "core/database.h"
 #include "core/gamestate.h"
+#include "core/levels.h"
 #include "platform/alerts.h"
 #include "platform/app.h"
 #include "platform/clock.h"
@@ -450,6 +451,62 @@ TEST_F(Playthrough, OnePlayersGame) {
     }
     EXPECT_GT(core::playerCoins, coinsBeforeCollect) << "the takings were collected";
     shot("44-collected");
+
+    // The game is closed and started again: the zoo is as it was left.
+    driver.relaunch();
+    ASSERT_TRUE(driver.stepUntilScene("zoocage", 600));
+    driver.step(30);
+    EXPECT_EQ(countOnMap("zebra"), 2);
+    EXPECT_EQ(countOnMap("tree"), 1);
+    EXPECT_EQ(countOnMap("cottoncandy"), 1);
+    EXPECT_EQ(core::tutorialOn, 0);
+    shot("45-relaunched");
+
+    // A season of play later (points and savings as an older game would hold
+    // them), the rest of the store opens up.
+    long long seasonPoints = core::playerPoints;
+    while (core::getLevel(seasonPoints) < 30) ++seasonPoints;
+    ASSERT_TRUE(core::db.run("UPDATE player SET points = ?, coins = 2000000, zoobucks = 500", {seasonPoints}));
+    driver.relaunch();
+    ASSERT_TRUE(driver.stepUntilScene("zoocage", 600));
+    driver.step(30);
+    for (int i = 0; i < 5 && (front("levelUpYay") || front("rewardYay")); ++i) {
+        press(front("levelUpYay") ? "levelUpYay" : "rewardYay");
+        driver.step(10);
+    }
+    shot("46-season");
+
+    // A sidewalk painted along two tiles.
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options store"));
+    ASSERT_TRUE(press("decorations"));
+    driver.step(20);
+    ASSERT_TRUE(buyRowWith("Sidewalk"));
+    driver.step(20);
+    ASSERT_TRUE(tapTileNear(300, 300));
+    driver.step(5);
+    ASSERT_TRUE(tapTileNear(335, 285));
+    driver.step(5);
+    shot("47-sidewalk");
+    ASSERT_TRUE(press("sidewalkDone"));
+    driver.step(20);
+    EXPECT_EQ(core::db.query("SELECT id FROM zooitems WHERE itemcategory = 'sidewalk' AND status = 1").size(), 2u);
+    shot("48-sidewalk-done");
+
+    // An expansion: the zoo grows.
+    const long long wideBefore = core::zooMaxX, deepBefore = core::zooMaxY;
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options store"));
+    ASSERT_TRUE(press("expansion"));
+    driver.step(20);
+    texts("expansion");
+    shot("49-expansion");
+    ASSERT_TRUE(tapTopmost("buy"));
+    driver.step(30);
+    EXPECT_GT(core::zooMaxX + core::zooMaxY, wideBefore + deepBefore);
+    dump("expanded");
+    texts("expanded");
+    shot("50-expanded");
 }
 
 }  // namespace
