@@ -162,6 +162,7 @@ protected:
                 for (auto& b : buys)
                     for (const platform::DisplayObject* up = b.get(); up; up = up->parent())
                         if (up == row) return driver.tapObject(b);
+                texts("row without a buy button");
                 return false;
             }
             if (!tapTopmost("rightarrow")) return false;
@@ -465,7 +466,7 @@ TEST_F(Playthrough, OnePlayersGame) {
     // A season of play later (points and savings as an older game would hold
     // them), the rest of the store opens up.
     long long seasonPoints = core::playerPoints;
-    while (core::getLevel(seasonPoints) < 30) ++seasonPoints;
+    while (core::getLevel(seasonPoints) < 50) ++seasonPoints;
     ASSERT_TRUE(core::db.run("UPDATE player SET points = ?, coins = 2000000, zoobucks = 500", {seasonPoints}));
     driver.relaunch();
     ASSERT_TRUE(driver.stepUntilScene("zoocage", 600));
@@ -504,9 +505,8 @@ TEST_F(Playthrough, OnePlayersGame) {
     ASSERT_TRUE(tapTopmost("buy"));
     driver.step(30);
     EXPECT_GT(core::zooMaxX + core::zooMaxY, wideBefore + deepBefore);
-    dump("expanded");
-    texts("expanded");
     shot("50-expanded");
+
 }
 
 }  // namespace
