@@ -84,6 +84,7 @@ GameBarPtr create(const platform::GroupPtr& parent, bool hideLevel) {
         bar->bucksBox->x = kHiddenLevelX;
     }
     openBar = bar;
+    setLevelPoints(core::playerPoints);
     return bar;
 }
 

@@ -240,11 +240,12 @@ void List::cleanUp() {
     }
     for (auto it = c.rbegin(); it != c.rend(); ++it) (*it)->removeSelf();
     c.clear();
-    // Everything but the first child, the last first.
-    while (numChildren() > 1) {
-        auto last = child(numChildren() - 1);
-        if (auto row = std::dynamic_pointer_cast<ListRow>(last)) row->disableListItemHandler();
-        last->removeSelf();
+    // Everything but the first child, the last first. Walk a copy: a list that
+    // was taken off the stage keeps its (already removed) children.
+    const auto kids = children();
+    for (std::size_t i = kids.size(); i-- > 1;) {
+        if (auto row = std::dynamic_pointer_cast<ListRow>(kids[i])) row->disableListItemHandler();
+        kids[i]->removeSelf();
     }
     rows.clear();
 }

@@ -49,6 +49,14 @@ TEST_F(GameBarTest, ShowsThePlayersCountersWhereTheLayoutPutsThem) {
     EXPECT_EQ(bar->savedText->text(), "4");
 }
 
+// A bar made on any screen shows the player's own level and points at once.
+TEST_F(GameBarTest, ANewBarShowsThePlayersLevel) {
+    core::playerPoints = 50;
+    auto bar = ui::gamebar::create(screen);
+    EXPECT_EQ(bar->levelText->text(), "2");
+    EXPECT_EQ(bar->pointsBar->progressText->text(), "50/109");
+}
+
 TEST_F(GameBarTest, HiddenLevelMovesTheBucksRight) {
     core::playerBucks = 9;
     auto bar = ui::gamebar::create(screen, true);

@@ -286,6 +286,17 @@ TEST_F(RowListTest, CleanUpLeavesOnlyTheFirstChild) {
     EXPECT_EQ(platform::frameListenerCount(), 0u);
 }
 
+// A list whose screen went away first (the list is off the stage, its rows
+// marked removed) still cleans up, and returns.
+TEST_F(RowListTest, CleanUpAfterTheListLeftTheStage) {
+    auto list = show(options(4));
+    auto rows = list->rows;
+    list->removeSelf();
+    list->cleanUp();
+    EXPECT_TRUE(list->rows.empty());
+    for (const auto& r : rows) EXPECT_TRUE(r->ignoreListItemHandler);
+}
+
 TEST_F(RowListTest, InTable) {
     const std::vector<std::string> order{"Animals", "Food"};
     EXPECT_TRUE(ui::rowlist::in_table(std::string("Food"), order));

@@ -1,0 +1,512 @@
+// One player's whole game on the real program, through the engine's input path
+// only, against the local test backend and a fresh documents folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/database.h"
+#include "core/gamestate.h"
+#include "core/levels.h"
+#include "platform/alerts.h"
+#include "platform/app.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/scene.h"
+#include "platform/settings.h"
+#include "platform/textfield.h"
+#include "support/driver.h"
+#include "support/test_backend.h"
+#include "zoo/zoocage.h"
+
+namespace {
+
+using testsupport::GameDriver;
+
+class Playthrough : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend.start();
+        platform::settings::set("backendAddress", backend.baseUrl());
+        const char* keep = std::getenv("WILDNEST_KEEP_SCREENSHOTS");
+        shots = keep ? keep : testsupport::makeTempDir("playthrough");
+    }
+    void TearDown() override { backend.stop(); }
+
+    void shot(const std::string& name) { ASSERT_TRUE(driver.screenshot(shots + "/" + name + ".png")); }
+
+    // What a player could tap now (for finding one's way while writing the test).
+    void dump(const char* where) {
+        if (!std::getenv("WILDNEST_PLAYTHROUGH_TRACE")) return;
+        std::vector<platform::ObjectPtr> found;
+        platform::stage().findAll([](const platform::DisplayObject& o) { return o.hasTouchListeners(); }, found);
+        std::printf("--- %s (scene %s)\n", where, platform::scenes::currentSceneName().c_str());
+        for (auto& o : found)
+            if (GameDriver::isShown(o) && o->name != "gridtile") {
+                auto b = o->contentBounds();
+                std::printf("  [%s] '%s' %.0f,%.0f-%.0f,%.0f\n", o->name.c_str(), o->text().c_str(), b.xMin, b.yMin,
+                            b.xMax, b.yMax);
+            }
+        for (auto id : platform::alerts::activeAlerts()) std::printf("  alert %llu\n", (unsigned long long)id);
+    }
+
+    // The map object of the first item of that name on the zoo screen.
+    static platform::ObjectPtr mapObject(const std::string& zooname) {
+        if (auto* s = zoo::zooScreen())
+            for (auto& item : s->zooAnimals)
+                if (item && item->zooname == zooname && item->object && item->object->isOnStage() && item->object->isVisible) return item->object;
+        return nullptr;
+    }
+
+    // Wipes every shown spot of that name prefix with a short stroke from its centre.
+    void scrubAll(const std::string& prefix) {
+        for (int guard = 0; guard < 100; ++guard) {
+            std::vector<platform::ObjectPtr> found;
+            platform::stage().findAll(
+                [&](const platform::DisplayObject& o) { return o.name.rfind(prefix, 0) == 0; }, found);
+            platform::ObjectPtr spot;
+            for (auto& o : found)
+                if (GameDriver::isShown(o)) spot = o;
+            if (!spot) return;
+            auto b = spot->contentBounds();
+            const double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+            driver.drag(x, y, x + 12, y + 4, 3);
+            driver.step();
+        }
+        ADD_FAILURE() << "spots " << prefix << " did not go";
+    }
+
+    // Taps the highest shown object of that name on the screen (the first row of a list).
+    bool tapTopmost(const std::string& name) {
+        std::vector<platform::ObjectPtr> found;
+        platform::stage().findAll([&](const platform::DisplayObject& o) { return o.name == name; }, found);
+        platform::ObjectPtr best;
+        for (auto& o : found)
+            if (GameDriver::isShown(o) && (!best || o->contentBounds().yMin < best->contentBounds().yMin)) best = o;
+        return driver.tapObject(best);
+    }
+
+    // The shown object with that text or name that a tap at its centre reaches
+    // (nothing in front of it takes the tap), or nullptr.
+    static platform::ObjectPtr front(const std::string& label) {
+        std::vector<platform::ObjectPtr> found;
+        platform::stage().findAll([&](const platform::DisplayObject& o) { return o.text() == label || o.name == label; },
+                                  found);
+        for (auto& o : found) {
+            if (!GameDriver::isShown(o)) continue;
+            auto b = o->contentBounds();
+            const double x = (std::max(b.xMin, 0.0) + std::min(b.xMax, platform::kScreenWidth)) / 2;
+            const double y = (std::max(b.yMin, 0.0) + std::min(b.yMax, platform::kScreenHeight)) / 2;
+            for (auto& hit : platform::hitTest(x, y)) {
+                if (!hit->hasTouchListeners()) continue;
+                for (const platform::DisplayObject* up = o.get(); up; up = up->parent())
+                    if (up == hit.get()) return o;
+                break;
+            }
+        }
+        return nullptr;
+    }
+    // Taps what `front` finds, stepping a few frames first until it shows.
+    bool press(const std::string& label, int maxFrames = 120) {
+        if (!driver.stepUntil([&] { return front(label) != nullptr; }, maxFrames)) {
+            ADD_FAILURE() << "nothing to press labelled '" << label << "'";
+            dump(label.c_str());
+            return false;
+        }
+        return driver.tapObject(front(label));
+    }
+
+    // Taps the leftmost (or rightmost) shown object of that name.
+    bool tapExtreme(const std::string& name, bool leftmost) {
+        std::vector<platform::ObjectPtr> found;
+        platform::stage().findAll([&](const platform::DisplayObject& o) { return o.name == name; }, found);
+        platform::ObjectPtr best;
+        for (auto& o : found) {
+            if (!GameDriver::isShown(o) || o->contentBounds().xMin < 0) continue;
+            const double x = o->contentBounds().xMin;
+            if (!best || (leftmost ? x < best->contentBounds().xMin : x > best->contentBounds().xMin)) best = o;
+        }
+        return driver.tapObject(best);
+    }
+
+    void texts(const char* where) {
+        if (!std::getenv("WILDNEST_PLAYTHROUGH_TRACE")) return;
+        std::vector<platform::ObjectPtr> found;
+        platform::stage().findAll([](const platform::DisplayObject& o) { return !o.text().empty(); }, found);
+        std::printf("--- texts %s\n", where);
+        for (auto& o : found)
+            if (GameDriver::isShown(o)) std::printf("  '%s' at %.0f,%.0f\n", o->text().c_str(), o->x, o->y);
+    }
+
+    // A shown text containing `part`, or nullptr.
+    static platform::ObjectPtr shownTextWith(const std::string& part) {
+        std::vector<platform::ObjectPtr> found;
+        platform::stage().findAll(
+            [&](const platform::DisplayObject& o) { return o.text().find(part) != std::string::npos; }, found);
+        for (auto& o : found)
+            if (GameDriver::isShown(o)) return o;
+        return nullptr;
+    }
+    // Pages a store list on until a row whose text contains `part` shows, and
+    // taps that row's buy button.
+    bool buyRowWith(const std::string& part) {
+        for (int page = 0; page < 40; ++page) {
+            if (auto text = shownTextWith(part)) {
+                const platform::DisplayObject* row = text.get();
+                while (row && row->name != "listrow") row = row->parent();
+                if (!row) return false;
+                std::vector<platform::ObjectPtr> buys;
+                platform::stage().findAll([](const platform::DisplayObject& o) { return o.name == "buy"; }, buys);
+                for (auto& b : buys)
+                    for (const platform::DisplayObject* up = b.get(); up; up = up->parent())
+                        if (up == row) return driver.tapObject(b);
+                texts("row without a buy button");
+                return false;
+            }
+            if (!tapTopmost("rightarrow")) return false;
+            driver.step(15);
+        }
+        return false;
+    }
+
+    static platform::ObjectPtr shownWithPrefix(const std::string& prefix) {
+        std::vector<platform::ObjectPtr> found;
+        platform::stage().findAll([&](const platform::DisplayObject& o) { return o.name.rfind(prefix, 0) == 0; },
+                                  found);
+        for (auto& o : found)
+            if (GameDriver::isShown(o)) return o;
+        return nullptr;
+    }
+
+    static int countOnMap(const std::string& zooname) {
+        int n = 0;
+        if (auto* s = zoo::zooScreen())
+            for (auto& item : s->zooAnimals)
+                if (item && item->zooname == zooname && item->object && item->object->isOnStage() && item->object->isVisible) ++n;
+        return n;
+    }
+
+    // Taps the shown grid tile whose centre lies nearest the screen point.
+    bool tapTileNear(double x, double y) {
+        std::vector<platform::ObjectPtr> found;
+        platform::stage().findAll([](const platform::DisplayObject& o) { return o.name == "gridtile"; }, found);
+        platform::ObjectPtr best;
+        double bestD = 1e18;
+        for (auto& o : found) {
+            if (!GameDriver::isShown(o)) continue;
+            auto c = centreOf(o);
+            const double d = (c.x - x) * (c.x - x) + (c.y - y) * (c.y - y);
+            if (d < bestD) bestD = d, best = o;
+        }
+        return driver.tapObject(best);
+    }
+    static platform::Point centreOf(const platform::ObjectPtr& o) {
+        auto b = o->contentBounds();
+        return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+    }
+
+    GameDriver driver;
+    testsupport::TestBackend backend;
+    std::string shots;
+};
+
+TEST_F(Playthrough, OnePlayersGame) {
+    driver.launch();
+    ASSERT_TRUE(driver.stepUntilScene("zoocage", 600));
+    driver.step(30);
+    shot("01-language");
+    ASSERT_TRUE(driver.tapName("language-english"));
+    ASSERT_TRUE(driver.tapName("languageOk"));
+    driver.step(10);
+    shot("02-intro");
+    ASSERT_TRUE(driver.tapText("OK"));
+    driver.step(5);
+    ASSERT_TRUE(driver.tapName("optionsButton"));
+    driver.step(10);
+    shot("03-options");
+    ASSERT_TRUE(driver.tapName("options store"));
+    driver.step(20);
+    shot("04-store");
+    ASSERT_TRUE(driver.tapName("animals"));
+    driver.step(20);
+    shot("05-animals");
+    ASSERT_TRUE(driver.tapName("buy"));
+    driver.step(20);
+    shot("06-bought");
+    ASSERT_TRUE(driver.tapText("OK"));
+    driver.step(5);
+    shot("07-zebra");
+    ASSERT_TRUE(driver.tapObject(mapObject("zebra")));
+    driver.step(10);
+    ASSERT_TRUE(driver.tapText("OK"));
+    driver.step(5);
+    shot("08-animal-dialog");
+    ASSERT_TRUE(driver.tapName("button-clean.png"));
+    driver.step(20);
+    shot("09-clean");
+    scrubAll("dirtspot");
+    driver.step(40);
+    ASSERT_TRUE(driver.tapText("OK"));
+    driver.step(5);
+    ASSERT_TRUE(driver.tapName("button-food.png"));
+    driver.step(20);
+    shot("11-food");
+    ASSERT_TRUE(tapTopmost("buy"));
+    driver.step(30);
+    shot("12-slice-intro");
+    ASSERT_TRUE(press("OK"));
+    // Slice what flies by until the game ends.
+    bool sliced = false;
+    for (int frame = 0; frame < 4000 && !driver.shownByName("yay"); ++frame) {
+        driver.step();
+        if (auto food = driver.shownByName("slicefood")) {
+            auto b = food->contentBounds();
+            const double y = (b.yMin + b.yMax) / 2;
+            driver.drag(b.xMin - 10, y, b.xMax + 10, y, 4);
+            if (!sliced) shot("13-slicing");
+            sliced = true;
+        }
+    }
+    shot("14-slice-end");
+    ASSERT_TRUE(press("yay"));
+    driver.step(30);
+    shot("15-after-slice");
+    ASSERT_TRUE(press("OK"));
+    ASSERT_TRUE(press("button-train.png"));
+    driver.step(60);
+    shot("16-show");
+    ASSERT_TRUE(press("OK"));
+    driver.step(30);
+    shot("17-fling");
+    {
+        auto animal = driver.findByName("animal");
+        ASSERT_TRUE(animal);
+        const double x = animal->x, y = animal->y;
+        driver.drag(x, y, x, y - 80, 6);
+    }
+    ASSERT_TRUE(driver.stepUntil([&] { return front("yay") != nullptr; }, 900));
+    shot("18-show-won");
+    ASSERT_TRUE(press("yay"));
+    ASSERT_TRUE(driver.stepUntilScene("zoocage", 600));
+    driver.step(30);
+    shot("19-back-from-show");
+    ASSERT_TRUE(press("OK"));
+    ASSERT_TRUE(press("animalDialogClose"));
+    driver.step(30);
+    shot("20-quests-step");
+    ASSERT_TRUE(press("OK"));
+    driver.step(10);
+    EXPECT_EQ(core::tutorialOn, 0) << "the tutorial is over";
+    // Trash lying about is picked up with a tap.
+    for (int i = 0; i < 10 && front("trash"); ++i) {
+        ASSERT_TRUE(press("trash"));
+        driver.step(20);
+    }
+    // The trash quest is done: its reward, then the level it reached.
+    shot("21-quest-reward");
+    ASSERT_TRUE(press("rewardYay"));
+    driver.step(10);
+    shot("22-level-up");
+    ASSERT_TRUE(press("levelUpYay"));
+    driver.step(10);
+    EXPECT_GE(core::playerLevel, 2);
+    // A decoration from the store, placed on the map.
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options store"));
+    ASSERT_TRUE(press("decorations"));
+    driver.step(20);
+    shot("23-decorations");
+    ASSERT_TRUE(tapTopmost("buy"));
+    driver.step(20);
+    shot("24-decorate-reward");
+    ASSERT_TRUE(press("rewardYay"));
+    driver.step(10);
+    shot("25-placing");
+    // A tap on a free tile away from the habitat puts it there.
+    ASSERT_TRUE(tapExtreme("gridtile", /*leftmost=*/true));
+    driver.step(20);
+    EXPECT_FALSE(core::moveOn);
+    shot("26-placed");
+
+    // A second zebra, a girl, now that level 2 is reached.
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options store"));
+    ASSERT_TRUE(press("animals"));
+    driver.step(20);
+    ASSERT_TRUE(buyRowWith("Girl Zebra"));
+    driver.step(30);
+    shot("27-new-animals-reward");
+    ASSERT_TRUE(press("rewardYay"));
+    driver.step(10);
+
+    // The nursery, and breeding the two zebras there.
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options nursery"));
+    driver.step(30);
+    shot("28-nursery");
+    ASSERT_TRUE(press("Yay!"));
+    ASSERT_TRUE(press("button-mating.png"));
+    driver.step(30);
+    shot("29-breeding");
+    ASSERT_TRUE(press("breed"));
+    driver.step(30);
+    shot("30-breeding-second");
+    ASSERT_TRUE(press("breed"));
+    driver.step(30);
+    shot("31-bred");
+    ASSERT_TRUE(press("nurseryclose"));
+    driver.step(20);
+    // Four hours later the baby is grown.
+    platform::clock::advance(4 * 3600 + 60);
+    driver.step(5);
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options nursery"));
+    driver.step(30);
+    shot("32-grown");
+    {
+        auto baby = shownWithPrefix("baby");
+        ASSERT_TRUE(baby);
+        ASSERT_TRUE(driver.tapObject(baby));
+    }
+    driver.step(20);
+    shot("33-baby");
+    ASSERT_TRUE(press("button-rotate.png"));
+    driver.step(30);
+    shot("34-baby-in-zoo");
+    EXPECT_EQ(countOnMap("zebra"), 3);
+
+    // Renaming the first zebra.
+    ASSERT_TRUE(driver.tapObject(mapObject("zebra")));
+    ASSERT_TRUE(press("animalNameButton"));
+    driver.step(10);
+    shot("35-rename");
+    ASSERT_TRUE(press("renameField"));
+    for (int i = 0; i < 20; ++i) platform::injectBackspace();
+    platform::injectTextInput("Stripey");
+    platform::injectReturn();
+    driver.step(10);
+    shot("36-renaming");
+    ASSERT_TRUE(press("OK"));
+    driver.step(10);
+    EXPECT_TRUE(driver.shownByText("Stripey")) << "the dialog shows the new name";
+    EXPECT_FALSE(core::db.query("SELECT id FROM zooitems WHERE nickname = 'Stripey'").empty());
+    shot("37-renamed");
+
+    // A zoo show lost: the animal flung away from the goal.
+    ASSERT_TRUE(press("button-train.png"));
+    driver.step(60);
+    shot("38-show-2");
+    ASSERT_TRUE(press("OK"));
+    driver.step(30);
+    {
+        auto animal = driver.findByName("animal");
+        ASSERT_TRUE(animal);
+        auto b = animal->contentBounds();
+        const double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+        driver.drag(x, y, x + 60, y + 5, 6);  // sideways, nowhere near the goal
+    }
+    driver.step(600);
+    shot("39-show-missed");
+    const long long coinsBeforeClose = core::playerCoins;
+    ASSERT_TRUE(press("close"));
+    driver.step(30);
+    EXPECT_EQ(core::playerCoins, coinsBeforeClose) << "a show given up pays nothing";
+    EXPECT_FALSE(driver.shownByName("zooshow"));
+
+    // Selling Stripey from its dialog.
+    const long long coinsBeforeSale = core::playerCoins;
+    ASSERT_TRUE(press("button-sellanimal.png"));
+    driver.step(10);
+    shot("40-sell");
+    ASSERT_TRUE(press("sellyes"));
+    driver.step(20);
+    EXPECT_EQ(core::playerCoins, coinsBeforeSale + 751);
+    EXPECT_EQ(countOnMap("zebra"), 2);
+    EXPECT_TRUE(core::db.query("SELECT id FROM zooitems WHERE nickname = 'Stripey'").empty());
+    shot("41-sold");
+
+    // A building that earns money, and its takings collected.
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options store"));
+    ASSERT_TRUE(press("buildings"));
+    driver.step(20);
+    shot("42-buildings");
+    ASSERT_TRUE(buyRowWith("Cotton Candy"));
+    driver.step(20);
+    for (int i = 0; i < 3 && front("rewardYay"); ++i) {
+        ASSERT_TRUE(press("rewardYay"));
+        driver.step(10);
+    }
+    ASSERT_TRUE(tapTileNear(190, 275));
+    driver.step(20);
+    EXPECT_FALSE(core::moveOn);
+    platform::clock::advance(120);
+    driver.step(120);
+    shot("43-stand");
+    const long long coinsBeforeCollect = core::playerCoins;
+    while (front("tab-collect.png")) {
+        ASSERT_TRUE(press("tab-collect.png"));
+        driver.step(20);
+    }
+    EXPECT_GT(core::playerCoins, coinsBeforeCollect) << "the takings were collected";
+    shot("44-collected");
+
+    // The game is closed and started again: the zoo is as it was left.
+    driver.relaunch();
+    ASSERT_TRUE(driver.stepUntilScene("zoocage", 600));
+    driver.step(30);
+    EXPECT_EQ(countOnMap("zebra"), 2);
+    EXPECT_EQ(countOnMap("tree"), 1);
+    EXPECT_EQ(countOnMap("cottoncandy"), 1);
+    EXPECT_EQ(core::tutorialOn, 0);
+    shot("45-relaunched");
+
+    // A season of play later (points and savings as an older game would hold
+    // them), the rest of the store opens up.
+    long long seasonPoints = core::playerPoints;
+    while (core::getLevel(seasonPoints) < 50) ++seasonPoints;
+    ASSERT_TRUE(core::db.run("UPDATE player SET points = ?, coins = 2000000, zoobucks = 500", {seasonPoints}));
+    driver.relaunch();
+    ASSERT_TRUE(driver.stepUntilScene("zoocage", 600));
+    driver.step(30);
+    for (int i = 0; i < 5 && (front("levelUpYay") || front("rewardYay")); ++i) {
+        press(front("levelUpYay") ? "levelUpYay" : "rewardYay");
+        driver.step(10);
+    }
+    shot("46-season");
+
+    // A sidewalk painted along two tiles.
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options store"));
+    ASSERT_TRUE(press("decorations"));
+    driver.step(20);
+    ASSERT_TRUE(buyRowWith("Sidewalk"));
+    driver.step(20);
+    ASSERT_TRUE(tapTileNear(300, 300));
+    driver.step(5);
+    ASSERT_TRUE(tapTileNear(335, 285));
+    driver.step(5);
+    shot("47-sidewalk");
+    ASSERT_TRUE(press("sidewalkDone"));
+    driver.step(20);
+    EXPECT_EQ(core::db.query("SELECT id FROM zooitems WHERE itemcategory = 'sidewalk' AND status = 1").size(), 2u);
+    shot("48-sidewalk-done");
+
+    // An expansion: the zoo grows.
+    const long long wideBefore = core::zooMaxX, deepBefore = core::zooMaxY;
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options store"));
+    ASSERT_TRUE(press("expansion"));
+    driver.step(20);
+    texts("expansion");
+    shot("49-expansion");
+    ASSERT_TRUE(tapTopmost("buy"));
+    driver.step(30);
+    EXPECT_GT(core::zooMaxX + core::zooMaxY, wideBefore + deepBefore);
+    shot("50-expanded");
+
+}
+
+}  // namespace
