@@ -23,6 +23,7 @@
 #include "core/userid.h"
 #include "core/zooawards.h"
 #include "core/zooitems.h"
+#include "habitats/interior.h"
 #include "quests/zooquests.h"
 #include "shops/braceletticket.h"
 #include "shops/foodstoreview.h"
@@ -94,6 +95,8 @@ void registerResets() {
     registerReset(ResetOrder::Screens, "zoo.careactivities", zoo::resetCareActivities);
     registerReset(ResetOrder::Screens, "studio.inkpatch", studio::inkpatch::resetInkpatch);
     registerReset(ResetOrder::Screens, "shops.foodstoreview", shops::foodstoreview::reset);
+    // The habitat interiors: the tank sound and the zoo show hook.
+    registerReset(ResetOrder::Screens, "habitats.interior", habitats::interior::reset);
 }
 
 void registerOnce() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/animalcare.h"
 #include "content/cataloguelookups.h"
 #include "content/mediamodule.h"
 #include "core/button.h"
@@ -35,9 +36,10 @@ namespace zoo {
 
 namespace {
 
-constexpr int kDirtSpots = 15;
-constexpr int kCoinSoundEvery = 5;
-constexpr long long kCleanPoints = 3;
+namespace care = content::animalcare;
+constexpr int kDirtSpots = care::kDirtSpots;
+constexpr int kCoinSoundEvery = care::kCoinSoundEvery;
+constexpr long long kCleanPoints = care::kCleanPoints;
 constexpr double kSlideMs = 200;
 constexpr double kSlideInFrom = 320, kSlideOutTo = 400;
 constexpr long long kShowWaitMinutes = 60, kBeginnerShowWaitMinutes = 5;
@@ -420,7 +422,7 @@ bool scrubDirtSpot(platform::TouchEvent& event) {
         removeAndForget(arrow.image);
     }
     if (lv.cleanCounter % kCoinSoundEvery == 0) core::playSound(core::coinSound);
-    core::addCoins(1);
+    core::addCoins(care::kCoinsPerSpot);
     const int percent = 100 * lv.cleanCounter / kDirtSpots;
     auto bar = std::dynamic_pointer_cast<ui::progressbar::ProgressBar>(lv.cleanDirtBar);
     ui::progressbar::setPercentage(bar, percent);
