@@ -74,38 +74,34 @@ std::string text(const platform::Json& row, const char* field) {
     return "";
 }
 
-Resident fromRow(const core::DataRow& row) {
+// A resident from a row, its fields read by `number` and `text`.
+template <class Number, class Text>
+Resident readResident(Number number, Text text) {
     Resident r;
-    r.dbid = asInt(row, "id");
-    r.zooid = asInt(row, "zooid");
-    r.zooname = asText(row, "zooname");
-    r.nickname = asText(row, "nickname");
-    r.mask = asText(row, "mask");
-    r.maskcolor = asText(row, "maskcolor");
-    r.maskrgb = asText(row, "maskrgb");
-    r.lastfed = asInt(row, "lastfed");
-    r.lastclean = asInt(row, "lastclean");
-    r.lastcollected = asInt(row, "lastcollected");
-    r.x = asInt(row, "x");
-    r.y = asInt(row, "y");
+    r.dbid = number("id");
+    r.zooid = number("zooid");
+    r.zooname = text("zooname");
+    r.nickname = text("nickname");
+    r.mask = text("mask");
+    r.maskcolor = text("maskcolor");
+    r.maskrgb = text("maskrgb");
+    r.lastfed = number("lastfed");
+    r.lastclean = number("lastclean");
+    r.lastcollected = number("lastcollected");
+    r.x = number("x");
+    r.y = number("y");
     return r;
 }
 
+Resident fromRow(const core::DataRow& row) {
+    return readResident([&row](const char* f) { return asInt(row, f); },
+                        [&row](const char* f) { return asText(row, f); });
+}
+
+// The backend sends every number as text.
 Resident fromReply(const platform::Json& row) {
-    Resident r;
-    r.dbid = number(row, "id");
-    r.zooid = number(row, "zooid");
-    r.zooname = text(row, "zooname");
-    r.nickname = text(row, "nickname");
-    r.mask = text(row, "mask");
-    r.maskcolor = text(row, "maskcolor");
-    r.maskrgb = text(row, "maskrgb");
-    r.lastfed = number(row, "lastfed");
-    r.lastclean = number(row, "lastclean");
-    r.lastcollected = number(row, "lastcollected");
-    r.x = number(row, "x");
-    r.y = number(row, "y");
-    return r;
+    return readResident([&row](const char* f) { return number(row, f); },
+                        [&row](const char* f) { return text(row, f); });
 }
 
 }  // namespace

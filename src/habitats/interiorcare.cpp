@@ -13,6 +13,7 @@
 #include "core/translation.h"
 #include "core/zooitems.h"
 #include "habitats/interiorscreen.h"
+#include "habitats/nurseryparts.h"
 #include "habitats/scrubgame.h"
 #include "platform/clock.h"
 #include "platform/runtime.h"
@@ -99,13 +100,7 @@ void Interior::buildAnimalMenu() {
     menu_->x = kMenuX;
     menu_->y = kMenuY;
     auto* m = menu_.get();
-    auto bg = platform::newImage(m, "dialog.png");
-    // Enlarged as far as the screen leaves room beside its place.
-    const double scale = std::min({1.15, 430 / std::max(1.0, bg->width()), 300 / std::max(1.0, bg->height())});
-    bg->xScale = bg->yScale = scale;
-    bg->x = bg->width() * scale / 2;
-    bg->y = bg->height() * scale / 2;
-    bg->addTouchListener([](platform::TouchEvent&) { return true; });
+    nurseryparts::dialogBackground(m, 1.15);
 
     auto weak = weakSelf();
     nameText_ = menuText(m, "", 200, 65, 20, white);

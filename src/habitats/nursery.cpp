@@ -323,14 +323,8 @@ private:
         dialog_->x = 25;
         dialog_->y = 10;
         auto* d = dialog_.get();
-        auto bg = platform::newImage(d, "dialog.png");
-        // Enlarged as far as the screen leaves room beside its place.
-        const double scale = std::min({1.15, 430 / std::max(1.0, bg->width()), 300 / std::max(1.0, bg->height())});
-        bg->xScale = bg->yScale = scale;
-        bg->x = bg->width() * scale / 2;
-        bg->y = bg->height() * scale / 2;
-        bg->addTouchListener([](platform::TouchEvent&) { return true; });
-        const double w = bg->width() * scale;
+        auto bg = nurseryparts::dialogBackground(d, 1.15);
+        const double w = bg->width() * bg->xScale;
         auto weak = weakSelf();
         dialogClose_ = platform::newImage(d, "close.png");
         dialogClose_->name = "babydialogclose";

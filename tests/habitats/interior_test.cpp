@@ -8,6 +8,7 @@
 #include "core/database.h"
 #include "core/gamestate.h"
 #include "core/sound.h"
+#include "core/texthelpers.h"
 #include "core/translation.h"
 #include "core/zooawards.h"
 #include "core/zooitems.h"
@@ -153,6 +154,29 @@ TEST_F(Interior, TheReptileHouseShowsCageFourInSilence) {
     ASSERT_TRUE(driver.tapName("interiorclose"));
     EXPECT_EQ(core::currentZooCage, 1);
     EXPECT_EQ(platform::audio::currentStream(), core::bgMusic);
+}
+
+TEST_F(Interior, TheHabitatMenusGoButtonLeadsInAndTheCloseButtonBack) {
+    const long long snake = animal("snake1", 4);
+    const long long house = addRow("reptilehouse", 0, 0);
+    addRow("tree", 19, 19);
+    enterOwnersZoo();
+    auto item = itemWithId(house);
+    ASSERT_TRUE(item);
+    core::setZooItemName(item->zooname);
+    core::setZooItemID(house);
+    core::setAnimalInfo(core::GetZooItemByDBID(house));
+    zoo::showHabitatDialog(item);
+    ASSERT_TRUE(driver.tapName("habitatEnterButton"));
+    driver.step(8);
+    EXPECT_TRUE(interiorOpen());
+    EXPECT_TRUE(driver.shownByName(resident(snake)));
+    EXPECT_FALSE(driver.isShown(item->object)) << "the zoo hides under the interior";
+    ASSERT_TRUE(driver.tapName("interiorclose"));
+    driver.step();
+    EXPECT_FALSE(interiorOpen());
+    EXPECT_TRUE(driver.isShown(item->object));
+    EXPECT_EQ(core::currentZooCage, 1);
 }
 
 TEST_F(Interior, AHabitatWithoutAnInsideShowsAnEmptyCage) {
@@ -331,6 +355,35 @@ TEST_F(Interior, AFinishedCleanPaysFifteenCoinsAndThreePoints) {
     driver.step(30);
     EXPECT_FALSE(driver.findByName("cleanGroup")) << "the game has slid away";
     EXPECT_FALSE(driver.tapName("dirtspot"));
+}
+
+TEST_F(Interior, ANewAnimalIsDueEverythingAndIsFedFromTheFoodPanel) {
+    const long long id = animal("fish1", 3);
+    openInterior(interior::kAquarium);
+    openMenuOf(id);
+    auto bar = [&](const std::string& care) {
+        return std::dynamic_pointer_cast<ui::progressbar::ProgressBar>(driver.findByName("bar-" + care));
+    };
+    EXPECT_EQ(bar("Clean")->progressText->text(), "100% Dirty");
+    EXPECT_EQ(bar("Feed")->progressText->text(), "100% Hungry");
+    EXPECT_EQ(bar("Zoo Show")->progressText->text(), "100% energy");
+    for (const char* lock : {"lock-Clean", "lock-Feed", "lock-Zoo Show"}) EXPECT_FALSE(driver.shownByName(lock)) << lock;
+
+    // Oranges: 25 coins, fed for four hours.
+    const long long coins = core::playerCoins;
+    ASSERT_TRUE(driver.tapName("animalmenu-button-food.png"));
+    driver.step(8);
+    EXPECT_FALSE(driver.shownByName("animalmenu"));
+    ASSERT_TRUE(driver.tapObject(findIn(driver.shownByName("foodrow1"), "buy")));
+    driver.step();
+    EXPECT_EQ(core::playerCoins, coins - 25);
+    EXPECT_EQ(asInt(zooItemRow(id), "lastfed"), platform::clock::now() + 14400);
+    EXPECT_TRUE(driver.shownByName("animalmenu"));
+    EXPECT_TRUE(driver.shownByName("lock-Feed"));
+    EXPECT_EQ(bar("Feed")->progressText->text(), "100% Full");
+    driver.step(40);
+    EXPECT_EQ(bar("Feed")->progressText->text(), "100% Full") << "measured against the span read at opening";
+    EXPECT_EQ(bar("Feed")->timerText->text(), "Feed in " + core::formatTime(14400));
 }
 
 TEST_F(Interior, AfterAZooShowTheButtonIsLockedForFiveMinutes) {
