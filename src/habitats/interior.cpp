@@ -284,6 +284,8 @@ void Interior::buildFrame() {
     optionsButton_->xScale = optionsButton_->yScale = 0.75;
     optionsButton_->x = 440;
     optionsButton_->y = 300;
+    // A visitor never gets the options menu, not even while the habitat loads.
+    optionsButton_->isVisible = core::isZooOwner();
     optionsButton_->addTouchListener(onRelease([weak] {
         if (auto self = weak.lock()) self->openOptionsMenu();
     }));

@@ -18,6 +18,7 @@
 #include "platform/db.h"
 #include "platform/net.h"
 #include "platform/settings.h"
+#include "habitats/habitats_fixture.h"
 #include "shops/habitatstore.h"
 #include "shops/shops_fixture.h"
 #include "shops/storerow.h"
@@ -38,28 +39,20 @@ namespace interior = habitats::interior;
 
 std::string resident(long long id) { return "resident" + std::to_string(id); }
 
-class Interior : public zootest::ZooTest {
+class Interior : public habitattest::HabitatTest {
 protected:
     void SetUp() override {
-        ZooTest::SetUp();
-        core::insertFirstSettingsRow();
-        core::settingsInfo = core::GetData("settings");
-        core::loadZooAwards();
-        core::loadSoundEffects();
+        HabitatTest::SetUp();
         core::loadMusic();
         interior::registerOverlays();
-        // The catalogue counts as fetched today: the stores draw at once.
-        core::updateNotification(content::kLastFetchedZooItemsMarker);
         core::playerCoins = 200000;
         core::playerBucks = 0;
-        core::playerPoints = 500;
     }
     void TearDown() override {
-        ui::overlays::reset();
         platform::net::reset();
         platform::settings::reset();
         backend.stop();
-        ZooTest::TearDown();
+        HabitatTest::TearDown();
     }
 
     // An animal of the cage, as bought: every care due now.
@@ -516,6 +509,7 @@ TEST_F(Interior, AVisitorIsTakenBackWhenTheHabitatCannotBeShown) {
         ASSERT_TRUE(zoo::openOverlay(interior::kAquarium));
         driver.step(8);
         EXPECT_TRUE(driver.shownByName("interiorclose")) << "the way back is there while the reply is awaited";
+        EXPECT_FALSE(driver.shownByName("interioroptions"));
         ASSERT_TRUE(testsupport::waitFor(driver, [&] { return !interiorOpen(); }));
         EXPECT_EQ(platform::alerts::activeAlertCount(), 1u);
         EXPECT_EQ(core::currentZooCage, 1);
