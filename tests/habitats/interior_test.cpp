@@ -427,6 +427,27 @@ TEST_F(Interior, SellingTheChameleonPaysNinetyThreeZooBucks) {
     EXPECT_FALSE(driver.shownByName(resident(id))) << "hidden at once";
 }
 
+TEST_F(Interior, TheReptileHousesOwnScreenPaysNoShowBonusAndAsksInPlainWords) {
+    const long long id = animal("snake1", 4);
+    core::updateZooItem(id, "lastshow", 500);
+    openInterior(interior::kReptileHouse);
+    EXPECT_EQ(core::currentZooCage, 4);
+    openMenuOf(id);
+    EXPECT_EQ(textOf(driver.findByName("animalsalelabel")), core::getTranslationText("sellforprice", 14625));
+    ASSERT_TRUE(driver.tapName("animalsell"));
+    EXPECT_TRUE(driver.shownByText("Do you want to sell this animal?"));
+    ASSERT_TRUE(driver.tapName("sellno"));
+    EXPECT_FALSE(core::GetZooItemByDBID(id).empty());
+    // Its rename dialog has a No button, which keeps the name.
+    openMenuOf(id);
+    ASSERT_TRUE(driver.tapName("animalrename"));
+    auto box = std::dynamic_pointer_cast<ui::dialog::DialogBox>(driver.findByName("renamedialog"));
+    ASSERT_TRUE(box && box->buttons.size() == 2);
+    ASSERT_TRUE(driver.tapObject(box->buttons[1]));
+    EXPECT_FALSE(driver.findByName("renamedialog"));
+    EXPECT_EQ(platform::db::asText(zooItemRow(id), "nickname"), "Finn");
+}
+
 TEST_F(Interior, RenamingStoresTheTypedNameEvenAnEmptyOne) {
     const long long id = animal("fish1", 3);
     openInterior(interior::kAquarium);
