@@ -9,6 +9,8 @@ namespace content::cleanrules {
 
 inline constexpr int kDirtSpots = 15;
 inline constexpr int kCoinSoundEvery = 5;
+// Coins each spot wiped by an animal's own clean game pays.
+inline constexpr long long kCoinsPerSpot = 1;
 // Points for an animal cleaned, by its own game or by the clean-all game.
 inline constexpr long long kCleanPoints = 3;
 // Coins the clean-all game pays for every animal it cleans.

@@ -23,6 +23,7 @@
 #include "core/userid.h"
 #include "core/zooawards.h"
 #include "core/zooitems.h"
+#include "habitats/interior.h"
 #include "quests/zooquests.h"
 #include "habitats/carekit.h"
 #include "habitats/itemview.h"
@@ -99,6 +100,8 @@ void registerResets() {
     // The item screen's hint mark of the run, and the guide the care screens draw.
     registerReset(ResetOrder::Screens, "habitats.itemview", habitats::itemview::resetHintShown);
     registerReset(ResetOrder::Screens, "habitats.carekit", [] { habitats::carekit::setGuideDrawer({}); });
+    // The habitat interiors: the tank sound and the zoo show hook.
+    registerReset(ResetOrder::Screens, "habitats.interior", habitats::interior::reset);
 }
 
 void registerOnce() {

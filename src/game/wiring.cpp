@@ -8,6 +8,7 @@
 #include "core/start.h"
 #include "habitats/carekit.h"
 #include "habitats/carescreens.h"
+#include "habitats/interior.h"
 #include "habitats/nursery.h"
 #include "platform/runtime.h"
 #include "platform/s3.h"
@@ -131,6 +132,12 @@ void installServices() {
     // the quest skip and the store lists.
     shops::registerCoinOverlays();
     // The tilt maze is the dispatcher's mini-game; the slicing game takes the foods that have one.
+    // The habitat interiors with their animal stores, opened by name from the
+    // habitat menu, and the zoo show their animal menu starts.
+    habitats::interior::registerOverlays();
+    habitats::interior::zooShowHook() = [](habitats::interior::ActivityCallback callback) -> platform::GroupPtr {
+        return shows::zooshows_all::newzooshow(std::move(callback));
+    };
     shows::world2::install();
     zoo::careActivities().newSlice = [](zoo::ActivityCallback callback) -> platform::GroupPtr {
         return shows::zooslice::newslice(std::move(callback));

@@ -71,7 +71,7 @@ struct Game : std::enable_shared_from_this<Game> {
     // The last spot: the clean is paid and the animal is clean again.
     void finish() {
         if (closing) return;
-        core::addCoins(kCoinsPerSpot * cr::kDirtSpots);
+        core::addCoins(cr::kCoinsPerSpot * cr::kDirtSpots);
         core::resetAnimalCleanTimeValue();
         leave();
     }

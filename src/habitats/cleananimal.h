@@ -9,8 +9,6 @@
 namespace habitats::cleananimal {
 
 inline constexpr const char* kScene = "cleananimal";
-// Coins for each spot of a finished clean, paid when the last one goes.
-inline constexpr long long kCoinsPerSpot = 1;
 
 void registerScene();
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "content/cataloguelookups.h"
-#include "content/mediamodule.h"
 #include "content/zooanimal.h"
 #include "core/button.h"
 #include "core/dailycounters.h"
@@ -17,6 +16,7 @@
 #include "core/zooitems.h"
 #include "habitats/breeding.h"
 #include "habitats/nurseryparts.h"
+#include "habitats/scrubgame.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
@@ -41,7 +41,6 @@ using platform::db::asText;
 using ui::progressbar::ProgressBarPtr;
 
 constexpr int kWalkTick = 50;
-constexpr int kDirtSpots = 15;
 constexpr long long kDefaultSpan = 14400;
 
 struct Figure {
@@ -324,14 +323,8 @@ private:
         dialog_->x = 25;
         dialog_->y = 10;
         auto* d = dialog_.get();
-        auto bg = platform::newImage(d, "dialog.png");
-        // Enlarged as far as the screen leaves room beside its place.
-        const double scale = std::min({1.15, 430 / std::max(1.0, bg->width()), 300 / std::max(1.0, bg->height())});
-        bg->xScale = bg->yScale = scale;
-        bg->x = bg->width() * scale / 2;
-        bg->y = bg->height() * scale / 2;
-        bg->addTouchListener([](platform::TouchEvent&) { return true; });
-        const double w = bg->width() * scale;
+        auto bg = nurseryparts::dialogBackground(d, 1.15);
+        const double w = bg->width() * bg->xScale;
         auto weak = weakSelf();
         dialogClose_ = platform::newImage(d, "close.png");
         dialogClose_->name = "babydialogclose";
@@ -510,69 +503,16 @@ private:
 
     void clean() {
         if (!cleanAllowed_ || cleanPanel_) return;
-        cleanPanel_ = platform::Group::create(root().get());
-        cleanPanel_->name = "nurseryclean";
-        cleanPanel_->y = 320;
-        auto bgRect = platform::newRect(cleanPanel_.get(), 0, 0, platform::kScreenWidth, platform::kScreenHeight);
-        bgRect->addTouchListener([](platform::TouchEvent&) { return true; });
-        const std::string image = core::currentZooName + "-clean.png";
-        std::weak_ptr<platform::Group> weakPanel = cleanPanel_;
-        content::mediamodule::downloadFile(image, [weakPanel, image](bool ok, auto dir) {
-            auto panel = weakPanel.lock();
-            if (!panel || panel->isRemoved()) return;
-            auto bg = ok && dir ? platform::newImage(panel.get(), image, 0, 0, *dir)
-                                : platform::newImage(panel.get(), "cleanallbg.png");
-            bg->x = platform::kScreenWidth / 2;
-            bg->y = platform::kScreenHeight / 2;
-            bg->toBack();
-        });
-        ui::progressbar::ProgressBarOptions po;
-        cleanProgress_ = ui::progressbar::create(po);
-        cleanProgress_->x = 200;
-        cleanProgress_->y = 20;
-        cleanPanel_->insert(cleanProgress_);
-        ui::progressbar::setText(cleanProgress_, core::getTranslationText("dialogpercentclean", 0));
-        ui::progressbar::setPercentage(cleanProgress_, 0);
-        scrubbed_ = 0;
         auto weak = weakSelf();
-        for (int i = 0; i < kDirtSpots; ++i) {
-            auto spot = platform::newImage(cleanPanel_.get(), platform::rnd::integer(1, 2) == 1 ? "dirt1.png" : "dirt2.png");
-            spot->name = "nurserydirt";
-            spot->x = static_cast<double>(platform::rnd::integer(25, 420));
-            spot->y = static_cast<double>(platform::rnd::integer(50, 300));
-            spot->rotation = static_cast<double>(platform::rnd::integer(0, 359));
-            spot->addTouchListener([weak](platform::TouchEvent& e) {
-                if (e.phase == platform::TouchPhase::Moved || e.phase == platform::TouchPhase::Ended)
-                    if (auto self = weak.lock(); self && e.target) self->scrub(*e.target);
-                return true;
-            });
-        }
-        platform::TweenParams t;
-        t.time = 200;
-        t.y = 0;
-        platform::transitionTo(cleanPanel_, t);
-    }
-
-    void scrub(platform::DisplayObject& spot) {
-        if (!spot.isVisible || !cleanPanel_) return;
-        spot.isVisible = false;
-        core::addCoins(1);
-        ++scrubbed_;
-        if (scrubbed_ % 5 == 0) core::playSound(core::coinSound);
-        const long long n = 100 * scrubbed_ / kDirtSpots;
-        ui::progressbar::setPercentage(cleanProgress_, static_cast<double>(n));
-        ui::progressbar::setText(cleanProgress_, std::to_string(n) + "% Clean");
-        if (scrubbed_ < kDirtSpots) return;
-        quests::processQuestLogic("clean*" + core::currentZooName);
-        platform::TweenParams t;
-        t.time = 200;
-        t.y = 400;
-        t.onComplete = [](const platform::ObjectPtr& o) { o->removeSelf(); };
-        platform::transitionTo(cleanPanel_, t);
-        cleanPanel_.reset();
-        core::resetAnimalCleanTimeValue();
-        cleanCheck_->isVisible = true;
-        cleanAllowed_ = false;
+        cleanPanel_ = scrubgame::start(root().get(), core::currentZooName, [weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            quests::processQuestLogic("clean*" + core::currentZooName);
+            self->cleanPanel_.reset();
+            core::resetAnimalCleanTimeValue();
+            self->cleanCheck_->isVisible = true;
+            self->cleanAllowed_ = false;
+        }, "nurseryclean", "nurserydirt");
     }
 
     // ---- Feed: the food panel -------------------------------------------------------------
@@ -741,8 +681,6 @@ private:
     std::shared_ptr<platform::Text> nickname_;
     std::shared_ptr<platform::Image> cleanCheck_, feedCheck_;
     Bar cleanBar_, feedBar_, releaseBar_;
-    ProgressBarPtr cleanProgress_;
-    int scrubbed_ = 0;
     ui::dialog::DialogBoxPtr renameBox_;
 };
 

@@ -1,5 +1,7 @@
 #include "habitats/nurseryparts.h"
 
+#include <algorithm>
+
 namespace habitats::nurseryparts {
 
 ui::dialog::DialogBoxPtr notice(platform::Group& parent, const std::string& name, const std::string& text,
@@ -23,6 +25,16 @@ ui::dialog::DialogBoxPtr notice(platform::Group& parent, const std::string& name
     box->name = name;
     parent.insert(box);
     return box;
+}
+
+std::shared_ptr<platform::Image> dialogBackground(platform::Group* dialog, double scale) {
+    auto bg = platform::newImage(dialog, "dialog.png");
+    scale = std::min({scale, 430 / std::max(1.0, bg->width()), 300 / std::max(1.0, bg->height())});
+    bg->xScale = bg->yScale = scale;
+    bg->x = bg->width() * scale / 2;
+    bg->y = bg->height() * scale / 2;
+    bg->addTouchListener([](platform::TouchEvent&) { return true; });
+    return bg;
 }
 
 }  // namespace habitats::nurseryparts

@@ -130,6 +130,22 @@ void setPendingPurchase(const StoreRow& row) {
     core::setBuyItemInfo(row.zooid, row.zooname, row.zooimage, price.coins, 0, "", row.category, 1, price.bucks);
 }
 
+ui::ItemInfo2 boughtAnimalRecord(const StoreRow& row) {
+    const Price price = effectivePrice(row);
+    ui::ItemInfo2 r;
+    r.category = core::animalCategory;
+    r.newitem = true;
+    r.zooid = row.zooid;
+    r.zooname = row.zooname;
+    r.zooimage = row.zooimage;
+    r.cost = price.coins;
+    r.zoobucks = price.bucks;
+    r.gender = row.gender;
+    r.nickname = row.gender == 0 ? content::getFemaleName() : content::getMaleName();
+    r.status = 1;
+    return r;
+}
+
 void fitRowPicture(const std::weak_ptr<platform::Group>& weak, const std::string& image,
                    std::optional<platform::BaseDir> dir, double box, double x, double y) {
     auto g = weak.lock();
@@ -346,12 +362,13 @@ void StoreList::buy(int position) {
     if (position < 1 || position > static_cast<int>(rows_.size())) return;
     busy_ = true;
     const StoreRow row = rows_[static_cast<std::size_t>(position - 1)];
-    ui::activityindicator::create();
+    if (style_.loadingOnBuy) ui::activityindicator::create();
     handOver(row);
 }
 
 void StoreList::handItem(const ui::ItemInfo2& record) {
-    handBackTo<ui::PurchaseHost>([record](ui::PurchaseHost& h) { h.buyZooItem(record); }, style_.handOverFrames, true);
+    handBackTo<ui::PurchaseHost>([record](ui::PurchaseHost& h) { h.buyZooItem(record); }, style_.handOverFrames,
+                                 style_.loadingOnBuy);
 }
 
 void StoreList::handClubOption(const ui::ClubOption& record) {

@@ -35,6 +35,9 @@ std::shared_ptr<platform::Image> bouncingArrow(platform::Group* parent, double x
 // the category).
 void setPendingPurchase(const StoreRow& row);
 
+// The record of a bought animal row: its effective price and a new name by its gender.
+ui::ItemInfo2 boughtAnimalRecord(const StoreRow& row);
+
 // Vibrates when the player has vibration on.
 void vibrateWhenOn();
 
@@ -79,6 +82,8 @@ public:
         bool getSomeHoldsRow = false;
         // The tutorial's arrow over the first buy button.
         bool tutorialArrow = false;
+        // The loading dialog from "buy" until the record arrives.
+        bool loadingOnBuy = true;
     };
 
     const std::vector<StoreRow>& rows() const { return rows_; }

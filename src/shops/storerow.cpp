@@ -104,6 +104,13 @@ std::vector<StoreRow> animalRows() {
     return rows;
 }
 
+std::vector<StoreRow> habitatAnimalRows() {
+    std::vector<StoreRow> rows;
+    for (const auto& r : listOf(core::animalCategory))
+        if (r && !r->crossbreeding && inThisStore(*r)) rows.push_back(fromCatalogue(*r, core::animalCategory));
+    return rows;
+}
+
 std::vector<StoreRow> itemRows() {
     std::vector<StoreRow> rows;
     for (const auto& r : listOf(core::decoCategory))
@@ -190,6 +197,15 @@ RowStatus animalStatus(const StoreRow& row, const Player& p) {
     if (bucksShort(row, p, out) || coinsShort(row, p, out)) return out;
     if (core::getAnimalTypeCounter(row.zooname) > 4) return {core::getTranslationText("habitatalreadyfull"), Control::Lock};
     if (keepersShort(row, p, out) || levelShort(row, p, out)) return out;
+    return out;
+}
+
+RowStatus habitatAnimalStatus(const StoreRow& row, const Player& p, const std::string& coinsShortText) {
+    RowStatus out{"", Control::Buy};
+    if (bucksShort(row, p, out)) return out;
+    if (coinsShort(row, p, out)) return {coinsShortText, Control::GetFreeCoins};
+    if (core::getAnimalTypeCounter(row.zooname) > 4) return {kHabitatFullText, Control::Lock};
+    if (p.level < row.levelrequired) return {"Need level " + std::to_string(row.levelrequired), Control::Lock};
     return out;
 }
 

@@ -62,6 +62,8 @@ std::vector<StoreRow> animalRows();
 std::vector<StoreRow> itemRows();       // decorations and sidewalks
 std::vector<StoreRow> expansionRows();  // catalogue order
 std::vector<StoreRow> buildingRows();   // buildings and the seven club rows
+// The animals of the cage shown (the habitat interiors' stores), catalogue order.
+std::vector<StoreRow> habitatAnimalRows();
 // The seven club rows, their ownership read from the club row.
 std::vector<StoreRow> clubRows();
 
@@ -70,9 +72,14 @@ RowStatus animalStatus(const StoreRow& row, const Player& p);
 RowStatus itemStatus(const StoreRow& row, const Player& p);
 RowStatus expansionStatus(const StoreRow& row, const Player& p);
 RowStatus buildingStatus(const StoreRow& row, const Player& p);
+// The habitat interiors' stores: bucks, coins (short of coins: `coinsShortText`),
+// five of the species already in the habitat, level. Neither keepers nor the
+// petting house are asked for.
+RowStatus habitatAnimalStatus(const StoreRow& row, const Player& p, const std::string& coinsShortText);
 
 // The level at which the club rows open.
 inline constexpr int kClubLevel = 25;
+inline constexpr const char* kHabitatFullText = "habitat is already full";
 inline constexpr const char* kClubMemberText = "Must be a Lumi Club Member";
 
 }  // namespace shops

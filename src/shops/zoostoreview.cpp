@@ -1,6 +1,5 @@
 #include "shops/zoostoreview.h"
 
-#include "content/cataloguelookups.h"
 #include "core/gamestate.h"
 #include "shops/storelist.h"
 
@@ -22,21 +21,7 @@ public:
 protected:
     std::vector<StoreRow> makeRows() override { return animalRows(); }
     RowStatus status(const StoreRow& row, const Player& p) override { return animalStatus(row, p); }
-    void handOver(const StoreRow& row) override {
-        const Price price = effectivePrice(row);
-        ui::ItemInfo2 r;
-        r.category = core::animalCategory;
-        r.newitem = true;
-        r.zooid = row.zooid;
-        r.zooname = row.zooname;
-        r.zooimage = row.zooimage;
-        r.cost = price.coins;
-        r.zoobucks = price.bucks;
-        r.gender = row.gender;
-        r.nickname = row.gender == 0 ? content::getFemaleName() : content::getMaleName();
-        r.status = 1;
-        handItem(r);
-    }
+    void handOver(const StoreRow& row) override { handItem(boughtAnimalRecord(row)); }
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/animalcare.h"
 #include "content/cataloguelookups.h"
 #include "content/zooanimal.h"
 #include "core/buildsettings.h"
@@ -20,6 +21,8 @@
 #include "zoo/zooroutines.h"
 
 namespace zoo {
+
+namespace care = content::animalcare;
 
 namespace {
 
@@ -41,7 +44,7 @@ constexpr double kLockScale = 0.75;
 constexpr double kEnergyBarX = 60, kEnergyBarDy = 75;
 constexpr double kKindleScale = 0.95;
 constexpr int kTextSize = 16;
-constexpr long long kMaxEnergy = 7;
+constexpr long long kMaxEnergy = care::kMaxEnergy;
 constexpr int kTutorialCloseStep = 7, kTutorialQuestsStep = 8;
 
 std::shared_ptr<platform::Text> asText(const platform::ObjectPtr& o) {
@@ -62,10 +65,7 @@ long long dueTime(const std::string& column) {
 }
 
 // A span of the row in seconds; a row without one fills its bar against 4 hours.
-long long spanOf(const core::DataRow* row, const std::string& column) {
-    const long long span = row ? platform::db::asInt(*row, column, 0) : 0;
-    return span > 0 ? span : core::zooFeedTimes[0];
-}
+long long spanOf(const core::DataRow* row, const std::string& column) { return care::careSpan(row, column); }
 
 std::shared_ptr<platform::Text> blackText(platform::Group* parent, const std::string& text, double size = kTextSize) {
     auto t = platform::newText(parent, text, 0, 0, platform::kSystemFontBold, size);
@@ -305,9 +305,8 @@ void stepBarFrame(int& frame, long long span) {
 }  // namespace
 
 long long salePriceFor(long long coinCost, long long bucks, long long lastshow) {
-    const long long c = static_cast<long long>(std::floor(0.75 * static_cast<double>(coinCost)));
-    long long price = c + std::min(c, lastshow);
-    const long long b = static_cast<long long>(std::floor(0.75 * static_cast<double>(bucks)));
+    long long price = care::saleCoins(coinCost, lastshow);
+    const long long b = care::threeQuarters(bucks);
     if (b > 0) price = 100 * b + std::min(100 * b, lastshow);
     return price;
 }
@@ -316,23 +315,9 @@ long long animalSalePrice(const std::string& zooname, long long lastshow) {
     return salePriceFor(content::getAnimalCost(zooname), content::getZooItemBucks(zooname), lastshow);
 }
 
-void catchUpAnimalEnergy() {
-    const auto* row = currentRow();
-    if (!row) return;
-    const long long now = platform::clock::now();
-    const long long since = now - platform::db::asInt(*row, "lastenergy", 0);
-    if (since <= 0 || core::secondsToEnergyBonus <= 0) return;
-    const long long gained = since / core::secondsToEnergyBonus;
-    if (gained <= 0) return;
-    const long long energy = platform::db::asInt(*row, "energy", 0);
-    core::setAnimalEnergyValue("energy", std::min(energy + gained, kMaxEnergy));
-}
+void catchUpAnimalEnergy() { care::catchUpAnimalEnergy(); }
 
-std::string ageWord(int size) {
-    if (size <= 2) return "Baby";
-    if (size == 3) return "Young";
-    return "Adult";
-}
+std::string ageWord(int size) { return care::ageWord(size); }
 
 void showAnimalDialog(const ZooItemPtr& animal) {
     auto* s = liveZooScreen();

@@ -420,7 +420,7 @@ bool scrubDirtSpot(platform::TouchEvent& event) {
         removeAndForget(arrow.image);
     }
     if (content::cleanrules::ringsCoin(lv.cleanCounter)) core::playSound(core::coinSound);
-    core::addCoins(1);
+    core::addCoins(content::cleanrules::kCoinsPerSpot);
     const int percent = content::cleanrules::percentClean(lv.cleanCounter);
     auto bar = std::dynamic_pointer_cast<ui::progressbar::ProgressBar>(lv.cleanDirtBar);
     ui::progressbar::setPercentage(bar, percent);

@@ -13,6 +13,7 @@
 #include "core/zooawards.h"
 #include "core/zooitems.h"
 #include "habitats/breeding.h"
+#include "habitats/habitats_fixture.h"
 #include "platform/clock.h"
 #include "platform/db.h"
 #include "platform/textfield.h"
@@ -32,22 +33,11 @@ namespace breeding = habitats::breeding;
 
 using shoptest::findIn;
 
-class Nursery : public zootest::ZooTest {
+class Nursery : public habitattest::HabitatTest {
 protected:
     void SetUp() override {
-        ZooTest::SetUp();
-        core::insertFirstSettingsRow();
-        core::settingsInfo = core::GetData("settings");
-        core::loadZooAwards();
-        core::loadSoundEffects();
+        HabitatTest::SetUp();
         habitats::nursery::registerOverlays();
-        core::updateNotification(content::kLastFetchedZooItemsMarker);
-        core::playerCoins = 20000;
-        core::playerPoints = 500;  // past the intro
-    }
-    void TearDown() override {
-        ui::overlays::reset();
-        ZooTest::TearDown();
     }
 
     // A baby in the nursery, due in `left` seconds.
