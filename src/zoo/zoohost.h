@@ -12,6 +12,7 @@
 #include "platform/display.h"
 #include "ui/overlay.h"
 #include "ui/purchasehost.h"
+#include "ui/visithost.h"
 
 namespace zoo {
 
@@ -33,7 +34,11 @@ enum class MapDialog {
     SidewalkMenu,
 };
 
-class ZooHost : public platform::Group, public ui::Host, public PurchaseHost, public ui::NurseryHost {
+class ZooHost : public platform::Group,
+                public ui::Host,
+                public PurchaseHost,
+                public ui::NurseryHost,
+                public ui::ZooVisitHost {
 public:
     static std::shared_ptr<ZooHost> make();
 
@@ -56,7 +61,8 @@ public:
     // The zoo screen's teardown, for an overlay that switches scene itself.
     void cleanup() override;
     // Shows the zoo of currentZooOwner (set by the caller) through the reload scene.
-    void visitOtherZoo();
+    void visitOtherZoo() override;
+    void refreshBalances() override;
 
     // Dialogs over the map, opened and closed by the parts that show them.
     void dialogOpened(MapDialog dialog) { dialogs_.insert(dialog); }
