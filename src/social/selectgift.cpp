@@ -176,21 +176,12 @@ void buildList(const PickerPtr& p) {
     std::vector<ui::rowlist::ListRecord> data;
     for (std::size_t i = 0; i < p->candidates.size(); ++i)
         data.push_back(std::make_shared<Json>(Json{{"index", i}, {"category", p->candidates[i].category}}));
-    ui::rowlist::ListOptions o;
-    o.data = std::move(data);
-    o.default_ = "listItemBg_white.png";
-    o.default2 = "listItemBg_white2.png";
-    o.top = 50;
-    o.bottom = 0;
+    auto o = kit::whiteRows(std::move(data), 50);
     o.cat = "category";
     o.order = {core::getTranslationText("food")};
-    o.backgroundColor = platform::Color{255, 255, 255, 255};
     WeakPicker weak = p;
     o.callback = [weak](const ui::rowlist::ListRecord& record) { return rowContent(weak, record); };
-    p->list = ui::rowlist::newList(std::move(o));
-    p->list->name = "giftlist";
-    // Above the background, under the bar and its buttons.
-    p->body->insert(1, p->list);
+    p->list = kit::showList(*p->body, "giftlist", std::move(o));
 }
 
 }  // namespace

@@ -153,6 +153,24 @@ std::shared_ptr<platform::Image> rowImageButton(platform::Group* parent, const s
     return image;
 }
 
+ui::rowlist::ListOptions whiteRows(std::vector<ui::rowlist::ListRecord> data, double top) {
+    ui::rowlist::ListOptions o;
+    o.data = std::move(data);
+    o.default_ = "listItemBg_white.png";
+    o.default2 = "listItemBg_white2.png";
+    o.top = top;
+    o.bottom = 0;
+    o.backgroundColor = platform::Color{255, 255, 255, 255};
+    return o;
+}
+
+ui::rowlist::ListPtr showList(platform::Group& parent, const std::string& name, ui::rowlist::ListOptions options) {
+    auto list = ui::rowlist::newList(std::move(options));
+    list->name = name;
+    parent.insert(1, list);
+    return list;
+}
+
 void fitRowPicture(platform::DisplayObject& picture) {
     const double w = picture.width(), h = picture.height();
     double s = 1;

@@ -61,6 +61,14 @@ core::ButtonPtr rowButton(const std::string& labelKey, std::optional<int> style,
 std::shared_ptr<platform::Image> rowImageButton(platform::Group* parent, const std::string& file,
                                                 std::function<void(ui::rowlist::ListRow*)> act);
 
+// The options of a list on the rows "listItemBg_white.png" and
+// "listItemBg_white2.png" over a white background, `top` below the screen's
+// top edge and reaching its bottom edge.
+ui::rowlist::ListOptions whiteRows(std::vector<ui::rowlist::ListRecord> data, double top);
+// Builds the list, names it and puts it into `parent` just above the
+// screen's background (the parent's first child), under its bar and buttons.
+ui::rowlist::ListPtr showList(platform::Group& parent, const std::string& name, ui::rowlist::ListOptions options);
+
 // Scales a row picture to fit 65 points: by 65 / height when it is taller,
 // else by 65 / width when it is wider.
 void fitRowPicture(platform::DisplayObject& picture);

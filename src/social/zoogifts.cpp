@@ -110,15 +110,18 @@ void ReceivedGifts::build() {
         });
 }
 
+// A reply that is not JSON: the gift service is closed, and so is the overlay
+// once the player has read that.
+void ReceivedGifts::serviceClosed() {
+    auto weak = weakSelf();
+    kit::alertKey("wildnest", "giftclosed", [weak] {
+        if (auto self = weak.lock()) self->closeOnce();
+    });
+}
+
 void ReceivedGifts::getPlayerGiftsCallback(const std::string& text) {
     auto reply = kit::decodeReply(text);
-    auto weak = weakSelf();
-    if (!reply) {
-        kit::alertKey("wildnest", "giftclosed", [weak] {
-            if (auto self = weak.lock()) self->closeOnce();
-        });
-        return;
-    }
+    if (!reply) return serviceClosed();
     if (!kit::succeeded(*reply)) {
         closeOnce();
         kit::alertKey("wildnest", "couldnotupdate");
@@ -152,15 +155,9 @@ void ReceivedGifts::buildList() {
     std::vector<ui::rowlist::ListRecord> data;
     for (std::size_t i = 0; i < rows_.size(); ++i)
         data.push_back(std::make_shared<Json>(Json{{"index", i}, {"category", rows_[i].category}}));
-    ui::rowlist::ListOptions o;
-    o.data = std::move(data);
-    o.default_ = "listItemBg_white.png";
-    o.default2 = "listItemBg_white2.png";
-    o.top = kListTop;
-    o.bottom = 0;
+    auto o = kit::whiteRows(std::move(data), kListTop);
     o.cat = "category";
     o.order = {acceptedSection(), receivedSection()};
-    o.backgroundColor = platform::Color{255, 255, 255, 255};
     auto weak = weakSelf();
     o.callback = [weak](const ui::rowlist::ListRecord& record) -> platform::ObjectPtr {
         auto self = weak.lock();
@@ -168,10 +165,7 @@ void ReceivedGifts::buildList() {
         if (!self || index < 0) return platform::Group::create(nullptr);
         return self->rowContent(static_cast<std::size_t>(index));
     };
-    list_ = ui::rowlist::newList(std::move(o));
-    list_->name = "giftslist";
-    // Above the background, below the title bar.
-    frame_->insert(1, list_);
+    list_ = kit::showList(*frame_, "giftslist", std::move(o));
 }
 
 platform::ObjectPtr ReceivedGifts::rowContent(std::size_t index) {
@@ -238,13 +232,7 @@ void ReceivedGifts::acceptCallback(std::size_t index, const std::string& text) {
     auto& row = rows_[index];
     row.accepting = false;
     auto reply = kit::decodeReply(text);
-    auto weak = weakSelf();
-    if (!reply) {
-        kit::alertKey("wildnest", "giftclosed", [weak] {
-            if (auto self = weak.lock()) self->closeOnce();
-        });
-        return;
-    }
+    if (!reply) return serviceClosed();
     // Only `result` true credits anything.
     if (!kit::resultIsTrue(*reply)) {
         kit::alertKey("wildnest", "couldnotgetgift");

@@ -58,6 +58,7 @@ protected:
 private:
     std::weak_ptr<ReceivedGifts> weakSelf();
     void getPlayerGiftsCallback(const std::string& text);
+    void serviceClosed();
     void show();
     void buildList();
     platform::ObjectPtr rowContent(std::size_t index);

@@ -118,12 +118,7 @@ void ZooWall::buildList() {
     for (std::size_t i = 0; i < items_.size(); ++i)
         if (!items_[i].removed) data.push_back(std::make_shared<Json>(Json{{"index", i}}));
     if (data.empty()) data.push_back(std::make_shared<Json>(Json{{"placeholder", true}}));
-    ui::rowlist::ListOptions o;
-    o.data = std::move(data);
-    o.default_ = "listItemBg_white.png";
-    o.default2 = "listItemBg_white2.png";
-    o.top = 50;
-    o.backgroundColor = platform::Color{255, 255, 255, 255};
+    auto o = kit::whiteRows(std::move(data), 50);
     auto weak = weakSelf();
     o.callback = [weak](const ui::rowlist::ListRecord& record) -> platform::ObjectPtr {
         auto self = weak.lock();
@@ -138,10 +133,7 @@ void ZooWall::buildList() {
         }
         return self->rowContent(static_cast<std::size_t>(platform::jsonInt(platform::jsonGet(*record, "index"), 0)));
     };
-    list_ = ui::rowlist::newList(std::move(o));
-    list_->name = "walllist";
-    // Directly above the background, under the bar and its buttons.
-    frame_->insert(1, list_);
+    list_ = kit::showList(*frame_, "walllist", std::move(o));
 }
 
 platform::ObjectPtr ZooWall::rowContent(std::size_t index) {
