@@ -26,12 +26,14 @@ inline constexpr long long kTipCoins = 25;
 struct ReceivedGiftRow {
     long long giftid = 0;        // what the gift is (see the reply's `giftid`)
     long long giftremoteid = 0;  // the backend's record of it, sent back to accept it
-    std::string giftcategory;    // "coin", "buck", "food", "deco", ... or "message" (no gifts)
+    // "coin", "buck", "food", "deco", ...; "message" for the no-gifts row and
+    // "locked" for a gift the game cannot picture (it cannot be accepted).
+    std::string giftcategory;
     std::string giftfromid;
     std::string giftfromname;
     std::string title;
     std::string subtitle;
-    std::string image;  // "" when the game cannot picture the gift
+    std::string image;     // "star.png" for a locked gift
     std::string category;  // the section
     bool accepting = false;  // its accept request is out (the button stays hidden)
 };

@@ -236,4 +236,23 @@ TEST_F(GiftPicker, TheSceneGoesBackByGiftModeWithTheOwnerReset) {
     }
 }
 
+TEST_F(GiftPicker, TheSceneHostsTheCoinsMenuOverThePicker) {
+    core::UpdSentGifts(20);
+    core::playerBucks = 4;
+    core::setGiftMode(1);
+    ASSERT_TRUE(platform::scenes::changeScene(sg::kSceneName));
+    ASSERT_TRUE(testsupport::waitFor(driver, [] { return sg::shown() && sg::shown()->picker->list; }));
+    auto& picker = *sg::shown()->picker;
+    ASSERT_TRUE(driver.tapObject(picker.moreGifts));
+    testsupport::tapDialogButton(driver, picker.dialog, 0);
+    testsupport::tapDialogButton(driver, picker.dialog, 0);
+    driver.step();
+    ASSERT_TRUE(picker.coinsHost->isOverlayOpen("coinstoremain"));
+    EXPECT_TRUE(driver.shownByName("coinsmenudouble"));
+    EXPECT_FALSE(driver.isShown(picker.body));
+    picker.coinsHost->topOverlay()->close();
+    EXPECT_TRUE(driver.isShown(picker.body));
+    EXPECT_EQ(platform::scenes::currentSceneName(), sg::kSceneName);
+}
+
 }  // namespace
