@@ -103,6 +103,8 @@ void installServices() {
     zoo::registerScenes();
     // The social scenes the zoo screen and the quests switch to by name.
     social::registerScenes();
+    // The received gifts, the zoo wall and the gift picker over the zoo screen.
+    social::registerOverlays();
     // The drawing studio, opened by name from the drawing house and the quests' go buttons.
     studio::inkpatch::registerOverlay();
     // The store menu and its lists, opened by name from the options menu and the quests.

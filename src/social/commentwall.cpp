@@ -15,10 +15,7 @@ namespace social::commentwall {
 namespace {
 
 void send(const std::string& script, const std::string& params, Reply onReply, NoReply onNoReply) {
-    core::sendToBackend(script, params, std::move(onReply), true,
-                        [onNoReply = std::move(onNoReply)] {
-                            if (onNoReply) onNoReply();
-                        });
+    kit::request(script, params, std::move(onReply), std::move(onNoReply));
 }
 
 constexpr std::array<const char*, 9> kBlockedWords = {"fuck", "shit", "cunt", "bitch", "dick",

@@ -2,12 +2,14 @@
 
 #include <set>
 
+#include "content/mediamodule.h"
 #include "core/gamestate.h"
 #include "core/translation.h"
 #include "platform/alerts.h"
 #include "platform/device.h"
 #include "platform/scene.h"
 #include "social/selectavatar.h"
+#include "ui/visithost.h"
 
 namespace social::kit {
 
@@ -86,6 +88,11 @@ bool succeeded(const platform::Json& reply) {
     return platform::jsonBool(platform::jsonGet(reply, "result"));
 }
 
+bool resultIsTrue(const platform::Json& reply) {
+    const auto& result = platform::jsonGet(reply, "result");
+    return result.is_boolean() && result.get<bool>();
+}
+
 const platform::Json& listOf(const platform::Json& reply, const std::string& key) {
     static const platform::Json empty = platform::Json::array();
     const auto& v = platform::jsonGet(reply, key);
@@ -128,7 +135,8 @@ std::shared_ptr<platform::Image> closeButton(platform::Group* parent, std::funct
     return button;
 }
 
-core::ButtonPtr rowButton(const std::string& labelKey, int style, std::function<void(ui::rowlist::ListRow*)> act) {
+core::ButtonPtr rowButton(const std::string& labelKey, std::optional<int> style,
+                          std::function<void(ui::rowlist::ListRow*)> act) {
     auto button = core::newButton(core::getTranslationText(labelKey), {}, {}, style);
     button->name = labelKey + "Button";
     std::weak_ptr<platform::DisplayObject> weak = button;
@@ -143,6 +151,24 @@ std::shared_ptr<platform::Image> rowImageButton(platform::Group* parent, const s
     std::weak_ptr<platform::DisplayObject> weak = image;
     image->addTouchListener(rowControlListener(weak, std::move(act)));
     return image;
+}
+
+ui::rowlist::ListOptions whiteRows(std::vector<ui::rowlist::ListRecord> data, double top) {
+    ui::rowlist::ListOptions o;
+    o.data = std::move(data);
+    o.default_ = "listItemBg_white.png";
+    o.default2 = "listItemBg_white2.png";
+    o.top = top;
+    o.bottom = 0;
+    o.backgroundColor = platform::Color{255, 255, 255, 255};
+    return o;
+}
+
+ui::rowlist::ListPtr showList(platform::Group& parent, const std::string& name, ui::rowlist::ListOptions options) {
+    auto list = ui::rowlist::newList(std::move(options));
+    list->name = name;
+    parent.insert(1, list);
+    return list;
 }
 
 void fitRowPicture(platform::DisplayObject& picture) {
@@ -161,6 +187,58 @@ platform::GroupPtr rowAvatar(const std::string& code) {
     avatar->name = "rowavatar";
     fitRowPicture(*avatar);
     return avatar;
+}
+
+void rowPicture(const platform::GroupPtr& row, const std::string& file, double x, double y) {
+    std::weak_ptr<platform::Group> weak = row;
+    content::mediamodule::downloadFile(file, [weak, file, x, y](bool ok, std::optional<platform::BaseDir> dir) {
+        auto g = weak.lock();
+        if (!g || g->isRemoved()) return;
+        auto picture = ok && dir ? platform::newImage(g.get(), file, 0, 0, *dir)
+                                 : platform::newImage(g.get(), "defaultitem.png");
+        picture->name = "rowpicture";
+        fitRowPicture(*picture);
+        picture->x = x;
+        picture->y = y;
+    });
+}
+
+void request(const std::string& script, const std::string& params, std::function<void(const std::string&)> onReply,
+             std::function<void()> onNoReply) {
+    core::sendToBackend(script, params, std::move(onReply), true, [onNoReply = std::move(onNoReply)] {
+        if (onNoReply) onNoReply();
+    });
+}
+
+void CoverHost::open() {
+    if (++covers_ == 1 && covered_) covered_();
+}
+
+void CoverHost::close() {
+    if (covers_ > 0 && --covers_ > 0) return;
+    if (uncovered_) uncovered_();
+}
+
+void visitZooOf(ui::Overlay& overlay, const std::string& playerId) {
+    core::setZooOwner(playerId);
+    overlay.handBack([](ui::Host& host) {
+        if (auto* zoo = dynamic_cast<ui::ZooVisitHost*>(&host)) {
+            zoo->visitOtherZoo();
+            return;
+        }
+        core::setVisitMode(3);
+        switchTo("loadzoofromzoo");
+    });
+}
+
+void askNoYes(const std::string& question, std::function<void()> onNo, std::function<void()> onYes) {
+    platform::showAlert(core::getTranslationText("wildnest"), question,
+                        {core::getTranslationText("no"), core::getTranslationText("yes")},
+                        [onNo = std::move(onNo), onYes = std::move(onYes)](const platform::alerts::AlertEvent& e) {
+                            if (e.action != platform::alerts::AlertEvent::Action::Clicked) return;
+                            if (e.index == 1 && onNo) onNo();
+                            if (e.index == 2 && onYes) onYes();
+                        });
 }
 
 void alertKey(const std::string& titleKey, const std::string& messageKey, std::function<void()> onDismiss) {

@@ -12,6 +12,7 @@
 #include "core/button.h"
 #include "platform/display.h"
 #include "platform/json.h"
+#include "ui/overlay.h"
 #include "ui/rowlist.h"
 
 namespace social::kit {
@@ -33,6 +34,9 @@ void endList(ui::rowlist::ListPtr& list);
 std::optional<platform::Json> decodeReply(const std::string& text);
 // Only `result` equal to true counts as success.
 bool succeeded(const platform::Json& reply);
+// `result` is the value true itself, not 1 or "true": the replies on which the
+// player is credited.
+bool resultIsTrue(const platform::Json& reply);
 // A list member of a reply; a missing or non-list member counts as empty.
 const platform::Json& listOf(const platform::Json& reply, const std::string& key);
 // A text member ("" when absent; numbers as their text).
@@ -51,16 +55,50 @@ std::shared_ptr<platform::Image> closeButton(platform::Group* parent, std::funct
 // A standard button inside a list row: vibrates when pressed while vibration
 // is on and switches the row's own touch handling off; a touch that is
 // cancelled or ends outside switches it on again; a release inside acts.
-core::ButtonPtr rowButton(const std::string& labelKey, int style, std::function<void(ui::rowlist::ListRow*)> act);
+core::ButtonPtr rowButton(const std::string& labelKey, std::optional<int> style,
+                          std::function<void(ui::rowlist::ListRow*)> act);
 // An image used the same way (the composer's "button-send.png").
 std::shared_ptr<platform::Image> rowImageButton(platform::Group* parent, const std::string& file,
                                                 std::function<void(ui::rowlist::ListRow*)> act);
+
+// The options of a list on the rows "listItemBg_white.png" and
+// "listItemBg_white2.png" over a white background, `top` below the screen's
+// top edge and reaching its bottom edge.
+ui::rowlist::ListOptions whiteRows(std::vector<ui::rowlist::ListRecord> data, double top);
+// Builds the list, names it and puts it into `parent` just above the
+// screen's background (the parent's first child), under its bar and buttons.
+ui::rowlist::ListPtr showList(platform::Group& parent, const std::string& name, ui::rowlist::ListOptions options);
 
 // Scales a row picture to fit 65 points: by 65 / height when it is taller,
 // else by 65 / width when it is wider.
 void fitRowPicture(platform::DisplayObject& picture);
 // The avatar of a code, fitted to a row.
 platform::GroupPtr rowAvatar(const std::string& code);
+// An item picture fetched through the asset manager ("defaultitem.png" when it
+// cannot be had), fitted to a row and centred at (x, y) in `row` once it is
+// there; dropped when the row went first.
+void rowPicture(const platform::GroupPtr& row, const std::string& file, double x, double y);
+
+// A request through the backend client with the loading dialog shown;
+// onNoReply runs when no reply arrives.
+void request(const std::string& script, const std::string& params, std::function<void(const std::string&)> onReply,
+             std::function<void()> onNoReply = {});
+
+// A host over a group of a screen that is not an overlay itself: the first
+// overlay opened on it calls `covered`, the end of the last one `uncovered`.
+class CoverHost : public ui::Host {
+public:
+    CoverHost(const platform::GroupPtr& group, std::function<void()> covered, std::function<void()> uncovered)
+        : group_(group), covered_(std::move(covered)), uncovered_(std::move(uncovered)) {}
+    platform::GroupPtr hostGroup() override { return group_.lock(); }
+    void open() override;
+    void close() override;
+
+private:
+    std::weak_ptr<platform::Group> group_;
+    std::function<void()> covered_, uncovered_;
+    int covers_ = 0;
+};
 
 // A system alert titled with the translation of titleKey (or `title` as given
 // when literal), the translated message and one "ok" button; onDismiss runs
@@ -68,6 +106,15 @@ platform::GroupPtr rowAvatar(const std::string& code);
 void alertKey(const std::string& titleKey, const std::string& messageKey, std::function<void()> onDismiss = {});
 void alertText(const std::string& title, const std::string& message, const std::string& button,
                std::function<void()> onDismiss = {});
+
+// Leaves the overlay for the zoo of `playerId`: the overlay goes and its host
+// shows that zoo to a visitor (visit mode 3, back home through the reload).
+void visitZooOf(ui::Overlay& overlay, const std::string& playerId);
+
+// The alert titled with the translation of "wildnest" asking `question` with
+// the buttons "no" and "yes" (translated); an alert cancelled without a
+// choice calls neither.
+void askNoYes(const std::string& question, std::function<void()> onNo, std::function<void()> onYes);
 
 // Text of a list row's bold black title.
 std::shared_ptr<platform::Text> rowText(platform::Group* parent, const std::string& text, double x, double y,

@@ -130,4 +130,6 @@ void ZooHost::visitOtherZoo() {
     platform::scenes::changeScene("loadzoofromzoo");
 }
 
+void ZooHost::refreshBalances() { refreshGamebar(); }
+
 }  // namespace zoo

@@ -13,6 +13,7 @@
 #include "ui/habitathosts.h"
 #include "ui/overlay.h"
 #include "ui/purchasehost.h"
+#include "ui/visithost.h"
 
 namespace zoo {
 
@@ -39,7 +40,8 @@ class ZooHost : public platform::Group,
                 public PurchaseHost,
                 public ui::NurseryHost,
                 public ui::ThemeHost,
-                public ui::CleanAllHost {
+                public ui::CleanAllHost,
+                public ui::ZooVisitHost {
 public:
     static std::shared_ptr<ZooHost> make();
 
@@ -62,7 +64,8 @@ public:
     // The zoo screen's teardown, for an overlay that switches scene itself.
     void cleanup() override;
     // Shows the zoo of currentZooOwner (set by the caller) through the reload scene.
-    void visitOtherZoo();
+    void visitOtherZoo() override;
+    void refreshBalances() override;
 
     // Dialogs over the map, opened and closed by the parts that show them.
     void dialogOpened(MapDialog dialog) { dialogs_.insert(dialog); }

@@ -220,12 +220,6 @@ TEST_F(Community, RowButtonsVisitInviteAndGift) {
     rows = listRows();
     for (auto& r : rows) EXPECT_TRUE(inRow(r, "addButton")->isVisible);
 
-    // No gift picker yet: the gift button does nothing.
-    ASSERT_TRUE(driver.tapObject(inRow(rows[2], "giftButton")));
-    driver.step(2);
-    EXPECT_EQ(platform::scenes::currentSceneName(), "community");
-    EXPECT_EQ(core::currentZooOwner, core::playerID);
-
     const int vibrations = platform::device::vibrationCount();
     ASSERT_TRUE(driver.tapObject(inRow(rows[2], "visitButton")));
     EXPECT_EQ(platform::device::vibrationCount(), vibrations + 1);
@@ -233,7 +227,7 @@ TEST_F(Community, RowButtonsVisitInviteAndGift) {
     EXPECT_EQ(core::currentZooOwner, "author3");
     EXPECT_EQ(core::visitMode, 1);
 
-    // With the gift picker, the gift goes to the row's author.
+    // The gift goes to the row's author through the gift picker (a stand-in here).
     platform::scenes::registerScene("selectgift", [] { return std::make_unique<socialtest::BlankScene>(); });
     core::setZooOwner(core::playerID);
     open(page(2));
