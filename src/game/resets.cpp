@@ -25,6 +25,7 @@
 #include "core/zooitems.h"
 #include "quests/zooquests.h"
 #include "shops/braceletticket.h"
+#include "shops/zooinventory.h"
 #include "shops/foodstoreview.h"
 #include "shows/showlist.h"
 #include "shows/zooshows_all.h"
@@ -94,6 +95,8 @@ void registerResets() {
     registerReset(ResetOrder::Screens, "zoo.careactivities", zoo::resetCareActivities);
     registerReset(ResetOrder::Screens, "studio.inkpatch", studio::inkpatch::resetInkpatch);
     registerReset(ResetOrder::Screens, "shops.foodstoreview", shops::foodstoreview::reset);
+    // Storage's use and change callbacks.
+    registerReset(ResetOrder::Screens, "shops.zooinventory", shops::zooinventory::reset);
 }
 
 void registerOnce() {

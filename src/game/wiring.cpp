@@ -11,8 +11,12 @@
 #include "platform/s3.h"
 #include "quests/questengine.h"
 #include "quests/zooquests.h"
+#include "shops/awards.h"
+#include "shops/bonusmain.h"
 #include "shops/coinstoremain.h"
 #include "shops/foodstoreview.h"
+#include "shops/zeduvide.h"
+#include "shops/zooinventory.h"
 #include "shops/zoostoremain.h"
 #include "shows/zooshow1.h"
 #include "shows/zooshows_all.h"
@@ -29,6 +33,7 @@
 #include "ui/dialog.h"
 #include "ui/overlay.h"
 #include "zoo/socialservices.h"
+#include "zoo/zoobuyhandlers.h"
 #include "zoo/zoocage.h"
 #include "zoo/zoocare.h"
 
@@ -123,6 +128,14 @@ void installServices() {
     // The coins menu and its two lists, opened by name from the options menu,
     // the quest skip and the store lists.
     shops::registerCoinOverlays();
+    // Storage, the club, the awards list and the daily bonus grid, opened by
+    // name from the options menu; a used stored item goes back on the map
+    // through the zoo's pending move, and a sale refreshes the HUD bar.
+    shops::zooinventory::zooCallbacks() = {[] { zoo::addInvetoryItemToScene(); }, [] { zoo::refreshGamebar(); }};
+    shops::zooinventory::registerOverlay();
+    shops::zeduvide::registerOverlay();
+    shops::awards::registerOverlay();
+    shops::bonusmain::registerOverlay();
     // The tilt maze is the dispatcher's mini-game; the slicing game takes the foods that have one.
     shows::world2::install();
     zoo::careActivities().newSlice = [](zoo::ActivityCallback callback) -> platform::GroupPtr {

@@ -78,7 +78,8 @@ void ListFrame::remove() {
     }
 }
 
-ListFrame buildListFrame(const platform::GroupPtr& rootPtr, std::function<void()> onClose) {
+ListFrame buildListFrame(const platform::GroupPtr& rootPtr, std::function<void()> onClose,
+                         const std::string& navBarImage) {
     ListFrame f;
     auto* root = rootPtr.get();
     auto bg = platform::newRect(root, 0, 0, platform::kScreenWidth, platform::kScreenHeight);
@@ -87,7 +88,7 @@ ListFrame buildListFrame(const platform::GroupPtr& rootPtr, std::function<void()
     bg->strokeWidth = 3;
     f.background = bg;
 
-    auto bar = platform::newImage(root, "navBar.png");
+    auto bar = platform::newImage(root, navBarImage);
     bar->name = "navBar";
     bar->x = platform::kScreenWidth / 2;
     bar->y = bar->height() / 2;

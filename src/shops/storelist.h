@@ -40,12 +40,13 @@ void vibrateWhenOn();
 
 // The frame every list of the shops draws first: the blue background, the top
 // bar and the close button at its right end (acting on touch-up), then the
-// HUD bar in its store layout.
+// HUD bar in its store layout. Storage draws its own top bar picture.
 struct ListFrame {
     platform::ObjectPtr background, navBar, closeButton;
     void remove();
 };
-ListFrame buildListFrame(const platform::GroupPtr& root, std::function<void()> onClose);
+ListFrame buildListFrame(const platform::GroupPtr& root, std::function<void()> onClose,
+                         const std::string& navBarImage = "navBar.png");
 
 // A page of a list: the rows first..last on white between 50 points free at
 // top and bottom, each row's content made by `content` from its position.
