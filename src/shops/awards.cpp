@@ -89,18 +89,15 @@ protected:
     void build() override {
         rows_ = awardRows();
         auto weak = weakSelf();
-        frame_ = buildListFrame(root(), [weak] {
+        view_.frame = buildListFrame(root(), [weak] {
             if (auto self = weak.lock()) self->leave();
         });
         ui::gamebar::setLevelPoints(core::playerPoints);
-        pager_ = ui::paginate::create(
-            static_cast<int>(rows_.size()),
-            [weak](int first, int last) {
-                if (auto self = weak.lock(); self && self->isOpen()) self->showPage(first, last);
-            },
-            root());
+        view_.paginate(root(), static_cast<int>(rows_.size()), [weak](int first, int last) {
+            if (auto self = weak.lock(); self && self->isOpen()) self->showPage(first, last);
+        });
     }
-    void dismantle() override { tearDown(); }
+    void dismantle() override { view_.tearDown(); }
 
 private:
     std::weak_ptr<Awards> weakSelf() { return std::static_pointer_cast<Awards>(shared_from_this()); }
@@ -109,15 +106,11 @@ private:
         first_ = first;
         last_ = std::min(last, static_cast<int>(rows_.size()));
         for (int i = first_; i <= last_; ++i) rows_[static_cast<std::size_t>(i - 1)].index = i;
-        endList();
         auto weak = weakSelf();
-        list_ = newPageList(first_, last_, [weak](int position) -> platform::ObjectPtr {
+        view_.showPage(root(), "awardslist", first_, last_, [weak](int position) -> platform::ObjectPtr {
             auto self = weak.lock();
             return self ? self->rowContent(position) : platform::Group::create(nullptr);
         });
-        list_->name = "awardslist";
-        // Above the background and the bottom pager bar, beneath the bars and buttons.
-        root()->insert(std::min<std::size_t>(2, root()->numChildren()), list_);
     }
 
     platform::ObjectPtr rowContent(int position) {
@@ -180,7 +173,7 @@ private:
         if (isClaimed(row.prizeitemname)) return;
         busy_ = true;
         const ui::ItemInfo2 record = prizeRecord(row.prizeitemname);
-        tearDown();
+        view_.tearDown();
         const std::string prize = row.prizeitemname;
         handBackTo<ui::PurchaseHost>(
             [record, prize](ui::PurchaseHost& h) {
@@ -195,30 +188,15 @@ private:
     void leave() {
         if (busy_ || !isOpen()) return;
         busy_ = true;
-        tearDown();
+        view_.tearDown();
         close();
     }
 
-    void endList() {
-        if (!list_) return;
-        list_->cleanUp();
-        list_->removeSelf();
-        list_.reset();
-    }
-    void tearDown() {
-        frame_.remove();
-        if (pager_) pager_->cleanUp();
-        pager_.reset();
-        endList();
-        ui::gamebar::close();
-    }
 
     std::vector<AwardRow> rows_;
     bool busy_ = false;
     int first_ = 1, last_ = 0;
-    ListFrame frame_;
-    ui::paginate::PaginateBarPtr pager_;
-    ui::rowlist::ListPtr list_;
+    PagedList view_;
 };
 
 }  // namespace

@@ -169,6 +169,33 @@ std::string controlName(Control c) {
     return "";
 }
 
+void PagedList::paginate(const platform::GroupPtr& root, int n, ui::paginate::OnPage onPage) {
+    pager = ui::paginate::create(n, std::move(onPage), root);
+}
+
+void PagedList::showPage(const platform::GroupPtr& root, const std::string& name, int first, int last,
+                         std::function<platform::ObjectPtr(int position)> content) {
+    endList();
+    list = newPageList(first, last, std::move(content));
+    list->name = name;
+    root->insert(std::min<std::size_t>(2, root->numChildren()), list);
+}
+
+void PagedList::endList() {
+    if (!list) return;
+    list->cleanUp();
+    list->removeSelf();
+    list.reset();
+}
+
+void PagedList::tearDown() {
+    frame.remove();
+    if (pager) pager->cleanUp();
+    pager.reset();
+    endList();
+    ui::gamebar::close();
+}
+
 StoreList::StoreList(std::string name, Style style) : Overlay(std::move(name)), style_(style) {}
 
 void StoreList::build() {

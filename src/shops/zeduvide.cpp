@@ -76,18 +76,15 @@ protected:
         rows_ = clubRows();
         level_ = core::getLevel(core::playerPoints);
         auto weak = weakSelf();
-        frame_ = buildListFrame(root(), [weak] {
+        view_.frame = buildListFrame(root(), [weak] {
             if (auto self = weak.lock()) self->leave();
         });
         ui::gamebar::setLevelPoints(core::playerPoints);
-        pager_ = ui::paginate::create(
-            static_cast<int>(rows_.size()),
-            [weak](int first, int last) {
-                if (auto self = weak.lock(); self && self->isOpen()) self->showPage(first, last);
-            },
-            root());
+        view_.paginate(root(), static_cast<int>(rows_.size()), [weak](int first, int last) {
+            if (auto self = weak.lock(); self && self->isOpen()) self->showPage(first, last);
+        });
     }
-    void dismantle() override { tearDown(); }
+    void dismantle() override { view_.tearDown(); }
 
 private:
     std::weak_ptr<Club> weakSelf() { return std::static_pointer_cast<Club>(shared_from_this()); }
@@ -95,17 +92,13 @@ private:
     void showPage(int first, int last) {
         first_ = first;
         last_ = std::min(last, static_cast<int>(rows_.size()));
-        endList();
         ticketsReward_.reset();
         ticketsButton_.reset();
         auto weak = weakSelf();
-        list_ = newPageList(first_, last_, [weak](int position) -> platform::ObjectPtr {
+        view_.showPage(root(), "clublist", first_, last_, [weak](int position) -> platform::ObjectPtr {
             auto self = weak.lock();
             return self ? self->rowContent(position) : platform::Group::create(nullptr);
         });
-        list_->name = "clublist";
-        // Above the background and the bottom pager bar, beneath the bars and buttons.
-        root()->insert(std::min<std::size_t>(2, root()->numChildren()), list_);
     }
 
     platform::ObjectPtr rowContent(int position) {
@@ -212,7 +205,7 @@ private:
     void buyPremium(const ClubRow& row) {
         if (row.option.settings_option.empty() || ownsColumn(row.option.settings_option)) return;
         busy_ = true;
-        tearDown();
+        view_.tearDown();
         const ui::ClubOption record = row.option;
         // The host restores the zoo screen itself, places the item and charges for it.
         handBackTo<ui::PurchaseHost>([record](ui::PurchaseHost& h) { h.buyZeduVideOption(record); });
@@ -221,31 +214,16 @@ private:
     void leave() {
         if (busy_ || !isOpen()) return;
         busy_ = true;
-        tearDown();
+        view_.tearDown();
         close();
     }
 
-    void endList() {
-        if (!list_) return;
-        list_->cleanUp();
-        list_->removeSelf();
-        list_.reset();
-    }
-    void tearDown() {
-        frame_.remove();
-        if (pager_) pager_->cleanUp();
-        pager_.reset();
-        endList();
-        ui::gamebar::close();
-    }
 
     std::vector<ClubRow> rows_;
     int level_ = 1;
     bool busy_ = false;
     int first_ = 1, last_ = 0;
-    ListFrame frame_;
-    ui::paginate::PaginateBarPtr pager_;
-    ui::rowlist::ListPtr list_;
+    PagedList view_;
     std::weak_ptr<platform::Text> ticketsReward_;
     std::weak_ptr<core::Button> ticketsButton_;
 };

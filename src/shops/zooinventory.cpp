@@ -52,21 +52,21 @@ public:
 protected:
     void build() override {
         auto weak = weakSelf();
-        frame_ = buildListFrame(
+        view_.frame = buildListFrame(
             root(),
             [weak] {
                 if (auto self = weak.lock()) self->leave(false);
             },
             "navbarkeepers.png");
-        frame_.background->addTouchListener(swallow);
-        frame_.navBar->addTouchListener(swallow);
+        view_.frame.background->addTouchListener(swallow);
+        view_.frame.navBar->addTouchListener(swallow);
         // The rows wait for the day's catalogue check; the close button works meanwhile.
         content::fetchZooItemsInfo([weak] {
             auto self = weak.lock();
             if (self && self->isOpen() && !self->closing_) self->showRows();
         });
     }
-    void dismantle() override { tearDown(); }
+    void dismantle() override { view_.tearDown(); }
 
 private:
     std::weak_ptr<Storage> weakSelf() { return std::static_pointer_cast<Storage>(shared_from_this()); }
@@ -74,28 +74,21 @@ private:
     void showRows() {
         rows_ = storageRows(core::currentZooCage);
         auto weak = weakSelf();
-        pager_ = ui::paginate::create(
-            static_cast<int>(rows_.size()),
-            [weak](int first, int last) {
-                if (auto self = weak.lock(); self && self->isOpen()) self->showPage(first, last);
-            },
-            root());
+        view_.paginate(root(), static_cast<int>(rows_.size()), [weak](int first, int last) {
+            if (auto self = weak.lock(); self && self->isOpen()) self->showPage(first, last);
+        });
     }
 
     void showPage(int first, int last) {
         first_ = first;
         last_ = std::min(last, static_cast<int>(rows_.size()));
-        endList();
         auto weak = weakSelf();
         // An empty storage shows one row saying so.
         const int shownLast = rows_.empty() ? first_ : last_;
-        list_ = newPageList(first_, shownLast, [weak](int position) -> platform::ObjectPtr {
+        view_.showPage(root(), "storagelist", first_, shownLast, [weak](int position) -> platform::ObjectPtr {
             auto self = weak.lock();
             return self ? self->rowContent(position) : platform::Group::create(nullptr);
         });
-        list_->name = "storagelist";
-        // Above the background and the bottom pager bar, beneath the bars and buttons.
-        root()->insert(std::min<std::size_t>(2, root()->numChildren()), list_);
     }
 
     platform::ObjectPtr rowContent(int position) {
@@ -207,7 +200,7 @@ private:
         waitFrames(kSaleSettleFrames, [weak = weakSelf()] {
             if (auto self = weak.lock()) self->settling_ = false;
         });
-        if (pager_) pager_->update(static_cast<int>(rows_.size()));
+        if (view_.pager) view_.pager->update(static_cast<int>(rows_.size()));
         if (change_) change_();
         // A club stand sold can be bought in the club again.
         if (const std::string option = clubOptionOf(row.itemname); !option.empty()) core::updateZeduVideDB(option, 0);
@@ -218,34 +211,19 @@ private:
     void leave(bool callUse) {
         if (closing_ || !isOpen()) return;
         closing_ = true;
-        tearDown();
+        view_.tearDown();
         Callback use = use_;
         close();
         if (callUse && use) use();
     }
 
-    void endList() {
-        if (!list_) return;
-        list_->cleanUp();
-        list_->removeSelf();
-        list_.reset();
-    }
-    void tearDown() {
-        frame_.remove();
-        if (pager_) pager_->cleanUp();
-        pager_.reset();
-        endList();
-        ui::gamebar::close();
-    }
 
     Callback use_, change_;
     std::vector<StorageRow> rows_;
     bool closing_ = false;
     bool settling_ = false;
     int first_ = 1, last_ = 0;
-    ListFrame frame_;
-    ui::paginate::PaginateBarPtr pager_;
-    ui::rowlist::ListPtr list_;
+    PagedList view_;
 };
 
 }  // namespace
