@@ -121,8 +121,10 @@ private:
             auto status = platform::newText(g.get(), s.text, 0, 0, platform::kSystemFontBold, 14);
             status->setTextColor(red.r, red.g, red.b);
             status->name = "rowstatus";
-            status->x = kControlX;
-            status->y = kRowMiddle + 20;
+            // Ends at the row's right edge, under the title line, however long its translation.
+            status->setReferencePointKeepXY(platform::RefPoint::CenterRight);
+            status->x = platform::kScreenWidth - 10;
+            status->y = kRowMiddle + 22;
         }
         if (s.button.empty()) return g;
         auto weak = weakSelf();

@@ -97,6 +97,23 @@ TEST_F(AwardsTest, APrizeArrivesOnTheEleventhFrameAndIsGivenOnce) {
     EXPECT_EQ(prizeRows(-1), 1);
 }
 
+// A prize that finds no room in the zoo is not given: the award can be claimed again.
+TEST_F(AwardsTest, APrizeWithNoRoomStaysClaimable) {
+    core::updatePlayerZooDimensionsDB(3, 3);  // smaller than the prize's 4 x 4
+    ASSERT_TRUE(platform::scenes::changeScene("blank"));
+    driver.step(2);
+    enterZoo();
+    core::setZooAwards("15days", 15);
+    openAwards();
+    ASSERT_TRUE(driver.tapObject(findIn(row(1), "claim")));
+    driver.step(11);
+    EXPECT_EQ(prizeRows(1) + prizeRows(-1), 0);
+    EXPECT_FALSE(aw::isClaimed("prize15days"));
+    EXPECT_TRUE(driver.shownByName("noroomdialog"));
+    openAwards();
+    EXPECT_TRUE(findIn(row(1), "claim"));
+}
+
 TEST_F(AwardsTest, AnAnimalGroupCountsItsCountersAboveZero) {
     const auto& names = core::zooAwardNames;
     ASSERT_GE(names.size(), 3u);

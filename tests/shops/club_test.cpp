@@ -4,7 +4,10 @@
 
 #include "core/dailycounters.h"
 #include "core/levels.h"
+#include "platform/alerts.h"
 #include "platform/clock.h"
+#include "platform/runtime.h"
+#include "platform/settings.h"
 #include "shops/braceletticket.h"
 #include "shops/shops_fixture.h"
 #include "shops/zeduvide.h"
@@ -116,6 +119,7 @@ TEST_F(ClubTest, TheRowsChecksFollowLevelAndBalance) {
             showRow(id);
             EXPECT_EQ(control(id), c.controls[static_cast<std::size_t>(i - 1)]) << c.what << ", row " << i;
         }
+        if (c.level == 200) ASSERT_TRUE(driver.screenshot(testsupport::shotPath("wildnest-club-premium.png")));
         if (c.level == 24) {
             for (int i = 0; i < 3; ++i) {
                 driver.tapName("leftarrow");
@@ -137,6 +141,17 @@ TEST_F(ClubTest, AnOwnedItemShowsAlreadyOwn) {
     showRow("8");
     EXPECT_EQ(control("8"), core::getTranslationText("alreadyown"));
     EXPECT_EQ(control("7"), "buy");
+}
+
+TEST_F(ClubTest, TheBookOpensItsPageAndEndsTheGame) {
+    platform::settings::set("bookPage", "https://books.example/club");
+    player(1, 0, 0);
+    openClub();
+    ASSERT_EQ(control("3"), "buy");
+    ASSERT_TRUE(driver.tapObject(findIn(row("3"), "buy")));
+    ASSERT_FALSE(platform::alerts::openedURLs().empty());
+    EXPECT_EQ(platform::alerts::openedURLs().back(), "https://books.example/club");
+    EXPECT_TRUE(platform::exitRequested());
 }
 
 TEST_F(ClubTest, TenTicketsADayThenNone) {
