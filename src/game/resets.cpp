@@ -28,6 +28,7 @@
 #include "habitats/carekit.h"
 #include "habitats/itemview.h"
 #include "shops/braceletticket.h"
+#include "shops/zooinventory.h"
 #include "shops/foodstoreview.h"
 #include "shows/showlist.h"
 #include "shows/zooshows_all.h"
@@ -102,6 +103,8 @@ void registerResets() {
     registerReset(ResetOrder::Screens, "habitats.carekit", [] { habitats::carekit::setGuideDrawer({}); });
     // The habitat interiors: the tank sound and the zoo show hook.
     registerReset(ResetOrder::Screens, "habitats.interior", habitats::interior::reset);
+    // Storage's use and change callbacks.
+    registerReset(ResetOrder::Screens, "shops.zooinventory", shops::zooinventory::reset);
 }
 
 void registerOnce() {

@@ -14,8 +14,12 @@
 #include "platform/s3.h"
 #include "quests/questengine.h"
 #include "quests/zooquests.h"
+#include "shops/awards.h"
+#include "shops/bonusmain.h"
 #include "shops/coinstoremain.h"
 #include "shops/foodstoreview.h"
+#include "shops/zeduvide.h"
+#include "shops/zooinventory.h"
 #include "shops/zoostoremain.h"
 #include "shows/zooshow1.h"
 #include "shows/zooshows_all.h"
@@ -32,6 +36,7 @@
 #include "ui/dialog.h"
 #include "ui/overlay.h"
 #include "zoo/socialservices.h"
+#include "zoo/zoobuyhandlers.h"
 #include "zoo/zoocage.h"
 #include "zoo/zoocare.h"
 
@@ -133,6 +138,14 @@ void installServices() {
     // The coins menu and its two lists, opened by name from the options menu,
     // the quest skip and the store lists.
     shops::registerCoinOverlays();
+    // Storage, the club, the awards list and the daily bonus grid, opened by
+    // name from the options menu; a used stored item goes back on the map
+    // through the zoo's pending move, and a sale refreshes the HUD bar.
+    shops::zooinventory::zooCallbacks() = {[] { zoo::addInvetoryItemToScene(); }, [] { zoo::refreshGamebar(); }};
+    shops::zooinventory::registerOverlay();
+    shops::zeduvide::registerOverlay();
+    shops::awards::registerOverlay();
+    shops::bonusmain::registerOverlay();
     // The tilt maze is the dispatcher's mini-game; the slicing game takes the foods that have one.
     // The habitat interiors with their animal stores, opened by name from the
     // habitat menu, and the zoo show their animal menu starts.

@@ -78,7 +78,8 @@ void ListFrame::remove() {
     }
 }
 
-ListFrame buildListFrame(const platform::GroupPtr& rootPtr, std::function<void()> onClose) {
+ListFrame buildListFrame(const platform::GroupPtr& rootPtr, std::function<void()> onClose,
+                         const std::string& navBarImage) {
     ListFrame f;
     auto* root = rootPtr.get();
     auto bg = platform::newRect(root, 0, 0, platform::kScreenWidth, platform::kScreenHeight);
@@ -87,7 +88,7 @@ ListFrame buildListFrame(const platform::GroupPtr& rootPtr, std::function<void()
     bg->strokeWidth = 3;
     f.background = bg;
 
-    auto bar = platform::newImage(root, "navBar.png");
+    auto bar = platform::newImage(root, navBarImage);
     bar->name = "navBar";
     bar->x = platform::kScreenWidth / 2;
     bar->y = bar->height() / 2;
@@ -182,6 +183,33 @@ std::string controlName(Control c) {
         case Control::None: break;
     }
     return "";
+}
+
+void PagedList::paginate(const platform::GroupPtr& root, int n, ui::paginate::OnPage onPage) {
+    pager = ui::paginate::create(n, std::move(onPage), root);
+}
+
+void PagedList::showPage(const platform::GroupPtr& root, const std::string& name, int first, int last,
+                         std::function<platform::ObjectPtr(int position)> content) {
+    endList();
+    list = newPageList(first, last, std::move(content));
+    list->name = name;
+    root->insert(std::min<std::size_t>(2, root->numChildren()), list);
+}
+
+void PagedList::endList() {
+    if (!list) return;
+    list->cleanUp();
+    list->removeSelf();
+    list.reset();
+}
+
+void PagedList::tearDown() {
+    frame.remove();
+    if (pager) pager->cleanUp();
+    pager.reset();
+    endList();
+    ui::gamebar::close();
 }
 
 StoreList::StoreList(std::string name, Style style) : Overlay(std::move(name)), style_(style) {}

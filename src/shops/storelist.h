@@ -43,12 +43,13 @@ void vibrateWhenOn();
 
 // The frame every list of the shops draws first: the blue background, the top
 // bar and the close button at its right end (acting on touch-up), then the
-// HUD bar in its store layout.
+// HUD bar in its store layout. Storage draws its own top bar picture.
 struct ListFrame {
     platform::ObjectPtr background, navBar, closeButton;
     void remove();
 };
-ListFrame buildListFrame(const platform::GroupPtr& root, std::function<void()> onClose);
+ListFrame buildListFrame(const platform::GroupPtr& root, std::function<void()> onClose,
+                         const std::string& navBarImage = "navBar.png");
 
 // A page of a list: the rows first..last on white between 50 points free at
 // top and bottom, each row's content made by `content` from its position.
@@ -67,6 +68,25 @@ void fitRowPicture(const std::weak_ptr<platform::Group>& group, const std::strin
 // The list view of the list frame: the two row backgrounds, 50 points free at
 // top and bottom, white behind; rows and content are the caller's.
 ui::rowlist::ListOptions listFrameOptions();
+
+// What a list overlay over fixed rows is made of: the frame, the pager and the
+// list of the page shown, and their teardown.
+struct PagedList {
+    ListFrame frame;
+    ui::paginate::PaginateBarPtr pager;
+    ui::rowlist::ListPtr list;
+
+    // The pager over `n` rows in the root; it reports page 1 at once.
+    void paginate(const platform::GroupPtr& root, int n, ui::paginate::OnPage onPage);
+    // Replaces the page's list with rows first..last (each made by `content`
+    // from its position), above the background and the bottom pager bar and
+    // beneath the bars and buttons.
+    void showPage(const platform::GroupPtr& root, const std::string& name, int first, int last,
+                  std::function<platform::ObjectPtr(int position)> content);
+    void endList();
+    // The frame, the pager, the list and the HUD bar removed.
+    void tearDown();
+};
 
 class StoreList : public ui::Overlay {
 public:

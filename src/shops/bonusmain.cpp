@@ -1,0 +1,97 @@
+#include "shops/bonusmain.h"
+
+#include "core/gamestate.h"
+#include "platform/settings.h"
+#include "shops/shoplinks.h"
+#include "shops/storelist.h"
+#include "ui/web.h"
+
+namespace shops::bonusmain {
+
+namespace {
+
+class BonusGrid : public ui::Overlay {
+public:
+    BonusGrid() : Overlay(kDailyBonus) {}
+
+protected:
+    void build() override {
+        auto* root = this->root().get();
+        auto bg = platform::newRect(root, 0, 0, platform::kScreenWidth, platform::kScreenHeight);
+        bg->setFillColor(128, 128, 255);
+        bg->name = "bonusbackground";
+        // The grid is the only screen under the popup: touches stop here.
+        bg->addTouchListener([](platform::TouchEvent&) { return true; });
+
+        auto title = platform::newText(root, "", 0, 0, platform::kSystemFontBold, 24);
+        title->setTextColor(255, 255, 255);
+        title->x = 240;
+        title->y = 20;
+
+        auto grid = platform::Group::create(root);
+        grid->name = "bonusgrid";
+        grid->x = 125;
+        grid->y = 100;
+        std::weak_ptr<BonusGrid> weak = std::static_pointer_cast<BonusGrid>(shared_from_this());
+        for (int i = 1; i <= kTiles; ++i) {
+            const int c = (i - 1) % kColumns, r = (i - 1) / kColumns;
+            auto tile = platform::newImage(grid.get(), "button-profile.png");
+            tile->name = "bonustile" + std::to_string(i);
+            tile->xScale = tile->yScale = 0.75;
+            tile->x = 90.0 * c - 85;
+            tile->y = 100.0 * r - 25;
+            tile->addTouchListener([weak](platform::TouchEvent& e) {
+                if (e.phase == platform::TouchPhase::Began) vibrateWhenOn();
+                if (e.phase != platform::TouchPhase::Ended) return true;
+                if (auto self = weak.lock(); self && self->isOpen() && !self->busy_)
+                    ui::web::open(blogPage(), self->root());
+                return true;
+            });
+
+            auto caption = platform::newText(grid.get(), "Bonus \n Day " + std::to_string(i), 0, 0,
+                                             platform::kSystemFontBold, 15);
+            caption->name = "bonuscaption" + std::to_string(i);
+            caption->setTextColor(255, 255, 255);
+            caption->setReferencePointKeepXY(platform::RefPoint::CenterRight);
+            caption->x = 90.0 * c - 60;
+            caption->y = 100.0 * r;
+
+            auto tick = platform::newImage(grid.get(), "checkmark.png");
+            tick->name = "bonustick" + std::to_string(i);
+            tick->x = 90.0 * c - 60 - caption->contentWidth() / 2;
+            tick->y = 100.0 * r - 35;
+        }
+
+        auto close = platform::newImage(root, "close.png");
+        close->name = "closeButton";
+        close->x = 450;
+        close->y = 20;
+        close->addTouchListener([weak](platform::TouchEvent& e) {
+            if (e.phase == platform::TouchPhase::Began) vibrateWhenOn();
+            if (e.phase != platform::TouchPhase::Ended) return true;
+            if (auto self = weak.lock(); self && self->isOpen() && !self->busy_) {
+                self->busy_ = true;
+                self->close();
+            }
+            return true;
+        });
+    }
+
+private:
+    bool busy_ = false;
+};
+
+}  // namespace
+
+std::string blogPage() {
+    const std::string site = platform::settings::getString(links::kMakerSiteKey, "");
+    return platform::settings::getString("blogPage", site.empty() ? "" : site + "/blog/");
+}
+
+ui::OverlayPtr newBonusGrid() { return std::make_shared<BonusGrid>(); }
+
+void registerOverlay() {
+    ui::overlays::registerOverlay(kDailyBonus, [](const platform::Json&) { return newBonusGrid(); });
+}
+
+}  // namespace shops::bonusmain
