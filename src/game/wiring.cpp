@@ -21,6 +21,7 @@
 #include "social/notifications.h"
 #include "social/ratingbar.h"
 #include "social/selectavatar.h"
+#include "social/selectavatarscene.h"
 #include "social/socialscenes.h"
 #include "studio/fb.h"
 #include "studio/inkpatch.h"
@@ -31,6 +32,7 @@
 #include "zoo/socialservices.h"
 #include "zoo/zoocage.h"
 #include "zoo/zoocare.h"
+#include "zoo/zoooptions.h"
 
 namespace game {
 
@@ -100,6 +102,8 @@ void installServices() {
     zoo::registerScenes();
     // The social scenes the zoo screen and the quests switch to by name.
     social::registerScenes();
+    // The dresser, closed after a store list's community link, goes back to that list.
+    social::selectavatar::setStoreReturn([](const std::string& list) { zoo::returnToStoreList(list); });
     // The drawing studio, opened by name from the drawing house and the quests' go buttons.
     studio::inkpatch::registerOverlay();
     // The store menu and its lists, opened by name from the options menu and the quests.

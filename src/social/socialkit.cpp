@@ -7,6 +7,7 @@
 #include "platform/alerts.h"
 #include "platform/device.h"
 #include "platform/scene.h"
+#include "platform/settings.h"
 #include "social/selectavatar.h"
 
 namespace social::kit {
@@ -184,6 +185,9 @@ std::shared_ptr<platform::Text> rowText(platform::Group* parent, const std::stri
     t->y = y;
     return t;
 }
+
+std::string simulatorZooName() { return platform::settings::getString("simulatorZooName", "Test Zoo"); }
+std::string simulatorPassword() { return platform::settings::getString("simulatorPassword", "test"); }
 
 void switchTo(const std::string& scene, const std::string& fallback, const std::string& effect) {
     platform::scenes::changeScene(platform::scenes::isRegistered(scene) ? scene : fallback, effect);

@@ -73,6 +73,11 @@ void alertText(const std::string& title, const std::string& message, const std::
 std::shared_ptr<platform::Text> rowText(platform::Group* parent, const std::string& text, double x, double y,
                                         double size = 16, bool bold = true);
 
+// The fixed texts the development simulator, which has no text fields, sends
+// in place of a typed zoo name and password (development settings).
+std::string simulatorZooName();
+std::string simulatorPassword();
+
 // Switches to the scene, or to `fallback` when no scene of that name exists.
 void switchTo(const std::string& scene, const std::string& fallback = "zoocage", const std::string& effect = "");
 

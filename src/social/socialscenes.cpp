@@ -2,8 +2,13 @@
 
 #include "social/community.h"
 #include "social/findfriend.h"
+#include "social/selectavatarscene.h"
+#include "social/selectzooname.h"
 #include "social/sendmessage.h"
+#include "social/settings.h"
+#include "social/settingsmodule.h"
 #include "social/zookeepers.h"
+#include "social/zoonewsmain.h"
 
 namespace social {
 
@@ -12,6 +17,11 @@ void registerScenes() {
     zookeepers::registerScene();
     findfriend::registerScene();
     sendmessage::registerScene();
+    selectavatar::registerScene();
+    selectzooname::registerScenes();
+    settings::registerScene();
+    zoonewsmain::registerOverlay();
+    settingsmodule::registerOverlay();
 }
 
 }  // namespace social

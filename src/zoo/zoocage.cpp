@@ -9,6 +9,7 @@
 #include "ui/gamebar.h"
 #include "zoo/zoobuild.h"
 #include "zoo/zooparts.h"
+#include "zoo/zoooptions.h"
 #include "zoo/zooroutines.h"
 #include "zoo/zoovisit.h"
 
@@ -165,6 +166,8 @@ void finishBuild(ZooScreen& s) {
         star->alpha = 0;
         s.localVars.stars.push_back(star);
     }
+    // Back from the dresser to the store list its community link was tapped in.
+    openStoreListOnReturn();
 }
 
 }  // namespace

@@ -22,24 +22,8 @@ constexpr double kLegMs = 1000;
 constexpr int kQuestsStep = 9;
 constexpr int kLastStep = 10;
 
-struct Language {
-    const char* key;
-    const char* name;
-    const char* flag;
-    double x, y;
-};
-const Language kLanguages[] = {
-    {"english", "englishlanguage", "english.png", 40, 60},
-    {"portugese", "portugeselanguage", "portugese.png", 40, 105},
-    {"german", "germanlanguage", "germany.png", 40, 150},
-    {"spanish", "spanishlanguage", "spain.png", 225, 60},
-    {"chinese", "chineselanguage", "china.png", 225, 105},
-    {"japanese", "japaneselanguage", "japan.png", 225, 195},
-    {"korean", "koreanlanguage", "korean.png", 225, 150},
-    {"russian", "russianlanguage", "russian.png", 40, 195},
-    {"french", "frenchlanguage", "france.png", 225, 240},
-    {"arabic", "arabiclanguage", "arabic.png", 40, 240},
-};
+// The language chooser offers the core's list of languages.
+constexpr const auto& kLanguages = core::kLanguageChoices;
 
 void removeArrow(ZooScreen& s) {
     auto& arrow = s.tutorialArrow;
