@@ -28,10 +28,7 @@ StatePtr& shownTools() {
     return tools;
 }
 
-StatePtr live(const WeakState& weak) {
-    auto s = weak.lock();
-    return s && !s->closed ? s : nullptr;
-}
+using kit::live;
 
 std::vector<ToolRow> toolRows() {
     auto t = [](const char* key) { return core::getTranslationText(key); };
@@ -56,7 +53,7 @@ void closeDialog(ui::dialog::DialogBoxPtr& box) {
 void closeTools(const WeakState& weak) {
     auto s = live(weak);
     if (!s) return;
-    s->closed = true;
+    s->gone = true;
     if (s->pager) s->pager->cleanUp();
     s->pager.reset();
     kit::endList(s->list);
@@ -337,7 +334,7 @@ StatePtr create(const platform::GroupPtr& parent) {
     return s;
 }
 
-StatePtr current() { return live(shownTools()); }
+StatePtr current() { return live(WeakState(shownTools())); }
 
 void reset() { shownTools().reset(); }
 

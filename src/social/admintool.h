@@ -42,7 +42,7 @@ struct State {
     platform::TextFieldPtr nameField, passwordField;
     ui::web::PopupPtr blockList;  // the block-list page, once opened
     bool olderBackup = false;  // the recovery under way asks for the older backup
-    bool closed = false;       // the close guard
+    bool gone = false;         // the close guard: closed
 };
 using StatePtr = std::shared_ptr<State>;
 

@@ -180,32 +180,14 @@ void done(const WeakState& weak) {
 }
 
 void showTutorial(const StatePtr& s) {
-    ui::dialog::DialogOptions o;
-    o.text = core::getTranslationText("dressavatar");
-    o.background = "dialog.png";
-    o.textColor = {0, 0, 0, 255};
-    o.contentTopMargin = 35;
-    o.contentWidthMargin = 15;
-    o.tutorialImage = true;
-    ui::dialog::DialogButtonSpec yay;
-    yay.default_ = "yay.png";
-    WeakState weak = s;
-    yay.onRelease = [weak](platform::TouchEvent&) {
-        if (auto st = live(weak); st && st->tutorial) {
-            ui::dialog::close(st->tutorial);
-            st->tutorial.reset();
-        }
-        return true;
-    };
-    o.buttons = {yay};
-    s->tutorial = ui::dialog::create(std::move(o));
-    s->tutorial->name = "dresserTutorial";
-    if (s->tutorial->tutorialAvatar) {
-        s->tutorial->tutorialAvatar->x = 350;
-        s->tutorial->tutorialAvatar->y = 175;
-        s->tutorial->tutorialAvatar->toFront();
+    kit::yayBox(s->root.get(), core::getTranslationText("dressavatar"), 35, 15, s->tutorial, true);
+    auto& box = *s->tutorial;
+    box->name = "dresserTutorial";
+    if (box->tutorialAvatar) {
+        box->tutorialAvatar->x = 350;
+        box->tutorialAvatar->y = 175;
+        box->tutorialAvatar->toFront();
     }
-    s->root->insert(s->tutorial);
 }
 
 void build(const StatePtr& s) {

@@ -39,7 +39,8 @@ struct DresserState {
     platform::ListenerId frameListener = 0;
     std::shared_ptr<platform::Image> closeButton;
     core::ButtonPtr doneButton;
-    ui::dialog::DialogBoxPtr tutorial;
+    // The tutorial box while it is shown (modes 0, 3 and 4).
+    std::shared_ptr<ui::dialog::DialogBoxPtr> tutorial = std::make_shared<ui::dialog::DialogBoxPtr>();
     bool sending = false;  // Done waits for the backend's answer
     std::shared_ptr<bool> leaving = std::make_shared<bool>(false);
     bool gone = false;

@@ -91,27 +91,7 @@ void showMessage(const StatePtr& s, const std::string& text) {
 }
 
 void showClosed(const StatePtr& s) {
-    if (s->closedBox) ui::dialog::close(s->closedBox);
-    ui::dialog::DialogOptions o;
-    o.text = core::getTranslationText(textsOf(s->kind).closedKey);
-    o.background = "dialog.png";
-    o.textColor = {0, 0, 0, 255};
-    o.contentTopMargin = 35;
-    o.contentWidthMargin = 50;
-    ui::dialog::DialogButtonSpec yay;
-    yay.default_ = "yay.png";
-    WeakState weak = s;
-    yay.onRelease = [weak](platform::TouchEvent&) {
-        if (auto st = live(weak); st && st->closedBox) {
-            ui::dialog::close(st->closedBox);
-            st->closedBox.reset();
-        }
-        return true;
-    };
-    o.buttons = {yay};
-    s->closedBox = ui::dialog::create(std::move(o));
-    s->closedBox->name = "closedBox";
-    s->root->insert(s->closedBox);
+    kit::yayBox(s->root.get(), core::getTranslationText(textsOf(s->kind).closedKey), 35, 50, s->closedBox);
 }
 
 void onReply(const WeakState& weak, const std::string& sent, const std::string& text) {

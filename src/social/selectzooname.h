@@ -35,7 +35,8 @@ struct State {
     // Built on first use and reused: the background, the text line and the ok button.
     platform::GroupPtr messageBox;
     std::shared_ptr<platform::Text> messageText;
-    ui::dialog::DialogBoxPtr closedBox;  // the service is closed for now
+    // The box saying the service is closed for now, while it is shown.
+    std::shared_ptr<ui::dialog::DialogBoxPtr> closedBox = std::make_shared<ui::dialog::DialogBoxPtr>();
     std::shared_ptr<bool> leaving = std::make_shared<bool>(false);
     bool gone = false;
 };

@@ -9,6 +9,7 @@
 #include "social/admintool.h"
 #include "social/selectavatar.h"
 #include "social/socialkit.h"
+#include "ui/languagechooser.h"
 
 namespace social::settings {
 
@@ -21,7 +22,7 @@ using kit::live;
 constexpr double kRowY[] = {75, 150, 225};
 constexpr double kButtonX = 400;
 constexpr double kButtonY[] = {55, 95, 135, 175};
-constexpr double kStatusRight = 330;  // the status texts end here, left of the buttons
+constexpr double kStatusRight = 318;  // the status texts end here, left of the buttons
 
 int& globalOf(Setting s) {
     switch (s) {
@@ -94,108 +95,37 @@ void leaveFor(const WeakState& weak, const std::string& scene) {
     kit::switchTo(scene);
 }
 
-void markEntry(Chooser& c, int k) {
-    const auto& e = c.entries[static_cast<std::size_t>(k)];
-    c.checkmark->x = e->x + 35;
-    c.checkmark->y = e->y - 10;
-    c.checkmark->toFront();
-}
-
 void closeChooser(const WeakState& weak) {
     auto s = live(weak);
     if (!s || !s->chooser) return;
-    s->chooser->group->removeSelf();
+    if (auto panel = s->chooser->panel()) panel->removeSelf();
     s->chooser.reset();
 }
 
 void openChooser(const WeakState& weak) {
     auto s = live(weak);
     if (!s || s->chooser) return;
-    auto chooser = std::make_shared<Chooser>();
+    // Any phase of a touch on an entry chooses it.
+    auto chooser = ui::languagechooser::create(
+        s->root.get(), [](ui::languagechooser::Chooser& c, int index, platform::TouchEvent&) { c.choose(index); });
     s->chooser = chooser;
-    auto group = platform::Group::create(s->root.get());
-    chooser->group = group;
-    group->name = "languageChooser";
+    auto group = chooser->panel();
+    auto background = chooser->background;
     group->xScale = group->yScale = 0.85;
     group->x = 75;
     group->y = 30;
-    auto background = platform::newImage(group.get(), "dialog.png", 0, 0);
-    background->setReferencePoint(platform::RefPoint::TopLeft);
-    background->yScale = 1.25;
-    background->addTouchListener([](platform::TouchEvent&) { return true; });
-    auto title = platform::newText(group.get(), core::getTranslationText("choosealanguage"), 100, 0,
-                                   platform::kSystemFontBold, 24);
-    title->setTextColor(0, 0, 0);
-    title->x = background->width() / 2;
-    title->y = 25;
-    int k = 0;
-    for (const auto& language : core::kLanguageChoices) {
-        auto entry = platform::Group::create(group.get());
-        entry->name = std::string("language-") + language.key;
-        entry->x = language.x;
-        entry->y = language.y;
-        auto area = platform::newRect(entry.get(), -35, -20, 195, 40);
-        area->alpha = 0;
-        area->isHitTestable = true;
-        auto radio = platform::newImage(entry.get(), "button-profile.png");
-        radio->xScale = radio->yScale = 0.35;
-        auto flag = platform::newImage(entry.get(), language.flag);
-        flag->xScale = flag->yScale = 0.5;
-        flag->x = 45;
-        auto name = platform::newText(entry.get(), core::getTranslationText(language.name), 65, -10,
-                                      platform::kSystemFontBold, 20);
-        name->setTextColor(0, 0, 0);
-        const double room = language.x < 100 ? 80 : 140;
-        if (name->width() > room) {
-            name->setReferencePoint(platform::RefPoint::CenterLeft);
-            name->xScale = name->yScale = room / name->width();
-        }
-        std::weak_ptr<Chooser> weakChooser = chooser;
-        const int index = k++;
-        // Any phase of a touch on an entry chooses it.
-        entry->addTouchListener([weakChooser, index](platform::TouchEvent&) {
-            if (auto c = weakChooser.lock()) {
-                c->chosen = index;
-                markEntry(*c, index);
-            }
-            return true;
-        });
-        chooser->entries.push_back(entry);
-    }
-    chooser->checkmark = platform::newImage(group.get(), "checkmark.png");
-    chooser->checkmark->name = "languageCheckmark";
-    int start = 0;
-    for (std::size_t i = 0; i < std::size(core::kLanguageChoices); ++i)
-        if (core::translationKey == core::kLanguageChoices[i].key) {
-            start = static_cast<int>(i);
-            chooser->chosen = start;
-            break;
-        }
-    markEntry(*chooser, start);
 
-    auto ok = core::newButton(
-        "Ok",
-        [weak](platform::TouchEvent&) {
-            auto st = live(weak);
-            if (!st || !st->chooser) return true;
-            const int chosen = st->chooser->chosen;
-            closeChooser(weak);
-            // A stored language that is none of the ten stays as it is until an entry is touched.
-            if (chosen < 0) return true;
-            const std::string key = core::kLanguageChoices[chosen].key;
-            core::setTranslationKey(key);
-            if (st->languageStatus) st->languageStatus->setText(key);
-            return true;
-        },
-        [](platform::TouchEvent&) {
-            vibrateWhenOn();
-            return true;
-        });
-    ok->name = "languageOk";
-    ok->xScale = ok->yScale = 0.85;
-    group->insert(ok);
-    ok->x = background->width() / 2;
-    ok->y = 290;
+    ui::languagechooser::addOkButton(*chooser, [weak](ui::languagechooser::Chooser& c) {
+        auto st = live(weak);
+        if (!st || st->chooser.get() != &c) return;
+        const int chosen = c.chosen;
+        closeChooser(weak);
+        // A stored language that is none of the ten stays as it is until an entry is touched.
+        if (chosen < 0) return;
+        const std::string key = core::kLanguageChoices[chosen].key;
+        core::setTranslationKey(key);
+        if (st->languageStatus) st->languageStatus->setText(key);
+    });
     auto close = platform::newImage(group.get(), "close.png");
     close->name = "chooserClose";
     close->xScale = close->yScale = 0.6;
@@ -294,27 +224,25 @@ platform::GroupPtr SettingsScene::create() {
     s.avatar->xScale = s.avatar->yScale = 0.75;
 
     sideButton(g, "Language", kButtonX, kButtonY[0], 0.85, [weak] { openChooser(weak); }, s.leaving);
-    sideButton(
-        g, "Password", kButtonX, kButtonY[1], 0.85,
-        [weak] {
-            core::setSelectPasswordMode(1);
-            leaveFor(weak, "selectpassword");
-        },
-        s.leaving);
-    sideButton(
-        g, "Avatar", kButtonX, kButtonY[2], 0.85,
-        [weak] {
-            core::setSelectAvatarMode(1);
-            leaveFor(weak, "selectavatar");
-        },
-        s.leaving);
-    sideButton(
-        g, "Player Name", kButtonX, kButtonY[3], 0.85,
-        [weak] {
-            core::setSelectPlayerName(1);
-            leaveFor(weak, "selectzooname");
-        },
-        s.leaving);
+    // The three screens that come back here when opened in their mode 1.
+    struct Way {
+        const char* label;
+        void (*setMode)(int);
+        const char* scene;
+    };
+    const Way ways[] = {{"Password", core::setSelectPasswordMode, "selectpassword"},
+                        {"Avatar", core::setSelectAvatarMode, "selectavatar"},
+                        {"Player Name", core::setSelectPlayerName, "selectzooname"}};
+    for (std::size_t i = 0; i < std::size(ways); ++i) {
+        const Way way = ways[i];
+        sideButton(
+            g, way.label, kButtonX, kButtonY[i + 1], 0.85,
+            [weak, way] {
+                way.setMode(1);
+                leaveFor(weak, way.scene);
+            },
+            s.leaving);
+    }
     s.languageStatus = statusText(g, core::translationKey, kButtonY[0]);
     s.languageStatus->name = "languageStatus";
     s.passwordStatus = statusText(g, "****", kButtonY[1]);
@@ -328,16 +256,7 @@ platform::GroupPtr SettingsScene::create() {
         },
         s.leaving);
 
-    auto close = platform::newImage(g, "close.png");
-    close->name = "closeButton";
-    close->xScale = close->yScale = 0.6;
-    close->x = platform::kScreenWidth - 25;
-    close->y = 23;
-    close->addTouchListener([weak](platform::TouchEvent& ev) {
-        if (ev.phase == platform::TouchPhase::Began) vibrateWhenOn();
-        if (ev.phase == platform::TouchPhase::Ended) leaveFor(weak, "zoocage");
-        return true;
-    });
+    kit::closeButton(g, [weak] { leaveFor(weak, "zoocage"); }, s.leaving, false, true);
     return s.root;
 }
 

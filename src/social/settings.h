@@ -12,6 +12,7 @@
 #include "core/button.h"
 #include "platform/display.h"
 #include "platform/scene.h"
+#include "ui/languagechooser.h"
 
 namespace social::settings {
 
@@ -33,12 +34,6 @@ using SwitchPtr = std::shared_ptr<Switch>;
 SwitchPtr makeSwitch(platform::Group* parent, Setting setting, double x, double y, double scale,
                      std::shared_ptr<platform::Text> status, std::string onText, std::string offText);
 
-struct Chooser {
-    platform::GroupPtr group;
-    std::vector<platform::GroupPtr> entries;
-    std::shared_ptr<platform::Image> checkmark;
-    int chosen = -1;  // -1: the stored language is none of the ten and no entry was touched
-};
 
 struct State {
     platform::GroupPtr root;
@@ -46,7 +41,7 @@ struct State {
     std::array<std::shared_ptr<platform::Text>, 3> labels;
     std::shared_ptr<platform::Text> languageStatus, nameStatus, passwordStatus;
     platform::GroupPtr avatar;
-    std::shared_ptr<Chooser> chooser;
+    ui::languagechooser::ChooserPtr chooser;  // while the language chooser is open
     std::shared_ptr<bool> leaving = std::make_shared<bool>(false);
     bool gone = false;
 };

@@ -12,6 +12,7 @@
 #include "core/button.h"
 #include "platform/display.h"
 #include "platform/json.h"
+#include "ui/dialog.h"
 #include "ui/rowlist.h"
 
 namespace social::kit {
@@ -44,9 +45,16 @@ std::shared_ptr<platform::Rect> background(platform::Group* parent);
 std::shared_ptr<platform::Image> titleBar(platform::Group* parent, const std::string& file);
 
 // "close.png" at the right end of the title bar. `act` runs once, on the
-// touch's end (or its beginning with onPress); `leaving` guards it.
+// touch's end (or its beginning with onPress); `leaving` guards it. With
+// vibrate, the press gives a short vibration while vibration is on.
 std::shared_ptr<platform::Image> closeButton(platform::Group* parent, std::function<void()> act,
-                                             const std::shared_ptr<bool>& leaving, bool onPress = false);
+                                             const std::shared_ptr<bool>& leaving, bool onPress = false,
+                                             bool vibrate = false);
+
+// A dialog box on "dialog.png" with black text and one "yay.png" button that
+// closes it, inserted into `parent`; `slot` holds it while it is open.
+void yayBox(platform::Group* parent, const std::string& text, double contentTopMargin, double contentWidthMargin,
+            const std::shared_ptr<ui::dialog::DialogBoxPtr>& slot, bool tutorialImage = false);
 
 // A standard button inside a list row: vibrates when pressed while vibration
 // is on and switches the row's own touch handling off; a touch that is

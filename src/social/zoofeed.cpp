@@ -18,10 +18,7 @@ StatePtr& shownFeed() {
     return feed;
 }
 
-StatePtr live(const WeakState& weak) {
-    auto s = weak.lock();
-    return s && !s->closed ? s : nullptr;
-}
+using kit::live;
 
 void forget(const StatePtr& s) {
     if (shownFeed() == s) shownFeed().reset();
@@ -51,7 +48,7 @@ platform::ObjectPtr rowContent(const ui::rowlist::ListRecord& record) {
 void closeFeed(const WeakState& weak) {
     auto s = live(weak);
     if (!s) return;
-    s->closed = true;
+    s->gone = true;
     kit::endList(s->list);
     if (s->navBar) s->navBar->removeSelf();
     if (s->closeButton) s->closeButton->removeSelf();
@@ -116,7 +113,7 @@ void onReply(const WeakState& weak, const std::string& text) {
     kit::alertKey("wildnest", "zoofeedlater", [weak] {
         auto st = live(weak);
         if (!st) return;
-        st->closed = true;
+        st->gone = true;
         kit::vibrateWhenOn();
         st->root->removeSelf();
         forget(st);
@@ -154,7 +151,7 @@ StatePtr create(const ui::HostPtr& host) {
     return s;
 }
 
-StatePtr current() { return live(shownFeed()); }
+StatePtr current() { return live(WeakState(shownFeed())); }
 
 void reset() { shownFeed().reset(); }
 

@@ -21,7 +21,7 @@ struct State {
     std::weak_ptr<ui::Host> host;
     platform::GroupPtr root;
     bool covering = false;  // the host's open was called
-    bool closed = false;    // the close guard
+    bool gone = false;      // the close guard: closed or ended
     std::vector<ui::rowlist::ListRecord> rows;
     ui::rowlist::ListPtr list;
     std::shared_ptr<platform::Image> navBar, closeButton;

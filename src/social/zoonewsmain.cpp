@@ -20,7 +20,7 @@ protected:
     void build() override { showContent(); }
     void covered() override { tearDown(); }
     void uncovered() override {
-        if (!closing_) showContent();
+        if (!*closing_) showContent();
     }
     void dismantle() override { tearDown(); }
 
@@ -38,7 +38,7 @@ private:
         button->addTouchListener([weak, act](platform::TouchEvent& ev) {
             if (ev.phase == platform::TouchPhase::Began) kit::vibrateWhenOn();
             if (ev.phase == platform::TouchPhase::Ended)
-                if (auto self = weak.lock(); self && self->isOpen() && !self->closing_) act(*self);
+                if (auto self = weak.lock(); self && self->isOpen() && !*self->closing_) act(*self);
             return true;
         });
         auto label = platform::newText(g, core::getTranslationText(labelKey), 0, 0, platform::kSystemFontBold, 20);
@@ -63,20 +63,15 @@ private:
             if (!zoofeed::current()) zoofeed::create(hub.asHost());
         });
         auto weak = weakSelf();
-        auto close = platform::newImage(g, "close.png");
-        close->name = "closeButton";
-        close->xScale = close->yScale = 0.6;
-        close->x = platform::kScreenWidth - 25;
-        close->y = 23;
-        close->addTouchListener([weak](platform::TouchEvent& ev) {
-            if (ev.phase == platform::TouchPhase::Began) kit::vibrateWhenOn();
-            if (ev.phase != platform::TouchPhase::Ended) return true;
-            auto self = weak.lock();
-            if (!self || self->closing_) return true;
-            self->closing_ = true;
-            self->close();
-            return true;
-        });
+        kit::closeButton(
+            g,
+            [weak] {
+                auto self = weak.lock();
+                if (!self) return;
+                *self->closing_ = true;
+                self->close();
+            },
+            closing_, false, true);
     }
 
     void tearDown() {
@@ -85,7 +80,7 @@ private:
     }
 
     platform::GroupPtr content_;
-    bool closing_ = false;
+    std::shared_ptr<bool> closing_ = std::make_shared<bool>(false);
 };
 
 }  // namespace

@@ -27,7 +27,7 @@ protected:
     }
     sa::DresserState& st() { return *sa::shownDresser()->state; }
     void closeTutorial() {
-        if (st().tutorial) testsupport::tapDialogButton(driver, st().tutorial, 0);
+        if (*st().tutorial) testsupport::tapDialogButton(driver, *st().tutorial, 0);
     }
     void tapArrow(std::size_t row, int times) {
         for (int i = 0; i < times; ++i) ASSERT_TRUE(driver.tapObject(st().rows[row].arrow));
@@ -57,11 +57,11 @@ TEST_F(Dresser, ANewPlayerStartsPlainAndTheArrowsCycleBackToTheStart) {
     EXPECT_FALSE(st().built) << "the build waits for the sixth frame";
     driver.step(2);
     ASSERT_TRUE(st().built);
-    ASSERT_NE(st().tutorial, nullptr);
-    EXPECT_EQ(st().tutorial->options.text, tr("dressavatar"));
+    ASSERT_NE(*st().tutorial, nullptr);
+    EXPECT_EQ((*st().tutorial)->options.text, tr("dressavatar"));
     screenshot("dresser-tutorial.png");
     closeTutorial();
-    EXPECT_EQ(st().tutorial, nullptr);
+    EXPECT_EQ(*st().tutorial, nullptr);
     EXPECT_EQ(shownIn(0), (std::vector<std::string>{"body0"}));
     for (std::size_t r = 1; r < 5; ++r) EXPECT_TRUE(shownIn(r).empty()) << r;
 
@@ -119,7 +119,7 @@ TEST_F(Dresser, DoneKeepsTheCodeOnlyOnceTheBackendHasIt) {
 
 TEST_F(Dresser, AClosedChangingRoomLeadsToTheZooWhateverTheMode) {
     open(1, "20000");
-    EXPECT_EQ(st().tutorial, nullptr) << "no tutorial from the settings";
+    EXPECT_EQ(*st().tutorial, nullptr) << "no tutorial from the settings";
     tapArrow(0, 1);
     backend.reply("updateplayer.php", "<html>closed</html>");
     ASSERT_TRUE(driver.tapObject(st().doneButton));
@@ -166,6 +166,22 @@ TEST_F(Dresser, TheWaysOutFollowTheMode) {
         EXPECT_EQ(core::selectAvatarMode, 0);
     }
     sa::setStoreReturn({});
+}
+
+TEST_F(Dresser, TheFirstVisitRunsDresserNamePasswordThenTheWall) {
+    open(0, "00000");
+    closeTutorial();
+    tapArrow(1, 1);
+    backend.replyJson("updateplayer.php", {{"result", true}});
+    ASSERT_TRUE(driver.tapObject(st().doneButton));
+    ASSERT_TRUE(settle("updateplayer.php", 1));
+    EXPECT_EQ(platform::scenes::currentSceneName(), "selectzooname");
+    for (const char* next : {"selectpassword", "community"}) {
+        ASSERT_TRUE(driver.tapName("closeButton"));
+        driver.step();
+        EXPECT_EQ(platform::scenes::currentSceneName(), next);
+    }
+    EXPECT_EQ(core::playerAvatar, "01000");
 }
 
 }  // namespace

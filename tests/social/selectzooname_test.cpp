@@ -95,9 +95,10 @@ TEST_F(NameScreens, RefusedRepliesKeepTheOldNameAndAGoodOneStoresIt) {
             ASSERT_TRUE(driver.tapName("messageOk"));
             EXPECT_FALSE(driver.isShown(st().messageBox));
         } else {
-            ASSERT_NE(st().closedBox, nullptr);
-            EXPECT_EQ(st().closedBox->options.text, tr("comebacktochangename"));
-            testsupport::tapDialogButton(driver, st().closedBox, 0);
+            ASSERT_NE(*st().closedBox, nullptr);
+            EXPECT_EQ((*st().closedBox)->options.text, tr("comebacktochangename"));
+            testsupport::tapDialogButton(driver, *st().closedBox, 0);
+            EXPECT_EQ(*st().closedBox, nullptr);
         }
         EXPECT_EQ(core::playerName, "Old Zoo");
         EXPECT_EQ(platform::scenes::currentSceneName(), "selectzooname");

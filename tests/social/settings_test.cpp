@@ -164,4 +164,18 @@ TEST_F(Settings, MoreOpensTheAdminToolsOverTheScreen) {
     EXPECT_EQ(platform::scenes::currentSceneName(), "settings");
 }
 
+TEST_F(Settings, TheOverlayFormSharesTheSwitches) {
+    auto host = std::make_shared<socialtest::CountingHost>(platform::Group::create(platform::scenes::view().get()));
+    auto overlay = ui::overlays::open("settingsmodule", host);
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(host->opens, 1);
+    EXPECT_TRUE(driver.findByText("Vibration"));
+    ASSERT_TRUE(driver.tapName("soundOn"));
+    EXPECT_EQ(column("option3"), 1);
+    EXPECT_TRUE(driver.findByText("Off"));
+    ASSERT_TRUE(driver.tapName("closeButton"));
+    EXPECT_EQ(host->closes, 1);
+    EXPECT_FALSE(overlay->isOpen());
+}
+
 }  // namespace

@@ -14,16 +14,6 @@ using platform::Json;
 using socialtest::tr;
 namespace zf = social::zoofeed;
 
-// The zoo screen's host as the hub sees it: a group, and counts of its open and close.
-class CountingHost : public ui::Host {
-public:
-    explicit CountingHost(platform::GroupPtr g) : group(std::move(g)) {}
-    platform::GroupPtr hostGroup() override { return group; }
-    void open() override { ++opens; }
-    void close() override { ++closes; }
-    platform::GroupPtr group;
-    int opens = 0, closes = 0;
-};
 
 Json item(Json image, Json message) {
     Json j = {{"message", message}, {"linkid", 12}, {"feedtype", "gift"}};
@@ -36,7 +26,7 @@ protected:
     void SetUp() override {
         SocialTest::SetUp();
         auto stage = platform::scenes::view();
-        host = std::make_shared<CountingHost>(platform::Group::create(stage.get()));
+        host = std::make_shared<socialtest::CountingHost>(platform::Group::create(stage.get()));
         hub = ui::overlays::open(social::zoonewsmain::kModule, host);
         ASSERT_NE(hub, nullptr);
         EXPECT_EQ(host->opens, 1);
@@ -46,7 +36,7 @@ protected:
         ASSERT_TRUE(driver.tapName("button-feed.png"));
         ASSERT_TRUE(settle("getzoofeed.php", sent));
     }
-    std::shared_ptr<CountingHost> host;
+    std::shared_ptr<socialtest::CountingHost> host;
     ui::OverlayPtr hub;
 };
 
