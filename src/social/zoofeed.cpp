@@ -144,8 +144,17 @@ StatePtr create(const ui::HostPtr& host) {
     s->root = platform::Group::create(nullptr);
     s->root->name = "zoofeed";
     WeakState weak = s;
-    core::callToBackend("getzoofeed.php", core::backendParams({{"feedid", core::playerID}}),
-                        [weak](const std::string& text) { onReply(weak, text); });
+    // Without an answer the empty group goes quietly, so the feed button works again.
+    core::callToBackend(
+        "getzoofeed.php", core::backendParams({{"feedid", core::playerID}}),
+        [weak](const std::string& text) { onReply(weak, text); }, true,
+        [weak] {
+            if (auto st = live(weak)) {
+                st->gone = true;
+                st->root->removeSelf();
+                forget(st);
+            }
+        });
     host->hostGroup()->insert(s->root);
     shownFeed() = s;
     return s;

@@ -123,6 +123,21 @@ TEST_F(NewsHub, ARefusedFeedLeavesTheHubAsItWas) {
     EXPECT_EQ(host->closes, 0);
 }
 
+TEST_F(NewsHub, AFeedThatGetsNoAnswerCanBeAskedForAgain) {
+    backend.failWith("getzoofeed.php", testsupport::Failure::drop());
+    ASSERT_TRUE(driver.tapName("button-feed.png"));
+    ASSERT_TRUE(testsupport::waitFor(driver, [] { return platform::net::activeCount() == 0; }));
+    driver.step(2);
+    EXPECT_EQ(zf::current(), nullptr);
+    EXPECT_TRUE(driver.findByName("newshub"));
+    EXPECT_EQ(host->opens, 1);
+    backend.clearFailure("getzoofeed.php");
+    backend.replyJson("getzoofeed.php", {{"result", true}, {"zoofeed", Json::array({item("00000", "Hello")})}});
+    openFeed(1);
+    ASSERT_NE(zf::current(), nullptr);
+    EXPECT_EQ(zf::current()->list->rows.size(), 1u);
+}
+
 TEST_F(NewsHub, TheNewsButtonOpensTheNewsPageOverTheHub) {
     platform::settings::set(social::zoonewsmain::kNewsPageKey, "https://news.example/wildnest");
     ASSERT_TRUE(driver.tapName("button-wildnestnews.png"));
