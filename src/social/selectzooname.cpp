@@ -43,13 +43,9 @@ void leave(const WeakState& weak) {
     if (!s) return;
     *s->leaving = true;
     if (s->field) s->field->releaseFocus();
-    int& mode = s->kind == Kind::ZooName ? core::selectPlayerName : core::selectPasswordMode;
-    const int was = mode;
-    if (s->kind == Kind::ZooName) {
-        core::setSelectPlayerName(0);
-    } else {
-        core::setSelectPasswordMode(0);
-    }
+    const bool name = s->kind == Kind::ZooName;
+    const int was = name ? core::selectPlayerName : core::selectPasswordMode;
+    (name ? core::setSelectPlayerName : core::setSelectPasswordMode)(0);
     kit::switchTo(was == 0 ? textsOf(s->kind).firstVisitNext : "settings");
 }
 
