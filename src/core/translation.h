@@ -99,6 +99,28 @@ void afterFetchingTranslationsFile(const platform::net::Response& event);
 // Makes `language` current, stores it in the player row and reloads the quests.
 void setTranslationKey(const std::string& language);
 
+// The ten languages a player can choose, in the choosers' order: the key, the
+// translation key of its shown name, its flag picture and its place in the
+// choosers (x 40 or 225, y 60 to 240).
+struct LanguageChoice {
+    const char* key;
+    const char* name;
+    const char* flag;
+    double x, y;
+};
+inline constexpr LanguageChoice kLanguageChoices[] = {
+    {"english", "englishlanguage", "english.png", 40, 60},
+    {"portugese", "portugeselanguage", "portugese.png", 40, 105},
+    {"german", "germanlanguage", "germany.png", 40, 150},
+    {"spanish", "spanishlanguage", "spain.png", 225, 60},
+    {"chinese", "chineselanguage", "china.png", 225, 105},
+    {"japanese", "japaneselanguage", "japan.png", 225, 195},
+    {"korean", "koreanlanguage", "korean.png", 225, 150},
+    {"russian", "russianlanguage", "russian.png", 40, 195},
+    {"french", "frenchlanguage", "france.png", 225, 240},
+    {"arabic", "arabiclanguage", "arabic.png", 40, 240},
+};
+
 // Builds the ten built-in tables from the resource folder's "lang/<language>/"
 // files (file-name order, later duplicate keys win) and makes English current;
 // the files of a language other than English are read when it is first used.

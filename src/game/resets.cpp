@@ -34,8 +34,10 @@
 #include "shows/zooshows_all.h"
 #include "shows/world2.h"
 #include "shows/zooslice.h"
+#include "social/admintool.h"
 #include "social/notifications.h"
 #include "social/ratingbar.h"
+#include "social/zoofeed.h"
 #include "studio/inkpatch.h"
 #include "ui/activityindicator.h"
 #include "ui/gamebar.h"
@@ -44,6 +46,7 @@
 #include "zoo/socialservices.h"
 #include "zoo/zoocare.h"
 #include "zoo/zoocage.h"
+#include "zoo/zoooptions.h"
 
 namespace game {
 
@@ -63,7 +66,12 @@ void registerResets() {
     registerReset(ResetOrder::Core, "core.zooawards", core::resetZooAwards);
     registerReset(ResetOrder::Core, "core.dailycounters", core::resetDailyCounters);
     registerReset(ResetOrder::Core, "core.translation", core::resetTranslations);
-    registerReset(ResetOrder::Core, "core.updatePlayerDBText", [] { core::updatePlayerDBTextHook = nullptr; });
+    // Back to the player row's own writer, so that a chosen language is stored after a reset too.
+    registerReset(ResetOrder::Core, "core.updatePlayerDBText", [] {
+        core::updatePlayerDBTextHook = [](const std::string& column, const std::string& value) {
+            core::updatePlayerDBText(column, value);
+        };
+    });
     registerReset(ResetOrder::Core, "core.backend", core::resetBackendClient);
     registerReset(ResetOrder::Core, "core.services", core::resetServices);
     registerReset(ResetOrder::Core, "core.zooitems", core::resetZooItems);
@@ -105,6 +113,10 @@ void registerResets() {
     registerReset(ResetOrder::Screens, "habitats.interior", habitats::interior::reset);
     // Storage's use and change callbacks.
     registerReset(ResetOrder::Screens, "shops.zooinventory", shops::zooinventory::reset);
+    // The dresser's way back to a store list.
+    registerReset(ResetOrder::Screens, "zoo.storelistreturn", zoo::forgetStoreListReturn);
+    registerReset(ResetOrder::Screens, "social.admintool", social::admintool::reset);
+    registerReset(ResetOrder::Screens, "social.zoofeed", social::zoofeed::reset);
 }
 
 void registerOnce() {

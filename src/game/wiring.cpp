@@ -28,6 +28,7 @@
 #include "social/notifications.h"
 #include "social/ratingbar.h"
 #include "social/selectavatar.h"
+#include "social/selectavatarscene.h"
 #include "social/socialscenes.h"
 #include "studio/fb.h"
 #include "studio/inkpatch.h"
@@ -39,6 +40,7 @@
 #include "zoo/zoobuyhandlers.h"
 #include "zoo/zoocage.h"
 #include "zoo/zoocare.h"
+#include "zoo/zoooptions.h"
 
 namespace game {
 
@@ -110,6 +112,8 @@ void installServices() {
     social::registerScenes();
     // The received gifts, the zoo wall and the gift picker over the zoo screen.
     social::registerOverlays();
+    // The dresser, closed after a store list's community link, goes back to that list.
+    social::selectavatar::setStoreReturn([](const std::string& list) { zoo::returnToStoreList(list); });
     // The drawing studio, opened by name from the drawing house and the quests' go buttons.
     studio::inkpatch::registerOverlay();
     // The store menu and its lists, opened by name from the options menu and the quests.

@@ -8,6 +8,7 @@
 #include "platform/alerts.h"
 #include "platform/device.h"
 #include "platform/scene.h"
+#include "platform/settings.h"
 #include "social/selectavatar.h"
 #include "ui/visithost.h"
 
@@ -120,13 +121,14 @@ std::shared_ptr<platform::Image> titleBar(platform::Group* parent, const std::st
 }
 
 std::shared_ptr<platform::Image> closeButton(platform::Group* parent, std::function<void()> act,
-                                             const std::shared_ptr<bool>& leaving, bool onPress) {
+                                             const std::shared_ptr<bool>& leaving, bool onPress, bool vibrate) {
     auto button = platform::newImage(parent, "close.png");
     button->name = "closeButton";
     button->xScale = button->yScale = 0.6;
     button->x = platform::kScreenWidth - 25;
     button->y = kBarCentreY;
-    button->addTouchListener([act = std::move(act), leaving, onPress](platform::TouchEvent& ev) {
+    button->addTouchListener([act = std::move(act), leaving, onPress, vibrate](platform::TouchEvent& ev) {
+        if (vibrate && ev.phase == platform::TouchPhase::Began) vibrateWhenOn();
         const auto acting = onPress ? platform::TouchPhase::Began : platform::TouchPhase::Ended;
         if (ev.phase != acting || (leaving && *leaving)) return true;
         act();
@@ -262,6 +264,34 @@ std::shared_ptr<platform::Text> rowText(platform::Group* parent, const std::stri
     t->y = y;
     return t;
 }
+
+void yayBox(platform::Group* parent, const std::string& text, double contentTopMargin, double contentWidthMargin,
+            const std::shared_ptr<ui::dialog::DialogBoxPtr>& slot, bool tutorialImage) {
+    if (*slot) ui::dialog::close(*slot);
+    ui::dialog::DialogOptions o;
+    o.text = text;
+    o.background = "dialog.png";
+    o.textColor = {0, 0, 0, 255};
+    o.contentTopMargin = contentTopMargin;
+    o.contentWidthMargin = contentWidthMargin;
+    o.tutorialImage = tutorialImage;
+    ui::dialog::DialogButtonSpec yay;
+    yay.default_ = "yay.png";
+    std::weak_ptr<ui::dialog::DialogBoxPtr> weak = slot;
+    yay.onRelease = [weak](platform::TouchEvent&) {
+        if (auto held = weak.lock(); held && *held) {
+            ui::dialog::close(*held);
+            held->reset();
+        }
+        return true;
+    };
+    o.buttons = {yay};
+    *slot = ui::dialog::create(std::move(o));
+    parent->insert(*slot);
+}
+
+std::string simulatorZooName() { return platform::settings::getString("simulatorZooName", "Test Zoo"); }
+std::string simulatorPassword() { return platform::settings::getString("simulatorPassword", "test"); }
 
 void switchTo(const std::string& scene, const std::string& fallback, const std::string& effect) {
     platform::scenes::changeScene(platform::scenes::isRegistered(scene) ? scene : fallback, effect);

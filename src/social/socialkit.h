@@ -13,6 +13,7 @@
 #include "platform/display.h"
 #include "platform/json.h"
 #include "ui/overlay.h"
+#include "ui/dialog.h"
 #include "ui/rowlist.h"
 
 namespace social::kit {
@@ -48,9 +49,16 @@ std::shared_ptr<platform::Rect> background(platform::Group* parent);
 std::shared_ptr<platform::Image> titleBar(platform::Group* parent, const std::string& file);
 
 // "close.png" at the right end of the title bar. `act` runs once, on the
-// touch's end (or its beginning with onPress); `leaving` guards it.
+// touch's end (or its beginning with onPress); `leaving` guards it. With
+// vibrate, the press gives a short vibration while vibration is on.
 std::shared_ptr<platform::Image> closeButton(platform::Group* parent, std::function<void()> act,
-                                             const std::shared_ptr<bool>& leaving, bool onPress = false);
+                                             const std::shared_ptr<bool>& leaving, bool onPress = false,
+                                             bool vibrate = false);
+
+// A dialog box on "dialog.png" with black text and one "yay.png" button that
+// closes it, inserted into `parent`; `slot` holds it while it is open.
+void yayBox(platform::Group* parent, const std::string& text, double contentTopMargin, double contentWidthMargin,
+            const std::shared_ptr<ui::dialog::DialogBoxPtr>& slot, bool tutorialImage = false);
 
 // A standard button inside a list row: vibrates when pressed while vibration
 // is on and switches the row's own touch handling off; a touch that is
@@ -119,6 +127,11 @@ void askNoYes(const std::string& question, std::function<void()> onNo, std::func
 // Text of a list row's bold black title.
 std::shared_ptr<platform::Text> rowText(platform::Group* parent, const std::string& text, double x, double y,
                                         double size = 16, bool bold = true);
+
+// The fixed texts the development simulator, which has no text fields, sends
+// in place of a typed zoo name and password (development settings).
+std::string simulatorZooName();
+std::string simulatorPassword();
 
 // Switches to the scene, or to `fallback` when no scene of that name exists.
 void switchTo(const std::string& scene, const std::string& fallback = "zoocage", const std::string& effect = "");

@@ -2,11 +2,16 @@
 
 #include "social/community.h"
 #include "social/findfriend.h"
+#include "social/selectavatarscene.h"
 #include "social/selectgift.h"
 #include "social/selectgiftmodule.h"
+#include "social/selectzooname.h"
 #include "social/sendmessage.h"
+#include "social/settings.h"
+#include "social/settingsmodule.h"
 #include "social/zoogifts.h"
 #include "social/zookeepers.h"
+#include "social/zoonewsmain.h"
 #include "social/zoowall.h"
 
 namespace social {
@@ -17,12 +22,17 @@ void registerScenes() {
     findfriend::registerScene();
     sendmessage::registerScene();
     selectgift::registerScene();
+    selectavatar::registerScene();
+    selectzooname::registerScenes();
+    settings::registerScene();
 }
 
 void registerOverlays() {
     selectgiftmodule::registerOverlay();
     zoogifts::registerOverlay();
     zoowall::registerOverlay();
+    zoonewsmain::registerOverlay();
+    settingsmodule::registerOverlay();
 }
 
 }  // namespace social

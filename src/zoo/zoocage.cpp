@@ -10,6 +10,7 @@
 #include "zoo/zoobuild.h"
 #include "zoo/zoomove.h"
 #include "zoo/zooparts.h"
+#include "zoo/zoooptions.h"
 #include "zoo/zooroutines.h"
 #include "zoo/zoovisit.h"
 
@@ -168,6 +169,8 @@ void finishBuild(ZooScreen& s) {
         star->alpha = 0;
         s.localVars.stars.push_back(star);
     }
+    // Back from the dresser to the store list its community link was tapped in.
+    openStoreListOnReturn();
 }
 
 }  // namespace

@@ -235,6 +235,26 @@ bool openStore() {
     return openOverlay(overlay::kStore);
 }
 
+namespace {
+std::string pendingStoreList;
+}  // namespace
+
+void returnToStoreList(const std::string& storeList) {
+    pendingStoreList = storeList;
+    platform::scenes::changeScene("zoocage");
+}
+
+void openStoreListOnReturn() {
+    auto* s = liveZooScreen();
+    if (!s || pendingStoreList.empty() || !core::isZooOwner()) return;
+    const std::string list = std::move(pendingStoreList);
+    pendingStoreList.clear();
+    if (!openStore() || !s->screenGroup) return;
+    if (auto menu = s->screenGroup->topOverlay()) ui::overlays::open(list, menu->asHost());
+}
+
+void forgetStoreListReturn() { pendingStoreList.clear(); }
+
 // ---- Screen buttons ------------------------------------------------------------------
 
 void createZooButtons() {

@@ -39,6 +39,14 @@ bool openOverlay(const char* module, const platform::Json& params = {});
 bool openNursery();
 bool openStore();
 
+// The way back to a store list from a scene that a list's community link led
+// to: the zoo screen is built again, then opens the store menu and the list
+// (`itemstoreview` or `zoostoreview`) over it. forgetStoreListReturn drops a
+// return not yet made (the run's reset).
+void returnToStoreList(const std::string& storeList);
+void openStoreListOnReturn();
+void forgetStoreListReturn();
+
 // The back button "close.png" at (450, 20), made once per build: shown to a
 // visitor unless the screen was entered in move mode.
 void createBackButton();

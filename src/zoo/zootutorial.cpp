@@ -8,6 +8,7 @@
 #include "core/translation.h"
 #include "platform/runtime.h"
 #include "ui/dialog.h"
+#include "ui/languagechooser.h"
 #include "zoo/questscreens.h"
 #include "zoo/zoocage.h"
 #include "zoo/zooparts.h"
@@ -22,24 +23,6 @@ constexpr double kLegMs = 1000;
 constexpr int kQuestsStep = 9;
 constexpr int kLastStep = 10;
 
-struct Language {
-    const char* key;
-    const char* name;
-    const char* flag;
-    double x, y;
-};
-const Language kLanguages[] = {
-    {"english", "englishlanguage", "english.png", 40, 60},
-    {"portugese", "portugeselanguage", "portugese.png", 40, 105},
-    {"german", "germanlanguage", "germany.png", 40, 150},
-    {"spanish", "spanishlanguage", "spain.png", 225, 60},
-    {"chinese", "chineselanguage", "china.png", 225, 105},
-    {"japanese", "japaneselanguage", "japan.png", 225, 195},
-    {"korean", "koreanlanguage", "korean.png", 225, 150},
-    {"russian", "russianlanguage", "russian.png", 40, 195},
-    {"french", "frenchlanguage", "france.png", 225, 240},
-    {"arabic", "arabiclanguage", "arabic.png", 40, 240},
-};
 
 void removeArrow(ZooScreen& s) {
     auto& arrow = s.tutorialArrow;
@@ -108,111 +91,29 @@ ZooItemPtr firstAnimal(ZooScreen& s) {
     return nullptr;
 }
 
-// The chooser's state: its entries and the one chosen.
-struct Chooser {
-    std::vector<platform::GroupPtr> entries;
-    std::shared_ptr<platform::Image> checkmark;
-    int chosen = -1;
-};
-
-void markEntry(Chooser& c, int k) {
-    const auto& e = c.entries[static_cast<std::size_t>(k)];
-    c.checkmark->x = e->x + 35;
-    c.checkmark->y = e->y - 10;
-    c.checkmark->toFront();
-}
-
 void showLanguageChooser(ZooScreen& s) {
     if (s.languageChooser && !s.languageChooser->isRemoved()) return;
-    auto group = platform::Group::create(s.rootGroup.get());
-    group->name = "languageChooser";
+    auto chooser = ui::languagechooser::create(
+        s.rootGroup.get(), [](ui::languagechooser::Chooser& c, int index, platform::TouchEvent& event) {
+            if (event.phase == platform::TouchPhase::Began) vibrateIfOn();
+            if (event.phase == platform::TouchPhase::Ended) c.choose(index);
+        });
+    auto group = chooser->panel();
     group->xScale = group->yScale = 0.85;
     group->x = 75;
     group->y = 50;
     s.languageChooser = group;
 
-    auto background = platform::newImage(group.get(), "dialog.png", 0, 0);
-    background->setReferencePoint(platform::RefPoint::TopLeft);
-    background->yScale = 1.25;
-    background->addTouchListener(swallowTouch);
-    auto title = platform::newText(group.get(), core::getTranslationText("choosealanguage"), 100, 0,
-                                   platform::kSystemFontBold, 24);
-    title->setTextColor(0, 0, 0);
-
-    auto chooser = std::make_shared<Chooser>();
-    int k = 0;
-    for (const auto& language : kLanguages) {
-        auto entry = platform::Group::create(group.get());
-        entry->name = std::string("language-") + language.key;
-        entry->x = language.x;
-        entry->y = language.y;
-        // The whole entry takes the touch, the gaps between its parts too.
-        auto area = platform::newRect(entry.get(), -35, -20, 195, 40);
-        area->alpha = 0;
-        area->isHitTestable = true;
-        auto radio = platform::newImage(entry.get(), "button-profile.png");
-        radio->xScale = radio->yScale = 0.35;
-        radio->x = 0;
-        radio->y = 0;
-        auto flag = platform::newImage(entry.get(), language.flag);
-        flag->xScale = flag->yScale = 0.5;
-        flag->x = 45;
-        flag->y = 0;
-        auto name = platform::newText(entry.get(), core::getTranslationText(language.name), 65, -10,
-                                      platform::kSystemFontBold, 20);
-        name->setTextColor(0, 0, 0);
-        // A long name stays clear of the next column (and of the dialog's edge).
-        const double room = language.x < 100 ? 80 : 140;
-        if (name->width() > room) {
-            name->setReferencePoint(platform::RefPoint::CenterLeft);
-            name->xScale = name->yScale = room / name->width();
-        }
-        std::weak_ptr<Chooser> weak = chooser;
-        const int index = k++;
-        entry->addTouchListener([weak, index](platform::TouchEvent& event) {
-            if (event.phase == platform::TouchPhase::Began) vibrateIfOn();
-            auto c = weak.lock();
-            if (c && event.phase == platform::TouchPhase::Ended) {
-                c->chosen = index;
-                markEntry(*c, index);
-            }
-            return true;
-        });
-        chooser->entries.push_back(entry);
-    }
-    chooser->checkmark = platform::newImage(group.get(), "checkmark.png");
-    chooser->checkmark->name = "languageCheckmark";
-    int current = 0;
-    for (std::size_t i = 0; i < std::size(kLanguages); ++i)
-        if (core::translationKey == kLanguages[i].key) {
-            current = static_cast<int>(i);
-            chooser->chosen = current;
-            break;
-        }
-    markEntry(*chooser, current);
-
-    auto ok = core::newButton(
-        "Ok",
-        [chooser](platform::TouchEvent&) {
-            if (chooser->chosen >= 0) core::setTranslationKey(kLanguages[chooser->chosen].key);
-            auto* now = liveZooScreen();
-            if (!now) return true;
-            auto chooserGroup = now->languageChooser;
-            core::setTutorialMode(0);
-            renderTutorial(0);
-            if (chooserGroup) chooserGroup->removeSelf();
-            if (now->languageChooser == chooserGroup) now->languageChooser.reset();
-            return true;
-        },
-        [](platform::TouchEvent&) {
-            vibrateIfOn();
-            return true;
-        });
-    ok->name = "languageOk";
-    ok->xScale = ok->yScale = 0.85;
-    group->insert(ok);
-    ok->x = background->width() / 2;
-    ok->y = 290;
+    ui::languagechooser::addOkButton(*chooser, [](ui::languagechooser::Chooser& c) {
+        if (c.chosen >= 0) core::setTranslationKey(core::kLanguageChoices[c.chosen].key);
+        auto* now = liveZooScreen();
+        if (!now) return;
+        auto chooserGroup = now->languageChooser;
+        core::setTutorialMode(0);
+        renderTutorial(0);
+        if (chooserGroup) chooserGroup->removeSelf();
+        if (now->languageChooser == chooserGroup) now->languageChooser.reset();
+    });
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "support/driver.h"
 #include "support/test_backend.h"
 #include "support/waitfor.h"
+#include "ui/overlay.h"
 #include "ui/rowlist.h"
 
 namespace socialtest {
@@ -28,6 +29,17 @@ namespace socialtest {
 class BlankScene : public platform::Scene {
 public:
     platform::GroupPtr create() override { return platform::Group::create(nullptr); }
+};
+
+// An overlay host standing in for the zoo screen's: a group, and counts of its open and close.
+class CountingHost : public ui::Host {
+public:
+    explicit CountingHost(platform::GroupPtr g) : group(std::move(g)) {}
+    platform::GroupPtr hostGroup() override { return group; }
+    void open() override { ++opens; }
+    void close() override { ++closes; }
+    platform::GroupPtr group;
+    int opens = 0, closes = 0;
 };
 
 inline std::string tr(const std::string& key) { return core::getTranslationText(key); }

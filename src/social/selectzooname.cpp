@@ -1,0 +1,199 @@
+#include "social/selectzooname.h"
+
+#include "core/backend.h"
+#include "core/buildsettings.h"
+#include "core/database.h"
+#include "core/gamestate.h"
+#include "core/translation.h"
+#include "social/socialkit.h"
+
+namespace social::selectzooname {
+
+namespace {
+
+using StatePtr = std::shared_ptr<State>;
+using WeakState = std::weak_ptr<State>;
+using kit::live;
+
+// What each of the two screens says, sends and where it goes.
+struct Texts {
+    const char* scene;
+    const char* title;
+    const char* script;
+    const char* param;
+    const char* closedKey;
+    std::string (*simulatorText)();
+    const char* firstVisitNext;    // where mode 0 leads
+};
+const Texts kName{"selectzooname", "choosename", "updateplayername.php", "newplayername", "comebacktochangename",
+                      kit::simulatorZooName, "selectpassword"};
+const Texts kPassword{"selectpassword", "choosepassword", "updateplayerpassword.php", "newplayerpassword",
+                          "comebacktochangepassword", kit::simulatorPassword, "community"};
+
+const Texts& textsOf(Kind kind) { return kind == Kind::ZooName ? kName : kPassword; }
+
+std::string typed(const State& s) {
+    const auto& t = textsOf(s.kind);
+    if (core::isSimulator) return t.simulatorText();
+    return s.field ? s.field->text() : std::string();
+}
+
+void leave(const WeakState& weak) {
+    auto s = live(weak);
+    if (!s) return;
+    *s->leaving = true;
+    if (s->field) s->field->releaseFocus();
+    const bool name = s->kind == Kind::ZooName;
+    const int was = name ? core::selectPlayerName : core::selectPasswordMode;
+    (name ? core::setSelectPlayerName : core::setSelectPasswordMode)(0);
+    kit::switchTo(was == 0 ? textsOf(s->kind).firstVisitNext : "settings");
+}
+
+void showMessage(const StatePtr& s, const std::string& text) {
+    if (!s->messageBox) {
+        s->messageBox = platform::Group::create(s->root.get());
+        s->messageBox->name = "messageBox";
+        auto bg = platform::newImage(s->messageBox.get(), "dialog.png", 0, 0);
+        bg->setReferencePoint(platform::RefPoint::TopLeft);
+        bg->x = bg->y = 0;
+        bg->yScale = 0.65;
+        bg->addTouchListener([](platform::TouchEvent&) { return true; });
+        const double w = bg->width(), h = bg->height() * 0.65;
+        s->messageText = platform::newText(s->messageBox.get(), "", 0, 0, platform::kSystemFontBold, 20);
+        s->messageText->setTextColor(0, 0, 0);
+        s->messageText->x = w / 2;
+        s->messageText->y = h * 0.35;
+        WeakState weak = s;
+        auto ok = core::newButton(
+            core::getTranslationText("ok"),
+            [weak](platform::TouchEvent&) {
+                if (auto st = live(weak); st && st->messageBox) st->messageBox->isVisible = false;
+                return true;
+            },
+            [](platform::TouchEvent&) {
+                kit::vibrateWhenOn();
+                return true;
+            });
+        ok->name = "messageOk";
+        s->messageBox->insert(ok);
+        ok->x = w / 2;
+        ok->y = h * 0.72;
+    }
+    s->messageText->setText(text);
+    s->messageBox->isVisible = true;
+    s->messageBox->x = 100;
+    s->messageBox->y = 135;
+    s->messageBox->toFront();
+}
+
+void showClosed(const StatePtr& s) {
+    kit::yayBox(s->root.get(), core::getTranslationText(textsOf(s->kind).closedKey), 35, 50, s->closedBox);
+}
+
+void onReply(const WeakState& weak, const std::string& sent, const std::string& text) {
+    auto s = live(weak);
+    if (!s || *s->leaving) return;
+    auto reply = kit::decodeReply(text);
+    if (!reply) {
+        showClosed(s);
+        return;
+    }
+    if (platform::jsonGet(*reply, "result") == platform::Json(false)) {
+        showMessage(s, core::getTranslationText("servererror"));
+        return;
+    }
+    if (platform::jsonBool(platform::jsonGet(*reply, "duplicate"))) {
+        showMessage(s, core::getTranslationText("namealreadytaken"));
+        return;
+    }
+    if (s->kind == Kind::ZooName) {
+        core::setPlayerName(sent);
+        core::updatePlayerDBText("playername", sent);
+    }
+    leave(weak);
+}
+
+void yay(const WeakState& weak) {
+    auto s = live(weak);
+    if (!s || *s->leaving) return;
+    const std::string text = typed(*s);
+    if (text.empty()) {
+        kit::alertKey("wildnest", "invalidplayername");
+        return;
+    }
+    if (s->kind == Kind::ZooName && !nameFits(text)) {
+        kit::alertText(core::getTranslationText("wildnest"), kNameTooLong, core::getTranslationText("ok"));
+        return;
+    }
+    const auto& t = textsOf(s->kind);
+    // The typed text goes out percent-encoded; it is held nowhere but in this request.
+    core::callToBackend(t.script, core::backendParams({{"playerid", core::playerID}, {t.param, text}}),
+                        [weak, text](const std::string& body) { onReply(weak, text, body); });
+}
+
+}  // namespace
+
+bool nameFits(const std::string& name) { return !name.empty() && name.size() <= kMaxNameBytes; }
+
+platform::GroupPtr TextScene::create() {
+    auto& s = *state;
+    WeakState weak = state;
+    const auto& t = textsOf(s.kind);
+    s.root = platform::Group::create(nullptr);
+    auto bg = kit::background(s.root.get());
+    bg->addTouchListener([weak](platform::TouchEvent& ev) {
+        if (ev.phase == platform::TouchPhase::Ended)
+            if (auto st = live(weak); st && st->field) st->field->releaseFocus();
+        return true;
+    });
+    auto title = platform::newText(s.root.get(), core::getTranslationText(t.title), 0, 0, platform::kSystemFontBold, 24);
+    title->name = "title";
+    title->x = 240;
+    title->y = 50;
+    if (core::isSimulator) {
+        auto box = platform::newRect(s.root.get(), 115, 100, 250, 30);
+        box->setFillColor(255, 255, 255);
+        auto fixed = platform::newText(s.root.get(), typed(s), 0, 0, platform::kSystemFontBold, 18);
+        fixed->setTextColor(0, 0, 0);
+        fixed->x = 240;
+        fixed->y = 115;
+    } else {
+        s.field = platform::newTextField(s.root.get(), 130, 100, 220, 45);
+        s.field->name = s.kind == Kind::ZooName ? "zoonameField" : "passwordField";
+        s.field->setMasked(s.kind == Kind::Password);
+        s.field->onSubmit = [](platform::TextField&) {};  // return only hides the keyboard
+    }
+    s.yayButton = core::newButton(core::getTranslationText("yay"), [weak](platform::TouchEvent&) {
+        yay(weak);
+        return true;
+    });
+    s.yayButton->name = "yayButton";
+    s.root->insert(s.yayButton);
+    s.yayButton->x = 240;
+    s.yayButton->y = 200;
+    s.closeButton = platform::newImage(s.root.get(), "close.png");
+    s.closeButton->name = "closeButton";
+    s.closeButton->x = 450;
+    s.closeButton->y = 30;
+    s.closeButton->addTouchListener([weak](platform::TouchEvent& ev) {
+        if (ev.phase == platform::TouchPhase::Began) kit::vibrateWhenOn();
+        if (ev.phase == platform::TouchPhase::Ended)
+            if (auto st = live(weak); st && !*st->leaving) leave(weak);
+        return true;
+    });
+    return s.root;
+}
+
+void TextScene::clean() {
+    if (state->field) state->field->releaseFocus();
+    state->gone = true;
+}
+
+TextScene* shown() { return dynamic_cast<TextScene*>(platform::scenes::currentScene()); }
+
+void registerScenes() {
+    platform::scenes::registerScene(kName.scene, [] { return std::make_unique<TextScene>(Kind::ZooName); });
+    platform::scenes::registerScene(kPassword.scene, [] { return std::make_unique<TextScene>(Kind::Password); });
+}
+
+}  // namespace social::selectzooname

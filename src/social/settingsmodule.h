@@ -1,0 +1,15 @@
+// The overlay form of the settings: the three switches, the avatar and the
+// zoo name with a change button each, in fixed English words. Registered
+// under "settingsmodule"; the game itself opens the "settings" scene.
+#pragma once
+
+#include "ui/overlay.h"
+
+namespace social::settingsmodule {
+
+inline constexpr const char* kModule = "settingsmodule";
+
+void registerOverlay();
+ui::OverlayPtr newSettingsModule();
+
+}  // namespace social::settingsmodule
