@@ -88,6 +88,7 @@ void setDrawRecorder(std::function<void(const DrawCommand&)> recorder);
 // renderer copies them 1:1. Bounded by bytes; the least recently drawn go first.
 struct ScaledCacheStats {
     std::size_t bytes = 0, entries = 0, hits = 0, misses = 0;
+    std::size_t banded = 0;  // drawings scaled band by band, without a kept copy
 };
 void setScaledCacheLimit(std::size_t bytes);
 std::size_t scaledCacheLimit();

@@ -157,6 +157,58 @@ TEST_F(RenderTest, PicturesCrossingTheEdgeLookAsWhenStretchedWhole) {
     EXPECT_EQ(*pngPixel(shot, 465, 60), (Color{255, 255, 255, 255}));
 }
 
+// A large picture with no kept copy is scaled band by band: it looks exactly
+// as its kept copy does, scaled up or down, mirrored, cut from a sheet, tinted
+// and clipped.
+TEST_F(RenderTest, PicturesScaledInBandsLookAsTheirKeptCopies) {
+    newRect(nullptr, 0, 0, 480, 320)->setFillColor(240, 250, 255);
+    struct Case {
+        double x, y, scale, xScale;
+        bool sheet, tinted, clipped;
+    } cases[] = {
+        {10, 10, 1.37, 1, false, false, false},  // scaled up by a fraction
+        {560, 140, 0.9, -1, false, true, false},  // scaled down, mirrored, over the right edge, tinted
+        {20, 130, 2, 1, true, false, true},       // a sheet frame doubled, in a clipped group
+        {250, -40, 1.2, 1, false, false, false},  // over the top edge
+    };
+    for (const Case& c : cases) {
+        auto g = Group::create(nullptr);
+        if (c.clipped) g->clip = Bounds{c.x, c.y, c.x + 220, c.y + 170};
+        auto holder = Group::create(g.get());
+        holder->xScale = c.scale * c.xScale;
+        holder->yScale = c.scale;
+        holder->x = c.x;
+        holder->y = c.y;
+        auto im = newImage(holder.get(), "alligator.png");
+        ASSERT_TRUE(im->loaded());
+        if (c.sheet) {
+            im->setTexture(im->texture(), Bounds{60, 40, 220, 140}, 160, 100);
+            im->x = 80;
+            im->y = 50;
+        }
+        if (c.tinted) {
+            im->setFillColor(255, 180, 120);
+            im->alpha = 0.7;
+        }
+    }
+    std::string kept = driver.documentsDir() + "/bands-kept.png";
+    std::string bands = driver.documentsDir() + "/bands.png";
+    for (int i = 0; i < 4; ++i) appRender();  // every copy made, within the per-frame budget
+    ASSERT_TRUE(driver.screenshot(kept));
+    EXPECT_EQ(scaledCacheStats().entries, std::size(cases));
+    setScaledCacheLimit(0);
+    clearScaledCache();
+    ASSERT_TRUE(driver.screenshot(bands));
+    EXPECT_EQ(scaledCacheStats().entries, 0u);
+    EXPECT_EQ(scaledCacheStats().banded, std::size(cases));
+    if (const char* keep = std::getenv("WILDNEST_KEEP_SHOTS")) {
+        std::system(("cp " + kept + " " + bands + " " + keep).c_str());
+    }
+    auto d = comparePngs(kept, bands, 0);
+    ASSERT_TRUE(d && d->sameSize);
+    EXPECT_EQ(d->differing, 0) << "largest channel difference " << d->largest;
+}
+
 TEST_F(RenderTest, ScaledCopiesStayWithinTheCacheBound) {
     const std::size_t limit = 600 * 1024;
     setScaledCacheLimit(limit);
