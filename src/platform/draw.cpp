@@ -401,7 +401,7 @@ struct Painter {
     // so that the scaled cache can read it.
     SDL_Texture* gpu(Texture& tex) {
         if (tex.gpu && tex.owner == r) return tex.gpu;
-        if (!tex.surface) return nullptr;  // the pixels went to a renderer that is gone
+        if (!tex.decode()) return nullptr;  // unreadable, or the pixels went to a renderer that is gone
         if (tex.gpu) SDL_DestroyTexture(tex.gpu);
         tex.gpu = nullptr;
         if (software) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/app.h"
@@ -285,6 +286,46 @@ TEST_F(RenderTest, EveryLanguageDrawsItsOwnScript) {
     }
     // Joined, three behs are far narrower than three standing alone.
     EXPECT_LT(measureText(kSystemFont, 18, "ببب").width, 3 * measureText(kSystemFont, 18, "ب").width * 0.8);
+}
+
+// A picture of the game's own is read from its file when first drawn: one off
+// the screen or hidden holds no pixels, though its size is known. A damaged
+// download fails to load at once, so that its caller can show another picture.
+TEST_F(RenderTest, PicturesAreReadWhenFirstDrawn) {
+    clearTextureCache();  // loaded afresh, not as earlier tests left them
+    auto shown = newImage(nullptr, "tree.png", 10, 10);
+    auto away = newImage(nullptr, "redbush.png", 900, 10);
+    auto hidden = newImage(nullptr, "coins.png", 10, 10);
+    hidden->isVisible = false;
+    for (auto* im : {shown.get(), away.get(), hidden.get()}) {
+        ASSERT_TRUE(im->loaded());
+        EXPECT_TRUE(im->texture()->undecoded);
+        EXPECT_TRUE(im->texture()->hasPixels());
+    }
+    EXPECT_EQ(shown->texture()->width, 125);
+    EXPECT_EQ(shown->texture()->height, 125);
+    appRender();
+    EXPECT_TRUE(shown->texture()->gpu);
+    EXPECT_FALSE(shown->texture()->undecoded);
+    for (auto* im : {away.get(), hidden.get()}) {
+        EXPECT_FALSE(im->texture()->gpu || im->texture()->surface);
+        EXPECT_TRUE(im->texture()->undecoded);
+    }
+    away->x = 100;
+    appRender();
+    EXPECT_TRUE(away->texture()->gpu);
+
+    // The header of a picture and then nothing.
+    const std::string cut = driver.documentsDir() + "/cut.png";
+    {
+        std::FILE* f = std::fopen(cut.c_str(), "wb");
+        ASSERT_TRUE(f);
+        const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                        0,    0,   0,   20,  0,    0,    0,    20,   8, 6, 0, 0,  0,   0,   0,   0};
+        std::fwrite(header, 1, sizeof header, f);
+        std::fclose(f);
+    }
+    EXPECT_FALSE(newImage(nullptr, "cut.png", 0, 0, BaseDir::Documents)->loaded());
 }
 
 // A picture that no object holds any more is let go after a while, with its
