@@ -179,8 +179,11 @@ public:
     long long budget = 0;
     static constexpr long long kPixelsPerFrame = 256 * 1024;
 
+    // A copy is made only of a picture at least half of which shows (`shown`
+    // output pixels): a sliver at the screen's edge is scaled alone, not kept
+    // whole until it comes further in.
     SDL_Texture* find(SDL_Renderer* r, const std::shared_ptr<Texture>& pic, const SDL_Rect& src, int dw, int dh,
-                      int flip) {
+                      int flip, long long shown) {
         ScaledKey key{pic.get(), src.x, src.y, src.w, src.h, dw, dh, flip};
         if (auto it = index_.find(key); it != index_.end()) {
             auto e = it->second;
@@ -193,14 +196,15 @@ public:
         }
         ++misses;
         std::size_t need = static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4;
-        if (need > limit / 4 || budget < static_cast<long long>(dw) * dh) return nullptr;
+        const long long area = static_cast<long long>(dw) * dh;
+        if (need > limit / 4 || budget < area || shown * 2 < area) return nullptr;
         if (owner_ != r) {
             clear();
             owner_ = r;
         }
         SDL_Texture* t = scale(r, *pic, src, dw, dh, flip);
         if (!t) return nullptr;
-        budget -= static_cast<long long>(dw) * dh;
+        budget -= area;
         lru_.push_front({key, pic, t, need});
         index_[key] = lru_.begin();
         bytes += need;
@@ -233,7 +237,7 @@ public:
     static constexpr int kBandPixels = 32 * 1024;
 
     // The texture pictures are scaled into band by band: at least `w` pixels
-    // wide, `rows` rows high.
+    // wide, `rows` rows high. It lives until the frame is drawn (`endFrame`).
     SDL_Texture* band(SDL_Renderer* r, Uint32 fmt, int w, int& rows) {
         if (owner_ != r) {
             clear();
@@ -251,6 +255,8 @@ public:
         rows = bandH_;
         return band_;
     }
+
+    void endFrame() { dropBand(); }
 
 private:
     using Iter = std::list<ScaledEntry>::iterator;
@@ -574,7 +580,8 @@ struct Painter {
             return;
         }
         if (software) {
-            if (SDL_Texture* scaled = scaledCache().find(r, pic, src, dw, dh, flip)) {
+            const long long shown = static_cast<long long>(vis.w) * static_cast<long long>(vis.h);
+            if (SDL_Texture* scaled = scaledCache().find(r, pic, src, dw, dh, flip, shown)) {
                 tint(scaled);
                 SDL_RenderCopy(r, scaled, nullptr, &at);
                 return;
@@ -623,8 +630,8 @@ struct Painter {
         void* px = nullptr;
         int pitch = 0;
         if (!band || SDL_LockTexture(pic.gpu, nullptr, &px, &pitch) != 0) return false;
-        static std::vector<Tap> cols, lines;
-        static WeighedRows weighed;
+        std::vector<Tap> cols, lines;
+        WeighedRows weighed;
         linearTaps(src.w, at.w, vis.x - at.x, vis.w, flip & SDL_FLIP_HORIZONTAL, cols);
         linearTaps(src.h, at.h, vis.y - at.y, vis.h, flip & SDL_FLIP_VERTICAL, lines);
         weighed.start(cols);
@@ -793,6 +800,7 @@ void drawDisplayTree(SDL_Renderer* r, const Affine& view, const SDL_Rect& screen
     p.draw(stage(), view, 1);
     // The frame is complete when this returns (the renderer may batch).
     SDL_RenderFlush(r);
+    scaledCache().endFrame();
 }
 
 SDL_Renderer* drawRenderer() { return lastRenderer(); }
@@ -804,6 +812,7 @@ void drawObjectTree(SDL_Renderer* r, const DisplayObject& object, const Affine& 
     const Affine parentT = object.parent() ? view * object.parent()->screenTransform() : view;
     p.draw(object, parentT, 1);
     SDL_RenderFlush(r);
+    scaledCache().endFrame();
 }
 
 void setDrawRecorder(std::function<void(const DrawCommand&)> rec) { recorder() = std::move(rec); }

@@ -170,7 +170,7 @@ TEST_F(RenderTest, PicturesScaledInBandsLookAsTheirKeptCopies) {
         {10, 10, 1.37, 1, false, false, false},  // scaled up by a fraction
         {560, 140, 0.9, -1, false, true, false},  // scaled down, mirrored, over the right edge, tinted
         {20, 130, 2, 1, true, false, true},       // a sheet frame doubled, in a clipped group
-        {250, -40, 1.2, 1, false, false, false},  // over the top edge
+        {150, -40, 1.2, 1, false, false, false},  // over the top edge
     };
     for (const Case& c : cases) {
         auto g = Group::create(nullptr);
@@ -241,6 +241,22 @@ TEST_F(RenderTest, ScaledCopiesStayWithinTheCacheBound) {
     appRender();
     EXPECT_EQ(scaledCacheStats().misses, 2u);
     EXPECT_EQ(scaledCacheStats().entries, 2u);
+
+    // A picture mostly off the screen has its sliver scaled alone; once half
+    // of it shows, it gets its copy.
+    clearScaledCache();
+    auto edge = Group::create(nullptr);
+    edge->xScale = edge->yScale = 1.5;
+    edge->x = -120;
+    newImage(edge.get(), "redbush.png", 0, 100);
+    g->isVisible = false;
+    appRender();
+    EXPECT_EQ(scaledCacheStats().entries, 0u);
+    edge->x = -50;
+    appRender();
+    EXPECT_EQ(scaledCacheStats().entries, 1u);
+    g->isVisible = true;
+    edge->removeSelf();
 
     // A picture too large for the bound is drawn without a kept copy.
     setScaledCacheLimit(16 * 1024);
