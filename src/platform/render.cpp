@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/pixels.h"
 #include "platform/render_internal.h"
 
 namespace platform {
@@ -100,6 +101,20 @@ bool Texture::decode() {
     return s != nullptr;
 }
 
+void Texture::releasePixels() {
+    if (!rereadable) return;
+    if (gpu) SDL_DestroyTexture(gpu);
+    if (surface) SDL_FreeSurface(surface);
+    gpu = nullptr;
+    owner = nullptr;
+    surface = nullptr;
+    undecoded = true;
+}
+
+void releasePixels(const Image& image) {
+    if (auto t = image.texture()) t->releasePixels();
+}
+
 std::shared_ptr<Texture> loadTextureFromPath(const std::string& path, bool decodeWhenDrawn) {
     if (path.empty()) return nullptr;
     auto& cache = textureCache();
@@ -112,7 +127,7 @@ std::shared_ptr<Texture> loadTextureFromPath(const std::string& path, bool decod
     t->path = path;
     if (auto size = decodeWhenDrawn ? pngSize(path) : std::nullopt) {
         std::tie(t->width, t->height) = *size;
-        t->undecoded = true;
+        t->undecoded = t->rereadable = true;
     } else {
         t->surface = decodeFile(path);
         if (!t->surface) return nullptr;

@@ -37,10 +37,13 @@ public:
     SDL_Renderer* owner = nullptr;
     std::string path;
     bool undecoded = false;  // the pixels are in the file at `path`, not read yet
+    bool rereadable = false;  // a file of the game's own: its pixels can be read again
     bool hasPixels() const { return surface != nullptr || gpu != nullptr || undecoded; }
     // Reads the pixels of an undecoded picture into `surface`; false when there
     // are none to read (or the file no longer holds a picture of that size).
     bool decode();
+    // Frees the decoded pixels of a rereadable picture, which is undecoded again.
+    void releasePixels();
 };
 
 // nullptr when the file cannot be loaded. Loaded files are cached by path.
