@@ -1,8 +1,8 @@
 // Drawing of the display tree. Axis-aligned pictures are copied, not drawn as
 // triangles: on the software renderer from a cache of copies already scaled to
-// their size on the output (a 1:1 copy), otherwise with the source cut down to
-// the part that shows before it is scaled. Opaque axis-aligned rectangles are
-// plain fills.
+// their size on the output (a 1:1 copy), or, when large, scaled band by band;
+// otherwise with the source cut down to the part that shows before it is
+// scaled. Opaque axis-aligned rectangles are plain fills.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
