@@ -1,17 +1,24 @@
 // Drawing of the display tree. Axis-aligned pictures are copied, not drawn as
 // triangles: on the software renderer from a cache of copies already scaled to
-// their size on the output (a 1:1 copy), otherwise with the source cut down to
-// the part that shows before it is scaled. Opaque axis-aligned rectangles are
-// plain fills.
+// their size on the output (a 1:1 copy), or, when large, scaled band by band;
+// otherwise with the source cut down to the part that shows before it is
+// scaled. Opaque axis-aligned rectangles are plain fills.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <list>
 #include <map>
 #include <tuple>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/render_internal.h"
 
@@ -57,17 +64,126 @@ struct ScaledEntry {
     std::size_t bytes = 0;
 };
 
+// ---- linear scaling into bands ----
+// A large scaled picture that has no kept copy is scaled here a band of rows
+// at a time into one small texture and copied 1:1, instead of the renderer
+// stretching it whole into a temporary surface of its full size first (2 MB
+// for a dialog across the screen). The sampling is SDL's own linear stretch
+// (16.16 fixed-point steps from the pixel centres, 7-bit weights, edge pixels
+// held), so a banded picture looks exactly as its kept copy does.
+struct Tap {
+    int i0, i1, f;  // the two source pixels and the weight of the second, out of 128
+};
+
+// The taps of output pixels [from, from + count) of `dstN` scaled from `srcN`,
+// numbered from the first output pixel; `mirrored` numbers them from the last.
+void linearTaps(int srcN, int dstN, int from, int count, bool mirrored, std::vector<Tap>& out) {
+    const long long step = (static_cast<long long>(srcN) << 16) / dstN;
+    const long long start = (step + 1) / 2 - 0x8000;
+    out.resize(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        int i = mirrored ? dstN - 1 - (from + k) : from + k;
+        long long fp = start + step * i;
+        Tap t{0, 0, 0};
+        if (fp >= 0) {
+            int idx = static_cast<int>(fp >> 16);
+            if (idx > srcN - 2)
+                t = {srcN - 1, srcN - 1, 0};
+            else
+                t = {idx, idx + 1, static_cast<int>((fp >> 9) & 127)};
+        }
+        out[static_cast<std::size_t>(k)] = t;
+    }
+}
+
+// The scaling is linear and rounded down once at the end, so it can weigh
+// along the row first, once per source row (kept while the next output rows
+// use it), then across the two rows per output row: the same sums as weighing
+// across first.
+//
+// A pixel's four channels spread into 16-bit lanes, which then lie in memory
+// in the order of the pixel's bytes.
+static_assert(std::endian::native == std::endian::little);
+inline std::uint64_t spread(Uint32 p) {
+    std::uint64_t v = p;
+    v = (v | (v << 16)) & 0x0000FFFF0000FFFFull;
+    return (v | (v << 8)) & 0x00FF00FF00FF00FFull;
+}
+
+// Source rows weighed along the row for the output columns: each channel of
+// each output pixel times 128, in the pixel's own byte order.
+class WeighedRows {
+public:
+    void start(const std::vector<Tap>& cols) {
+        cols_ = &cols;
+        for (auto& slot : slots_) {
+            slot.index = -1;
+            slot.channels.resize(cols.size() * 4);
+        }
+    }
+    // The weighed row `index` of the source (read by `row`), keeping `keep` if it is held.
+    template <class Row>
+    const std::uint16_t* get(int index, int keep, const Row& row) {
+        for (auto& slot : slots_)
+            if (slot.index == index) return slot.channels.data();
+        Slot& slot = slots_[0].index == keep ? slots_[1] : slots_[0];
+        slot.index = index;
+        const Uint32* src = row(index);
+        std::uint16_t* out = slot.channels.data();
+        for (const Tap& t : *cols_) {
+            const std::uint64_t v = spread(src[t.i0]) * static_cast<std::uint64_t>(128 - t.f) +
+                                    spread(src[t.i1]) * static_cast<std::uint64_t>(t.f);
+            std::memcpy(out, &v, sizeof v);
+            out += 4;
+        }
+        return slot.channels.data();
+    }
+
+private:
+    struct Slot {
+        int index = -1;
+        std::vector<std::uint16_t> channels;
+    };
+    Slot slots_[2];
+    const std::vector<Tap>* cols_ = nullptr;
+};
+
+// One output row from two weighed source rows, `fy` (out of 128) toward the second.
+void blendRows(const std::uint16_t* h0, const std::uint16_t* h1, int fy, std::size_t channels, Uint8* out) {
+    const std::uint32_t g = 128 - static_cast<std::uint32_t>(fy), f = static_cast<std::uint32_t>(fy);
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    // Sixteen channels a step: each pair (first row, second row) times (g, f).
+    const __m128i w = _mm_set1_epi32(static_cast<int>((f << 16) | g));
+    auto weigh = [&](__m128i a, __m128i b) {
+        __m128i lo = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, b), w), 14);
+        __m128i hi = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, b), w), 14);
+        return _mm_packs_epi32(lo, hi);
+    };
+    auto load = [](const std::uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    for (; k + 16 <= channels; k += 16) {
+        __m128i first = weigh(load(h0 + k), load(h1 + k));
+        __m128i second = weigh(load(h0 + k + 8), load(h1 + k + 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(first, second));
+    }
+#endif
+    for (; k < channels; ++k) out[k] = static_cast<Uint8>((g * h0[k] + f * h1[k]) >> 14);
+}
+
 class ScaledCache {
 public:
     std::size_t limit = 8u << 20;
-    std::size_t bytes = 0, hits = 0, misses = 0;
+    std::size_t bytes = 0, hits = 0, misses = 0, banded = 0;
     // Fresh scaling per frame is bounded so that a zoom that changes every
     // size keeps its frames smooth: the rest is drawn directly meanwhile.
     long long budget = 0;
     static constexpr long long kPixelsPerFrame = 256 * 1024;
 
+    // A copy is made only of a picture at least half of which shows (`shown`
+    // output pixels): a sliver at the screen's edge is scaled alone, not kept
+    // whole until it comes further in.
     SDL_Texture* find(SDL_Renderer* r, const std::shared_ptr<Texture>& pic, const SDL_Rect& src, int dw, int dh,
-                      int flip) {
+                      int flip, long long shown) {
         ScaledKey key{pic.get(), src.x, src.y, src.w, src.h, dw, dh, flip};
         if (auto it = index_.find(key); it != index_.end()) {
             auto e = it->second;
@@ -80,14 +196,15 @@ public:
         }
         ++misses;
         std::size_t need = static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4;
-        if (need > limit / 4 || budget < static_cast<long long>(dw) * dh) return nullptr;
+        const long long area = static_cast<long long>(dw) * dh;
+        if (need > limit / 4 || budget < area || shown * 2 < area) return nullptr;
         if (owner_ != r) {
             clear();
             owner_ = r;
         }
         SDL_Texture* t = scale(r, *pic, src, dw, dh, flip);
         if (!t) return nullptr;
-        budget -= static_cast<long long>(dw) * dh;
+        budget -= area;
         lru_.push_front({key, pic, t, need});
         index_[key] = lru_.begin();
         bytes += need;
@@ -101,6 +218,7 @@ public:
 
     void clear() {
         while (!lru_.empty()) drop(lru_.begin());
+        dropBand();
     }
 
     // Copies of pictures that no longer exist can never be drawn again.
@@ -114,11 +232,46 @@ public:
 
     std::size_t entries() const { return lru_.size(); }
 
+    // A picture whose visible part is larger than this many output pixels is
+    // scaled in bands of about this size.
+    static constexpr int kBandPixels = 32 * 1024;
+
+    // The texture pictures are scaled into band by band: at least `w` pixels
+    // wide, `rows` rows high. It lives until the frame is drawn (`endFrame`).
+    SDL_Texture* band(SDL_Renderer* r, Uint32 fmt, int w, int& rows) {
+        if (owner_ != r) {
+            clear();
+            owner_ = r;
+        }
+        if (!band_ || bandW_ < w || bandFormat_ != fmt) {
+            dropBand();
+            bandW_ = w;
+            bandH_ = std::max(1, kBandPixels / w);
+            bandFormat_ = fmt;
+            band_ = SDL_CreateTexture(r, fmt, SDL_TEXTUREACCESS_STREAMING, bandW_, bandH_);
+            if (!band_) return nullptr;
+            SDL_SetTextureBlendMode(band_, SDL_BLENDMODE_BLEND);
+        }
+        rows = bandH_;
+        return band_;
+    }
+
+    void endFrame() { dropBand(); }
+
 private:
     using Iter = std::list<ScaledEntry>::iterator;
     std::list<ScaledEntry> lru_;
     std::map<ScaledKey, Iter> index_;
     SDL_Renderer* owner_ = nullptr;
+    SDL_Texture* band_ = nullptr;
+    int bandW_ = 0, bandH_ = 0;
+    Uint32 bandFormat_ = 0;
+
+    void dropBand() {
+        if (band_) SDL_DestroyTexture(band_);
+        band_ = nullptr;
+        bandW_ = bandH_ = 0;
+    }
 
     void drop(Iter e) {
         if (e->tex) SDL_DestroyTexture(e->tex);
@@ -254,7 +407,7 @@ struct Painter {
     // so that the scaled cache can read it.
     SDL_Texture* gpu(Texture& tex) {
         if (tex.gpu && tex.owner == r) return tex.gpu;
-        if (!tex.surface) return nullptr;  // the pixels went to a renderer that is gone
+        if (!tex.decode()) return nullptr;  // unreadable, or the pixels went to a renderer that is gone
         if (tex.gpu) SDL_DestroyTexture(tex.gpu);
         tex.gpu = nullptr;
         if (software) {
@@ -427,11 +580,13 @@ struct Painter {
             return;
         }
         if (software) {
-            if (SDL_Texture* scaled = scaledCache().find(r, pic, src, dw, dh, flip)) {
+            const long long shown = static_cast<long long>(vis.w) * static_cast<long long>(vis.h);
+            if (SDL_Texture* scaled = scaledCache().find(r, pic, src, dw, dh, flip, shown)) {
                 tint(scaled);
                 SDL_RenderCopy(r, scaled, nullptr, &at);
                 return;
             }
+            if (banded(*pic, src, at, flip, c)) return;
         }
         // Scale only the source pixels that reach the visible part (whole pixels,
         // so the scale stays as it was).
@@ -455,6 +610,58 @@ struct Painter {
             SDL_RenderCopyF(r, tx, &part, &out);
         else
             SDL_RenderCopyExF(r, tx, &part, &out, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+
+    // Draws the visible part of `src` scaled to `at` (mirrored by `flip`) band
+    // by band, as its kept copy would look; false when that part is small
+    // enough for the renderer's own stretch or the picture cannot be read.
+    bool banded(Texture& pic, const SDL_Rect& src, const SDL_Rect& at, int flip, SDL_Color c) {
+        SDL_Rect vis;
+        if (!SDL_IntersectRect(&at, &clip, &vis)) return true;
+        if (static_cast<long long>(vis.w) * vis.h <= ScaledCache::kBandPixels) return false;
+        Uint32 fmt = 0;
+        int access = 0;
+        if (!pic.gpu || SDL_QueryTexture(pic.gpu, &fmt, &access, nullptr, nullptr) != 0 ||
+            access != SDL_TEXTUREACCESS_STREAMING || SDL_BYTESPERPIXEL(fmt) != 4)
+            return false;
+        if (src.x < 0 || src.y < 0 || src.x + src.w > pic.width || src.y + src.h > pic.height) return false;
+        int rows = 0;
+        SDL_Texture* band = scaledCache().band(r, fmt, vis.w, rows);
+        void* px = nullptr;
+        int pitch = 0;
+        if (!band || SDL_LockTexture(pic.gpu, nullptr, &px, &pitch) != 0) return false;
+        std::vector<Tap> cols, lines;
+        WeighedRows weighed;
+        linearTaps(src.w, at.w, vis.x - at.x, vis.w, flip & SDL_FLIP_HORIZONTAL, cols);
+        linearTaps(src.h, at.h, vis.y - at.y, vis.h, flip & SDL_FLIP_VERTICAL, lines);
+        weighed.start(cols);
+        auto sourceRow = [&](int i) {
+            return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(px) +
+                                                   static_cast<std::ptrdiff_t>(src.y + i) * pitch) +
+                   src.x;
+        };
+        ++scaledCache().banded;
+        SDL_SetTextureColorMod(band, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(band, c.a);
+        for (int y0 = 0; y0 < vis.h; y0 += rows) {
+            SDL_Rect part{0, 0, vis.w, std::min(rows, vis.h - y0)};
+            void* out = nullptr;
+            int outPitch = 0;
+            // Locking waits for the renderer to finish the previous band.
+            if (SDL_LockTexture(band, &part, &out, &outPitch) != 0) break;
+            for (int k = 0; k < part.h; ++k) {
+                const Tap& t = lines[static_cast<std::size_t>(y0 + k)];
+                const std::uint16_t* h0 = weighed.get(t.i0, t.i1, sourceRow);
+                const std::uint16_t* h1 = weighed.get(t.i1, t.i0, sourceRow);
+                blendRows(h0, h1, t.f, cols.size() * 4,
+                          static_cast<Uint8*>(out) + static_cast<std::ptrdiff_t>(k) * outPitch);
+            }
+            SDL_UnlockTexture(band);
+            SDL_Rect to{vis.x, vis.y + y0, part.w, part.h};
+            SDL_RenderCopy(r, band, &part, &to);
+        }
+        SDL_UnlockTexture(pic.gpu);
+        return true;
     }
 
     void drawText(const Text& txt, const Affine& t, double alpha) {
@@ -593,6 +800,7 @@ void drawDisplayTree(SDL_Renderer* r, const Affine& view, const SDL_Rect& screen
     p.draw(stage(), view, 1);
     // The frame is complete when this returns (the renderer may batch).
     SDL_RenderFlush(r);
+    scaledCache().endFrame();
 }
 
 SDL_Renderer* drawRenderer() { return lastRenderer(); }
@@ -604,6 +812,7 @@ void drawObjectTree(SDL_Renderer* r, const DisplayObject& object, const Affine& 
     const Affine parentT = object.parent() ? view * object.parent()->screenTransform() : view;
     p.draw(object, parentT, 1);
     SDL_RenderFlush(r);
+    scaledCache().endFrame();
 }
 
 void setDrawRecorder(std::function<void(const DrawCommand&)> rec) { recorder() = std::move(rec); }
@@ -616,13 +825,13 @@ std::size_t scaledCacheLimit() { return scaledCache().limit; }
 
 ScaledCacheStats scaledCacheStats() {
     auto& c = scaledCache();
-    return {c.bytes, c.entries(), c.hits, c.misses};
+    return {c.bytes, c.entries(), c.hits, c.misses, c.banded};
 }
 
 void clearScaledCache() {
     auto& c = scaledCache();
     c.clear();
-    c.hits = c.misses = 0;
+    c.hits = c.misses = c.banded = 0;
 }
 
 void setFastDrawingEnabled(bool on) { fastDrawing() = on; }

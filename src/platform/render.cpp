@@ -5,11 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/pixels.h"
 #include "platform/render_internal.h"
 
 namespace platform {
@@ -54,7 +60,62 @@ std::map<std::string, CachedPicture>& textureCache() {
 }
 }  // namespace
 
-std::shared_ptr<Texture> loadTextureFromPath(const std::string& path) {
+namespace {
+SDL_Surface* decodeFile(const std::string& path) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s || s->format->format == SDL_PIXELFORMAT_ABGR8888) return s;  // most PNG files: no copy needed
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(s);
+    return conv;
+}
+
+// The width and height in a PNG file's header (nothing for another kind of file).
+std::optional<std::pair<int, int>> pngSize(const std::string& path) {
+    unsigned char h[24];
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    const bool read = std::fread(h, 1, sizeof h, f) == sizeof h;
+    std::fclose(f);
+    static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!read || std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return std::nullopt;
+    auto be = [&](int at) {
+        return (static_cast<std::uint32_t>(h[at]) << 24) | (static_cast<std::uint32_t>(h[at + 1]) << 16) |
+               (static_cast<std::uint32_t>(h[at + 2]) << 8) | h[at + 3];
+    };
+    const std::uint32_t w = be(16), ht = be(20);
+    if (w == 0 || ht == 0 || w > 0x7FFF || ht > 0x7FFF) return std::nullopt;
+    return std::make_pair(static_cast<int>(w), static_cast<int>(ht));
+}
+}  // namespace
+
+bool Texture::decode() {
+    if (surface) return true;
+    if (!undecoded) return false;
+    undecoded = false;
+    SDL_Surface* s = decodeFile(path);
+    if (s && (s->w != width || s->h != height)) {
+        SDL_FreeSurface(s);
+        s = nullptr;
+    }
+    surface = s;
+    return s != nullptr;
+}
+
+void Texture::releasePixels() {
+    if (!rereadable) return;
+    if (gpu) SDL_DestroyTexture(gpu);
+    if (surface) SDL_FreeSurface(surface);
+    gpu = nullptr;
+    owner = nullptr;
+    surface = nullptr;
+    undecoded = true;
+}
+
+void releasePixels(const Image& image) {
+    if (auto t = image.texture()) t->releasePixels();
+}
+
+std::shared_ptr<Texture> loadTextureFromPath(const std::string& path, bool decodeWhenDrawn) {
     if (path.empty()) return nullptr;
     auto& cache = textureCache();
     if (auto it = cache.find(path); it != cache.end()) {
@@ -62,16 +123,17 @@ std::shared_ptr<Texture> loadTextureFromPath(const std::string& path) {
         return it->second.picture;
     }
     if (!files::exists(path)) return nullptr;
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) return nullptr;
-    SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(s);
-    if (!conv) return nullptr;
     auto t = std::make_shared<Texture>();
-    t->surface = conv;
-    t->width = conv->w;
-    t->height = conv->h;
     t->path = path;
+    if (auto size = decodeWhenDrawn ? pngSize(path) : std::nullopt) {
+        std::tie(t->width, t->height) = *size;
+        t->undecoded = t->rereadable = true;
+    } else {
+        t->surface = decodeFile(path);
+        if (!t->surface) return nullptr;
+        t->width = t->surface->w;
+        t->height = t->surface->h;
+    }
     cache[path] = {t, false};
     return t;
 }
@@ -93,7 +155,7 @@ void releaseIdlePictures() {
 }
 
 std::shared_ptr<Texture> loadTexture(const std::string& file, BaseDir dir) {
-    return loadTextureFromPath(files::pathFor(file, dir));
+    return loadTextureFromPath(files::pathFor(file, dir), dir == BaseDir::Resource);
 }
 
 void forgetTexture(const std::string& path) { textureCache().erase(path); }

@@ -18,8 +18,13 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
 
-// A loaded picture. The decoded pixels stay in `surface` until the picture is
-// first drawn; then they move into the renderer's texture `gpu` (one copy).
+// A loaded picture. A PNG file of the game's own resources is only measured
+// when loaded and decoded when the picture is first drawn (`decode`), so that
+// pictures nothing shows, such as hidden buttons and scenery off the screen,
+// hold no pixels; other files are decoded at once, so that a damaged download
+// fails to load (and its caller shows a default picture instead). The decoded
+// pixels stay in `surface` until then; drawn, they move into the renderer's
+// texture `gpu` (one copy).
 class Texture {
 public:
     Texture();
@@ -31,12 +36,19 @@ public:
     SDL_Texture* gpu = nullptr;
     SDL_Renderer* owner = nullptr;
     std::string path;
-    bool hasPixels() const { return surface != nullptr || gpu != nullptr; }
+    bool undecoded = false;  // the pixels are in the file at `path`, not read yet
+    bool rereadable = false;  // a file of the game's own: its pixels can be read again
+    bool hasPixels() const { return surface != nullptr || gpu != nullptr || undecoded; }
+    // Reads the pixels of an undecoded picture into `surface`; false when there
+    // are none to read (or the file no longer holds a picture of that size).
+    bool decode();
+    // Frees the decoded pixels of a rereadable picture, which is undecoded again.
+    void releasePixels();
 };
 
 // nullptr when the file cannot be loaded. Loaded files are cached by path.
 std::shared_ptr<Texture> loadTexture(const std::string& file, BaseDir dir);
-std::shared_ptr<Texture> loadTextureFromPath(const std::string& path);
+std::shared_ptr<Texture> loadTextureFromPath(const std::string& path, bool decodeWhenDrawn = false);
 // Drops a cached picture so that the next load reads the file again.
 void forgetTexture(const std::string& path);
 // Drops the loaded pictures that no object has held since the previous call
@@ -88,6 +100,7 @@ void setDrawRecorder(std::function<void(const DrawCommand&)> recorder);
 // renderer copies them 1:1. Bounded by bytes; the least recently drawn go first.
 struct ScaledCacheStats {
     std::size_t bytes = 0, entries = 0, hits = 0, misses = 0;
+    std::size_t banded = 0;  // drawings scaled band by band, without a kept copy
 };
 void setScaledCacheLimit(std::size_t bytes);
 std::size_t scaledCacheLimit();

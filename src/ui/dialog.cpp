@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/translation.h"
+#include "platform/pixels.h"
 
 namespace ui::dialog {
 
@@ -200,12 +201,15 @@ DialogBoxPtr create(DialogOptions options) {
     return box;
 }
 
-void close(const platform::ObjectPtr& box) {
-    if (box) box->removeSelf();
-}
+void close(const platform::ObjectPtr& box) { close(box.get()); }
 
 void close(platform::DisplayObject* box) {
-    if (box) box->removeSelf();
+    if (!box) return;
+    // A background picture is as large as a dialog: its pixels go with the
+    // dialog, and the next dialog showing it reads it again.
+    if (auto* d = dynamic_cast<DialogBox*>(box))
+        if (auto* image = dynamic_cast<platform::Image*>(d->background.get())) platform::releasePixels(*image);
+    box->removeSelf();
 }
 
 DialogOptions paperOptions() {

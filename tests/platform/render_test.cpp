@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/app.h"
@@ -157,6 +158,58 @@ TEST_F(RenderTest, PicturesCrossingTheEdgeLookAsWhenStretchedWhole) {
     EXPECT_EQ(*pngPixel(shot, 465, 60), (Color{255, 255, 255, 255}));
 }
 
+// A large picture with no kept copy is scaled band by band: it looks exactly
+// as its kept copy does, scaled up or down, mirrored, cut from a sheet, tinted
+// and clipped.
+TEST_F(RenderTest, PicturesScaledInBandsLookAsTheirKeptCopies) {
+    newRect(nullptr, 0, 0, 480, 320)->setFillColor(240, 250, 255);
+    struct Case {
+        double x, y, scale, xScale;
+        bool sheet, tinted, clipped;
+    } cases[] = {
+        {10, 10, 1.37, 1, false, false, false},  // scaled up by a fraction
+        {560, 140, 0.9, -1, false, true, false},  // scaled down, mirrored, over the right edge, tinted
+        {20, 130, 2, 1, true, false, true},       // a sheet frame doubled, in a clipped group
+        {150, -40, 1.2, 1, false, false, false},  // over the top edge
+    };
+    for (const Case& c : cases) {
+        auto g = Group::create(nullptr);
+        if (c.clipped) g->clip = Bounds{c.x, c.y, c.x + 220, c.y + 170};
+        auto holder = Group::create(g.get());
+        holder->xScale = c.scale * c.xScale;
+        holder->yScale = c.scale;
+        holder->x = c.x;
+        holder->y = c.y;
+        auto im = newImage(holder.get(), "alligator.png");
+        ASSERT_TRUE(im->loaded());
+        if (c.sheet) {
+            im->setTexture(im->texture(), Bounds{60, 40, 220, 140}, 160, 100);
+            im->x = 80;
+            im->y = 50;
+        }
+        if (c.tinted) {
+            im->setFillColor(255, 180, 120);
+            im->alpha = 0.7;
+        }
+    }
+    std::string kept = driver.documentsDir() + "/bands-kept.png";
+    std::string bands = driver.documentsDir() + "/bands.png";
+    for (int i = 0; i < 4; ++i) appRender();  // every copy made, within the per-frame budget
+    ASSERT_TRUE(driver.screenshot(kept));
+    EXPECT_EQ(scaledCacheStats().entries, std::size(cases));
+    setScaledCacheLimit(0);
+    clearScaledCache();
+    ASSERT_TRUE(driver.screenshot(bands));
+    EXPECT_EQ(scaledCacheStats().entries, 0u);
+    EXPECT_EQ(scaledCacheStats().banded, std::size(cases));
+    if (const char* keep = std::getenv("WILDNEST_KEEP_SHOTS")) {
+        std::system(("cp " + kept + " " + bands + " " + keep).c_str());
+    }
+    auto d = comparePngs(kept, bands, 0);
+    ASSERT_TRUE(d && d->sameSize);
+    EXPECT_EQ(d->differing, 0) << "largest channel difference " << d->largest;
+}
+
 TEST_F(RenderTest, ScaledCopiesStayWithinTheCacheBound) {
     const std::size_t limit = 600 * 1024;
     setScaledCacheLimit(limit);
@@ -188,6 +241,22 @@ TEST_F(RenderTest, ScaledCopiesStayWithinTheCacheBound) {
     appRender();
     EXPECT_EQ(scaledCacheStats().misses, 2u);
     EXPECT_EQ(scaledCacheStats().entries, 2u);
+
+    // A picture mostly off the screen has its sliver scaled alone; once half
+    // of it shows, it gets its copy.
+    clearScaledCache();
+    auto edge = Group::create(nullptr);
+    edge->xScale = edge->yScale = 1.5;
+    edge->x = -120;
+    newImage(edge.get(), "redbush.png", 0, 100);
+    g->isVisible = false;
+    appRender();
+    EXPECT_EQ(scaledCacheStats().entries, 0u);
+    edge->x = -50;
+    appRender();
+    EXPECT_EQ(scaledCacheStats().entries, 1u);
+    g->isVisible = true;
+    edge->removeSelf();
 
     // A picture too large for the bound is drawn without a kept copy.
     setScaledCacheLimit(16 * 1024);
@@ -233,6 +302,46 @@ TEST_F(RenderTest, EveryLanguageDrawsItsOwnScript) {
     }
     // Joined, three behs are far narrower than three standing alone.
     EXPECT_LT(measureText(kSystemFont, 18, "ببب").width, 3 * measureText(kSystemFont, 18, "ب").width * 0.8);
+}
+
+// A picture of the game's own is read from its file when first drawn: one off
+// the screen or hidden holds no pixels, though its size is known. A damaged
+// download fails to load at once, so that its caller can show another picture.
+TEST_F(RenderTest, PicturesAreReadWhenFirstDrawn) {
+    clearTextureCache();  // loaded afresh, not as earlier tests left them
+    auto shown = newImage(nullptr, "tree.png", 10, 10);
+    auto away = newImage(nullptr, "redbush.png", 900, 10);
+    auto hidden = newImage(nullptr, "coins.png", 10, 10);
+    hidden->isVisible = false;
+    for (auto* im : {shown.get(), away.get(), hidden.get()}) {
+        ASSERT_TRUE(im->loaded());
+        EXPECT_TRUE(im->texture()->undecoded);
+        EXPECT_TRUE(im->texture()->hasPixels());
+    }
+    EXPECT_EQ(shown->texture()->width, 125);
+    EXPECT_EQ(shown->texture()->height, 125);
+    appRender();
+    EXPECT_TRUE(shown->texture()->gpu);
+    EXPECT_FALSE(shown->texture()->undecoded);
+    for (auto* im : {away.get(), hidden.get()}) {
+        EXPECT_FALSE(im->texture()->gpu || im->texture()->surface);
+        EXPECT_TRUE(im->texture()->undecoded);
+    }
+    away->x = 100;
+    appRender();
+    EXPECT_TRUE(away->texture()->gpu);
+
+    // The header of a picture and then nothing.
+    const std::string cut = driver.documentsDir() + "/cut.png";
+    {
+        std::FILE* f = std::fopen(cut.c_str(), "wb");
+        ASSERT_TRUE(f);
+        const unsigned char header[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                        0,    0,   0,   20,  0,    0,    0,    20,   8, 6, 0, 0,  0,   0,   0,   0};
+        std::fwrite(header, 1, sizeof header, f);
+        std::fclose(f);
+    }
+    EXPECT_FALSE(newImage(nullptr, "cut.png", 0, 0, BaseDir::Documents)->loaded());
 }
 
 // A picture that no object holds any more is let go after a while, with its

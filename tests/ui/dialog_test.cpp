@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/app.h"
+#include "platform/render_internal.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -162,6 +163,26 @@ TEST_F(DialogTest, BackgroundImageHangsFromTheTopAndSwallowsTouches) {
     EXPECT_EQ(reachedBelow, 0);
     driver.tap(240, image.yMax + 5);  // below it
     EXPECT_EQ(reachedBelow, 1);
+}
+
+// A closed dialog's background lets go of its pixels, though another object
+// still shows that picture; drawn again, it is read from its file.
+TEST_F(DialogTest, AClosedDialogsBackgroundLetsGoOfItsPixels) {
+    auto box = ui::dialog::create(ui::dialog::paperOptions());
+    auto image = std::dynamic_pointer_cast<platform::Image>(box->background);
+    ASSERT_TRUE(image && image->texture());
+    auto hiddenCopy = platform::newImage(nullptr, "dialog.png");
+    hiddenCopy->isVisible = false;
+    ASSERT_EQ(hiddenCopy->texture(), image->texture());
+    platform::appRender();
+    EXPECT_TRUE(image->texture()->gpu);
+
+    ui::dialog::close(box);
+    EXPECT_FALSE(image->texture()->gpu || image->texture()->surface);
+    EXPECT_TRUE(image->texture()->hasPixels());
+    hiddenCopy->isVisible = true;
+    platform::appRender();
+    EXPECT_TRUE(hiddenCopy->texture()->gpu);
 }
 
 TEST_F(DialogTest, TextWrapsToTheWidthLeftBetweenTheMargins) {
