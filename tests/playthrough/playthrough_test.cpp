@@ -10,6 +10,7 @@
 #include "core/database.h"
 #include "core/gamestate.h"
 #include "core/levels.h"
+#include "core/translation.h"
 #include "platform/alerts.h"
 #include "platform/app.h"
 #include "platform/clock.h"
@@ -467,7 +468,8 @@ TEST_F(Playthrough, OnePlayersGame) {
     // them), the rest of the store opens up.
     long long seasonPoints = core::playerPoints;
     while (core::getLevel(seasonPoints) < 50) ++seasonPoints;
-    ASSERT_TRUE(core::db.run("UPDATE player SET points = ?, coins = 2000000, zoobucks = 500", {seasonPoints}));
+    ASSERT_TRUE(core::db.run("UPDATE player SET points = ?, announcedlevel = 50, coins = 2000000, zoobucks = 500",
+                             {seasonPoints}));
     driver.relaunch();
     ASSERT_TRUE(driver.stepUntilScene("zoocage", 600));
     driver.step(30);
@@ -506,6 +508,30 @@ TEST_F(Playthrough, OnePlayersGame) {
     driver.step(30);
     EXPECT_GT(core::zooMaxX + core::zooMaxY, wideBefore + deepBefore);
     shot("50-expanded");
+
+    // The club: membership, then the aquarium from the buildings store.
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options Lumi Club"));
+    driver.step(30);
+    shot("51-club");
+    EXPECT_TRUE(driver.shownByText(core::getTranslationText("welcometozeduvide")));
+    // A scratch ticket of the day (no bracelet this time).
+    backend.reply("getbraceletticket.php", R"({"result":0,"winners":3,"total":10})");
+    ASSERT_TRUE(press("use"));
+    driver.step(30);
+    ASSERT_TRUE(press("OK"));
+    driver.step(10);
+    ASSERT_TRUE(driver.stepUntil([] { return shownWithPrefix("square") != nullptr; }, 300));
+    shot("52-ticket");
+    scrubAll("scratch");
+    scrubAll("square");
+    driver.step(5);
+    shot("53-scratched");
+    EXPECT_TRUE(driver.shownByText(core::getTranslationText("braceletsleft", "7")));
+    ASSERT_TRUE(press("resultbutton"));
+    driver.step(10);
+    dump("after ticket");
+    texts("after ticket");
 
 }
 
