@@ -2,14 +2,18 @@
 // only, against the local test backend and a fresh documents folder.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/database.h"
 #include "core/gamestate.h"
 #include "core/levels.h"
+#include "core/translation.h"
 #include "platform/alerts.h"
 #include "platform/app.h"
 #include "platform/clock.h"
@@ -109,8 +113,19 @@ protected:
         return nullptr;
     }
     // Taps what `front` finds, stepping a few frames first until it shows.
-    bool press(const std::string& label, int maxFrames = 120) {
-        if (!driver.stepUntil([&] { return front(label) != nullptr; }, maxFrames)) {
+    // A screen that waits for the backend needs real time as well as frames:
+    // each frame then lets a millisecond pass.
+    bool waitFor(const std::function<bool()>& pred, int maxFrames = 3000) {
+        return driver.stepUntil(
+            [&] {
+                if (pred()) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return false;
+            },
+            maxFrames);
+    }
+    bool press(const std::string& label, int maxFrames = 3000) {
+        if (!waitFor([&] { return front(label) != nullptr; }, maxFrames)) {
             ADD_FAILURE() << "nothing to press labelled '" << label << "'";
             dump(label.c_str());
             return false;
@@ -205,6 +220,24 @@ protected:
     static platform::Point centreOf(const platform::ObjectPtr& o) {
         auto b = o->contentBounds();
         return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+    }
+
+    // Moves the item in move mode tile by tile, as a player tries spots, until
+    // it drops (move mode ends) at a free place.
+    bool placeWhereItFits() {
+        std::vector<platform::ObjectPtr> tiles;
+        platform::stage().findAll([](const platform::DisplayObject& o) { return o.name == "gridtile"; }, tiles);
+        std::vector<platform::Point> spots;
+        for (auto& t : tiles)
+            if (GameDriver::isShown(t)) spots.push_back(centreOf(t));
+        // The grid shows while the item is being placed.
+        auto placing = [] { return shownWithPrefix("gridtile") != nullptr; };
+        for (auto& p : spots) {
+            if (!placing()) return true;
+            driver.tap(p.x, p.y);
+            driver.step(3);
+        }
+        return !placing();
     }
 
     GameDriver driver;
@@ -467,7 +500,8 @@ TEST_F(Playthrough, OnePlayersGame) {
     // them), the rest of the store opens up.
     long long seasonPoints = core::playerPoints;
     while (core::getLevel(seasonPoints) < 50) ++seasonPoints;
-    ASSERT_TRUE(core::db.run("UPDATE player SET points = ?, coins = 2000000, zoobucks = 500", {seasonPoints}));
+    ASSERT_TRUE(core::db.run("UPDATE player SET points = ?, announcedlevel = 50, coins = 2000000, zoobucks = 500",
+                             {seasonPoints}));
     driver.relaunch();
     ASSERT_TRUE(driver.stepUntilScene("zoocage", 600));
     driver.step(30);
@@ -502,10 +536,38 @@ TEST_F(Playthrough, OnePlayersGame) {
     driver.step(20);
     texts("expansion");
     shot("49-expansion");
-    ASSERT_TRUE(tapTopmost("buy"));
+    ASSERT_TRUE(buyRowWith("12x14"));
     driver.step(30);
     EXPECT_GT(core::zooMaxX + core::zooMaxY, wideBefore + deepBefore);
     shot("50-expanded");
+
+    // The club: membership, then the aquarium from the buildings store.
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options Lumi Club"));
+    driver.step(30);
+    shot("51-club");
+    EXPECT_TRUE(driver.shownByText(core::getTranslationText("welcometozeduvide")));
+    // A scratch ticket of the day (no bracelet this time).
+    backend.reply("getbraceletticket.php", R"({"result":0,"winners":3,"total":10})");
+    ASSERT_TRUE(press("use"));
+    driver.step(30);
+    ASSERT_TRUE(press("OK"));
+    driver.step(10);
+    ASSERT_TRUE(waitFor([] { return shownWithPrefix("square") != nullptr; }));
+    shot("52-ticket");
+    scrubAll("scratch");
+    scrubAll("square");
+    driver.step(5);
+    shot("53-scratched");
+    EXPECT_TRUE(driver.shownByText(core::getTranslationText("braceletsleft", "7")));
+    ASSERT_TRUE(press("resultbutton"));
+    driver.step(10);
+
+    // The aquarium, a premium habitat of the club.
+    ASSERT_TRUE(buyRowWith("Aquarium"));
+    driver.step(30);
+    shot("54-aquarium-bought");
+    EXPECT_EQ(countOnMap("isoaquarium"), 1);
 
 }
 
