@@ -41,42 +41,88 @@ protected:
 
     void shot(const std::string& name) { ASSERT_TRUE(driver.screenshot(shots + "/" + name + ".png")); }
 
-    // What a player could tap now (for finding one's way while writing the test).
-    void dump(const char* where) {
-        if (!std::getenv("WILDNEST_PLAYTHROUGH_TRACE")) return;
-        std::vector<platform::ObjectPtr> found;
-        platform::stage().findAll([](const platform::DisplayObject& o) { return o.hasTouchListeners(); }, found);
-        std::printf("--- %s (scene %s)\n", where, platform::scenes::currentSceneName().c_str());
+    using Match = std::function<bool(const platform::DisplayObject&)>;
+    // The shown objects that match, in the display tree's order.
+    static std::vector<platform::ObjectPtr> shown(const Match& match) {
+        std::vector<platform::ObjectPtr> found, out;
+        platform::stage().findAll(match, found);
         for (auto& o : found)
-            if (GameDriver::isShown(o) && o->name != "gridtile") {
-                auto b = o->contentBounds();
-                std::printf("  [%s] '%s' %.0f,%.0f-%.0f,%.0f\n", o->name.c_str(), o->text().c_str(), b.xMin, b.yMin,
-                            b.xMax, b.yMax);
-            }
-        for (auto id : platform::alerts::activeAlerts()) std::printf("  alert %llu\n", (unsigned long long)id);
+            if (GameDriver::isShown(o)) out.push_back(o);
+        return out;
+    }
+    static Match named(const std::string& name) {
+        return [name](const platform::DisplayObject& o) { return o.name == name; };
+    }
+    static Match prefixed(const std::string& prefix) {
+        return [prefix](const platform::DisplayObject& o) { return o.name.rfind(prefix, 0) == 0; };
+    }
+    static platform::ObjectPtr shownWithPrefix(const std::string& prefix) {
+        auto all = shown(prefixed(prefix));
+        return all.empty() ? nullptr : all.front();
+    }
+    // The shown object of that name with the least `key`, or nullptr.
+    static platform::ObjectPtr least(const std::string& name,
+                                     const std::function<double(const platform::ObjectPtr&)>& key) {
+        platform::ObjectPtr best;
+        for (auto& o : shown(named(name)))
+            if (!best || key(o) < key(best)) best = o;
+        return best;
+    }
+    static platform::Point centreOf(const platform::ObjectPtr& o) {
+        auto b = o->contentBounds();
+        const double x0 = std::max(b.xMin, 0.0), x1 = std::min(b.xMax, platform::kScreenWidth);
+        const double y0 = std::max(b.yMin, 0.0), y1 = std::min(b.yMax, platform::kScreenHeight);
+        return {(x0 + x1) / 2, (y0 + y1) / 2};
+    }
+    static bool inside(const platform::DisplayObject* o, const platform::DisplayObject* group) {
+        for (; o; o = o->parent())
+            if (o == group) return true;
+        return false;
     }
 
-    // The map object of the first item of that name on the zoo screen.
-    static platform::ObjectPtr mapObject(const std::string& zooname) {
+    // What a player could tap now, or every shown text (for finding one's way
+    // while writing the test).
+    static bool tracing() { return std::getenv("WILDNEST_PLAYTHROUGH_TRACE") != nullptr; }
+    void dump(const char* where) {
+        if (!tracing()) return;
+        std::printf("--- %s (scene %s)\n", where, platform::scenes::currentSceneName().c_str());
+        for (auto& o : shown([](const platform::DisplayObject& o) { return o.hasTouchListeners(); })) {
+            if (o->name == "gridtile") continue;
+            auto b = o->contentBounds();
+            std::printf("  [%s] '%s' %.0f,%.0f-%.0f,%.0f\n", o->name.c_str(), o->text().c_str(), b.xMin, b.yMin,
+                        b.xMax, b.yMax);
+        }
+    }
+    void texts(const char* where) {
+        if (!tracing()) return;
+        std::printf("--- texts %s\n", where);
+        for (auto& o : shown([](const platform::DisplayObject& o) { return !o.text().empty(); }))
+            std::printf("  '%s' at %.0f,%.0f\n", o->text().c_str(), o->x, o->y);
+    }
+
+    // The visible map objects of that item name on the zoo screen.
+    static std::vector<platform::ObjectPtr> onMap(const std::string& zooname) {
+        std::vector<platform::ObjectPtr> out;
         if (auto* s = zoo::zooScreen())
             for (auto& item : s->zooAnimals)
-                if (item && item->zooname == zooname && item->object && item->object->isOnStage() && item->object->isVisible) return item->object;
-        return nullptr;
+                if (item && item->zooname == zooname && item->object && item->object->isOnStage() &&
+                    item->object->isVisible)
+                    out.push_back(item->object);
+        return out;
     }
+    static platform::ObjectPtr mapObject(const std::string& zooname) {
+        auto all = onMap(zooname);
+        return all.empty() ? nullptr : all.front();
+    }
+    static int countOnMap(const std::string& zooname) { return static_cast<int>(onMap(zooname).size()); }
 
     // Wipes every shown spot of that name prefix with a short stroke from its centre.
     void scrubAll(const std::string& prefix) {
         for (int guard = 0; guard < 100; ++guard) {
-            std::vector<platform::ObjectPtr> found;
-            platform::stage().findAll(
-                [&](const platform::DisplayObject& o) { return o.name.rfind(prefix, 0) == 0; }, found);
-            platform::ObjectPtr spot;
-            for (auto& o : found)
-                if (GameDriver::isShown(o)) spot = o;
-            if (!spot) return;
-            auto b = spot->contentBounds();
-            const double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
-            driver.drag(x, y, x + 12, y + 4, 3);
+            auto spots = shown(prefixed(prefix));
+            if (spots.empty()) return;
+            auto c = centreOf(spots.back());
+            driver.drag(c.x, c.y, c.x + 12, c.y + 4, 3);
             driver.step();
         }
         ADD_FAILURE() << "spots " << prefix << " did not go";
@@ -84,35 +130,29 @@ protected:
 
     // Taps the highest shown object of that name on the screen (the first row of a list).
     bool tapTopmost(const std::string& name) {
-        std::vector<platform::ObjectPtr> found;
-        platform::stage().findAll([&](const platform::DisplayObject& o) { return o.name == name; }, found);
-        platform::ObjectPtr best;
-        for (auto& o : found)
-            if (GameDriver::isShown(o) && (!best || o->contentBounds().yMin < best->contentBounds().yMin)) best = o;
-        return driver.tapObject(best);
+        return driver.tapObject(least(name, [](const platform::ObjectPtr& o) { return o->contentBounds().yMin; }));
+    }
+    // Taps the shown grid tile whose centre lies nearest the screen point.
+    bool tapTileNear(double x, double y) {
+        return driver.tapObject(least("gridtile", [x, y](const platform::ObjectPtr& o) {
+            auto c = centreOf(o);
+            return (c.x - x) * (c.x - x) + (c.y - y) * (c.y - y);
+        }));
     }
 
     // The shown object with that text or name that a tap at its centre reaches
     // (nothing in front of it takes the tap), or nullptr.
     static platform::ObjectPtr front(const std::string& label) {
-        std::vector<platform::ObjectPtr> found;
-        platform::stage().findAll([&](const platform::DisplayObject& o) { return o.text() == label || o.name == label; },
-                                  found);
-        for (auto& o : found) {
-            if (!GameDriver::isShown(o)) continue;
-            auto b = o->contentBounds();
-            const double x = (std::max(b.xMin, 0.0) + std::min(b.xMax, platform::kScreenWidth)) / 2;
-            const double y = (std::max(b.yMin, 0.0) + std::min(b.yMax, platform::kScreenHeight)) / 2;
-            for (auto& hit : platform::hitTest(x, y)) {
+        for (auto& o : shown([&](const platform::DisplayObject& o) { return o.text() == label || o.name == label; })) {
+            auto c = centreOf(o);
+            for (auto& hit : platform::hitTest(c.x, c.y)) {
                 if (!hit->hasTouchListeners()) continue;
-                for (const platform::DisplayObject* up = o.get(); up; up = up->parent())
-                    if (up == hit.get()) return o;
+                if (inside(o.get(), hit.get())) return o;
                 break;
             }
         }
         return nullptr;
     }
-    // Taps what `front` finds, stepping a few frames first until it shows.
     // A screen that waits for the backend needs real time as well as frames:
     // each frame then lets a millisecond pass.
     bool waitFor(const std::function<bool()>& pred, int maxFrames = 3000) {
@@ -124,6 +164,7 @@ protected:
             },
             maxFrames);
     }
+    // Taps what `front` finds, waiting until it shows.
     bool press(const std::string& label, int maxFrames = 3000) {
         if (!waitFor([&] { return front(label) != nullptr; }, maxFrames)) {
             ADD_FAILURE() << "nothing to press labelled '" << label << "'";
@@ -133,50 +174,17 @@ protected:
         return driver.tapObject(front(label));
     }
 
-    // Taps the leftmost (or rightmost) shown object of that name.
-    bool tapExtreme(const std::string& name, bool leftmost) {
-        std::vector<platform::ObjectPtr> found;
-        platform::stage().findAll([&](const platform::DisplayObject& o) { return o.name == name; }, found);
-        platform::ObjectPtr best;
-        for (auto& o : found) {
-            if (!GameDriver::isShown(o) || o->contentBounds().xMin < 0) continue;
-            const double x = o->contentBounds().xMin;
-            if (!best || (leftmost ? x < best->contentBounds().xMin : x > best->contentBounds().xMin)) best = o;
-        }
-        return driver.tapObject(best);
-    }
-
-    void texts(const char* where) {
-        if (!std::getenv("WILDNEST_PLAYTHROUGH_TRACE")) return;
-        std::vector<platform::ObjectPtr> found;
-        platform::stage().findAll([](const platform::DisplayObject& o) { return !o.text().empty(); }, found);
-        std::printf("--- texts %s\n", where);
-        for (auto& o : found)
-            if (GameDriver::isShown(o)) std::printf("  '%s' at %.0f,%.0f\n", o->text().c_str(), o->x, o->y);
-    }
-
-    // A shown text containing `part`, or nullptr.
-    static platform::ObjectPtr shownTextWith(const std::string& part) {
-        std::vector<platform::ObjectPtr> found;
-        platform::stage().findAll(
-            [&](const platform::DisplayObject& o) { return o.text().find(part) != std::string::npos; }, found);
-        for (auto& o : found)
-            if (GameDriver::isShown(o)) return o;
-        return nullptr;
-    }
     // Pages a store list on until a row whose text contains `part` shows, and
     // taps that row's buy button.
     bool buyRowWith(const std::string& part) {
         for (int page = 0; page < 40; ++page) {
-            if (auto text = shownTextWith(part)) {
-                const platform::DisplayObject* row = text.get();
+            auto text = shown([&](const platform::DisplayObject& o) { return o.text().find(part) != std::string::npos; });
+            if (!text.empty()) {
+                const platform::DisplayObject* row = text.front().get();
                 while (row && row->name != "listrow") row = row->parent();
                 if (!row) return false;
-                std::vector<platform::ObjectPtr> buys;
-                platform::stage().findAll([](const platform::DisplayObject& o) { return o.name == "buy"; }, buys);
-                for (auto& b : buys)
-                    for (const platform::DisplayObject* up = b.get(); up; up = up->parent())
-                        if (up == row) return driver.tapObject(b);
+                for (auto& b : shown(named("buy")))
+                    if (inside(b.get(), row)) return driver.tapObject(b);
                 texts("row without a buy button");
                 return false;
             }
@@ -184,60 +192,6 @@ protected:
             driver.step(15);
         }
         return false;
-    }
-
-    static platform::ObjectPtr shownWithPrefix(const std::string& prefix) {
-        std::vector<platform::ObjectPtr> found;
-        platform::stage().findAll([&](const platform::DisplayObject& o) { return o.name.rfind(prefix, 0) == 0; },
-                                  found);
-        for (auto& o : found)
-            if (GameDriver::isShown(o)) return o;
-        return nullptr;
-    }
-
-    static int countOnMap(const std::string& zooname) {
-        int n = 0;
-        if (auto* s = zoo::zooScreen())
-            for (auto& item : s->zooAnimals)
-                if (item && item->zooname == zooname && item->object && item->object->isOnStage() && item->object->isVisible) ++n;
-        return n;
-    }
-
-    // Taps the shown grid tile whose centre lies nearest the screen point.
-    bool tapTileNear(double x, double y) {
-        std::vector<platform::ObjectPtr> found;
-        platform::stage().findAll([](const platform::DisplayObject& o) { return o.name == "gridtile"; }, found);
-        platform::ObjectPtr best;
-        double bestD = 1e18;
-        for (auto& o : found) {
-            if (!GameDriver::isShown(o)) continue;
-            auto c = centreOf(o);
-            const double d = (c.x - x) * (c.x - x) + (c.y - y) * (c.y - y);
-            if (d < bestD) bestD = d, best = o;
-        }
-        return driver.tapObject(best);
-    }
-    static platform::Point centreOf(const platform::ObjectPtr& o) {
-        auto b = o->contentBounds();
-        return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-    }
-
-    // Moves the item in move mode tile by tile, as a player tries spots, until
-    // it drops (move mode ends) at a free place.
-    bool placeWhereItFits() {
-        std::vector<platform::ObjectPtr> tiles;
-        platform::stage().findAll([](const platform::DisplayObject& o) { return o.name == "gridtile"; }, tiles);
-        std::vector<platform::Point> spots;
-        for (auto& t : tiles)
-            if (GameDriver::isShown(t)) spots.push_back(centreOf(t));
-        // The grid shows while the item is being placed.
-        auto placing = [] { return shownWithPrefix("gridtile") != nullptr; };
-        for (auto& p : spots) {
-            if (!placing()) return true;
-            driver.tap(p.x, p.y);
-            driver.step(3);
-        }
-        return !placing();
     }
 
     GameDriver driver;
@@ -358,7 +312,7 @@ TEST_F(Playthrough, OnePlayersGame) {
     driver.step(10);
     shot("25-placing");
     // A tap on a free tile away from the habitat puts it there.
-    ASSERT_TRUE(tapExtreme("gridtile", /*leftmost=*/true));
+    ASSERT_TRUE(driver.tapObject(least("gridtile", [](const platform::ObjectPtr& o) { return o->contentBounds().xMin; })));
     driver.step(20);
     EXPECT_FALSE(core::moveOn);
     shot("26-placed");
