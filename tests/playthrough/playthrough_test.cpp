@@ -522,6 +522,44 @@ TEST_F(Playthrough, OnePlayersGame) {
     driver.step(30);
     shot("54-aquarium-bought");
     EXPECT_EQ(countOnMap("isoaquarium"), 1);
+    // It floats in move mode: zoomed out with the wheel, the player tries a
+    // few free-looking spots until it drops.
+    EXPECT_TRUE(core::moveOn);
+    platform::injectWheel(240, 200, -8);
+    driver.step(10);
+    for (auto [x, y] : {std::pair{330.0, 270.0}, {250.0, 290.0}, {200.0, 280.0}, {380.0, 240.0}}) {
+        if (!core::moveOn) break;
+        ASSERT_TRUE(tapTileNear(x, y));
+        driver.step(10);
+    }
+    ASSERT_FALSE(core::moveOn) << "the aquarium found a place";
+    for (int i = 0; i < 3 && front("levelUpYay"); ++i) {
+        ASSERT_TRUE(press("levelUpYay"));
+        driver.step(10);
+    }
+    shot("55-aquarium-placed");
+
+    // Inside the aquarium.
+    ASSERT_TRUE(driver.tapObject(mapObject("isoaquarium")));
+    driver.step(20);
+    shot("56-aquarium-menu");
+    ASSERT_TRUE(press("habitatEnterButton"));
+    ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() != "zoocage" || shownWithPrefix("aquarium"); }));
+    driver.step(60);
+    shot("57-aquarium");
+    EXPECT_EQ(core::currentZooCage, 3);
+    ASSERT_TRUE(press("interioroptions"));
+    driver.step(10);
+    ASSERT_TRUE(press("interiormenu-zoostore.png"));
+    driver.step(30);
+    ASSERT_TRUE(waitFor([] { return shownWithPrefix("listrow") != nullptr; }));
+    texts("aquarium store");
+    shot("58-aquarium-store");
+    ASSERT_TRUE(tapTopmost("buy"));
+    driver.step(30);
+    dump("fish");
+    texts("fish");
+    shot("59-fish");
 
 }
 
