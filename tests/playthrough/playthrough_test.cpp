@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -172,6 +173,17 @@ protected:
             return false;
         }
         return driver.tapObject(front(label));
+    }
+
+    // In move mode, taps the tiles nearest those points in turn until the
+    // item drops (move mode ends), as a player tries free-looking spots.
+    bool dropOnOneOf(std::initializer_list<platform::Point> spots) {
+        for (auto p : spots) {
+            if (!core::moveOn) break;
+            if (!tapTileNear(p.x, p.y)) return false;
+            driver.step(10);
+        }
+        return !core::moveOn;
     }
 
     // Pages a store list on until a row whose text contains `part` shows, and
@@ -527,12 +539,7 @@ TEST_F(Playthrough, OnePlayersGame) {
     EXPECT_TRUE(core::moveOn);
     platform::injectWheel(240, 200, -8);
     driver.step(10);
-    for (auto [x, y] : {std::pair{330.0, 270.0}, {250.0, 290.0}, {200.0, 280.0}, {380.0, 240.0}}) {
-        if (!core::moveOn) break;
-        ASSERT_TRUE(tapTileNear(x, y));
-        driver.step(10);
-    }
-    ASSERT_FALSE(core::moveOn) << "the aquarium found a place";
+    ASSERT_TRUE(dropOnOneOf({{330, 270}, {250, 290}, {200, 280}, {380, 240}})) << "the aquarium found a place";
     for (int i = 0; i < 3 && front("levelUpYay"); ++i) {
         ASSERT_TRUE(press("levelUpYay"));
         driver.step(10);
@@ -557,9 +564,36 @@ TEST_F(Playthrough, OnePlayersGame) {
     shot("58-aquarium-store");
     ASSERT_TRUE(tapTopmost("buy"));
     driver.step(30);
-    dump("fish");
-    texts("fish");
     shot("59-fish");
+    ASSERT_TRUE(press("interiorclose"));
+    driver.step(30);
+    EXPECT_EQ(core::currentZooCage, 1) << "back on the zoo map";
+    EXPECT_EQ(core::db.query("SELECT id FROM zooitems WHERE cageid = 3 AND itemcategory = 'animal'").size(), 1u);
+
+    // Storage: the tree goes in, then comes back out onto the map.
+    ASSERT_TRUE(driver.tapObject(mapObject("tree")));
+    driver.step(20);
+    shot("60-tree-menu");
+    ASSERT_TRUE(press("itemInventoryButton"));
+    driver.step(20);
+    EXPECT_EQ(countOnMap("tree"), 0);
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options storage"));
+    driver.step(30);
+    shot("61-storage");
+    ASSERT_TRUE(press("use"));
+    driver.step(20);
+    ASSERT_TRUE(dropOnOneOf({{150, 280}, {200, 300}, {120, 250}, {400, 280}})) << "the tree found a place";
+    EXPECT_EQ(countOnMap("tree"), 1);
+    shot("62-tree-back");
+
+    // The awards: one at full progress is claimed.
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options myawards"));
+    driver.step(30);
+    dump("awards");
+    texts("awards");
+    shot("63-awards");
 
 }
 
