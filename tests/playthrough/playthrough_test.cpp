@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -173,6 +174,17 @@ protected:
             return false;
         }
         return driver.tapObject(front(label));
+    }
+
+    // The backend's date and time: the game's clock, in UTC.
+    void serveTodaysDate() {
+        const std::time_t now = static_cast<std::time_t>(platform::clock::now());
+        std::tm t{};
+        gmtime_r(&now, &t);
+        char today[16], time[16];
+        std::strftime(today, sizeof today, "%Y-%m-%d", &t);
+        std::strftime(time, sizeof time, "%H:%M:%S", &t);
+        backend.replyJson("getserverdate.php", {{"result", true}, {"today", today}, {"currenttime", time}});
     }
 
     // In move mode, taps the tiles nearest those points in turn until the
@@ -591,9 +603,45 @@ TEST_F(Playthrough, OnePlayersGame) {
     ASSERT_TRUE(press("optionsButton"));
     ASSERT_TRUE(press("options myawards"));
     driver.step(30);
-    dump("awards");
-    texts("awards");
     shot("63-awards");
+    ASSERT_TRUE(press("closeButton"));
+    driver.step(10);
+
+    // Fifteen more days of coming back to the zoo (the first marks the day
+    // counted from), each a new start of the game.
+    for (int day = 1; day <= 16; ++day) {
+        SCOPED_TRACE(day);
+        platform::clock::advance(86400);
+        serveTodaysDate();
+        driver.relaunch();
+        ASSERT_TRUE(driver.stepUntilScene("zoocage", 600));
+        // The zoo asks the backend for the date once it stands.
+        const auto asked = backend.requestsFor("getserverdate.php").size();
+        waitFor([&] { return backend.requestsFor("getserverdate.php").size() > asked; });
+        waitFor([] { return false; }, 150);
+        if (day == 1) shot("64-next-day");
+    }
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options myawards"));
+    driver.step(30);
+    shot("65-awards-later");
+    EXPECT_TRUE(driver.shownByText("15/15"));
+    ASSERT_TRUE(press("claim"));
+    driver.step(30);
+    shot("66-claimed");
+    EXPECT_TRUE(core::moveOn) << "the prize arrives to be placed";
+    platform::injectWheel(240, 200, -8);
+    driver.step(10);
+    ASSERT_TRUE(dropOnOneOf({{150, 280}, {120, 250}, {200, 300}, {400, 280}, {430, 230}})) << "the prize found a place";
+    EXPECT_EQ(countOnMap("prize15days"), 1);
+    shot("67-prize-placed");
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options myawards"));
+    driver.step(30);
+    EXPECT_FALSE(front("claim")) << "a prize is claimed once";
+    shot("68-awards-claimed");
+    ASSERT_TRUE(press("closeButton"));
+    driver.step(10);
 
 }
 
