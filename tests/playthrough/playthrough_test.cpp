@@ -2,6 +2,7 @@
 // only, against the local test backend and a fresh documents folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -174,6 +175,21 @@ protected:
             return false;
         }
         return driver.tapObject(front(label));
+    }
+
+    // Maple Park's zoo as the backend sends it: a habitat with a panda and a tree.
+    static platform::Json maplePark() {
+        auto row = [](const char* zooname, const char* category, int zooid, int x, int y) {
+            return platform::Json{{"id", std::to_string(900 + x * 10 + y)}, {"zooname", zooname},
+                                  {"zooimage", std::string(zooname) + ".png"}, {"zooid", std::to_string(zooid)},
+                                  {"itemcategory", category}, {"gridX", std::to_string(x)}, {"gridY", std::to_string(y)},
+                                  {"gridZ", "-1"}, {"rotation", "1"}, {"status", "1"}, {"cageid", "1"},
+                                  {"nickname", "Bao"}, {"size", "4"}, {"gender", "1"}, {"theme", ""},
+                                  {"mask", "default"}, {"maskcolor", "default"}, {"maskrgb", "255,255,255,255"}};
+        };
+        return {{"result", true},
+                {"zooitems", {row("desert", "habitat", 18, 0, 3), row("zebra", "animal", 3, 0, 3), row("tree", "deco", 1, 5, 5)}},
+                {"playerinfo", {{"avatarid", "0,1,2,1,0"}, {"zooname", "Maple Park"}, {"ratescount", "4"}, {"ratessum", "14"}}}};
     }
 
     // The backend's date and time: the game's clock, in UTC.
@@ -642,6 +658,77 @@ TEST_F(Playthrough, OnePlayersGame) {
     shot("68-awards-claimed");
     ASSERT_TRUE(press("closeButton"));
     driver.step(10);
+
+    // The social side, first visit: the dresser, the zoo's name, a password, then the community.
+    backend.replyJson("getcommentwall.php",
+                      {{"result", true},
+                       {"commentwall",
+                        {{{"id", "71"}, {"fromid", "friend1"}, {"fromimage", "0,1,2,1,0"}, {"fromname", "Maple Park"},
+                          {"message", "Come and see my pandas!"}, {"created", "2026-01-17 09:30:00"}}}}});
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options social"));
+    ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "selectavatar"; }));
+    driver.step(30);
+    ASSERT_TRUE(press("Yay!"));
+    for (const char* arrow : {"hatArrow", "hatArrow", "shirtArrow", "bodyArrow"}) {
+        ASSERT_TRUE(press(arrow));
+        driver.step(20);
+    }
+    shot("69-dresser");
+    const std::string avatarBefore = core::playerAvatar;
+    ASSERT_TRUE(press("doneButton"));
+    ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "selectzooname"; }));
+    EXPECT_NE(core::playerAvatar, avatarBefore) << "the dressed avatar is kept";
+    driver.step(30);
+    ASSERT_TRUE(press("zoonameField"));
+    for (int i = 0; i < 30; ++i) platform::injectBackspace();
+    platform::injectTextInput("Sunny Acres");
+    platform::injectReturn();
+    shot("70-name");
+    ASSERT_TRUE(press("yayButton"));
+    ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "selectpassword"; }));
+    EXPECT_EQ(core::playerName, "Sunny Acres");
+    driver.step(30);
+    ASSERT_TRUE(press("passwordField"));
+    platform::injectTextInput("tiger42");
+    platform::injectReturn();
+    shot("71-password");
+    ASSERT_TRUE(press("yayButton"));
+    ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "community"; }));
+    ASSERT_FALSE(backend.requestsFor("updateplayerpassword.php").empty());
+    for (const auto& row : core::db.query("SELECT * FROM player"))
+        for (const auto& [column, value] : row)
+            EXPECT_EQ(platform::db::asText(row, column, "").find("tiger42"), std::string::npos) << column;
+    ASSERT_TRUE(waitFor([&] { return shown(named("visitButton")).size() == 1; }));
+    shot("72-community");
+
+    // A gift for Maple Park.
+    ASSERT_TRUE(press("giftButton"));
+    ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "selectgift"; }));
+    ASSERT_TRUE(waitFor([] { return shownWithPrefix("listrow") != nullptr; }));
+    driver.step(10);
+    shot("73-gift-picker");
+    ASSERT_TRUE(tapTopmost("sendButton"));
+    // Sent, the picker goes back to the community.
+    ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "community"; }));
+    ASSERT_EQ(backend.requestsFor("sendgift.php").size(), 1u);
+    {
+        const auto& sent = backend.requestsFor("sendgift.php")[0].params;
+        auto toid = std::find_if(sent.begin(), sent.end(), [](const auto& kv) { return kv.first == "toid"; });
+        ASSERT_NE(toid, sent.end());
+        EXPECT_EQ(toid->second, "friend1");
+    }
+    ASSERT_TRUE(waitFor([&] { return shown(named("visitButton")).size() == 1; }));
+
+    // A visit to Maple Park's zoo.
+    backend.replyJson("getzooitems.php", maplePark());
+    ASSERT_TRUE(press("visitButton"));
+    ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "zoocage"; }));
+    ASSERT_TRUE(waitFor([] { return mapObject("zebra") != nullptr && !front("Loading..."); }));
+    driver.step(30);
+    dump("visit");
+    texts("visit");
+    shot("74-visit");
 
 }
 
