@@ -203,6 +203,16 @@ protected:
         backend.replyJson("getserverdate.php", {{"result", true}, {"today", today}, {"currenttime", time}});
     }
 
+    // Answers the level-up and quest-reward dialogs that stand open.
+    void dismissRewards() {
+        for (int i = 0; i < 6; ++i) {
+            const char* open = front("levelUpYay") ? "levelUpYay" : front("rewardYay") ? "rewardYay" : nullptr;
+            if (!open) return;
+            press(open);
+            driver.step(10);
+        }
+    }
+
     // In move mode, taps the tiles nearest those points in turn until the
     // item drops (move mode ends), as a player tries free-looking spots.
     bool dropOnOneOf(std::initializer_list<platform::Point> spots) {
@@ -726,9 +736,56 @@ TEST_F(Playthrough, OnePlayersGame) {
     ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "zoocage"; }));
     ASSERT_TRUE(waitFor([] { return mapObject("zebra") != nullptr && !front("Loading..."); }));
     driver.step(30);
-    dump("visit");
-    texts("visit");
     shot("74-visit");
+    // Five stars for Maple Park, a tip, and the wage tasks.
+    ASSERT_TRUE(press("ratingstar5"));
+    ASSERT_TRUE(press("ratingoption5"));
+    shot("75-rating");
+    ASSERT_TRUE(press("ratingok"));
+    ASSERT_TRUE(waitFor([&] { return !backend.requestsFor("addzoorate.php").empty(); }));
+    ASSERT_TRUE(press("tipZoo"));
+    ASSERT_TRUE(waitFor([&] { return !backend.requestsFor("sendtip.php").empty(); }));
+    driver.step(20);
+    shot("76-tip");
+    ASSERT_TRUE(press("wageZoo"));
+    driver.step(20);
+    shot("77-wage");
+    ASSERT_TRUE(press("wageClose"));
+    driver.step(10);
+    // One task: Maple Park's zebra cleaned.
+    ASSERT_TRUE(press("socialCleanTab"));
+    ASSERT_TRUE(waitFor([] { return shownWithPrefix("dirtspot") != nullptr; }));
+    scrubAll("dirtspot");
+    driver.step(40);
+    shot("78-visit-cleaned");
+    dismissRewards();
+    ASSERT_TRUE(press("wageZoo"));
+    driver.step(20);
+    shot("79-wage-ticked");
+    ASSERT_TRUE(press("wageClose"));
+    driver.step(10);
+
+    // Back to the community the visit started from, and home from there.
+    ASSERT_TRUE(press("backButton"));
+    ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "community"; }));
+    ASSERT_TRUE(press("closeButton"));
+    ASSERT_TRUE(waitFor([] { return core::isZooOwner() && mapObject("cottoncandy") != nullptr; }));
+    driver.step(30);
+    EXPECT_EQ(countOnMap("zebra"), 2);
+    EXPECT_EQ(countOnMap("isoaquarium"), 1);
+    shot("80-home-again");
+
+    // The game is started once more: everything is as it was left.
+    driver.relaunch();
+    ASSERT_TRUE(driver.stepUntilScene("zoocage", 600));
+    driver.step(30);
+    EXPECT_EQ(core::playerName, "Sunny Acres");
+    EXPECT_FALSE(core::playerAvatar.empty());
+    for (const auto& [name, count] : {std::pair{"zebra", 2}, {"tree", 1}, {"cottoncandy", 1}, {"isoaquarium", 1},
+                                      {"prize15days", 1}})
+        EXPECT_EQ(countOnMap(name), count) << name;
+    EXPECT_EQ(core::db.query("SELECT id FROM zooitems WHERE cageid = 3 AND itemcategory = 'animal'").size(), 1u);
+    shot("81-relaunched");
 
 }
 
