@@ -2,10 +2,13 @@
 // only, against the local test backend and a fresh documents folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -172,6 +175,53 @@ protected:
             return false;
         }
         return driver.tapObject(front(label));
+    }
+
+    // Maple Park's zoo as the backend sends it: a habitat with a panda and a tree.
+    static platform::Json maplePark() {
+        auto row = [](const char* zooname, const char* category, int zooid, int x, int y) {
+            return platform::Json{{"id", std::to_string(900 + x * 10 + y)}, {"zooname", zooname},
+                                  {"zooimage", std::string(zooname) + ".png"}, {"zooid", std::to_string(zooid)},
+                                  {"itemcategory", category}, {"gridX", std::to_string(x)}, {"gridY", std::to_string(y)},
+                                  {"gridZ", "-1"}, {"rotation", "1"}, {"status", "1"}, {"cageid", "1"},
+                                  {"nickname", "Bao"}, {"size", "4"}, {"gender", "1"}, {"theme", ""},
+                                  {"mask", "default"}, {"maskcolor", "default"}, {"maskrgb", "255,255,255,255"}};
+        };
+        return {{"result", true},
+                {"zooitems", {row("desert", "habitat", 18, 0, 3), row("zebra", "animal", 3, 0, 3), row("tree", "deco", 1, 5, 5)}},
+                {"playerinfo", {{"avatarid", "0,1,2,1,0"}, {"zooname", "Maple Park"}, {"ratescount", "4"}, {"ratessum", "14"}}}};
+    }
+
+    // The backend's date and time: the game's clock, in UTC.
+    void serveTodaysDate() {
+        const std::time_t now = static_cast<std::time_t>(platform::clock::now());
+        std::tm t{};
+        gmtime_r(&now, &t);
+        char today[16], time[16];
+        std::strftime(today, sizeof today, "%Y-%m-%d", &t);
+        std::strftime(time, sizeof time, "%H:%M:%S", &t);
+        backend.replyJson("getserverdate.php", {{"result", true}, {"today", today}, {"currenttime", time}});
+    }
+
+    // Answers the level-up and quest-reward dialogs that stand open.
+    void dismissRewards() {
+        for (int i = 0; i < 6; ++i) {
+            const char* open = front("levelUpYay") ? "levelUpYay" : front("rewardYay") ? "rewardYay" : nullptr;
+            if (!open) return;
+            press(open);
+            driver.step(10);
+        }
+    }
+
+    // In move mode, taps the tiles nearest those points in turn until the
+    // item drops (move mode ends), as a player tries free-looking spots.
+    bool dropOnOneOf(std::initializer_list<platform::Point> spots) {
+        for (auto p : spots) {
+            if (!core::moveOn) break;
+            if (!tapTileNear(p.x, p.y)) return false;
+            driver.step(10);
+        }
+        return !core::moveOn;
     }
 
     // Pages a store list on until a row whose text contains `part` shows, and
@@ -522,6 +572,220 @@ TEST_F(Playthrough, OnePlayersGame) {
     driver.step(30);
     shot("54-aquarium-bought");
     EXPECT_EQ(countOnMap("isoaquarium"), 1);
+    // It floats in move mode: zoomed out with the wheel, the player tries a
+    // few free-looking spots until it drops.
+    EXPECT_TRUE(core::moveOn);
+    platform::injectWheel(240, 200, -8);
+    driver.step(10);
+    ASSERT_TRUE(dropOnOneOf({{330, 270}, {250, 290}, {200, 280}, {380, 240}})) << "the aquarium found a place";
+    for (int i = 0; i < 3 && front("levelUpYay"); ++i) {
+        ASSERT_TRUE(press("levelUpYay"));
+        driver.step(10);
+    }
+    shot("55-aquarium-placed");
+
+    // Inside the aquarium.
+    ASSERT_TRUE(driver.tapObject(mapObject("isoaquarium")));
+    driver.step(20);
+    shot("56-aquarium-menu");
+    ASSERT_TRUE(press("habitatEnterButton"));
+    ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() != "zoocage" || shownWithPrefix("aquarium"); }));
+    driver.step(60);
+    shot("57-aquarium");
+    EXPECT_EQ(core::currentZooCage, 3);
+    ASSERT_TRUE(press("interioroptions"));
+    driver.step(10);
+    ASSERT_TRUE(press("interiormenu-zoostore.png"));
+    driver.step(30);
+    ASSERT_TRUE(waitFor([] { return shownWithPrefix("listrow") != nullptr; }));
+    texts("aquarium store");
+    shot("58-aquarium-store");
+    ASSERT_TRUE(tapTopmost("buy"));
+    driver.step(30);
+    shot("59-fish");
+    ASSERT_TRUE(press("interiorclose"));
+    driver.step(30);
+    EXPECT_EQ(core::currentZooCage, 1) << "back on the zoo map";
+    EXPECT_EQ(core::db.query("SELECT id FROM zooitems WHERE cageid = 3 AND itemcategory = 'animal'").size(), 1u);
+
+    // Storage: the tree goes in, then comes back out onto the map.
+    ASSERT_TRUE(driver.tapObject(mapObject("tree")));
+    driver.step(20);
+    shot("60-tree-menu");
+    ASSERT_TRUE(press("itemInventoryButton"));
+    driver.step(20);
+    EXPECT_EQ(countOnMap("tree"), 0);
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options storage"));
+    driver.step(30);
+    shot("61-storage");
+    ASSERT_TRUE(press("use"));
+    driver.step(20);
+    ASSERT_TRUE(dropOnOneOf({{150, 280}, {200, 300}, {120, 250}, {400, 280}})) << "the tree found a place";
+    EXPECT_EQ(countOnMap("tree"), 1);
+    shot("62-tree-back");
+
+    // The awards: one at full progress is claimed.
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options myawards"));
+    driver.step(30);
+    shot("63-awards");
+    ASSERT_TRUE(press("closeButton"));
+    driver.step(10);
+
+    // Fifteen more days of coming back to the zoo (the first marks the day
+    // counted from), each a new start of the game.
+    for (int day = 1; day <= 16; ++day) {
+        SCOPED_TRACE(day);
+        platform::clock::advance(86400);
+        serveTodaysDate();
+        driver.relaunch();
+        ASSERT_TRUE(driver.stepUntilScene("zoocage", 600));
+        // The zoo asks the backend for the date once it stands.
+        const auto asked = backend.requestsFor("getserverdate.php").size();
+        waitFor([&] { return backend.requestsFor("getserverdate.php").size() > asked; });
+        waitFor([] { return false; }, 150);
+        if (day == 1) shot("64-next-day");
+    }
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options myawards"));
+    driver.step(30);
+    shot("65-awards-later");
+    EXPECT_TRUE(driver.shownByText("15/15"));
+    ASSERT_TRUE(press("claim"));
+    driver.step(30);
+    shot("66-claimed");
+    EXPECT_TRUE(core::moveOn) << "the prize arrives to be placed";
+    platform::injectWheel(240, 200, -8);
+    driver.step(10);
+    ASSERT_TRUE(dropOnOneOf({{150, 280}, {120, 250}, {200, 300}, {400, 280}, {430, 230}})) << "the prize found a place";
+    EXPECT_EQ(countOnMap("prize15days"), 1);
+    shot("67-prize-placed");
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options myawards"));
+    driver.step(30);
+    EXPECT_FALSE(front("claim")) << "a prize is claimed once";
+    shot("68-awards-claimed");
+    ASSERT_TRUE(press("closeButton"));
+    driver.step(10);
+
+    // The social side, first visit: the dresser, the zoo's name, a password, then the community.
+    backend.replyJson("getcommentwall.php",
+                      {{"result", true},
+                       {"commentwall",
+                        {{{"id", "71"}, {"fromid", "friend1"}, {"fromimage", "0,1,2,1,0"}, {"fromname", "Maple Park"},
+                          {"message", "Come and see my pandas!"}, {"created", "2026-01-17 09:30:00"}}}}});
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options social"));
+    ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "selectavatar"; }));
+    driver.step(30);
+    ASSERT_TRUE(press("Yay!"));
+    for (const char* arrow : {"hatArrow", "hatArrow", "shirtArrow", "bodyArrow"}) {
+        ASSERT_TRUE(press(arrow));
+        driver.step(20);
+    }
+    shot("69-dresser");
+    const std::string avatarBefore = core::playerAvatar;
+    ASSERT_TRUE(press("doneButton"));
+    ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "selectzooname"; }));
+    EXPECT_NE(core::playerAvatar, avatarBefore) << "the dressed avatar is kept";
+    driver.step(30);
+    ASSERT_TRUE(press("zoonameField"));
+    for (int i = 0; i < 30; ++i) platform::injectBackspace();
+    platform::injectTextInput("Sunny Acres");
+    platform::injectReturn();
+    shot("70-name");
+    ASSERT_TRUE(press("yayButton"));
+    ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "selectpassword"; }));
+    EXPECT_EQ(core::playerName, "Sunny Acres");
+    driver.step(30);
+    ASSERT_TRUE(press("passwordField"));
+    platform::injectTextInput("tiger42");
+    platform::injectReturn();
+    shot("71-password");
+    ASSERT_TRUE(press("yayButton"));
+    ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "community"; }));
+    ASSERT_FALSE(backend.requestsFor("updateplayerpassword.php").empty());
+    for (const auto& row : core::db.query("SELECT * FROM player"))
+        for (const auto& [column, value] : row)
+            EXPECT_EQ(platform::db::asText(row, column, "").find("tiger42"), std::string::npos) << column;
+    ASSERT_TRUE(waitFor([&] { return shown(named("visitButton")).size() == 1; }));
+    shot("72-community");
+
+    // A gift for Maple Park.
+    ASSERT_TRUE(press("giftButton"));
+    ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "selectgift"; }));
+    ASSERT_TRUE(waitFor([] { return shownWithPrefix("listrow") != nullptr; }));
+    driver.step(10);
+    shot("73-gift-picker");
+    ASSERT_TRUE(tapTopmost("sendButton"));
+    // Sent, the picker goes back to the community.
+    ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "community"; }));
+    ASSERT_EQ(backend.requestsFor("sendgift.php").size(), 1u);
+    {
+        const auto& sent = backend.requestsFor("sendgift.php")[0].params;
+        auto toid = std::find_if(sent.begin(), sent.end(), [](const auto& kv) { return kv.first == "toid"; });
+        ASSERT_NE(toid, sent.end());
+        EXPECT_EQ(toid->second, "friend1");
+    }
+    ASSERT_TRUE(waitFor([&] { return shown(named("visitButton")).size() == 1; }));
+
+    // A visit to Maple Park's zoo.
+    backend.replyJson("getzooitems.php", maplePark());
+    ASSERT_TRUE(press("visitButton"));
+    ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "zoocage"; }));
+    ASSERT_TRUE(waitFor([] { return mapObject("zebra") != nullptr && !front("Loading..."); }));
+    driver.step(30);
+    shot("74-visit");
+    // Five stars for Maple Park, a tip, and the wage tasks.
+    ASSERT_TRUE(press("ratingstar5"));
+    ASSERT_TRUE(press("ratingoption5"));
+    shot("75-rating");
+    ASSERT_TRUE(press("ratingok"));
+    ASSERT_TRUE(waitFor([&] { return !backend.requestsFor("addzoorate.php").empty(); }));
+    ASSERT_TRUE(press("tipZoo"));
+    ASSERT_TRUE(waitFor([&] { return !backend.requestsFor("sendtip.php").empty(); }));
+    driver.step(20);
+    shot("76-tip");
+    ASSERT_TRUE(press("wageZoo"));
+    driver.step(20);
+    shot("77-wage");
+    ASSERT_TRUE(press("wageClose"));
+    driver.step(10);
+    // One task: Maple Park's zebra cleaned.
+    ASSERT_TRUE(press("socialCleanTab"));
+    ASSERT_TRUE(waitFor([] { return shownWithPrefix("dirtspot") != nullptr; }));
+    scrubAll("dirtspot");
+    driver.step(40);
+    shot("78-visit-cleaned");
+    dismissRewards();
+    ASSERT_TRUE(press("wageZoo"));
+    driver.step(20);
+    shot("79-wage-ticked");
+    ASSERT_TRUE(press("wageClose"));
+    driver.step(10);
+
+    // Back to the community the visit started from, and home from there.
+    ASSERT_TRUE(press("backButton"));
+    ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "community"; }));
+    ASSERT_TRUE(press("closeButton"));
+    ASSERT_TRUE(waitFor([] { return core::isZooOwner() && mapObject("cottoncandy") != nullptr; }));
+    driver.step(30);
+    EXPECT_EQ(countOnMap("zebra"), 2);
+    EXPECT_EQ(countOnMap("isoaquarium"), 1);
+    shot("80-home-again");
+
+    // The game is started once more: everything is as it was left.
+    driver.relaunch();
+    ASSERT_TRUE(driver.stepUntilScene("zoocage", 600));
+    driver.step(30);
+    EXPECT_EQ(core::playerName, "Sunny Acres");
+    EXPECT_FALSE(core::playerAvatar.empty());
+    for (const auto& [name, count] : {std::pair{"zebra", 2}, {"tree", 1}, {"cottoncandy", 1}, {"isoaquarium", 1},
+                                      {"prize15days", 1}})
+        EXPECT_EQ(countOnMap(name), count) << name;
+    EXPECT_EQ(core::db.query("SELECT id FROM zooitems WHERE cageid = 3 AND itemcategory = 'animal'").size(), 1u);
+    shot("81-relaunched");
 
 }
 
