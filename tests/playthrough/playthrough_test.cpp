@@ -157,19 +157,27 @@ protected:
         return nullptr;
     }
     // A screen that waits for the backend needs real time as well as frames:
-    // each frame then lets a millisecond pass.
+    // each frame then lets a millisecond pass, for at most `maxFrames` frames
+    // or 20 seconds, whichever ends later (a loaded machine answers slowly).
     bool waitFor(const std::function<bool()>& pred, int maxFrames = 3000) {
-        return driver.stepUntil(
-            [&] {
-                if (pred()) return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                return false;
-            },
-            maxFrames);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int frame = 0;; ++frame) {
+            if (pred()) return true;
+            if (frame >= maxFrames && std::chrono::steady_clock::now() > deadline) return false;
+            driver.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    // Frames with a millisecond each, for replies that may still come.
+    void settle(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            driver.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     // Taps what `front` finds, waiting until it shows.
-    bool press(const std::string& label, int maxFrames = 3000) {
-        if (!waitFor([&] { return front(label) != nullptr; }, maxFrames)) {
+    bool press(const std::string& label) {
+        if (!waitFor([&] { return front(label) != nullptr; })) {
             ADD_FAILURE() << "nothing to press labelled '" << label << "'";
             dump(label.c_str());
             return false;
@@ -644,7 +652,7 @@ TEST_F(Playthrough, OnePlayersGame) {
         // The zoo asks the backend for the date once it stands.
         const auto asked = backend.requestsFor("getserverdate.php").size();
         waitFor([&] { return backend.requestsFor("getserverdate.php").size() > asked; });
-        waitFor([] { return false; }, 150);
+        settle(150);
         if (day == 1) shot("64-next-day");
     }
     ASSERT_TRUE(press("optionsButton"));
@@ -723,7 +731,8 @@ TEST_F(Playthrough, OnePlayersGame) {
     ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "community"; }));
     ASSERT_EQ(backend.requestsFor("sendgift.php").size(), 1u);
     {
-        const auto& sent = backend.requestsFor("sendgift.php")[0].params;
+        const auto requests = backend.requestsFor("sendgift.php");
+        const auto& sent = requests.at(0).params;
         auto toid = std::find_if(sent.begin(), sent.end(), [](const auto& kv) { return kv.first == "toid"; });
         ASSERT_NE(toid, sent.end());
         EXPECT_EQ(toid->second, "friend1");
