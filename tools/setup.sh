@@ -3,7 +3,7 @@
 # Safe to run again: packages already present are skipped.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git lld
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev libssl-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
