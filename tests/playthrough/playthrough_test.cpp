@@ -784,17 +784,39 @@ TEST_F(Playthrough, OnePlayersGame) {
     EXPECT_EQ(countOnMap("isoaquarium"), 1);
     shot("80-home-again");
 
+    // The settings: the language changed to German and back.
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options settings"));
+    ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "settings"; }));
+    driver.step(20);
+    shot("81-settings");
+    ASSERT_TRUE(press("LanguageButton"));
+    ASSERT_TRUE(press("language-german"));
+    ASSERT_TRUE(press("languageOk"));
+    driver.step(20);
+    EXPECT_EQ(core::translationKey, "german");
+    shot("82-german");
+    ASSERT_TRUE(press("closeButton"));
+    ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "zoocage" && !platform::scenes::isSwitching(); }));
+    ASSERT_TRUE(press("optionsButton"));
+    driver.step(10);
+    EXPECT_TRUE(driver.shownByText("Laden")) << "the options menu speaks German";
+    shot("83-options-german");
+    ASSERT_TRUE(press("optionsClose"));
+    driver.step(10);
+
     // The game is started once more: everything is as it was left.
     driver.relaunch();
     ASSERT_TRUE(driver.stepUntilScene("zoocage", 600));
     driver.step(30);
     EXPECT_EQ(core::playerName, "Sunny Acres");
     EXPECT_FALSE(core::playerAvatar.empty());
+    EXPECT_EQ(core::translationKey, "german");
     for (const auto& [name, count] : {std::pair{"zebra", 2}, {"tree", 1}, {"cottoncandy", 1}, {"isoaquarium", 1},
                                       {"prize15days", 1}})
         EXPECT_EQ(countOnMap(name), count) << name;
     EXPECT_EQ(core::db.query("SELECT id FROM zooitems WHERE cageid = 3 AND itemcategory = 'animal'").size(), 1u);
-    shot("81-relaunched");
+    shot("90-relaunched");
 
 }
 
