@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -24,7 +25,9 @@
 #include "platform/scene.h"
 #include "platform/settings.h"
 #include "platform/textfield.h"
+#include "studio/inkpatch.h"
 #include "support/driver.h"
+#include "support/local_servers.h"
 #include "support/test_backend.h"
 #include "zoo/zoocage.h"
 
@@ -175,6 +178,27 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+    // Taps the object at a point of its own that nothing in front of it covers
+    // (map items overlap one another's bounds).
+    bool tapUncovered(const platform::ObjectPtr& o) {
+        if (!o) return false;
+        const auto b = o->contentBounds();
+        for (int j = 1; j < 10; ++j)
+            for (int i = 1; i < 10; ++i) {
+                const double fx = i / 10.0, fy = j / 10.0;
+                const double x = b.xMin + (b.xMax - b.xMin) * fx, y = b.yMin + (b.yMax - b.yMin) * fy;
+                if (x < 0 || y < 0 || x > platform::kScreenWidth || y > platform::kScreenHeight) continue;
+                for (auto& hit : platform::hitTest(x, y)) {
+                    if (!hit->hasTouchListeners()) continue;
+                    if (inside(hit.get(), o.get())) {
+                        driver.tap(x, y);
+                        return true;
+                    }
+                    break;
+                }
+            }
+        return false;
+    }
     // Taps what `front` finds, waiting until it shows.
     bool press(const std::string& label) {
         if (!waitFor([&] { return front(label) != nullptr; })) {
@@ -183,6 +207,16 @@ protected:
             return false;
         }
         return driver.tapObject(front(label));
+    }
+
+    // Waits for the engine's alert and answers it with its first button.
+    bool answerAlert() {
+        if (!waitFor([] { return platform::alerts::activeAlertCount() > 0; })) {
+            ADD_FAILURE() << "no alert came";
+            return false;
+        }
+        auto alert = platform::alerts::alertGroup(platform::alerts::activeAlerts().back());
+        return alert && driver.tapObject(alert->findByName("alertbutton1"));
     }
 
     // Maple Park's zoo as the backend sends it: a habitat with a panda and a tree.
@@ -228,6 +262,45 @@ protected:
             if (!core::moveOn) break;
             if (!tapTileNear(p.x, p.y)) return false;
             driver.step(10);
+        }
+        return !core::moveOn;
+    }
+
+    // Drags the zoo map (by its bare ground) until the object stands well
+    // inside the screen.
+    bool dragIntoView(const platform::ObjectPtr& o) {
+        for (int i = 0; i < 10; ++i) {
+            const auto b = o->contentBounds();
+            const double cx = (b.xMin + b.xMax) / 2, cy = (b.yMin + b.yMax) / 2;
+            const double dx = std::clamp(240 - cx, -150.0, 150.0), dy = std::clamp(180 - cy, -100.0, 100.0);
+            if (std::abs(240 - cx) < 150 && std::abs(180 - cy) < 100) return true;
+            // A start on the map itself, not on a button or an item.
+            bool dragged = false;
+            for (double sx : {240.0, 160.0, 320.0})
+                for (double sy : {180.0, 140.0, 220.0}) {
+                    if (dragged) break;
+                    auto hits = platform::hitTest(sx, sy);
+                    auto first = std::find_if(hits.begin(), hits.end(), [](auto& h) { return h->hasTouchListeners(); });
+                    if (first == hits.end() || (*first)->name != "mainGroup") continue;
+                    driver.drag(sx, sy, sx + dx, sy + dy, 8);
+                    driver.step(5);
+                    dragged = true;
+                }
+            if (!dragged) return false;
+        }
+        return false;
+    }
+
+    // In move mode, tries the shown tiles from the top of the map down until the
+    // item drops: the zoo is full by now, and a big house needs a free corner.
+    bool dropOnAFreeSpot() {
+        std::vector<platform::Point> spots;
+        for (auto& tile : shown(named("gridtile"))) spots.push_back(centreOf(tile));
+        std::sort(spots.begin(), spots.end(), [](auto& a, auto& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
+        for (auto p : spots) {
+            if (!core::moveOn) break;
+            if (!tapTileNear(p.x, p.y)) return false;
+            driver.step(5);
         }
         return !core::moveOn;
     }
@@ -720,6 +793,20 @@ TEST_F(Playthrough, OnePlayersGame) {
     ASSERT_TRUE(waitFor([&] { return shown(named("visitButton")).size() == 1; }));
     shot("72-community");
 
+    // A post on the community wall: one of the set messages.
+    backend.replyJson("addcommentwallitem.php", {{"result", true}});
+    ASSERT_TRUE(press("addcommentButton"));
+    ASSERT_TRUE(press("postoption2"));
+    shot("72a-community-post");
+    ASSERT_TRUE(press("postButton"));
+    ASSERT_TRUE(answerAlert());
+    EXPECT_TRUE(driver.shownByText(core::getTranslationText("visitmyzoo"))) << "the post heads the wall";
+    EXPECT_EQ(backend.requestsFor("addcommentwallitem.php").at(0).param("message"),
+              core::getTranslationText("visitmyzoo"));
+    settle(30);
+    dump("posted");
+    shot("72b-community-posted");
+
     // A gift for Maple Park.
     ASSERT_TRUE(press("giftButton"));
     ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "selectgift"; }));
@@ -768,11 +855,25 @@ TEST_F(Playthrough, OnePlayersGame) {
     driver.step(40);
     shot("78-visit-cleaned");
     dismissRewards();
-    ASSERT_TRUE(press("wageZoo"));
-    driver.step(20);
-    shot("79-wage-ticked");
-    ASSERT_TRUE(press("wageClose"));
+    // The other: the trash lying about picked up. Both done, the wage is paid.
+    const long long coinsBeforeWage = core::playerCoins;
+    for (int i = 0; i < 20 && !front("wageYay"); ++i) {
+        std::vector<platform::ObjectPtr> lying;
+        platform::stage().findAll(named("trash"), lying);
+        std::erase_if(lying, [](const platform::ObjectPtr& t) { return !t->isVisible || !t->hasTouchListeners(); });
+        if (lying.empty()) break;
+        // Off the screen the map is dragged until the piece shows.
+        ASSERT_TRUE(dragIntoView(lying.front()));
+        ASSERT_TRUE(driver.tapObject(lying.front()));
+        driver.step(20);
+    }
+    ASSERT_TRUE(waitFor([] { return front("wageYay") != nullptr; }));
+    shot("79-wage-paid");
+    EXPECT_GT(core::playerCoins, coinsBeforeWage);
+    ASSERT_TRUE(press("wageYay"));
     driver.step(10);
+    dismissRewards();
+    EXPECT_FALSE(front("wageZoo")) << "one wage per visit";
 
     // Back to the community the visit started from, and home from there.
     ASSERT_TRUE(press("backButton"));
@@ -784,24 +885,142 @@ TEST_F(Playthrough, OnePlayersGame) {
     EXPECT_EQ(countOnMap("isoaquarium"), 1);
     shot("80-home-again");
 
+    // A gift from Maple Park was waiting: accepted, it goes into storage.
+    backend.replyJson("getplayergifts.php",
+                      {{"result", true},
+                       {"received",
+                        {{{"id", 501}, {"category", "deco"}, {"giftid", 1}, {"fromid", "friend1"}, {"zooname", "Maple Park"}}}}});
+    backend.replyJson("acceptgift.php", {{"result", true}});
+    const auto itemsBeforeGift = core::db.query("SELECT id FROM zooitems").size();
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options mygifts"));
+    ASSERT_TRUE(waitFor([] { return front("acceptButton") != nullptr; }));
+    EXPECT_TRUE(driver.shownByText(core::getTranslationText("fromplayername") + " Maple Park"));
+    shot("81-gifts");
+    ASSERT_TRUE(press("acceptButton"));
+    ASSERT_TRUE(answerAlert());
+    EXPECT_EQ(backend.requestsFor("acceptgift.php").at(0).param("giftid"), "501");
+    EXPECT_EQ(core::db.query("SELECT id FROM zooitems").size(), itemsBeforeGift + 1) << "the gift is in storage";
+    EXPECT_TRUE(front("sendButton") && front("visitButton")) << "a thank-you gift or a visit is offered";
+    shot("82-gift-accepted");
+    ASSERT_TRUE(press("closeButton"));
+    ASSERT_TRUE(waitFor([] { return front("optionsButton") != nullptr; }));
+
+    // The zoo's own wall: Maple Park's comment, and a typed answer to it.
+    backend.replyJson("getcommentwall.php",
+                      {{"result", true},
+                       {"commentwall",
+                        {{{"id", "88"}, {"fromid", "friend1"}, {"fromimage", "0,1,2,1,0"}, {"fromname", "Maple Park"},
+                          {"message", "Lovely zebras!"}, {"created", "2026-01-18 10:00:00"}}}}});
+    const auto postsBefore = backend.requestsFor("addcommentwallitem.php").size();
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options mywall"));
+    ASSERT_TRUE(waitFor([&] { return driver.shownByText("Lovely zebras!") != nullptr; }));
+    shot("83-zoo-wall");
+    ASSERT_TRUE(press("addcommentButton"));
+    ASSERT_TRUE(press("posttext"));
+    platform::injectTextInput("Thanks, come again!");
+    platform::injectReturn();
+    shot("84-zoo-wall-typed");
+    ASSERT_TRUE(press("postButton"));
+    ASSERT_TRUE(answerAlert());
+    ASSERT_EQ(backend.requestsFor("addcommentwallitem.php").size(), postsBefore + 1);
+    {
+        const auto post = backend.requestsFor("addcommentwallitem.php").back();
+        EXPECT_EQ(post.param("deviceid"), core::playerID) << "on the player's own wall";
+        EXPECT_EQ(post.param("message"), "Thanks, come again!");
+    }
+    EXPECT_TRUE(driver.shownByText("Thanks, come again!"));
+    shot("85-zoo-wall-posted");
+    ASSERT_TRUE(press("closeButton"));
+    ASSERT_TRUE(waitFor([] { return front("optionsButton") != nullptr; }));
+
+    // The doodle house from the club, and a drawing made in it.
+    ASSERT_TRUE(press("optionsButton"));
+    ASSERT_TRUE(press("options Lumi Club"));
+    driver.step(30);
+    ASSERT_TRUE(buyRowWith("Doodle House"));
+    driver.step(30);
+    dismissRewards();
+    EXPECT_TRUE(core::moveOn);
+    platform::injectWheel(240, 200, -8);
+    driver.step(10);
+    shot("86a-doodle-house-placing");
+    ASSERT_TRUE(dropOnAFreeSpot()) << "the doodle house found a place";
+    dismissRewards();
+    shot("86-doodle-house");
+    ASSERT_TRUE(tapUncovered(mapObject("doodlehouse")));
+    ASSERT_TRUE(press("habitatEnterButton"));
+    ASSERT_TRUE(waitFor([] { return shownWithPrefix("inkpatch paper") != nullptr; }));
+    driver.step(10);
+    shot("87-studio");
+    // Two strokes across the page, saved.
+    driver.drag(120, 80, 300, 150, 10);
+    driver.drag(150, 200, 350, 120, 10);
+    driver.step(5);
+    shot("88-drawing");
+    const std::string doodle = studio::inkpatch::currentDoodleId();
+    const std::string drawn = studio::inkpatch::convertMovesTableToString();
+    ASSERT_FALSE(drawn.empty());
+    ASSERT_TRUE(press("inkpatch savetofolder"));
+    ASSERT_TRUE(waitFor([&] { return driver.shownByText("Your doodle is saved.") != nullptr; }));
+    ASSERT_TRUE(press("OK"));
+    // A new page, then the saved drawing opened again from the folder.
+    ASSERT_TRUE(press("inkpatch clear"));
+    ASSERT_TRUE(press("Yes"));
+    EXPECT_TRUE(studio::inkpatch::moves().empty());
+    ASSERT_TRUE(press("inkpatch doodlefolder"));
+    ASSERT_TRUE(waitFor([&] { return front("Edit " + doodle) != nullptr; }));
+    shot("89-saved-drawings");
+    ASSERT_TRUE(press("Edit " + doodle));
+    driver.step(10);
+    EXPECT_EQ(studio::inkpatch::currentDoodleId(), doodle);
+    EXPECT_EQ(studio::inkpatch::convertMovesTableToString(), drawn) << "reopened as it was saved";
+    shot("90-reopened");
+    // Shared: the picture goes over FTP to the web host, and the feed dialog opens.
+    const std::string ftpRoot = testsupport::makeTempDir("playthrough-ftp");
+    const std::string shared = ftpRoot + "/public_html/zeduvide/app/screenshots";
+    std::filesystem::create_directories(shared);
+    testsupport::FtpServer ftp;
+    ASSERT_TRUE(ftp.start(ftpRoot, "painter", "brush77")) << ftp.error();
+    platform::settings::set("ftpHost", "127.0.0.1");
+    platform::settings::set("ftpPort", std::to_string(ftp.port()));
+    platform::settings::set("ftpUser", "painter");
+    platform::settings::set("ftpPassword", "brush77");
+    const auto pagesOpened = platform::alerts::openedURLs().size();
+    ASSERT_TRUE(press("inkpatch doodlefolder"));
+    ASSERT_TRUE(press("Share " + doodle));
+    ASSERT_TRUE(press("facebook_share"));
+    ASSERT_TRUE(waitFor([&] { return driver.shownByText("Picture shared into Facebook") != nullptr; }));
+    shot("91-shared");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), std::filesystem::directory_iterator()), 1)
+        << "the picture is on the server";
+    EXPECT_EQ(platform::alerts::openedURLs().size(), pagesOpened + 1) << "the feed dialog";
+    ASSERT_TRUE(press("OK"));
+    ftp.stop();
+    testsupport::removeTree(ftpRoot);
+    ASSERT_TRUE(press("inkpatch done"));
+    ASSERT_TRUE(waitFor([] { return front("optionsButton") != nullptr; }));
+    shot("92-studio-left");
+
     // The settings: the language changed to German and back.
     ASSERT_TRUE(press("optionsButton"));
     ASSERT_TRUE(press("options settings"));
     ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "settings"; }));
     driver.step(20);
-    shot("81-settings");
+    shot("93-settings");
     ASSERT_TRUE(press("LanguageButton"));
     ASSERT_TRUE(press("language-german"));
     ASSERT_TRUE(press("languageOk"));
     driver.step(20);
     EXPECT_EQ(core::translationKey, "german");
-    shot("82-german");
+    shot("94-german");
     ASSERT_TRUE(press("closeButton"));
     ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "zoocage" && !platform::scenes::isSwitching(); }));
     ASSERT_TRUE(press("optionsButton"));
     driver.step(10);
     EXPECT_TRUE(driver.shownByText("Laden")) << "the options menu speaks German";
-    shot("83-options-german");
+    shot("95-options-german");
     ASSERT_TRUE(press("optionsClose"));
     driver.step(10);
 
@@ -813,10 +1032,13 @@ TEST_F(Playthrough, OnePlayersGame) {
     EXPECT_FALSE(core::playerAvatar.empty());
     EXPECT_EQ(core::translationKey, "german");
     for (const auto& [name, count] : {std::pair{"zebra", 2}, {"tree", 1}, {"cottoncandy", 1}, {"isoaquarium", 1},
-                                      {"prize15days", 1}})
+                                      {"prize15days", 1}, {"doodlehouse", 1}})
         EXPECT_EQ(countOnMap(name), count) << name;
     EXPECT_EQ(core::db.query("SELECT id FROM zooitems WHERE cageid = 3 AND itemcategory = 'animal'").size(), 1u);
-    shot("90-relaunched");
+    EXPECT_EQ(core::db.query("SELECT doodleid FROM doodles WHERE doodleid = ?", {doodle}).size(), 1u)
+        << "the saved drawing";
+    EXPECT_EQ(core::db.query("SELECT id FROM zooitems").size(), itemsBeforeGift + 1 + 1) << "the gift and the doodle house";
+    shot("99-relaunched");
 
 }
 
