@@ -17,6 +17,9 @@ constexpr double kLineSpacing = 1.3;
 constexpr double kButtonGap = 50;            // between the content and the button row
 constexpr double kInstructionPullUp = 55;    // the button row overlaps a picture below the text
 constexpr double kBackgroundCornerRadius = 12;
+constexpr double kAvatarX = 380, kAvatarY = 180;  // the guide's centre
+constexpr double kAvatarGap = 6;                  // between the text and the guide
+constexpr double kButtonSpacing = 12;             // between buttons packed beside the guide
 
 // A group made without a parent, so the caller decides where it goes.
 class FreeGroup : public platform::Group {
@@ -25,6 +28,7 @@ public:
 };
 
 double shownHeight(const platform::DisplayObject& o) { return o.height() * std::fabs(o.yScale); }
+double shownWidth(const platform::DisplayObject& o) { return o.width() * std::fabs(o.xScale); }
 
 // Places an object by the centre of its top edge.
 void placeTopCenter(platform::DisplayObject& o, double x, double y) {
@@ -134,12 +138,24 @@ DialogBoxPtr create(DialogOptions options) {
 
     if (!options.instructionDialog && options.displayObject) placeObject();
 
-    const double textWidth = W - 2 * options.widthMargin - options.fontSize - 2 * options.contentWidthMargin;
+    // The guide stands at the right of the box: the text and the buttons keep
+    // to its left, so that it covers neither.
+    double contentRight = W;
+    if (options.tutorialImage) {
+        box->tutorialAvatar = platform::newImage(box.get(), "tutorialavatar.png");
+        box->tutorialAvatar->name = "tutorialavatar";
+        box->tutorialAvatar->x = kAvatarX;
+        box->tutorialAvatar->y = kAvatarY;
+        contentRight = kAvatarX - box->tutorialAvatar->contentWidth() / 2;
+    }
+    const double textLeft = options.widthMargin + options.fontSize / 2 + options.contentWidthMargin;
+    const double textRight = std::min(W - textLeft, contentRight - kAvatarGap);
+    const double textWidth = textRight - textLeft;
     if (options.text) {
         auto block = wrapLines(*options.text, options.font, options.fontSize, options.textColor, textWidth);
         block.group->name = "dialogtext";
         box->insert(block.group);
-        block.group->x = W / 2;
+        block.group->x = (textLeft + textRight) / 2;
         block.group->y = top + c + g;
         c += block.height + g;
         box->textBlock = block.group;
@@ -151,14 +167,23 @@ DialogBoxPtr create(DialogOptions options) {
     }
 
     const double n = static_cast<double>(options.buttons.size());
-    double tallest = 0;
-    for (std::size_t i = 0; i < options.buttons.size(); ++i) {
-        const auto& spec = options.buttons[i];
+    double tallest = 0, rowWidth = 0;
+    for (const auto& spec : options.buttons) {
         auto button = core::newButton(core::getTranslationText(labelKeyFor(spec.default_)), spec.onRelease);
         box->insert(button);
-        placeTopCenter(*button, static_cast<double>(i + 1) * W / (n + 1), top + c + g + kButtonGap);
         tallest = std::max(tallest, shownHeight(*button));
+        rowWidth += shownWidth(*button);
         box->buttons.push_back(button);
+    }
+    rowWidth += kButtonSpacing * std::max(0.0, n - 1);
+    // Spread over the box; beside the guide packed into the room on its left when they fit there.
+    const bool packed = box->tutorialAvatar && rowWidth <= contentRight - kAvatarGap - textLeft;
+    double x = (textLeft + contentRight - kAvatarGap - rowWidth) / 2;
+    for (std::size_t i = 0; i < box->buttons.size(); ++i) {
+        auto& button = *box->buttons[i];
+        const double centre = packed ? x + shownWidth(button) / 2 : static_cast<double>(i + 1) * W / (n + 1);
+        placeTopCenter(button, centre, top + c + g + kButtonGap);
+        x += shownWidth(button) + kButtonSpacing;
     }
     c += tallest + g;
 
@@ -190,12 +215,8 @@ DialogBoxPtr create(DialogOptions options) {
     }
     box->background->toBack();
 
-    if (options.tutorialImage) {
-        box->tutorialAvatar = platform::newImage(box.get(), "tutorialavatar.png");
-        box->tutorialAvatar->name = "tutorialavatar";
-        box->tutorialAvatar->x = 380;
-        box->tutorialAvatar->y = 180;
-    }
+    // In front of everything else in the box.
+    if (box->tutorialAvatar) box->tutorialAvatar->toFront();
 
     box->options = std::move(options);
     return box;

@@ -56,15 +56,23 @@ protected:
             if (platform::db::asText(row, "doodleid") == id) return platform::db::asText(row, "doodleinfo");
         return "<none>";
     }
+    // The shown dialog box saying `text` (wrapped over lines as it may be), or nullptr.
+    static ui::dialog::DialogBoxPtr shownBox(const std::string& text) {
+        std::vector<platform::ObjectPtr> found;
+        platform::stage().findAll(
+            [&](const platform::DisplayObject& o) {
+                auto* box = dynamic_cast<const ui::dialog::DialogBox*>(&o);
+                return box && box->options.text == text;
+            },
+            found);
+        for (auto& o : found)
+            if (testsupport::GameDriver::isShown(o)) return std::static_pointer_cast<ui::dialog::DialogBox>(o);
+        return nullptr;
+    }
     void tapOk(const std::string& text) {
-        auto t = driver.shownByText(text);
-        ASSERT_TRUE(t) << text;
-        for (auto* p = t->parent(); p; p = p->parent())
-            if (auto box = std::dynamic_pointer_cast<ui::dialog::DialogBox>(p->shared_from_this())) {
-                ASSERT_TRUE(driver.tapObject(box->buttons.at(0)));
-                return;
-            }
-        FAIL() << "no dialog";
+        auto box = shownBox(text);
+        ASSERT_TRUE(box) << text;
+        ASSERT_TRUE(driver.tapObject(box->buttons.at(0)));
     }
 };
 
@@ -156,7 +164,7 @@ TEST_F(StudioScreen, SaveStoresTheTextAndBothPicturesThatReopenIdentical) {
     const std::string text = ink::convertMovesTableToString();
 
     ASSERT_TRUE(tapColumn("savetofolder"));
-    EXPECT_TRUE(driver.shownByText("Your doodle is saved."));
+    EXPECT_TRUE(shownBox("Your doodle is saved."));
     EXPECT_EQ(storedText(id), text);
     auto full = platform::pngInfo(docPath(id + ".jpg"));
     auto thumb = platform::pngInfo(docPath(id + "-t.jpg"));
@@ -177,7 +185,7 @@ TEST_F(StudioScreen, SaveStoresTheTextAndBothPicturesThatReopenIdentical) {
     EXPECT_FALSE(driver.shownByName("brush panel"));
     EXPECT_TRUE(columnsShown());
     tapOk("Your doodle is saved.");
-    EXPECT_FALSE(driver.shownByText("Your doodle is saved."));
+    EXPECT_FALSE(shownBox("Your doodle is saved."));
 
     // Saved again: the same row.
     ASSERT_TRUE(tapColumn("savetofolder"));
@@ -230,7 +238,7 @@ TEST_F(StudioScreen, ASaveThatCannotWriteSaysSo) {
     // The picture's name is taken by a folder: the JPEG cannot be written.
     std::filesystem::create_directories(docPath(id + ".jpg"));
     ASSERT_TRUE(tapColumn("savetofolder"));
-    EXPECT_FALSE(driver.shownByText("Your doodle is saved."));
+    EXPECT_FALSE(shownBox("Your doodle is saved."));
     tapOk("Your doodle could not be saved.");
     EXPECT_EQ(storedText(id).rfind("200*100*", 0), 0u) << "the moves are stored all the same";
 
@@ -239,8 +247,8 @@ TEST_F(StudioScreen, ASaveThatCannotWriteSaysSo) {
     core::db.exec("DROP TABLE doodles");
     ASSERT_TRUE(tapColumn("savetofolder"));
     EXPECT_TRUE(std::filesystem::exists(docPath(id + ".jpg")));
-    EXPECT_TRUE(driver.shownByText("Your doodle could not be saved."));
-    EXPECT_FALSE(driver.shownByText("Your doodle is saved."));
+    EXPECT_TRUE(shownBox("Your doodle could not be saved."));
+    EXPECT_FALSE(shownBox("Your doodle is saved."));
 }
 
 TEST_F(StudioScreen, TheStudioOpensOverTheZooMapByNameAndGivesItBack) {
