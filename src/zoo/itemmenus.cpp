@@ -156,6 +156,15 @@ void closeMenu(ZooScreen& s, MenuVars& menu) {
     backButtonForViewer(s);
 }
 
+void closeItemMenus(ZooScreen& s) {
+    for (MenuVars* menu : {&s.habitatMenuVars, &s.itemMenuVars, &s.buildingMenuVars}) {
+        if (!menu->widgets || !s.screenGroup || !s.screenGroup->isDialogOpen(menu->widgets->dialog)) continue;
+        setShown(menu->widgets->removeDialog, false);
+        menu->widgets->removing.reset();
+        closeMenu(s, *menu);
+    }
+}
+
 void setCollectLock(MenuVars& menu, bool locked) {
     menu.collectLocked = locked;
     setShown(menu.lockedRelease, locked);
