@@ -314,6 +314,19 @@ TEST_F(ItemMenus, AnOverlayOpenedOverTheMapClosesTheOpenMenu) {
     }
 }
 
+TEST_F(ItemMenus, AMoveStartedWhileTheOptionsMenuIsOpenClosesIt) {
+    const long long tree = addRow("tree", 10, 10);
+    enterOwnersZoo();
+    ASSERT_TRUE(driver.tapName("optionsButton"));
+    ASSERT_TRUE(shown("optionsMenu"));
+    // The options menu leaves the screen's edges free: an item there opens its
+    // menu in front of it.
+    openMenuOf(itemWithId(tree));
+    ASSERT_TRUE(driver.tapName("itemMoveButton"));
+    ASSERT_TRUE(core::moveOn);
+    EXPECT_FALSE(shown("optionsMenu")) << "its close and its button are hidden while moving";
+}
+
 // ---- Collect Coins and its bar --------------------------------------------------------
 
 TEST_F(ItemMenus, CollectCoinsPaysOnceAndLocksUntilTheNextDueTime) {
