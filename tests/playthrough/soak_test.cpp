@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/button.h"
 #include "core/database.h"
 #include "core/gamestate.h"
 #include "core/translation.h"
@@ -38,6 +39,7 @@
 #include "support/zoo_seed.h"
 #include "ui/activityindicator.h"
 #include "zoo/zoocage.h"
+#include "zoo/maptabs.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define WILDNEST_SOAK_SANITIZED 1
@@ -195,8 +197,9 @@ WayBack wayBackOf(const platform::ObjectPtr& o) {
     if (o->name.rfind("dirtspot", 0) == 0 || o->name == "nurserydirt") return WayBack::Scrub;
     // So has the slicing game before its tenth cut: the player cuts the food.
     if (o->name == "slicefood") return WayBack::Scrub;
-    // Dialog buttons by their label, in the language shown.
-    if (!o->hasTouchListeners()) return WayBack::Not;
+    // Dialog and alert buttons by their label, in the language shown (a row
+    // of a list that reads "Skip" somewhere is no way back).
+    if (!dynamic_cast<const core::Button*>(o.get()) && o->name.rfind("alertbutton", 0) != 0) return WayBack::Not;
     const std::string label = labelOf(o);
     if (label.empty()) return WayBack::Not;
     if (label == core::getTranslationText("no") || label == core::getTranslationText("later") ||
@@ -273,7 +276,7 @@ bool atHome() {
 
 // Finds the way back to the player's own zoo map the way a player would: taps
 // the close, back, No, OK or Yay that the screen shows (one a tap reaches
-// first, the one tried least so far, the newest), lets a screen that waits on
+// first, one tried less often so far, the newest), lets a screen that waits on
 // the backend have real time, and places an item being moved on a tile. A
 // bounded number of taps and frames; on failure, says where the walk was and
 // what was shown.
@@ -285,7 +288,8 @@ public:
         log_.clear();
         tried_.clear();
         triedTiles_.clear();
-        pans_ = 0;
+        triedSpots_.clear();
+        pans_ = zoomOuts_ = 0;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         for (int taps = 0; taps < kMaxTaps; ++taps) {
             if (!waitForSomething(deadline)) break;
@@ -333,7 +337,6 @@ private:
     std::vector<platform::ObjectPtr> candidates() {
         struct Ranked {
             int rank;
-            int tried;
             std::size_t order;
             platform::ObjectPtr o;
         };
@@ -342,11 +345,12 @@ private:
         for (std::size_t i = 0; i < shown.size(); ++i) {
             const auto way = wayBackOf(shown[i]);
             const int rank = (reachable(shown[i]) ? 0 : 3) + static_cast<int>(way);
-            ranked.push_back({rank, tried_[describe(shown[i])], i, shown[i]});
+            // Each try puts a control one step back, so that one that does
+            // nothing does not hold the way up.
+            ranked.push_back({rank + tried_[describe(shown[i])], i, shown[i]});
         }
         std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
             if (a.rank != b.rank) return a.rank < b.rank;
-            if (a.tried != b.tried) return a.tried < b.tried;
             return a.order > b.order;  // drawn later: in front, opened last
         });
         std::vector<platform::ObjectPtr> out;
@@ -362,26 +366,44 @@ private:
                     tiles.end());
         return tiles;
     }
-    // The shown tiles a tap reaches and not yet tried, nearest the item being
-    // moved first (its own spot is free to put it back on).
-    std::vector<platform::ObjectPtr> moveTiles() const {
-        std::vector<platform::ObjectPtr> tiles;
+    // The shown tiles a tap reaches and not yet tried.
+    std::vector<std::shared_ptr<zoo::IsoTile>> moveTiles() const {
+        std::vector<std::shared_ptr<zoo::IsoTile>> tiles;
         for (auto& o : tappables())
-            if (o->name == "gridtile" && !triedTiles_.count(o.get()) && reachable(o)) tiles.push_back(o);
+            if (o->name == "gridtile" && !triedTiles_.count(o.get()) && reachable(o))
+                if (auto tile = std::dynamic_pointer_cast<zoo::IsoTile>(o)) tiles.push_back(tile);
+        return tiles;
+    }
+    // The next tile to try: the one nearest the item being moved first (its
+    // own spot may be free), then each time the one farthest from every tile
+    // tried, so that the tries spread over the zoo.
+    std::shared_ptr<zoo::IsoTile> nextMoveTile() const {
+        auto tiles = moveTiles();
+        std::shared_ptr<zoo::IsoTile> best;
+        double bestScore = 0;
         platform::Point from{platform::kScreenWidth / 2, platform::kScreenHeight / 2};
         if (auto* s = zoo::zooScreen(); s && s->movingItem && s->movingItem->object) from = centreOf(s->movingItem->object);
-        auto distance = [from](const platform::ObjectPtr& o) {
-            const auto c = centreOf(o);
-            return std::hypot(c.x - from.x, c.y - from.y);
-        };
-        std::stable_sort(tiles.begin(), tiles.end(),
-                         [&](const auto& a, const auto& b) { return distance(a) < distance(b); });
-        return tiles;
+        for (auto& t : tiles) {
+            double score;
+            if (triedSpots_.empty()) {
+                const auto c = centreOf(t);
+                score = -std::hypot(c.x - from.x, c.y - from.y);
+            } else {
+                score = 1e9;
+                for (const auto& [col, row] : triedSpots_)
+                    score = std::min(score, double(std::abs(t->xGrid - col) + std::abs(t->yGrid - row)));
+            }
+            if (!best || score > bestScore) {
+                best = t;
+                bestScore = score;
+            }
+        }
+        return best;
     }
 
     // Move mode: the map is panned until the grid lies about the screen's
-    // centre, then the tiles are tapped in turn: a tap puts the item down
-    // where it fits.
+    // centre, then tiles are tapped in turn (a tap puts the item down where it
+    // fits), the map pinched out when the tiles shown are used up.
     bool placeMovingItem() {
         const auto grid = gridTiles();
         if (grid.empty()) return false;
@@ -405,10 +427,18 @@ private:
                 return true;
             }
         }
-        auto tiles = moveTiles();
-        if (tiles.empty()) return false;
-        triedTiles_.insert(tiles.front().get());
-        return tap(tiles.front());
+        auto tile = nextMoveTile();
+        if (!tile) {
+            // Every tile shown was tried: a pinch out shows more of the zoo.
+            if (zoomOuts_ >= 2) return false;
+            ++zoomOuts_;
+            log_ += " (zoom out)";
+            platform::injectWheel(platform::kScreenWidth / 2, platform::kScreenHeight / 2, -3);
+            return true;
+        }
+        triedTiles_.insert(tile.get());
+        triedSpots_.emplace_back(tile->xGrid, tile->yGrid);
+        return tap(tile);
     }
 
     bool tap(const platform::ObjectPtr& o) {
@@ -452,7 +482,12 @@ private:
         if (auto* s = zoo::zooScreen(); s && s->screenGroup && s->screenGroup->isModal())
             result << ", the map is modal";
         if (auto* s = zoo::zooScreen(); s && s->mainGroup && core::moveOn)
-            result << " (move id " << core::moveID << (s->movingItem ? ", an item taken up" : ", no item taken up")
+            result << " (move id " << core::moveID
+                   << (s->movingItem ? ", " + s->movingItem->zooname + " taken up at " +
+                                           std::to_string(s->movingItem->gridX) + "," +
+                                           std::to_string(s->movingItem->gridY)
+                                     : ", no item taken up")
+                   << (s->localVars.tapOverMoveItem ? ", held by a finger" : "")
                    << ", " << gridTiles().size() << " grid tiles, the map at " << s->mainGroup->x << ","
                    << s->mainGroup->y << " scaled " << s->mainGroup->xScale << ")";
         result << "\n  tapped:" << (log_.empty() ? " nothing" : log_) << "\n  shown:";
@@ -475,7 +510,8 @@ private:
     std::string log_;
     std::map<std::string, int> tried_;
     std::set<const platform::DisplayObject*> triedTiles_;
-    int pans_ = 0;
+    std::vector<std::pair<int, int>> triedSpots_;  // columns and rows of the tiles tried
+    int pans_ = 0, zoomOuts_ = 0;
 };
 
 TEST(Soak, RandomPlayNeverCrashesStrandsOrGrows) {
