@@ -26,6 +26,7 @@
 #include "core/database.h"
 #include "core/gamestate.h"
 #include "core/translation.h"
+#include "core/zooitems.h"
 #include "platform/alerts.h"
 #include "platform/app.h"
 #include "platform/display.h"
@@ -515,7 +516,7 @@ private:
 };
 
 TEST(Soak, RandomPlayNeverCrashesStrandsOrGrows) {
-    const long steps = envNumber("WILDNEST_SOAK_STEPS", 4000);
+    const long steps = envNumber("WILDNEST_SOAK_STEPS", 6000);
     const unsigned seed = static_cast<unsigned>(envNumber("WILDNEST_SOAK_SEED", 20261226));
 
     GameDriver driver;
@@ -547,8 +548,12 @@ TEST(Soak, RandomPlayNeverCrashesStrandsOrGrows) {
         if (sample) {
             ASSERT_TRUE(somethingToTap(driver))
                 << "nothing to tap at action " << i << " in scene " << platform::scenes::currentSceneName();
+            // The test backend keeps every request it saw: not the game's heap.
+            backend.clearRequests();
             heap.push_back(heapInUse());
-            if (std::getenv("WILDNEST_SOAK_TRACE")) std::printf("heap %zu KB\n", heap.back() / 1024);
+            if (std::getenv("WILDNEST_SOAK_TRACE"))
+                std::printf("heap %zu KB, %zu display objects, %zu items placed\n", heap.back() / 1024,
+                            platform::liveDisplayObjects(), core::GetZooItems(1).size());
         }
         // The first time the walk is somewhere, and at every sample point, the
         // player finds the way back to the zoo; the walk goes on from there.
