@@ -39,6 +39,7 @@
 #include "support/test_backend.h"
 #include "support/zoo_seed.h"
 #include "ui/activityindicator.h"
+#include "ui/dialog.h"
 #include "zoo/zoocage.h"
 #include "zoo/maptabs.h"
 
@@ -193,14 +194,19 @@ WayBack wayBackOf(const platform::ObjectPtr& o) {
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     if (lower.find("close") != std::string::npos || kLeave.count(o->name)) return WayBack::Leaves;
     if (kAcknowledge.count(o->name)) return WayBack::Acknowledges;
+    // The wall's post dialog has no cancel by design and covers the wall's
+    // close: its OK posts and ends it.
+    if (o->name == "postButton") return WayBack::Acknowledges;
     // The clean games have no way out before their last spot, by design: the
     // player wipes the spots.
     if (o->name.rfind("dirtspot", 0) == 0 || o->name == "nurserydirt") return WayBack::Scrub;
     // So has the slicing game before its tenth cut: the player cuts the food.
     if (o->name == "slicefood") return WayBack::Scrub;
-    // Dialog and alert buttons by their label, in the language shown (a row
-    // of a list that reads "Skip" somewhere is no way back).
-    if (!dynamic_cast<const core::Button*>(o.get()) && o->name.rfind("alertbutton", 0) != 0) return WayBack::Not;
+    // Buttons of a message box or an alert by their label, in the language
+    // shown (a list row's OK acts: it is no way back).
+    const bool boxButton = dynamic_cast<const core::Button*>(o.get()) &&
+                           dynamic_cast<const ui::dialog::DialogBox*>(o->parent());
+    if (!boxButton && o->name.rfind("alertbutton", 0) != 0) return WayBack::Not;
     const std::string label = labelOf(o);
     if (label.empty()) return WayBack::Not;
     if (label == core::getTranslationText("no") || label == core::getTranslationText("later") ||
