@@ -201,6 +201,9 @@ void startMoveFromMenu(MenuVars& menu) {
     if (!s || !menu.widgets || !menu.widgets->item) return;
     auto item = menu.widgets->item;
     closeMenu(*s, menu);
+    // Items beside a menu's panel still open theirs: none stays open to start
+    // a second move while this item floats.
+    closeItemMenus(*s);
     moveItemWhereItStands(item);
     if (menu.widgets->dialog == MapDialog::HabitatMenu && s->worldGroup) depthSort::zooitems(s->worldGroup);
 }

@@ -299,7 +299,9 @@ TEST_F(ItemMenus, AnOverlayOpenedOverTheMapClosesTheOpenMenu) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shows);
         openMenuOf(itemWithId(c.id));
-        if (c.control) ASSERT_TRUE(driver.tapName(c.control));
+        if (c.control) {
+            ASSERT_TRUE(driver.tapName(c.control));
+        }
         ASSERT_TRUE(shown(c.shows));
         ASSERT_TRUE(zoo::openOverlay("blank"));
         driver.step();
@@ -325,6 +327,20 @@ TEST_F(ItemMenus, AMoveStartedWhileTheOptionsMenuIsOpenClosesIt) {
     ASSERT_TRUE(driver.tapName("itemMoveButton"));
     ASSERT_TRUE(core::moveOn);
     EXPECT_FALSE(shown("optionsMenu")) << "its close and its button are hidden while moving";
+}
+
+TEST_F(ItemMenus, AMoveFromOneMenuClosesAnotherLeftOpen) {
+    const long long habitat = addRow("desert", 0, 0), tree = addRow("tree", 10, 10);
+    enterOwnersZoo();
+    // Items beside a menu's panel still take taps: a second menu opens over the first.
+    openMenuOf(itemWithId(habitat));
+    openMenuOf(itemWithId(tree));
+    ASSERT_TRUE(shown("habitatMenu"));
+    ASSERT_TRUE(driver.tapName("itemMoveButton"));
+    ASSERT_TRUE(core::moveOn);
+    EXPECT_FALSE(shown("habitatMenu"));
+    EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+    EXPECT_FALSE(zs().localVars.tilesNoItem.isFree(0, 0)) << "the habitat keeps its tiles";
 }
 
 // ---- Collect Coins and its bar --------------------------------------------------------
