@@ -72,6 +72,9 @@ void Interior::openAnimalMenu(const FigurePtr& figure) {
     const auto* row = currentRow();
     // The row has gone (sold elsewhere): there is no animal to care for.
     if (!row) return;
+    // A rename still open belongs to the animal chosen before: it ends, or
+    // the menu would cover its OK and the name would go to this animal.
+    if (nameDialog_) endNameDialog();
     selected_ = figure;
     feedLength_ = care::careSpan(row, "feedlength");
     cleanLength_ = care::careSpan(row, "cleanlength");

@@ -210,11 +210,13 @@ void buildAnimalDialog(ZooScreen& s) {
     d.happinessStatus = rightAligned(g, kHappinessRight, kHappinessY);
     asText(d.happinessStatus)->setText(core::getTranslationText("dialoghappiness") + " +5");
 
+    // The dialog stays under an activity, and shows through while one slides
+    // in: two at once would share the physics world and the map's state.
     careControl(s, "button-clean.png", "clean", kCleanX, d.cleanBar, [](ZooScreen& now) {
-        if (!now.cleanLocked) startCleanGame();
+        if (!now.cleanLocked && !activityRunning(now)) startCleanGame();
     });
     careControl(s, "button-food.png", "dialogfeed", kFoodX, d.foodBar, [](ZooScreen& now) {
-        if (now.feedLocked) return;
+        if (now.feedLocked || activityRunning(now)) return;
         if (core::tutorialOn == 1) {
             if (now.tutorialArrow.image) now.tutorialArrow.image->removeSelf();
             now.tutorialArrow.image.reset();
@@ -223,7 +225,7 @@ void buildAnimalDialog(ZooScreen& s) {
         openFoodPanel(false);
     });
     careControl(s, "button-train.png", "zooshow", kShowX, d.showBar, [](ZooScreen& now) {
-        if (!now.showLocked) startZooShow();
+        if (!now.showLocked && !activityRunning(now)) startZooShow();
     });
 
     auto checkmark = [&](const char* name, double x) {
@@ -328,6 +330,9 @@ void showAnimalDialog(const ZooItemPtr& animal) {
     s->care.cleanSpan = spanOf(row, "cleanlength");
     catchUpAnimalEnergy();
     setShown(s->backButton, false);
+    // Brought in front, the dialog would hide a question left open for the
+    // animal before (and the rename keeps its close button hidden).
+    dropAnimalQuestions(*s);
 
     auto& d = s->animalDialogVars;
     if (!s->animalDialog) {

@@ -156,6 +156,15 @@ void closeMenu(ZooScreen& s, MenuVars& menu) {
     backButtonForViewer(s);
 }
 
+void closeItemMenus(ZooScreen& s) {
+    for (MenuVars* menu : {&s.habitatMenuVars, &s.itemMenuVars, &s.buildingMenuVars}) {
+        if (!menu->widgets || !s.screenGroup || !s.screenGroup->isDialogOpen(menu->widgets->dialog)) continue;
+        setShown(menu->widgets->removeDialog, false);
+        menu->widgets->removing.reset();
+        closeMenu(s, *menu);
+    }
+}
+
 void setCollectLock(MenuVars& menu, bool locked) {
     menu.collectLocked = locked;
     setShown(menu.lockedRelease, locked);
@@ -192,6 +201,9 @@ void startMoveFromMenu(MenuVars& menu) {
     if (!s || !menu.widgets || !menu.widgets->item) return;
     auto item = menu.widgets->item;
     closeMenu(*s, menu);
+    // Items beside a menu's panel still open theirs: none stays open to start
+    // a second move while this item floats.
+    closeItemMenus(*s);
     moveItemWhereItStands(item);
     if (menu.widgets->dialog == MapDialog::HabitatMenu && s->worldGroup) depthSort::zooitems(s->worldGroup);
 }

@@ -84,6 +84,8 @@ void storeItemFromMenu(MenuVars& menu);
 
 // The habitat menu's removal question, for the habitat bound to the menu.
 void confirmHabitatRemoval();
+// Closes whichever of the three menus, and the removal question, is open.
+void closeItemMenus(ZooScreen& s);
 
 // The clean-all game's end: every dirty animal on the map is cleaned and
 // pays `coins` and `points`.

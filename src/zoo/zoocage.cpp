@@ -344,6 +344,9 @@ void tearDownZooScreen() {
     removeAndForget(s->optionsButton);
 
     ui::gamebar::close();
+    // A loading dialog opened for the screen's own work (its build, a result
+    // being handed over) would be closed by work that ends with the screen.
+    ui::activityindicator::close();
     s->tornDown = true;
 }
 

@@ -320,6 +320,10 @@ void feedAllAnimalsFinished(const std::string& kind, bool) {
     });
 }
 
+// Every activity detaches the main loop as it starts, and its end attaches it
+// again (a food handed on to the slicing game at the slicing game's end).
+bool activityRunning(const ZooScreen& s) { return s.mainLoopListener == 0; }
+
 // ---- The clean game -----------------------------------------------------------------
 
 void startCleanGame() {
@@ -680,6 +684,11 @@ void showNicknameDialog() {
     });
     s->rootGroup->insert(dialog);
     s->localVars.newCommentDlg = dialog;
+}
+
+void dropAnimalQuestions(ZooScreen& s) {
+    setShown(s.care.sellDialog, false);
+    if (s.localVars.newCommentDlg && s.localVars.newCommentDlg->isVisible) closeRenameDialog(s);
 }
 
 }  // namespace zoo

@@ -15,6 +15,8 @@
 
 namespace zoo {
 
+struct ZooScreen;
+
 using ActivityCallback = std::function<void(const std::string& kind, bool done)>;
 
 // The activities other screens provide, filled in by those screens at start.
@@ -43,6 +45,10 @@ void endAnimalAction(const std::string& kind, bool done);
 bool scrubDirtSpot(platform::TouchEvent& event);
 void closeCleanGame();
 
+// A care activity (the clean game, the food panel, the slicing game, a zoo
+// show) is under way: the dialog's launchers start no second one meanwhile.
+bool activityRunning(const ZooScreen& s);
+
 // Opens the food panel for the current animal, or for every hungry one.
 void openFoodPanel(bool feedAll = false);
 // Starts a zoo show of the current animal (the tutorial's own show in the tutorial).
@@ -51,5 +57,8 @@ void startZooShow();
 void showSellDialog();
 // The rename dialog with its text field.
 void showNicknameDialog();
+// Ends an open rename or sale question unanswered: they belong to the animal
+// the dialog showed before.
+void dropAnimalQuestions(ZooScreen& s);
 
 }  // namespace zoo

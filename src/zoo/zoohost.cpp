@@ -10,6 +10,7 @@
 #include "zoo/itemmenus.h"
 #include "zoo/zoocage.h"
 #include "zoo/zooparts.h"
+#include "zoo/zootaps.h"
 
 namespace zoo {
 
@@ -35,6 +36,10 @@ void ZooHost::open() {
     ++opens_;
     auto* s = liveScreen();
     if (!s) return;
+    // The menus over the map close: left open they would show, and take
+    // taps, around the overlay.
+    closeItemMenus(*s);
+    closeSidewalkMenu();
     setShown(s->mainGroup, false);
     setShown(s->optionsMenu, false);
     setShown(s->optionsButton, false);

@@ -61,6 +61,9 @@ void showMapControls(ZooScreen& s, bool shown) {
     setShown(s.backButton, shown && !core::isZooOwner());
     setShown(s.optionsButton, shown);
     setShown(s.questColumn, shown);
+    // Without its button (and, in move mode, its close) an open options menu
+    // would be left with no way to close it.
+    if (!shown) setShown(s.optionsMenu, false);
 }
 
 // Items (and, for painting, care tabs and trash) stop taking touches, or take them again.

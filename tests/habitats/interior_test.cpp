@@ -467,6 +467,30 @@ TEST_F(Interior, RenamingStoresTheTypedNameEvenAnEmptyOne) {
     }
 }
 
+TEST_F(Interior, TappingAnotherAnimalDuringARenameEndsItWithBothNamesKept) {
+    const long long first = animal("fish1", 3), second = animal("fish2", 3, 0);
+    openInterior(interior::kAquarium);
+    openMenuOf(first);
+    ASSERT_TRUE(driver.tapName("animalrename"));
+    auto field = std::dynamic_pointer_cast<platform::TextField>(driver.findByName("renamefield"));
+    ASSERT_TRUE(field);
+    field->setText("Bubbles");
+    // The other fish swims by in the corner that neither the dialog nor the
+    // menu covers, where a tap reaches it.
+    auto other = driver.findByName(resident(second));
+    ASSERT_TRUE(other);
+    platform::cancelTransitionsOf(other.get());
+    other->x = 10;
+    other->y = 300;
+    driver.tap(5, 285);
+    EXPECT_EQ(core::currentZooID, second);
+    // Its menu has its close button, and no rename lies hidden behind it.
+    EXPECT_FALSE(driver.findByName("renamedialog"));
+    EXPECT_TRUE(driver.shownByName("animalmenuclose"));
+    EXPECT_EQ(platform::db::asText(zooItemRow(first), "nickname"), "Finn");
+    EXPECT_EQ(platform::db::asText(zooItemRow(second), "nickname"), "Finn");
+}
+
 TEST_F(Interior, AnAbandonedTabStaysHiddenAndGetsNoSuccessor) {
     const long long id = animal("fish1", 3);
     const long long later = platform::clock::now() + 100000;

@@ -1,7 +1,8 @@
 // A long seeded random walk of taps, drags, wheel turns, typing and tilt over the
 // real game, through the engine's input path only. Nothing may crash, every
-// screen the walk reaches must leave the player something to tap, and the heap
-// must stop growing once the screens have all been seen.
+// screen the walk reaches must leave the player something to tap and a way back
+// to their own zoo by the controls it shows, and the heap must stop growing
+// once the screens have all been seen.
 //
 // WILDNEST_SOAK_STEPS sets the walk's length (a short one by default, for CI),
 // WILDNEST_SOAK_SEED its seed.
@@ -9,14 +10,23 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/button.h"
 #include "core/database.h"
+#include "core/gamestate.h"
+#include "core/translation.h"
+#include "core/zooitems.h"
 #include "platform/alerts.h"
 #include "platform/app.h"
 #include "platform/display.h"
@@ -28,6 +38,10 @@
 #include "support/driver.h"
 #include "support/test_backend.h"
 #include "support/zoo_seed.h"
+#include "ui/activityindicator.h"
+#include "ui/dialog.h"
+#include "zoo/zoocage.h"
+#include "zoo/maptabs.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define WILDNEST_SOAK_SANITIZED 1
@@ -146,8 +160,369 @@ bool somethingToTap(GameDriver& driver) {
     return driver.stepUntil([] { return !tappables().empty(); }, 600);
 }
 
+// ---- The way home -------------------------------------------------------------
+
+// What a tap on the object reads: its own text, or the first text inside it
+// (a standard button's label).
+std::string labelOf(const platform::ObjectPtr& o) {
+    if (auto t = o->text(); !t.empty()) return t;
+    if (auto* g = dynamic_cast<platform::Group*>(o.get())) {
+        std::vector<platform::ObjectPtr> texts;
+        g->findAll([](const platform::DisplayObject& d) { return !d.text().empty(); }, texts);
+        if (!texts.empty()) return texts.front()->text();
+    }
+    return {};
+}
+
+std::string describe(const platform::ObjectPtr& o) { return "[" + o->name + "|" + labelOf(o) + "]"; }
+
+// How a control leads back, best first; Not for anything else (the options
+// menu's entries, a shop's rows, a Yes that acts).
+enum class WayBack { Leaves, Acknowledges, Scrub, Not };
+
+// Close and back buttons by the names the screens give them (any name with
+// "close" in it: "closeButton", "optionsClose", "interiorclose",
+// "animalDialogClose", "saveddoodles close", ...), the No of a question and
+// the Done that ends painting or drawing leave without doing anything else;
+// a reward's or a notice's Yay or OK ends the message.
+WayBack wayBackOf(const platform::ObjectPtr& o) {
+    static const std::set<std::string> kLeave = {"backButton", "sellno", "removehabitatno", "sidewalkDone",
+                                                 "inkpatch done"};
+    static const std::set<std::string> kAcknowledge = {"yay",        "rewardYay", "levelUpYay", "wageYay",
+                                                       "languageOk", "messageOk", "ratingok"};
+    std::string lower = o->name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower.find("close") != std::string::npos || kLeave.count(o->name)) return WayBack::Leaves;
+    if (kAcknowledge.count(o->name)) return WayBack::Acknowledges;
+    // The wall's post dialog has no cancel by design and covers the wall's
+    // close: its OK posts and ends it.
+    if (o->name == "postButton") return WayBack::Acknowledges;
+    // The clean games have no way out before their last spot, by design: the
+    // player wipes the spots.
+    if (o->name.rfind("dirtspot", 0) == 0 || o->name == "nurserydirt") return WayBack::Scrub;
+    // So has the slicing game before its tenth cut: the player cuts the food.
+    if (o->name == "slicefood") return WayBack::Scrub;
+    // Buttons of a message box or an alert by their label, in the language
+    // shown (a list row's OK acts: it is no way back).
+    const bool boxButton = dynamic_cast<const core::Button*>(o.get()) &&
+                           dynamic_cast<const ui::dialog::DialogBox*>(o->parent());
+    if (!boxButton && o->name.rfind("alertbutton", 0) != 0) return WayBack::Not;
+    const std::string label = labelOf(o);
+    if (label.empty()) return WayBack::Not;
+    if (label == core::getTranslationText("no") || label == core::getTranslationText("later") ||
+        label == core::getTranslationText("dialogskip"))
+        return WayBack::Leaves;
+    if (label == core::getTranslationText("ok") || label == core::getTranslationText("yay") || label == "OK" ||
+        label == "Ok")
+        return WayBack::Acknowledges;
+    return WayBack::Not;
+}
+
+bool inside(const platform::DisplayObject* o, const platform::DisplayObject* group) {
+    for (; o; o = o->parent())
+        if (o == group) return true;
+    return false;
+}
+
+// A tap at the object's centre reaches it: the first thing there that takes
+// touches is the object or a part of it, or, for an object that takes none
+// itself (an icon of a tool column), the group that handles it.
+bool reachable(const platform::ObjectPtr& o) {
+    const auto c = centreOf(o);
+    bool hit = false;
+    for (auto& h : platform::hitTest(c.x, c.y)) {
+        hit = hit || inside(h.get(), o.get());
+        if (!h->hasTouchListeners()) continue;
+        return inside(h.get(), o.get()) || (hit && !o->hasTouchListeners() && inside(o.get(), h.get()));
+    }
+    return false;
+}
+
+// The shown ways back that something takes a tap on (the object or a group it
+// belongs to), in the display tree's order.
+std::vector<platform::ObjectPtr> shownWaysBack() {
+    std::vector<platform::ObjectPtr> found, out;
+    platform::stage().findAll(
+        [](const platform::DisplayObject& o) {
+            for (auto* p = &o; p; p = p->parent())
+                if (p->hasTouchListeners()) return true;
+            return false;
+        },
+        found);
+    for (auto& o : found)
+        if (GameDriver::isShown(o) && wayBackOf(o) != WayBack::Not) out.push_back(o);
+    return out;
+}
+
+// The scene and the overlays open over the zoo map, newest last: where the walk is.
+std::string placeOf() {
+    std::string place = platform::scenes::currentSceneName();
+    if (auto* s = zoo::zooScreen(); s && s->screenGroup) {
+        ui::HostPtr host = s->screenGroup;
+        for (int depth = 0; host && depth < 8; ++depth) {
+            auto top = host->topOverlay();
+            if (!top) break;
+            place += " > " + top->name();
+            host = top->asHost();
+        }
+    }
+    return place;
+}
+
+// The player's own zoo map with nothing over it: no overlay, map dialog,
+// menu, alert or loading dialog, no item being moved, and no way back shown.
+bool atHome() {
+    if (platform::scenes::currentSceneName() != "zoocage" || platform::scenes::isSwitching()) return false;
+    auto* s = zoo::zooScreen();
+    if (!s || s->builderListener || s->tornDown || !core::isZooOwner() || core::moveOn) return false;
+    if (platform::alerts::activeAlertCount() > 0 || ui::activityindicator::isOpen()) return false;
+    if (!s->screenGroup || s->screenGroup->isModal()) return false;
+    if (GameDriver::isShown(s->optionsMenu) || GameDriver::isShown(s->animalDialog)) return false;
+    return shownWaysBack().empty();
+}
+
+// Finds the way back to the player's own zoo map the way a player would: taps
+// the close, back, No, OK or Yay that the screen shows (one a tap reaches
+// first, one tried less often so far, the newest), lets a screen that waits on
+// the backend have real time, and places an item being moved on a tile. A
+// bounded number of taps and frames; on failure, says where the walk was and
+// what was shown.
+class WayHome {
+public:
+    explicit WayHome(GameDriver& driver) : d_(driver) {}
+
+    ::testing::AssertionResult find() {
+        log_.clear();
+        tried_.clear();
+        triedTiles_.clear();
+        triedSpots_.clear();
+        pans_ = zoomOuts_ = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (int taps = 0; taps < kMaxTaps; ++taps) {
+            if (!waitForSomething(deadline)) break;
+            if (atHome()) return ::testing::AssertionSuccess();
+            if (platform::exitRequested()) {
+                // The game's own exit has no way back by design: the player
+                // starts the game again, which opens on their zoo.
+                log_ += " (exit: relaunched)";
+                d_.relaunch();
+                continue;
+            }
+            if (!tapOne()) break;
+            settle(8);
+        }
+        return failure();
+    }
+
+private:
+    // Enough for a clean game's fifteen spots or a small zoo's tiles, and a
+    // few screens more.
+    static constexpr int kMaxTaps = 120;
+
+    // Frames with a millisecond each, for replies that may still come.
+    void settle(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            d_.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    // Plays on until the zoo, an exit or something to tap to get there is
+    // shown; a loader, a scene switch or a reply awaited take their time.
+    bool waitForSomething(std::chrono::steady_clock::time_point deadline) {
+        for (int frame = 0;; ++frame) {
+            if (atHome() || platform::exitRequested() || platform::alerts::activeAlertCount() > 0 ||
+                !candidates().empty() || (core::moveOn && !gridTiles().empty()))
+                return true;
+            if (frame >= 900 || std::chrono::steady_clock::now() > deadline) return false;
+            d_.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    // The shown ways back, best first.
+    std::vector<platform::ObjectPtr> candidates() {
+        struct Ranked {
+            int rank;
+            std::size_t order;
+            platform::ObjectPtr o;
+        };
+        std::vector<Ranked> ranked;
+        auto shown = shownWaysBack();
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const auto way = wayBackOf(shown[i]);
+            const int rank = (reachable(shown[i]) ? 0 : 3) + static_cast<int>(way);
+            // Each try puts a control one step back, so that one that does
+            // nothing does not hold the way up.
+            ranked.push_back({rank + tried_[describe(shown[i])], i, shown[i]});
+        }
+        std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+            if (a.rank != b.rank) return a.rank < b.rank;
+            return a.order > b.order;  // drawn later: in front, opened last
+        });
+        std::vector<platform::ObjectPtr> out;
+        for (auto& r : ranked) out.push_back(r.o);
+        return out;
+    }
+
+    // Move mode: the grid tiles on the stage, shown or not.
+    static std::vector<platform::ObjectPtr> gridTiles() {
+        std::vector<platform::ObjectPtr> tiles;
+        platform::stage().findAll([](const platform::DisplayObject& o) { return o.name == "gridtile"; }, tiles);
+        tiles.erase(std::remove_if(tiles.begin(), tiles.end(), [](const auto& t) { return !t->isOnStage(); }),
+                    tiles.end());
+        return tiles;
+    }
+    // The shown tiles a tap reaches and not yet tried.
+    std::vector<std::shared_ptr<zoo::IsoTile>> moveTiles() const {
+        std::vector<std::shared_ptr<zoo::IsoTile>> tiles;
+        for (auto& o : tappables())
+            if (o->name == "gridtile" && !triedTiles_.count(o.get()) && reachable(o))
+                if (auto tile = std::dynamic_pointer_cast<zoo::IsoTile>(o)) tiles.push_back(tile);
+        return tiles;
+    }
+    // The next tile to try: the one nearest the item being moved first (its
+    // own spot may be free), then each time the one farthest from every tile
+    // tried, so that the tries spread over the zoo.
+    std::shared_ptr<zoo::IsoTile> nextMoveTile() const {
+        auto tiles = moveTiles();
+        std::shared_ptr<zoo::IsoTile> best;
+        double bestScore = 0;
+        platform::Point from{platform::kScreenWidth / 2, platform::kScreenHeight / 2};
+        if (auto* s = zoo::zooScreen(); s && s->movingItem && s->movingItem->object) from = centreOf(s->movingItem->object);
+        for (auto& t : tiles) {
+            double score;
+            if (triedSpots_.empty()) {
+                const auto c = centreOf(t);
+                score = -std::hypot(c.x - from.x, c.y - from.y);
+            } else {
+                score = 1e9;
+                for (const auto& [col, row] : triedSpots_)
+                    score = std::min(score, double(std::abs(t->xGrid - col) + std::abs(t->yGrid - row)));
+            }
+            if (!best || score > bestScore) {
+                best = t;
+                bestScore = score;
+            }
+        }
+        return best;
+    }
+
+    // Move mode: the map is panned until the grid lies about the screen's
+    // centre, then tiles are tapped in turn (a tap puts the item down where it
+    // fits), the map pinched out when the tiles shown are used up.
+    bool placeMovingItem() {
+        const auto grid = gridTiles();
+        if (grid.empty()) return false;
+        double cx = 0, cy = 0;
+        for (auto& t : grid) {
+            auto b = t->contentBounds();
+            cx += (b.xMin + b.xMax) / 2 / static_cast<double>(grid.size());
+            cy += (b.yMin + b.yMax) / 2 / static_cast<double>(grid.size());
+        }
+        const double dx = platform::kScreenWidth / 2 - cx, dy = platform::kScreenHeight / 2 - cy;
+        if (std::hypot(dx, dy) > 60 && pans_ < 12) {
+            // A drag that starts off the grid pans the map.
+            const platform::Point starts[] = {{240, 160}, {140, 160}, {340, 160}, {240, 100}, {240, 220}};
+            for (const auto& p : starts) {
+                bool onGrid = false;
+                for (auto& hit : platform::hitTest(p.x, p.y)) onGrid = onGrid || hit->name == "gridtile";
+                if (onGrid) continue;
+                ++pans_;
+                log_ += " (pan)";
+                d_.drag(p.x, p.y, p.x + std::clamp(dx, -200.0, 200.0), p.y + std::clamp(dy, -130.0, 130.0), 8);
+                return true;
+            }
+        }
+        auto tile = nextMoveTile();
+        if (!tile) {
+            // Every tile shown was tried: a pinch out shows more of the zoo.
+            if (zoomOuts_ >= 2) return false;
+            ++zoomOuts_;
+            log_ += " (zoom out)";
+            platform::injectWheel(platform::kScreenWidth / 2, platform::kScreenHeight / 2, -3);
+            return true;
+        }
+        triedTiles_.insert(tile.get());
+        triedSpots_.emplace_back(tile->xGrid, tile->yGrid);
+        return tap(tile);
+    }
+
+    bool tap(const platform::ObjectPtr& o) {
+        const auto what = describe(o);
+        ++tried_[what];
+        log_ += " " + what;
+        if (std::getenv("WILDNEST_SOAK_TRACE")) std::printf("home %s\n", what.c_str());
+        if (wayBackOf(o) != WayBack::Scrub) return d_.tapObject(o);
+        // A short stroke from the spot's centre wipes it.
+        const auto c = centreOf(o);
+        d_.drag(c.x, c.y, c.x + 12, c.y + 4, 3);
+        return true;
+    }
+
+    bool tapOne() {
+        // An alert takes every touch: its No or Later, else its first button.
+        if (platform::alerts::activeAlertCount() > 0) {
+            auto alert = platform::alerts::alertGroup(platform::alerts::activeAlerts().back());
+            if (!alert) return false;
+            platform::ObjectPtr pick;
+            for (int i = 1; auto button = alert->findByName("alertbutton" + std::to_string(i)); ++i) {
+                if (!pick) pick = button;
+                if (wayBackOf(button) == WayBack::Leaves) {
+                    pick = button;
+                    break;
+                }
+            }
+            return pick && tap(pick);
+        }
+        if (auto ways = candidates(); !ways.empty()) return tap(ways.front());
+        // An item being moved waits to be put down.
+        return core::moveOn && placeMovingItem();
+    }
+
+    ::testing::AssertionResult failure() {
+        auto result = ::testing::AssertionFailure();
+        result << "no way back to the zoo from " << placeOf() << (platform::scenes::isSwitching() ? " (switching)" : "")
+               << (core::isZooOwner() ? "" : ", visiting another zoo") << (core::moveOn ? ", moving an item" : "")
+               << (ui::activityindicator::isOpen() ? ", loading dialog open" : "");
+        if (auto n = platform::alerts::activeAlertCount()) result << ", " << n << " alert(s)";
+        if (auto* s = zoo::zooScreen(); s && s->screenGroup && s->screenGroup->isModal())
+            result << ", the map is modal";
+        if (auto* s = zoo::zooScreen(); s && s->mainGroup && core::moveOn)
+            result << " (move id " << core::moveID
+                   << (s->movingItem ? ", " + s->movingItem->zooname + " taken up at " +
+                                           std::to_string(s->movingItem->gridX) + "," +
+                                           std::to_string(s->movingItem->gridY)
+                                     : ", no item taken up")
+                   << (s->localVars.tapOverMoveItem ? ", held by a finger" : "")
+                   << ", " << gridTiles().size() << " grid tiles, the map at " << s->mainGroup->x << ","
+                   << s->mainGroup->y << " scaled " << s->mainGroup->xScale << ")";
+        result << "\n  tapped:" << (log_.empty() ? " nothing" : log_) << "\n  shown:";
+        int listed = 0;
+        for (auto& o : tappables()) {
+            if (o->name == "gridtile") continue;
+            if (++listed > 40) {
+                result << " ...";
+                break;
+            }
+            result << " " << describe(o);
+        }
+        // What the player saw, kept for whoever reads the failure.
+        const auto shot = testsupport::makeTempDir("soak-stranded") + "/screen.png";
+        if (d_.screenshot(shot)) result << "\n  screen: " << shot;
+        return result;
+    }
+
+    GameDriver& d_;
+    std::string log_;
+    std::map<std::string, int> tried_;
+    std::set<const platform::DisplayObject*> triedTiles_;
+    std::vector<std::pair<int, int>> triedSpots_;  // columns and rows of the tiles tried
+    int pans_ = 0, zoomOuts_ = 0;
+};
+
 TEST(Soak, RandomPlayNeverCrashesStrandsOrGrows) {
-    const long steps = envNumber("WILDNEST_SOAK_STEPS", 4000);
+    const long steps = envNumber("WILDNEST_SOAK_STEPS", 6000);
     const unsigned seed = static_cast<unsigned>(envNumber("WILDNEST_SOAK_SEED", 20261226));
 
     GameDriver driver;
@@ -164,6 +539,8 @@ TEST(Soak, RandomPlayNeverCrashesStrandsOrGrows) {
     driver.step(20);
 
     Walker walker(driver, seed);
+    WayHome home(driver);
+    std::set<std::string> placesSeen;
     std::vector<std::size_t> heap;
     const long sampleEvery = std::max(1L, steps / 20);
     for (long i = 0; i < steps; ++i) {
@@ -173,16 +550,29 @@ TEST(Soak, RandomPlayNeverCrashesStrandsOrGrows) {
             driver.relaunch();
             ASSERT_TRUE(driver.stepUntilScene("zoocage", 600)) << "after an exit at action " << i;
         }
-        if (i % sampleEvery == sampleEvery - 1) {
+        const bool sample = i % sampleEvery == sampleEvery - 1;
+        if (sample) {
             ASSERT_TRUE(somethingToTap(driver))
                 << "nothing to tap at action " << i << " in scene " << platform::scenes::currentSceneName();
+            // The test backend keeps every request it saw: not the game's heap.
+            backend.clearRequests();
             heap.push_back(heapInUse());
-            if (std::getenv("WILDNEST_SOAK_TRACE")) std::printf("heap %zu KB\n", heap.back() / 1024);
+            if (std::getenv("WILDNEST_SOAK_TRACE"))
+                std::printf("heap %zu KB, %zu display objects, %zu items placed\n", heap.back() / 1024,
+                            platform::liveDisplayObjects(), core::GetZooItems(1).size());
+        }
+        // The first time the walk is somewhere, and at every sample point, the
+        // player finds the way back to the zoo; the walk goes on from there.
+        const bool firstVisit = placesSeen.insert(placeOf()).second;
+        if (firstVisit && std::getenv("WILDNEST_SOAK_TRACE")) std::printf("place %s\n", placeOf().c_str());
+        if (firstVisit || sample) {
+            ASSERT_TRUE(home.find()) << "at action " << i << " (seed " << seed << ")";
         }
     }
     std::string scenes;
     for (auto& s : walker.scenesSeen()) scenes += s + " ";
-    std::printf("soak: %ld actions, seed %u, scenes seen: %s\n", steps, seed, scenes.c_str());
+    std::printf("soak: %ld actions, seed %u, %zu places, scenes seen: %s\n", steps, seed, placesSeen.size(),
+                scenes.c_str());
 
 #ifndef WILDNEST_SOAK_SANITIZED
     // The heap levels off: the last quarter's peak is within a few MB of the

@@ -19,6 +19,7 @@
 #include "ui/progressbar.h"
 #include "zoo/itemmenus.h"
 #include "zoo/zoocage.h"
+#include "zoo/zoooptions.h"
 #include "zoo/zooparts.h"
 #include "zoo/zootaps.h"
 #include "zoo/zoowalkers.h"
@@ -267,6 +268,79 @@ TEST_F(ItemMenus, RemovingAnEmptyHabitatAsksFirst) {
     int removals = 0;
     for (auto& s : sent) removals += s.script == "removezooitem.php";
     EXPECT_EQ(removals, 2) << "each habitat removed once";
+}
+
+// ---- Overlays over the map -----------------------------------------------------------
+
+// A screen opened over the map (the options button stays on while a menu is
+// open, so one can be opened from it).
+class BlankOverlay : public ui::Overlay {
+public:
+    BlankOverlay() : Overlay("blank") {}
+};
+
+TEST_F(ItemMenus, AnOverlayOpenedOverTheMapClosesTheOpenMenu) {
+    std::shared_ptr<BlankOverlay> overlay;
+    ui::overlays::registerOverlay("blank", [&overlay](const platform::Json&) {
+        overlay = std::make_shared<BlankOverlay>();
+        return overlay;
+    });
+    const long long habitat = addRow("desert", 0, 0), building = addRow("icecream", 6, 0), tree = addRow("tree", 10, 10);
+    enterOwnersZoo();
+    struct Case {
+        long long id;
+        const char* control;  // tapped in the menu first
+        const char* shows;
+        MapDialog dialog;
+    } cases[] = {{habitat, nullptr, "habitatMenu", MapDialog::HabitatMenu},
+                 {habitat, "habitatRemoveButton", "habitatRemoveDialog", MapDialog::HabitatMenu},
+                 {building, nullptr, "buildingMenu", MapDialog::BuildingMenu},
+                 {tree, nullptr, "itemMenu", MapDialog::ItemMenu}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shows);
+        openMenuOf(itemWithId(c.id));
+        if (c.control) {
+            ASSERT_TRUE(driver.tapName(c.control));
+        }
+        ASSERT_TRUE(shown(c.shows));
+        ASSERT_TRUE(zoo::openOverlay("blank"));
+        driver.step();
+        // Nothing of the menu is left to take a tap around the overlay.
+        EXPECT_FALSE(shown(c.shows));
+        EXPECT_FALSE(dialogOn(c.dialog));
+        overlay->close();
+        driver.step();
+        EXPECT_FALSE(shown(c.shows));
+        EXPECT_FALSE(zs().screenGroup->isModal()) << "the map pans again";
+        EXPECT_FALSE(row(c.id).empty()) << "the removal was not answered";
+    }
+}
+
+TEST_F(ItemMenus, AMoveStartedWhileTheOptionsMenuIsOpenClosesIt) {
+    const long long tree = addRow("tree", 10, 10);
+    enterOwnersZoo();
+    ASSERT_TRUE(driver.tapName("optionsButton"));
+    ASSERT_TRUE(shown("optionsMenu"));
+    // The options menu leaves the screen's edges free: an item there opens its
+    // menu in front of it.
+    openMenuOf(itemWithId(tree));
+    ASSERT_TRUE(driver.tapName("itemMoveButton"));
+    ASSERT_TRUE(core::moveOn);
+    EXPECT_FALSE(shown("optionsMenu")) << "its close and its button are hidden while moving";
+}
+
+TEST_F(ItemMenus, AMoveFromOneMenuClosesAnotherLeftOpen) {
+    const long long habitat = addRow("desert", 0, 0), tree = addRow("tree", 10, 10);
+    enterOwnersZoo();
+    // Items beside a menu's panel still take taps: a second menu opens over the first.
+    openMenuOf(itemWithId(habitat));
+    openMenuOf(itemWithId(tree));
+    ASSERT_TRUE(shown("habitatMenu"));
+    ASSERT_TRUE(driver.tapName("itemMoveButton"));
+    ASSERT_TRUE(core::moveOn);
+    EXPECT_FALSE(shown("habitatMenu"));
+    EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+    EXPECT_FALSE(zs().localVars.tilesNoItem.isFree(0, 0)) << "the habitat keeps its tiles";
 }
 
 // ---- Collect Coins and its bar --------------------------------------------------------

@@ -591,6 +591,27 @@ TEST_F(CareActivity, AZooShowUsesUpItsWaitAndAFinishedOneRaisesThePrice) {
     EXPECT_EQ(stand.shows, 1);
 }
 
+// The dialog shows through while an activity slides in: its launchers start
+// no second activity until the first has called back.
+TEST_F(CareActivity, NoSecondActivityStartsWhileOneRuns) {
+    tapAnimal(animal);
+    ASSERT_TRUE(driver.tapName("button-train.png"));
+    ASSERT_EQ(stand.shows, 1);
+    ASSERT_TRUE(driver.tapName("button-food.png"));
+    ASSERT_TRUE(driver.tapName("button-clean.png"));
+    EXPECT_EQ(stand.panels, 0);
+    EXPECT_FALSE(zs().localVars.cleanGroup);
+
+    stand.show("zooshow", false);
+    ASSERT_TRUE(driver.tapName("button-food.png"));
+    EXPECT_EQ(stand.panels, 1) << "once the show has ended";
+    ASSERT_TRUE(driver.tapName("button-clean.png"));
+    EXPECT_FALSE(zs().localVars.cleanGroup);
+    stand.food("feed", false);
+    ASSERT_TRUE(driver.tapName("button-clean.png"));
+    EXPECT_TRUE(zs().localVars.cleanGroup);
+}
+
 TEST_F(CareActivity, TheShowWaitFollowsThePlayersLevelAndAnUnfinishedShowKeepsIt) {
     for (auto [level, wait] : {std::pair{20, 300LL}, {21, 3600LL}}) {
         SCOPED_TRACE(level);
@@ -714,6 +735,33 @@ TEST_F(ZooCare, SellingTheOnlyAnimalOfAMultihabitatKeepsIt) {
     EXPECT_TRUE(itemWithId(pond)->object->isVisible);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].param("itemlocalid2"), "<none>");
+}
+
+TEST_F(ZooCare, AnotherAnimalsDialogEndsTheQuestionLeftOpenForTheFirst) {
+    addRow("desert", 0, 0);
+    const long long first = addRow("zebra", 0, 3), second = addRow("zebra", 0, 3);
+    enterOwnersZoo();
+    const long long coins = core::playerCoins;
+    struct Case {
+        const char* control;
+        const char* question;
+    } cases[] = {{"animalNameButton", "renameDialog"}, {"button-sellanimal.png", "sellDialog"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question);
+        openDialog(itemWithId(first));
+        ASSERT_TRUE(driver.tapName(c.control));
+        ASSERT_TRUE(driver.shownByName(c.question));
+        openDialog(itemWithId(second));
+        // Nothing of the first animal's question is left behind the dialog,
+        // and the dialog can be closed.
+        EXPECT_FALSE(driver.shownByName(c.question));
+        ASSERT_TRUE(driver.tapName("animalDialogClose"));
+        EXPECT_FALSE(zs().animalDialog->isVisible);
+    }
+    EXPECT_FALSE(core::GetZooItemByDBID(first).empty());
+    EXPECT_FALSE(core::GetZooItemByDBID(second).empty());
+    EXPECT_EQ(core::playerCoins, coins);
+    EXPECT_EQ(asText(row(first), "nickname"), "Nick");
 }
 
 // ---- Rename -----------------------------------------------------------------------

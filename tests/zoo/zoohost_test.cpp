@@ -254,6 +254,22 @@ TEST_F(ZooHost, TeardownWithOpenOverlaysLeavesNothingRunning) {
     EXPECT_EQ(list->frames + store->frames, frames);
 }
 
+// The buttons beside the loading dialog still lead off the zoo screen (the
+// options menu's settings) while a purchase is being handed over.
+TEST_F(ZooHost, LeavingTheZooDuringAHandOverClosesItsLoadingDialog) {
+    enterZoo();
+    auto list = openPanel(host(), "Animals");
+    zoo::ItemInfo2 bought;
+    bought.category = "animal";
+    list->handBackTo<zoo::ZooHost>([bought](zoo::ZooHost& h) { h.buyZooItem(bought); }, 11, true);
+    driver.step(2);
+    ASSERT_TRUE(ui::activityindicator::isOpen());
+    zs().screenGroup->cleanup();
+    ASSERT_TRUE(platform::scenes::changeScene("blank"));
+    driver.step(20);
+    EXPECT_FALSE(ui::activityindicator::isOpen()) << "nothing is left to close it";
+}
+
 // The gifts list's visit: the zoo screen goes and comes back, fresh, for the
 // other zoo, through the reload scene.
 TEST_F(ZooHost, VisitingAnotherZooGoesThroughTheReloadScene) {
