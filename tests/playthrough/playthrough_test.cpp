@@ -74,17 +74,6 @@ protected:
             if (!best || key(o) < key(best)) best = o;
         return best;
     }
-    static platform::Point centreOf(const platform::ObjectPtr& o) {
-        auto b = o->contentBounds();
-        const double x0 = std::max(b.xMin, 0.0), x1 = std::min(b.xMax, platform::kScreenWidth);
-        const double y0 = std::max(b.yMin, 0.0), y1 = std::min(b.yMax, platform::kScreenHeight);
-        return {(x0 + x1) / 2, (y0 + y1) / 2};
-    }
-    static bool inside(const platform::DisplayObject* o, const platform::DisplayObject* group) {
-        for (; o; o = o->parent())
-            if (o == group) return true;
-        return false;
-    }
 
     // What a player could tap now, or every shown text (for finding one's way
     // while writing the test).
@@ -127,7 +116,7 @@ protected:
         for (int guard = 0; guard < 100; ++guard) {
             auto spots = shown(prefixed(prefix));
             if (spots.empty()) return;
-            auto c = centreOf(spots.back());
+            auto c = GameDriver::centreOnScreen(spots.back());
             driver.drag(c.x, c.y, c.x + 12, c.y + 4, 3);
             driver.step();
         }
@@ -141,7 +130,7 @@ protected:
     // Taps the shown grid tile whose centre lies nearest the screen point.
     bool tapTileNear(double x, double y) {
         return driver.tapObject(least("gridtile", [x, y](const platform::ObjectPtr& o) {
-            auto c = centreOf(o);
+            auto c = GameDriver::centreOnScreen(o);
             return (c.x - x) * (c.x - x) + (c.y - y) * (c.y - y);
         }));
     }
@@ -150,10 +139,10 @@ protected:
     // (nothing in front of it takes the tap), or nullptr.
     static platform::ObjectPtr front(const std::string& label) {
         for (auto& o : shown([&](const platform::DisplayObject& o) { return o.text() == label || o.name == label; })) {
-            auto c = centreOf(o);
+            auto c = GameDriver::centreOnScreen(o);
             for (auto& hit : platform::hitTest(c.x, c.y)) {
                 if (!hit->hasTouchListeners()) continue;
-                if (inside(o.get(), hit.get())) return o;
+                if (GameDriver::isInside(o.get(), hit.get())) return o;
                 break;
             }
         }
@@ -190,7 +179,7 @@ protected:
                 if (x < 0 || y < 0 || x > platform::kScreenWidth || y > platform::kScreenHeight) continue;
                 for (auto& hit : platform::hitTest(x, y)) {
                     if (!hit->hasTouchListeners()) continue;
-                    if (inside(hit.get(), o.get())) {
+                    if (GameDriver::isInside(hit.get(), o.get())) {
                         driver.tap(x, y);
                         return true;
                     }
@@ -295,7 +284,7 @@ protected:
     // item drops: the zoo is full by now, and a big house needs a free corner.
     bool dropOnAFreeSpot() {
         std::vector<platform::Point> spots;
-        for (auto& tile : shown(named("gridtile"))) spots.push_back(centreOf(tile));
+        for (auto& tile : shown(named("gridtile"))) spots.push_back(GameDriver::centreOnScreen(tile));
         std::sort(spots.begin(), spots.end(), [](auto& a, auto& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
         for (auto p : spots) {
             if (!core::moveOn) break;
@@ -315,7 +304,7 @@ protected:
                 while (row && row->name != "listrow") row = row->parent();
                 if (!row) return false;
                 for (auto& b : shown(named("buy")))
-                    if (inside(b.get(), row)) return driver.tapObject(b);
+                    if (GameDriver::isInside(b.get(), row)) return driver.tapObject(b);
                 texts("row without a buy button");
                 return false;
             }

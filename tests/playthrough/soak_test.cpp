@@ -69,14 +69,6 @@ std::vector<platform::ObjectPtr> tappables() {
     return out;
 }
 
-// The centre of the object's on-screen part.
-platform::Point centreOf(const platform::ObjectPtr& o) {
-    auto b = o->contentBounds();
-    double x0 = std::max(b.xMin, 0.0), x1 = std::min(b.xMax, platform::kScreenWidth);
-    double y0 = std::max(b.yMin, 0.0), y1 = std::min(b.yMax, platform::kScreenHeight);
-    return {(x0 + x1) / 2, (y0 + y1) / 2};
-}
-
 // How much of the screen the object covers, 0..1.
 double screenShare(const platform::ObjectPtr& o) {
     auto b = o->contentBounds();
@@ -112,7 +104,7 @@ public:
                               targets.end());
             if (!targets.empty()) {
                 auto& o = targets[static_cast<std::size_t>(uniform(0, int(targets.size()) - 1))];
-                auto p = centreOf(o);
+                auto p = GameDriver::centreOnScreen(o);
                 if (std::getenv("WILDNEST_SOAK_TRACE")) std::printf("tap %s|%s\n", o->name.c_str(), o->text().c_str());
                 d_.tap(p.x, p.y);
             }
@@ -218,22 +210,17 @@ WayBack wayBackOf(const platform::ObjectPtr& o) {
     return WayBack::Not;
 }
 
-bool inside(const platform::DisplayObject* o, const platform::DisplayObject* group) {
-    for (; o; o = o->parent())
-        if (o == group) return true;
-    return false;
-}
 
 // A tap at the object's centre reaches it: the first thing there that takes
 // touches is the object or a part of it, or, for an object that takes none
 // itself (an icon of a tool column), the group that handles it.
 bool reachable(const platform::ObjectPtr& o) {
-    const auto c = centreOf(o);
+    const auto c = GameDriver::centreOnScreen(o);
     bool hit = false;
     for (auto& h : platform::hitTest(c.x, c.y)) {
-        hit = hit || inside(h.get(), o.get());
+        hit = hit || GameDriver::isInside(h.get(), o.get());
         if (!h->hasTouchListeners()) continue;
-        return inside(h.get(), o.get()) || (hit && !o->hasTouchListeners() && inside(o.get(), h.get()));
+        return GameDriver::isInside(h.get(), o.get()) || (hit && !o->hasTouchListeners() && GameDriver::isInside(o.get(), h.get()));
     }
     return false;
 }
@@ -389,11 +376,11 @@ private:
         std::shared_ptr<zoo::IsoTile> best;
         double bestScore = 0;
         platform::Point from{platform::kScreenWidth / 2, platform::kScreenHeight / 2};
-        if (auto* s = zoo::zooScreen(); s && s->movingItem && s->movingItem->object) from = centreOf(s->movingItem->object);
+        if (auto* s = zoo::zooScreen(); s && s->movingItem && s->movingItem->object) from = GameDriver::centreOnScreen(s->movingItem->object);
         for (auto& t : tiles) {
             double score;
             if (triedSpots_.empty()) {
-                const auto c = centreOf(t);
+                const auto c = GameDriver::centreOnScreen(t);
                 score = -std::hypot(c.x - from.x, c.y - from.y);
             } else {
                 score = 1e9;
@@ -455,7 +442,7 @@ private:
         if (std::getenv("WILDNEST_SOAK_TRACE")) std::printf("home %s\n", what.c_str());
         if (wayBackOf(o) != WayBack::Scrub) return d_.tapObject(o);
         // A short stroke from the spot's centre wipes it.
-        const auto c = centreOf(o);
+        const auto c = GameDriver::centreOnScreen(o);
         d_.drag(c.x, c.y, c.x + 12, c.y + 4, 3);
         return true;
     }

@@ -163,10 +163,21 @@ platform::ObjectPtr GameDriver::shownByText(const std::string& text) const {
     return firstShown([&](const platform::DisplayObject& o) { return o.text() == text; });
 }
 
+platform::Point GameDriver::centreOnScreen(const platform::ObjectPtr& object) {
+    const auto part = onScreenPart(*object).value_or(object->contentBounds());
+    return {(part.xMin + part.xMax) / 2, (part.yMin + part.yMax) / 2};
+}
+
+bool GameDriver::isInside(const platform::DisplayObject* object, const platform::DisplayObject* group) {
+    for (; object; object = object->parent())
+        if (object == group) return true;
+    return false;
+}
+
 bool GameDriver::tapObject(const platform::ObjectPtr& object, int id) {
     if (!isShown(object)) return false;
-    auto part = *onScreenPart(*object);
-    tap((part.xMin + part.xMax) / 2, (part.yMin + part.yMax) / 2, id);
+    const auto c = centreOnScreen(object);
+    tap(c.x, c.y, id);
     return true;
 }
 

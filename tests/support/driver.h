@@ -47,6 +47,11 @@ public:
     // visible with alpha above 0 up the whole chain, and lies at least partly
     // on the 480 x 320 screen.
     static bool isShown(const platform::ObjectPtr& object);
+    // The centre of the object's on-screen part (where tapObject taps); the
+    // centre of its bounds when none of it is on the screen.
+    static platform::Point centreOnScreen(const platform::ObjectPtr& object);
+    // The object is `group` or lies inside it.
+    static bool isInside(const platform::DisplayObject* object, const platform::DisplayObject* group);
     // The first shown object with that name / text (nullptr when none is).
     platform::ObjectPtr shownByName(const std::string& name) const;
     platform::ObjectPtr shownByText(const std::string& text) const;
