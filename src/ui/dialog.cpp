@@ -20,6 +20,7 @@ constexpr double kBackgroundCornerRadius = 12;
 constexpr double kAvatarX = 380, kAvatarY = 180;  // the guide's centre
 constexpr double kAvatarGap = 6;                  // between the text and the guide
 constexpr double kButtonSpacing = 12;             // between buttons packed beside the guide
+constexpr double kMostShrink = 3;                 // font sizes a text beside the guide may lose
 
 // A group made without a parent, so the caller decides where it goes.
 class FreeGroup : public platform::Group {
@@ -138,8 +139,9 @@ DialogBoxPtr create(DialogOptions options) {
 
     if (!options.instructionDialog && options.displayObject) placeObject();
 
-    // The guide stands at the right of the box: the text and the buttons keep
-    // to its left, so that it covers neither.
+    // The guide stands at the right of the box. The text keeps to its left,
+    // a size or so smaller where it would otherwise push the buttons off the
+    // box; a text too long even then takes the box's width as before.
     double contentRight = W;
     if (options.tutorialImage) {
         box->tutorialAvatar = platform::newImage(box.get(), "tutorialavatar.png");
@@ -149,16 +151,45 @@ DialogBoxPtr create(DialogOptions options) {
         contentRight = kAvatarX - box->tutorialAvatar->contentWidth() / 2;
     }
     const double textLeft = options.widthMargin + options.fontSize / 2 + options.contentWidthMargin;
-    const double textRight = std::min(W - textLeft, contentRight - kAvatarGap);
-    const double textWidth = textRight - textLeft;
+    const double textWidth = W - 2 * textLeft;
+
+    const double n = static_cast<double>(options.buttons.size());
+    double tallest = 0, rowWidth = 0;
+    for (const auto& spec : options.buttons) {
+        auto button = core::newButton(core::getTranslationText(labelKeyFor(spec.default_)), spec.onRelease);
+        tallest = std::max(tallest, shownHeight(*button));
+        rowWidth += shownWidth(*button);
+        box->buttons.push_back(button);
+    }
+    rowWidth += kButtonSpacing * std::max(0.0, n - 1);
+
+    // Where the content below the text ends, for a text block of that height.
+    const double pictureBelow = options.instructionDialog && options.displayObject
+                                    ? shownHeight(*options.displayObject) + g - kInstructionPullUp
+                                    : 0;
+    const double lowest = box->background ? box->background->contentBounds().yMax : H;
+    auto fitsTheBox = [&](double textHeight) {
+        return top + c + g + textHeight + g + pictureBelow + g + kButtonGap + tallest <= lowest;
+    };
     if (options.text) {
-        auto block = wrapLines(*options.text, options.font, options.fontSize, options.textColor, textWidth);
-        block.group->name = "dialogtext";
-        box->insert(block.group);
-        block.group->x = (textLeft + textRight) / 2;
-        block.group->y = top + c + g;
-        c += block.height + g;
-        box->textBlock = block.group;
+        const double besideRight = std::min(W - textLeft, contentRight - kAvatarGap);
+        std::optional<WrappedLines> block;
+        double centre = W / 2;
+        if (box->tutorialAvatar)
+            for (double size = options.fontSize; size >= options.fontSize - kMostShrink && !block; size -= 1) {
+                auto beside = wrapLines(*options.text, options.font, size, options.textColor, besideRight - textLeft);
+                if (fitsTheBox(beside.height)) {
+                    block = std::move(beside);
+                    centre = (textLeft + besideRight) / 2;
+                }
+            }
+        if (!block) block = wrapLines(*options.text, options.font, options.fontSize, options.textColor, textWidth);
+        block->group->name = "dialogtext";
+        box->insert(block->group);
+        block->group->x = centre;
+        block->group->y = top + c + g;
+        c += block->height + g;
+        box->textBlock = block->group;
     }
 
     if (options.instructionDialog && options.displayObject) {
@@ -166,21 +197,12 @@ DialogBoxPtr create(DialogOptions options) {
         c -= kInstructionPullUp;
     }
 
-    const double n = static_cast<double>(options.buttons.size());
-    double tallest = 0, rowWidth = 0;
-    for (const auto& spec : options.buttons) {
-        auto button = core::newButton(core::getTranslationText(labelKeyFor(spec.default_)), spec.onRelease);
-        box->insert(button);
-        tallest = std::max(tallest, shownHeight(*button));
-        rowWidth += shownWidth(*button);
-        box->buttons.push_back(button);
-    }
-    rowWidth += kButtonSpacing * std::max(0.0, n - 1);
     // Spread over the box; beside the guide packed into the room on its left when they fit there.
     const bool packed = box->tutorialAvatar && rowWidth <= contentRight - kAvatarGap - textLeft;
     double x = (textLeft + contentRight - kAvatarGap - rowWidth) / 2;
     for (std::size_t i = 0; i < box->buttons.size(); ++i) {
         auto& button = *box->buttons[i];
+        box->insert(box->buttons[i]);
         const double centre = packed ? x + shownWidth(button) / 2 : static_cast<double>(i + 1) * W / (n + 1);
         placeTopCenter(button, centre, top + c + g + kButtonGap);
         x += shownWidth(button) + kButtonSpacing;

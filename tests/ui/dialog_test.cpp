@@ -293,6 +293,45 @@ TEST_F(DialogTest, OptionPicturesCaptionsAndTutorialAvatar) {
     EXPECT_EQ(nameSeen, "second");
 }
 
+// The guide covers neither the text nor the buttons; a text too long to sit
+// beside it within the box takes the box's width as before.
+TEST_F(DialogTest, TheGuideStandsBesideTheTextWhereThereIsRoom) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool beside;
+    };
+    std::string longText;
+    for (int i = 0; i < 14; ++i) longText += "a rather long sentence again ";
+    const Case cases[] = {{"short", "Welcome to your zoo! Tap an animal to feed it.", true},
+                          {"long", longText, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogOptions plain;
+        plain.text = c.text;
+        plain.background = "dialog.png";
+        plain.buttons.push_back(button("button-no.png", [](platform::TouchEvent&) { return true; }));
+        plain.buttons.push_back(button("button-yes.png", [](platform::TouchEvent&) { return true; }));
+        auto withGuide = plain;
+        withGuide.tutorialImage = true;
+        auto without = ui::dialog::create(plain);
+        const auto fullText = without->textBlock->contentBounds();
+        ui::dialog::close(without);
+
+        auto box = ui::dialog::create(withGuide);
+        const double guideLeft = box->tutorialAvatar->contentBounds().xMin;
+        const auto text = box->textBlock->contentBounds();
+        if (c.beside) {
+            EXPECT_LT(text.xMax, guideLeft);
+            for (const auto& b : box->buttons) EXPECT_LT(b->contentBounds().xMax, guideLeft);
+            EXPECT_LE(box->buttons[0]->contentBounds().yMax, box->background->contentBounds().yMax);
+        } else {
+            EXPECT_DOUBLE_EQ(text.xMax - text.xMin, fullText.xMax - fullText.xMin);
+        }
+        ui::dialog::close(box);
+    }
+}
+
 TEST_F(DialogTest, ScreenshotOfAQuestionBox) {
     auto scene = platform::newRect(nullptr, 0, 0, 480, 320);
     scene->setFillColor(46, 139, 87);
