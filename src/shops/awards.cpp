@@ -81,39 +81,24 @@ ui::ItemInfo2 prizeRecord(const std::string& prize) {
     return record;
 }
 
-class Awards : public ui::Overlay {
+class Awards : public PagedListOverlay {
 public:
-    Awards() : Overlay(kAwards) {}
+    Awards() : PagedListOverlay(kAwards, "awardslist") {}
 
 protected:
     void build() override {
         rows_ = awardRows();
-        auto weak = weakSelf();
-        view_.frame = buildListFrame(root(), [weak] {
-            if (auto self = weak.lock()) self->leave();
-        });
-        ui::gamebar::setLevelPoints(core::playerPoints);
-        view_.paginate(root(), static_cast<int>(rows_.size()), [weak](int first, int last) {
-            if (auto self = weak.lock(); self && self->isOpen()) self->showPage(first, last);
-        });
+        openList(static_cast<int>(rows_.size()));
     }
-    void dismantle() override { view_.tearDown(); }
 
 private:
     std::weak_ptr<Awards> weakSelf() { return std::static_pointer_cast<Awards>(shared_from_this()); }
 
-    void showPage(int first, int last) {
-        first_ = first;
-        last_ = std::min(last, static_cast<int>(rows_.size()));
+    void pageShowing() override {
         for (int i = first_; i <= last_; ++i) rows_[static_cast<std::size_t>(i - 1)].index = i;
-        auto weak = weakSelf();
-        view_.showPage(root(), "awardslist", first_, last_, [weak](int position) -> platform::ObjectPtr {
-            auto self = weak.lock();
-            return self ? self->rowContent(position) : platform::Group::create(nullptr);
-        });
     }
 
-    platform::ObjectPtr rowContent(int position) {
+    platform::ObjectPtr rowContent(int position) override {
         auto g = platform::Group::create(nullptr);
         if (position < 1 || position > static_cast<int>(rows_.size())) return g;
         const AwardRow& row = rows_[static_cast<std::size_t>(position - 1)];
@@ -185,18 +170,8 @@ private:
             kClaimFrames, true);
     }
 
-    void leave() {
-        if (busy_ || !isOpen()) return;
-        busy_ = true;
-        view_.tearDown();
-        close();
-    }
-
 
     std::vector<AwardRow> rows_;
-    bool busy_ = false;
-    int first_ = 1, last_ = 0;
-    PagedList view_;
 };
 
 }  // namespace

@@ -185,6 +185,39 @@ std::string controlName(Control c) {
     return "";
 }
 
+PagedListOverlay::PagedListOverlay(std::string module, std::string listName)
+    : Overlay(std::move(module)), listName_(std::move(listName)) {}
+
+void PagedListOverlay::openList(int rowCount) {
+    rowCount_ = rowCount;
+    std::weak_ptr<PagedListOverlay> weak = std::static_pointer_cast<PagedListOverlay>(shared_from_this());
+    view_.frame = buildListFrame(root(), [weak] {
+        if (auto self = weak.lock()) self->leave();
+    });
+    ui::gamebar::setLevelPoints(core::playerPoints);
+    view_.paginate(root(), rowCount, [weak](int first, int last) {
+        if (auto self = weak.lock(); self && self->isOpen()) self->showPage(first, last);
+    });
+}
+
+void PagedListOverlay::showPage(int first, int last) {
+    first_ = first;
+    last_ = std::min(last, rowCount_);
+    pageShowing();
+    std::weak_ptr<PagedListOverlay> weak = std::static_pointer_cast<PagedListOverlay>(shared_from_this());
+    view_.showPage(root(), listName_, first_, last_, [weak](int position) -> platform::ObjectPtr {
+        auto self = weak.lock();
+        return self ? self->rowContent(position) : platform::Group::create(nullptr);
+    });
+}
+
+void PagedListOverlay::leave() {
+    if (busy_ || !isOpen()) return;
+    busy_ = true;
+    view_.tearDown();
+    close();
+}
+
 void PagedList::paginate(const platform::GroupPtr& root, int n, ui::paginate::OnPage onPage) {
     pager = ui::paginate::create(n, std::move(onPage), root);
 }

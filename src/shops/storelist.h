@@ -88,6 +88,34 @@ struct PagedList {
     void tearDown();
 };
 
+// An overlay of fixed rows shown a page at a time in the list frame (the club,
+// the awards): build() calls openList once its rows are ready; the pager then
+// shows each page, made row by row by rowContent.
+class PagedListOverlay : public ui::Overlay {
+protected:
+    PagedListOverlay(std::string module, std::string listName);
+
+    // The frame (its close leaves), the HUD's level and points, and the pager
+    // over `rowCount` rows, which shows page 1 at once.
+    void openList(int rowCount);
+    // Before each page is built, with the range shown (last at most the row count).
+    virtual void pageShowing() {}
+    virtual platform::ObjectPtr rowContent(int position) = 0;
+    // Closes the list, unless it is busy handing something back.
+    void leave();
+    void dismantle() override { view_.tearDown(); }
+
+    PagedList view_;
+    bool busy_ = false;
+    int first_ = 1, last_ = 0;
+
+private:
+    void showPage(int first, int last);
+
+    std::string listName_;
+    int rowCount_ = 0;
+};
+
 class StoreList : public ui::Overlay {
 public:
     struct Style {

@@ -67,41 +67,26 @@ const Premium kPremium[] = {
      "pettinghouse-store.png", false},
 };
 
-class Club : public ui::Overlay {
+class Club : public PagedListOverlay {
 public:
-    Club() : Overlay(kClub) {}
+    Club() : PagedListOverlay(kClub, "clublist") {}
 
 protected:
     void build() override {
         rows_ = clubRows();
         level_ = core::getLevel(core::playerPoints);
-        auto weak = weakSelf();
-        view_.frame = buildListFrame(root(), [weak] {
-            if (auto self = weak.lock()) self->leave();
-        });
-        ui::gamebar::setLevelPoints(core::playerPoints);
-        view_.paginate(root(), static_cast<int>(rows_.size()), [weak](int first, int last) {
-            if (auto self = weak.lock(); self && self->isOpen()) self->showPage(first, last);
-        });
+        openList(static_cast<int>(rows_.size()));
     }
-    void dismantle() override { view_.tearDown(); }
 
 private:
     std::weak_ptr<Club> weakSelf() { return std::static_pointer_cast<Club>(shared_from_this()); }
 
-    void showPage(int first, int last) {
-        first_ = first;
-        last_ = std::min(last, static_cast<int>(rows_.size()));
+    void pageShowing() override {
         ticketsReward_.reset();
         ticketsButton_.reset();
-        auto weak = weakSelf();
-        view_.showPage(root(), "clublist", first_, last_, [weak](int position) -> platform::ObjectPtr {
-            auto self = weak.lock();
-            return self ? self->rowContent(position) : platform::Group::create(nullptr);
-        });
     }
 
-    platform::ObjectPtr rowContent(int position) {
+    platform::ObjectPtr rowContent(int position) override {
         auto g = platform::Group::create(nullptr);
         if (position < 1 || position > static_cast<int>(rows_.size())) return g;
         const ClubRow& row = rows_[static_cast<std::size_t>(position - 1)];
@@ -213,19 +198,9 @@ private:
         handBackTo<ui::PurchaseHost>([record](ui::PurchaseHost& h) { h.buyZeduVideOption(record); });
     }
 
-    void leave() {
-        if (busy_ || !isOpen()) return;
-        busy_ = true;
-        view_.tearDown();
-        close();
-    }
-
 
     std::vector<ClubRow> rows_;
     int level_ = 1;
-    bool busy_ = false;
-    int first_ = 1, last_ = 0;
-    PagedList view_;
     std::weak_ptr<platform::Text> ticketsReward_;
     std::weak_ptr<core::Button> ticketsButton_;
 };
