@@ -23,6 +23,7 @@
 #include "ui/dialog.h"
 #include "ui/overlay.h"
 #include "ui/rowlist.h"
+#include "ui/frame.h"
 
 namespace habitats::breeding {
 
@@ -72,11 +73,7 @@ private:
     void frame(const std::string& titleKey) {
         for (auto& child : std::vector<platform::ObjectPtr>(root()->children())) child->removeSelf();
         auto* g = root().get();
-        auto bg = platform::newRect(g, 0, 0, platform::kScreenWidth, platform::kScreenHeight);
-        bg->setFillColor(128, 128, 255);
-        bg->setStrokeColor(128, 128, 255);
-        bg->strokeWidth = 3;
-        bg->addTouchListener([](platform::TouchEvent&) { return true; });
+        auto bg = ui::frame::background(g, {.swallowsTouches = true});
         auto bar = platform::newImage(g, "navBar.png");
         bar->x = platform::kScreenWidth / 2;
         bar->y = bar->height() / 2;
@@ -85,20 +82,12 @@ private:
         title->x = 250;
         title->y = 30;
         title->name = "breedingtitle";
-        auto close = platform::newImage(g, "close.png");
-        close->name = "closeButton";
-        close->xScale = close->yScale = 0.6;
-        close->x = platform::kScreenWidth - 25;
-        close->y = bar->y;
         auto weak = weakSelf();
-        close->addTouchListener([weak](platform::TouchEvent& e) {
-            if (e.phase == platform::TouchPhase::Began) shops::vibrateWhenOn();
-            if (e.phase == platform::TouchPhase::Ended)
-                if (auto self = weak.lock(); self && !self->done_) {
-                    self->done_ = true;
-                    self->close();
-                }
-            return true;
+        ui::frame::closeButton(g, ui::frame::barEnd(bar->y), [weak] {
+            if (auto self = weak.lock(); self && !self->done_) {
+                self->done_ = true;
+                self->close();
+            }
         });
     }
 
@@ -227,7 +216,7 @@ private:
                     return true;
                 },
                 [](platform::TouchEvent&) {
-                    shops::vibrateWhenOn();
+                    ui::frame::vibrateWhenOn();
                     return true;
                 });
             b->name = "breed";

@@ -8,7 +8,7 @@
 #include "content/mediamodule.h"
 #include "core/zooitems.h"
 #include "platform/clock.h"
-#include "platform/device.h"
+#include "ui/frame.h"
 
 namespace habitats::carekit {
 
@@ -22,10 +22,6 @@ GuideDrawer& guideDrawer() {
 }
 
 }  // namespace
-
-void vibrateWhenOn() {
-    if (core::vibrationMode == core::VIBRATION_ON) platform::device::vibrate();
-}
 
 bool ScrubField::done() const { return wiped >= cr::kDirtSpots; }
 
@@ -62,7 +58,7 @@ ScrubFieldPtr newScrubField(platform::Group* parent, const std::string& firstTex
         spot->rotation = drawn.rotation;
         spot->addTouchListener([weak, wipe, wipeOnMove](platform::TouchEvent& e) {
             if (e.phase == platform::TouchPhase::Began) {
-                vibrateWhenOn();
+                ui::frame::vibrateWhenOn();
                 return true;
             }
             const bool wipes = e.phase == platform::TouchPhase::Ended ||
@@ -90,7 +86,7 @@ ui::dialog::DialogBoxPtr hintBox(platform::Group* parent, const std::string& tex
     ui::dialog::DialogButtonSpec yay;
     yay.default_ = yay.over = "yay.png";
     yay.onRelease = [holder](platform::TouchEvent&) {
-        vibrateWhenOn();
+        ui::frame::vibrateWhenOn();
         if (auto box = holder->lock()) ui::dialog::close(box);
         return true;
     };
@@ -129,18 +125,8 @@ long long catchUpEnergy() {
 }
 
 void buildViewFrame(platform::Group* root, std::function<void()> onClose) {
-    auto bg = platform::newRect(root, 0, 0, platform::kScreenWidth, platform::kScreenHeight);
-    bg->name = "viewbg";
-    bg->setFillColor(128, 128, 255);
-    auto close = platform::newImage(root, "close.png");
-    close->name = "viewclose";
-    close->x = 450;
-    close->y = 20;
-    close->addTouchListener([onClose = std::move(onClose)](platform::TouchEvent& e) {
-        if (e.phase == platform::TouchPhase::Began) vibrateWhenOn();
-        if (e.phase == platform::TouchPhase::Ended && onClose) onClose();
-        return true;
-    });
+    auto bg = ui::frame::background(root, {.outlined = false, .name = "viewbg"});
+    ui::frame::closeButton(root, ui::frame::corner("viewclose"), std::move(onClose));
 }
 
 void showPicture(const platform::GroupPtr& parent, const std::string& image, double x, double y, double scale) {
@@ -181,7 +167,7 @@ std::shared_ptr<platform::Image> labelledButton(platform::Group* parent, const s
     button->x = x;
     button->y = y;
     button->addTouchListener([vibrates, onRelease = std::move(onRelease)](platform::TouchEvent& e) {
-        if (e.phase == platform::TouchPhase::Began && vibrates) vibrateWhenOn();
+        if (e.phase == platform::TouchPhase::Began && vibrates) ui::frame::vibrateWhenOn();
         if (e.phase == platform::TouchPhase::Ended && onRelease) onRelease();
         return true;
     });

@@ -19,9 +19,6 @@ namespace habitats::carekit {
 // The most energy an animal holds.
 inline constexpr long long kMaxEnergy = 7;
 
-// Vibrates when the player has vibration on.
-void vibrateWhenOn();
-
 // The fifteen dirt spots of a scrub game over its progress bar. A touch
 // beginning on a spot only vibrates; a lift from a spot wipes it, and with
 // `wipeOnMove` so does a finger moving over it, so that one stroke wipes

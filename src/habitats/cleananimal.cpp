@@ -9,6 +9,7 @@
 #include "core/zooitems.h"
 #include "habitats/carekit.h"
 #include "platform/scene.h"
+#include "ui/frame.h"
 
 namespace habitats::cleananimal {
 
@@ -36,14 +37,8 @@ struct Game : std::enable_shared_from_this<Game> {
             if (auto self = weak.lock(); self && wiped >= cr::kDirtSpots) self->finish();
         });
 
-        auto close = platform::newImage(root.get(), "close.png");
-        close->name = "cleanclose";
-        close->x = 450;
-        close->y = 20;
-        close->addTouchListener([weak](platform::TouchEvent& e) {
-            if (e.phase == platform::TouchPhase::Began) carekit::vibrateWhenOn();
-            if (auto self = weak.lock(); self && e.phase == platform::TouchPhase::Ended) self->leave();
-            return true;
+        ui::frame::closeButton(root.get(), ui::frame::corner("cleanclose"), [weak] {
+            if (auto self = weak.lock()) self->leave();
         });
         if (core::tutorialOn == 1) carekit::hintBox(root.get(), core::getTranslationText("tapdirt"), true);
     }

@@ -15,6 +15,7 @@
 #include "ui/overlay.h"
 #include "ui/paginate.h"
 #include "ui/rowlist.h"
+#include "ui/frame.h"
 
 namespace habitats::customizehabitat {
 
@@ -107,7 +108,7 @@ private:
                     return true;
                 },
                 [](platform::TouchEvent&) {
-                    shops::vibrateWhenOn();
+                    ui::frame::vibrateWhenOn();
                     return true;
                 });
             button->name = "change";

@@ -8,6 +8,7 @@
 #include "core/backend.h"
 #include "core/dailycounters.h"
 #include "core/gamestate.h"
+#include "core/reply.h"
 #include "core/sound.h"
 #include "core/zooitems.h"
 #include "habitats/interiorscreen.h"
@@ -21,6 +22,7 @@
 #include "shops/storelist.h"
 #include "ui/activityindicator.h"
 #include "ui/gamebar.h"
+#include "ui/frame.h"
 
 namespace habitats::interior {
 
@@ -110,7 +112,7 @@ Resident fromReply(const platform::Json& row) {
 
 platform::TouchListener onRelease(std::function<void()> act) {
     return [act = std::move(act)](platform::TouchEvent& e) {
-        if (e.phase == platform::TouchPhase::Began) shops::vibrateWhenOn();
+        if (e.phase == platform::TouchPhase::Began) ui::frame::vibrateWhenOn();
         if (e.phase == platform::TouchPhase::Ended) act();
         return true;
     };
@@ -242,9 +244,7 @@ void Interior::visitorReply(const std::string& body) {
         return;
     }
     std::vector<Resident> rows;
-    const auto result = reply.is_object() ? reply.find("result") : reply.end();
-    const bool ok = reply.is_object() && result != reply.end() && result->is_boolean() && result->get<bool>();
-    if (ok) {
+    if (core::succeeded(reply)) {
         auto list = reply.find("zooitems");
         if (list != reply.end() && list->is_array())
             for (const auto& row : *list)
@@ -302,10 +302,7 @@ void Interior::buildFrame() {
         }
     }
 
-    closeButton_ = platform::newImage(root, "close.png");
-    closeButton_->name = "interiorclose";
-    closeButton_->x = 450;
-    closeButton_->y = 20;
+    closeButton_ = ui::frame::closeImage(root, ui::frame::corner("interiorclose"));
     closeButton_->addTouchListener(onRelease([weak] {
         if (auto self = weak.lock()) self->leave();
     }));
@@ -377,7 +374,7 @@ FigurePtr Interior::addFigure(const Resident& row) {
 }
 
 void Interior::touchAnimal(const FigurePtr& figure, platform::TouchEvent& e) {
-    if (e.phase == platform::TouchPhase::Began) shops::vibrateWhenOn();
+    if (e.phase == platform::TouchPhase::Began) ui::frame::vibrateWhenOn();
     if (e.phase != platform::TouchPhase::Ended) return;
     if (std::abs(e.x - e.xStart) >= 25 || std::abs(e.y - e.yStart) >= 25) return;
     core::playSound(content::getAnimalSound(figure->row.zooname));
@@ -514,10 +511,7 @@ void Interior::buildOptionsMenu() {
         }));
         menuText(m, en.label, en.x, 145, 16, false);
     }
-    auto close = platform::newImage(m, "close.png");
-    close->name = "interiormenuclose";
-    close->x = 460;
-    close->y = 20;
+    auto close = ui::frame::closeImage(m, ui::frame::at("interiormenuclose", 460, 20));
     close->addTouchListener(onRelease([weak] {
         if (auto self = weak.lock()) self->hideOptionsMenu();
     }));

@@ -21,6 +21,7 @@
 #include "quests/questengine.h"
 #include "shops/foodstoreview.h"
 #include "ui/gamebar.h"
+#include "ui/frame.h"
 
 namespace habitats::interior {
 
@@ -122,10 +123,7 @@ void Interior::buildAnimalMenu() {
     rename->y = 65;
     m->insert(rename);
 
-    menuClose_ = platform::newImage(m, "close.png");
-    menuClose_->name = "animalmenuclose";
-    menuClose_->x = 425;
-    menuClose_->y = 5;
+    menuClose_ = ui::frame::closeImage(m, ui::frame::at("animalmenuclose", 425, 5));
     menuClose_->addTouchListener(onRelease([weak] {
         if (auto self = weak.lock()) self->closeAnimalMenu();
     }));
@@ -493,11 +491,7 @@ void Interior::openNameDialog() {
     nameField_->name = "renamefield";
     nameField_->releaseOnSubmit = !member_.renameKeepsKeyboard;
 
-    ui::dialog::DialogOptions o;
-    o.background = "dialog.png";
-    o.textColor = {0, 0, 0, 255};
-    o.contentTopMargin = 35;
-    o.contentWidthMargin = 15;
+    auto o = ui::dialog::paperOptions();
     o.displayObject = content;
     auto weak = weakSelf();
     ui::dialog::DialogButtonSpec ok;

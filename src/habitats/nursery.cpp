@@ -31,6 +31,7 @@
 #include "ui/overlay.h"
 #include "ui/progressbar.h"
 #include "ui/purchasehost.h"
+#include "ui/frame.h"
 
 namespace habitats::nursery {
 
@@ -57,7 +58,7 @@ struct Bar {
 
 platform::TouchListener onTap(std::function<void()> act) {
     return [act = std::move(act)](platform::TouchEvent& e) {
-        if (e.phase == platform::TouchPhase::Began) shops::vibrateWhenOn();
+        if (e.phase == platform::TouchPhase::Began) ui::frame::vibrateWhenOn();
         if (e.phase == platform::TouchPhase::Ended) act();
         return true;
     };
@@ -137,10 +138,7 @@ private:
         mating_->addTouchListener(onTap([weak] {
             if (auto self = weak.lock()) self->matingButton();
         }));
-        close_ = platform::newImage(root, "close.png");
-        close_->name = "nurseryclose";
-        close_->x = 450;
-        close_->y = 20;
+        close_ = ui::frame::closeImage(root, ui::frame::corner("nurseryclose"));
         close_->isVisible = !core::moveOn;
         close_->addTouchListener(onTap([weak] {
             if (auto self = weak.lock()) self->leave();
@@ -326,10 +324,7 @@ private:
         auto bg = nurseryparts::dialogBackground(d, 1.15);
         const double w = bg->width() * bg->xScale;
         auto weak = weakSelf();
-        dialogClose_ = platform::newImage(d, "close.png");
-        dialogClose_->name = "babydialogclose";
-        dialogClose_->x = w - 15;
-        dialogClose_->y = 15;
+        dialogClose_ = ui::frame::closeImage(d, ui::frame::at("babydialogclose", w - 15, 15));
         dialogClose_->addTouchListener(onTap([weak] {
             if (auto self = weak.lock()) self->closeBabyDialog();
         }));
@@ -558,9 +553,7 @@ private:
         label(content.get(), "New Name:", 90, 90, 16);
         auto field = platform::newTextField(content.get(), 150, 72, 200, 36);
         field->name = "renamefield";
-        ui::dialog::DialogOptions o;
-        o.background = "dialog.png";
-        o.textColor = {0, 0, 0, 255};
+        auto o = ui::dialog::paperOptions(0, 0);
         o.displayObject = content;
         auto weak = weakSelf();
         std::weak_ptr<platform::TextField> weakField = field;
@@ -581,10 +574,7 @@ private:
         renameBox_ = ui::dialog::create(std::move(o));
         renameBox_->name = "renamebox";
         root()->insert(renameBox_);
-        auto x = platform::newImage(renameBox_.get(), "close.png");
-        x->name = "renameclose";
-        x->x = 410;
-        x->y = 15;
+        auto x = ui::frame::closeImage(renameBox_.get(), ui::frame::at("renameclose", 410, 15));
         x->addTouchListener(onTap([weak] {
             if (auto self = weak.lock()) self->endRename();
         }));
@@ -620,10 +610,8 @@ private:
     }
 
     void ask(const std::string& name, const std::string& text, std::function<void()> onYes) {
-        ui::dialog::DialogOptions o;
+        auto o = ui::dialog::paperOptions(0, 0);
         o.text = text;
-        o.background = "dialog.png";
-        o.textColor = {0, 0, 0, 255};
         o.tutorialImage = true;
         ui::dialog::DialogButtonSpec yes, no;
         yes.default_ = yes.over = "button-yes.png";

@@ -6,12 +6,8 @@ namespace habitats::nurseryparts {
 
 ui::dialog::DialogBoxPtr notice(platform::Group& parent, const std::string& name, const std::string& text,
                                 const std::string& buttonImage, std::function<void()> after) {
-    ui::dialog::DialogOptions o;
+    auto o = ui::dialog::paperOptions(35, 50);
     o.text = text;
-    o.background = "dialog.png";
-    o.textColor = {0, 0, 0, 255};
-    o.contentTopMargin = 35;
-    o.contentWidthMargin = 50;
     o.tutorialImage = true;
     ui::dialog::DialogButtonSpec button;
     button.default_ = button.over = buttonImage;

@@ -12,6 +12,7 @@
 #include "platform/runtime.h"
 #include "shops/storelist.h"
 #include "ui/progressbar.h"
+#include "ui/frame.h"
 
 namespace habitats::scrubgame {
 
@@ -96,7 +97,7 @@ platform::GroupPtr start(platform::Group* parent, const std::string& zooname, st
         spot->y = static_cast<double>(platform::rnd::integer(50, 300));
         spot->rotation = static_cast<double>(platform::rnd::integer(0, 359));
         spot->addTouchListener([game](platform::TouchEvent& e) {
-            if (e.phase == platform::TouchPhase::Began) shops::vibrateWhenOn();
+            if (e.phase == platform::TouchPhase::Began) ui::frame::vibrateWhenOn();
             if ((e.phase == platform::TouchPhase::Moved || e.phase == platform::TouchPhase::Ended) && e.target)
                 scrub(game, *e.target);
             return true;

@@ -18,6 +18,7 @@
 #include "ui/paginate.h"
 #include "ui/purchasehost.h"
 #include "ui/rowlist.h"
+#include "ui/frame.h"
 
 namespace shops::awards {
 
@@ -142,7 +143,7 @@ private:
                 return true;
             },
             [](platform::TouchEvent&) {
-                vibrateWhenOn();
+                ui::frame::vibrateWhenOn();
                 return true;
             });
         button->name = "claim";

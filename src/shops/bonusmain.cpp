@@ -5,6 +5,7 @@
 #include "shops/shoplinks.h"
 #include "shops/storelist.h"
 #include "ui/web.h"
+#include "ui/frame.h"
 
 namespace shops::bonusmain {
 
@@ -17,11 +18,8 @@ public:
 protected:
     void build() override {
         auto* root = this->root().get();
-        auto bg = platform::newRect(root, 0, 0, platform::kScreenWidth, platform::kScreenHeight);
-        bg->setFillColor(128, 128, 255);
-        bg->name = "bonusbackground";
         // The grid is the only screen under the popup: touches stop here.
-        bg->addTouchListener([](platform::TouchEvent&) { return true; });
+        ui::frame::background(root, {.outlined = false, .swallowsTouches = true, .name = "bonusbackground"});
 
         auto title = platform::newText(root, "", 0, 0, platform::kSystemFontBold, 24);
         title->setTextColor(255, 255, 255);
@@ -41,7 +39,7 @@ protected:
             tile->x = 90.0 * c - 85;
             tile->y = 100.0 * r - 25;
             tile->addTouchListener([weak](platform::TouchEvent& e) {
-                if (e.phase == platform::TouchPhase::Began) vibrateWhenOn();
+                if (e.phase == platform::TouchPhase::Began) ui::frame::vibrateWhenOn();
                 if (e.phase != platform::TouchPhase::Ended) return true;
                 if (auto self = weak.lock(); self && self->isOpen() && !self->busy_)
                     ui::web::open(blogPage(), self->root());
@@ -62,18 +60,11 @@ protected:
             tick->y = 100.0 * r - 35;
         }
 
-        auto close = platform::newImage(root, "close.png");
-        close->name = "closeButton";
-        close->x = 450;
-        close->y = 20;
-        close->addTouchListener([weak](platform::TouchEvent& e) {
-            if (e.phase == platform::TouchPhase::Began) vibrateWhenOn();
-            if (e.phase != platform::TouchPhase::Ended) return true;
+        ui::frame::closeButton(root, ui::frame::corner("closeButton"), [weak] {
             if (auto self = weak.lock(); self && self->isOpen() && !self->busy_) {
                 self->busy_ = true;
                 self->close();
             }
-            return true;
         });
     }
 

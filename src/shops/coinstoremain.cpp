@@ -5,6 +5,7 @@
 #include "core/gamestate.h"
 #include "core/purchases.h"
 #include "core/translation.h"
+#include "core/reply.h"
 #include "platform/json.h"
 #include "platform/textfield.h"
 #include "shops/buycoins.h"
@@ -13,6 +14,7 @@
 #include "shops/storelist.h"
 #include "ui/dialog.h"
 #include "ui/web.h"
+#include "ui/frame.h"
 
 namespace shops {
 
@@ -31,7 +33,7 @@ void redeem(const std::string& code) {
             auto json = platform::parseJson(reply);
             if (!json) return;
             static const platform::Json none;
-            if (platform::jsonGet(*json, "result") != true) {
+            if (!core::succeeded(*json)) {
                 // The routine's own "not valid" text, with the support address.
                 core::processRedemptionCode(none, none, none);
                 return;
@@ -80,7 +82,7 @@ private:
         if (!act) return;
         auto weak = weakSelf();
         picture->addTouchListener([weak, act = std::move(act)](platform::TouchEvent& e) {
-            if (e.phase == platform::TouchPhase::Began) vibrateWhenOn();
+            if (e.phase == platform::TouchPhase::Began) ui::frame::vibrateWhenOn();
             if (e.phase == platform::TouchPhase::Ended)
                 if (auto self = weak.lock(); self && self->isOpen() && self->content_) act(*self);
             return true;
@@ -92,8 +94,7 @@ private:
         closing_ = false;
         content_ = platform::Group::create(root().get());
         content_->name = "coinsmenu";
-        auto bg = platform::newRect(content_.get(), 0, 0, platform::kScreenWidth, platform::kScreenHeight);
-        bg->setFillColor(128, 128, 255);
+        auto bg = ui::frame::background(content_.get(), {.outlined = false});
 
         entry("freecoins", "freecoins.png", core::getTranslationText("freecoins"), 120, 80,
               [](CoinsMenu& m) { ui::overlays::open(kOffersList, m.asHost()); });
@@ -112,21 +113,13 @@ private:
         if (!core::isIPhone)
             entry("redeem", "buycoins.png", "Redeem A Code", 360, 215, [](CoinsMenu& m) { m.openRedeemDialog(); });
 
-        auto close = platform::newImage(content_.get(), "close.png");
-        close->name = "closeButton";
-        close->xScale = close->yScale = 0.6;
-        close->x = platform::kScreenWidth - 25;
-        close->y = 23;
         auto weak = weakSelf();
-        close->addTouchListener([weak](platform::TouchEvent& e) {
-            if (e.phase == platform::TouchPhase::Began) vibrateWhenOn();
-            if (e.phase != platform::TouchPhase::Ended) return true;
+        ui::frame::closeButton(content_.get(), ui::frame::barEnd(), [weak] {
             auto self = weak.lock();
-            if (!self || self->closing_ || !self->isOpen()) return true;
+            if (!self || self->closing_ || !self->isOpen()) return;
             self->closing_ = true;
             self->tearDown();
             self->close();
-            return true;
         });
     }
 
@@ -159,7 +152,7 @@ private:
         ok.onRelease = [weakField, weakBox](platform::TouchEvent&) {
             auto box = weakBox->lock();
             if (!box || box->isRemoved()) return true;
-            vibrateWhenOn();
+            ui::frame::vibrateWhenOn();
             std::string code;
             if (auto f = weakField.lock()) {
                 code = f->text();
@@ -184,7 +177,7 @@ private:
             close->y = corner->y;
         }
         close->addTouchListener([weakField, weakBox](platform::TouchEvent& e) {
-            if (e.phase == platform::TouchPhase::Began) vibrateWhenOn();
+            if (e.phase == platform::TouchPhase::Began) ui::frame::vibrateWhenOn();
             if (e.phase != platform::TouchPhase::Ended) return true;
             if (auto f = weakField.lock()) f->removeSelf();
             if (auto box = weakBox->lock()) ui::dialog::close(box);

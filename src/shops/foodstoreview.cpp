@@ -20,6 +20,7 @@
 #include "shops/storelist.h"
 #include "ui/paginate.h"
 #include "ui/rowlist.h"
+#include "ui/frame.h"
 
 namespace shops::foodstoreview {
 
@@ -154,7 +155,7 @@ void closePanel(const std::shared_ptr<Panel>& p) {
 
 // The row's list item lets go of the touch while one of its buttons is held.
 bool holdRow(platform::TouchEvent& e) {
-    vibrateWhenOn();
+    ui::frame::vibrateWhenOn();
     for (auto* o = e.target ? e.target->parent() : nullptr; o; o = o->parent())
         if (auto* r = dynamic_cast<ui::rowlist::ListRow*>(o)) {
             r->disableListItemHandler();
@@ -312,11 +313,7 @@ platform::GroupPtr newfoodstore(Callback callback, bool feedAll) {
     p->group->name = "foodstore";
     auto* g = p->group.get();
 
-    auto bg = platform::newRect(g, 0, 0, platform::kScreenWidth, platform::kScreenHeight);
-    bg->setFillColor(128, 128, 255);
-    bg->setStrokeColor(128, 128, 255);
-    bg->strokeWidth = 3;
-    bg->addTouchListener([](platform::TouchEvent&) { return true; });
+    auto bg = ui::frame::background(g, {.swallowsTouches = true});
 
     p->rows = foodRows();
 
@@ -325,17 +322,9 @@ platform::GroupPtr newfoodstore(Callback callback, bool feedAll) {
     bar->x = platform::kScreenWidth / 2;
     bar->y = bar->height() / 2;
     bar->addTouchListener([](platform::TouchEvent&) { return true; });
-    auto close = platform::newImage(g, "close.png");
-    close->name = "closeButton";
-    close->xScale = close->yScale = 0.6;
-    close->x = platform::kScreenWidth - 25;
-    close->y = bar->y;
     std::weak_ptr<Panel> weak = p;
-    close->addTouchListener([weak](platform::TouchEvent& e) {
-        if (e.phase == platform::TouchPhase::Began) vibrateWhenOn();
-        if (e.phase == platform::TouchPhase::Ended)
-            if (auto live = weak.lock(); live && live == panel()) closePanel(live);
-        return true;
+    ui::frame::closeButton(g, ui::frame::barEnd(bar->y), [weak] {
+        if (auto live = weak.lock(); live && live == panel()) closePanel(live);
     });
 
     p->pager = ui::paginate::create(

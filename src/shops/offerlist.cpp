@@ -6,6 +6,7 @@
 #include "core/translation.h"
 #include "ui/activityindicator.h"
 #include "ui/gamebar.h"
+#include "ui/frame.h"
 
 namespace shops {
 
@@ -94,7 +95,7 @@ platform::ObjectPtr OfferList::rowContent(int position) {
             return true;
         },
         [](platform::TouchEvent&) {
-            vibrateWhenOn();
+            ui::frame::vibrateWhenOn();
             return true;
         });
     button->name = "getnow";

@@ -15,6 +15,7 @@
 #include "shops/shoplinks.h"
 #include "ui/activityindicator.h"
 #include "ui/gamebar.h"
+#include "ui/frame.h"
 
 namespace shops {
 
@@ -97,7 +98,7 @@ protected:
     }
 
     void getNow(int position) override {
-        vibrateWhenOn();
+        ui::frame::vibrateWhenOn();
         OfferRow& o = offers_[static_cast<std::size_t>(position - 1)];
         const long long period = periodOf(o);
         const auto elapsed = core::secondsFromLastDate(markName(o.linkid));

@@ -7,11 +7,11 @@
 #include "core/gamestate.h"
 #include "core/levels.h"
 #include "core/translation.h"
-#include "platform/device.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "ui/activityindicator.h"
 #include "ui/gamebar.h"
+#include "ui/frame.h"
 
 namespace shops {
 
@@ -36,7 +36,7 @@ void legTo(const std::weak_ptr<platform::Image>& weak, double y) {
 // A root-owned image that acts on touch-up (vibrating on touch-down).
 void onTap(const platform::ObjectPtr& object, std::function<void()> act) {
     object->addTouchListener([act = std::move(act)](platform::TouchEvent& e) {
-        if (e.phase == platform::TouchPhase::Began) vibrateWhenOn();
+        if (e.phase == platform::TouchPhase::Began) ui::frame::vibrateWhenOn();
         if (e.phase == platform::TouchPhase::Ended) act();
         return true;
     });
@@ -82,10 +82,7 @@ ListFrame buildListFrame(const platform::GroupPtr& rootPtr, std::function<void()
                          const std::string& navBarImage) {
     ListFrame f;
     auto* root = rootPtr.get();
-    auto bg = platform::newRect(root, 0, 0, platform::kScreenWidth, platform::kScreenHeight);
-    bg->setFillColor(128, 128, 255);
-    bg->setStrokeColor(128, 128, 255);
-    bg->strokeWidth = 3;
+    auto bg = ui::frame::background(root);
     f.background = bg;
 
     auto bar = platform::newImage(root, navBarImage);
@@ -94,11 +91,7 @@ ListFrame buildListFrame(const platform::GroupPtr& rootPtr, std::function<void()
     bar->y = bar->height() / 2;
     f.navBar = bar;
 
-    auto close = platform::newImage(root, "close.png");
-    close->name = "closeButton";
-    close->xScale = close->yScale = 0.6;
-    close->x = platform::kScreenWidth - 25;
-    close->y = bar->y;
+    auto close = ui::frame::closeImage(root, ui::frame::barEnd(bar->y));
     onTap(close, std::move(onClose));
     f.closeButton = close;
 
@@ -167,10 +160,6 @@ ui::rowlist::ListOptions listFrameOptions() {
     o.bottom = 50;
     o.backgroundColor = platform::Color{255, 255, 255, 255};
     return o;
-}
-
-void vibrateWhenOn() {
-    if (core::vibrationMode == core::VIBRATION_ON) platform::device::vibrate();
 }
 
 std::string controlName(Control c) {
@@ -384,7 +373,7 @@ platform::ObjectPtr StoreList::control(const StoreRow& row, const RowStatus& s, 
             return true;
         },
         [holdsRow](platform::TouchEvent& e) {
-            vibrateWhenOn();
+            ui::frame::vibrateWhenOn();
             if (holdsRow)
                 for (auto* p = e.target ? e.target->parent() : nullptr; p; p = p->parent())
                     if (auto* r = dynamic_cast<ui::rowlist::ListRow*>(p)) {

@@ -38,9 +38,6 @@ void setPendingPurchase(const StoreRow& row);
 // The record of a bought animal row: its effective price and a new name by its gender.
 ui::ItemInfo2 boughtAnimalRecord(const StoreRow& row);
 
-// Vibrates when the player has vibration on.
-void vibrateWhenOn();
-
 // The frame every list of the shops draws first: the blue background, the top
 // bar and the close button at its right end (acting on touch-up), then the
 // HUD bar in its store layout. Storage draws its own top bar picture.

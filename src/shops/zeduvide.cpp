@@ -17,6 +17,7 @@
 #include "ui/gamebar.h"
 #include "ui/paginate.h"
 #include "ui/rowlist.h"
+#include "ui/frame.h"
 
 namespace shops::zeduvide {
 
@@ -121,7 +122,7 @@ private:
                 return true;
             },
             [](platform::TouchEvent&) {
-                vibrateWhenOn();
+                ui::frame::vibrateWhenOn();
                 return true;
             });
         button->name = s.button;

@@ -19,6 +19,7 @@
 #include "ui/gamebar.h"
 #include "ui/paginate.h"
 #include "ui/rowlist.h"
+#include "ui/frame.h"
 
 namespace shops::zooinventory {
 
@@ -146,7 +147,7 @@ private:
                 return true;
             },
             [](platform::TouchEvent&) {
-                vibrateWhenOn();
+                ui::frame::vibrateWhenOn();
                 return true;
             });
         b->name = key;

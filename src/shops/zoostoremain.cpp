@@ -10,6 +10,7 @@
 #include "shops/itemstoreview.h"
 #include "shops/zoostoreview.h"
 #include "ui/purchasehost.h"
+#include "ui/frame.h"
 
 namespace shops {
 
@@ -61,10 +62,7 @@ private:
         content_ = platform::Group::create(root().get());
         content_->name = "storemenu";
         auto* g = content_.get();
-        auto bg = platform::newRect(g, 0, 0, platform::kScreenWidth, platform::kScreenHeight);
-        bg->setFillColor(128, 128, 255);
-        bg->setStrokeColor(128, 128, 255);
-        bg->strokeWidth = 3;
+        auto bg = ui::frame::background(g);
 
         std::weak_ptr<StoreMenu> weak = std::static_pointer_cast<StoreMenu>(shared_from_this());
         for (const auto& t : kTiles) {
@@ -75,7 +73,7 @@ private:
             tile->y = t.y - 15;
             const char* list = t.list;
             tile->addTouchListener([weak, list](platform::TouchEvent& e) {
-                if (e.phase == platform::TouchPhase::Began) vibrateWhenOn();
+                if (e.phase == platform::TouchPhase::Began) ui::frame::vibrateWhenOn();
                 if (e.phase == platform::TouchPhase::Ended)
                     if (auto self = weak.lock(); self && self->isOpen()) ui::overlays::open(list, self->asHost());
                 return true;
@@ -86,19 +84,11 @@ private:
             label->y = tile->y + tile->height() * 0.75 / 2 + 16;
         }
 
-        auto close = platform::newImage(g, "close.png");
-        close->name = "closeButton";
-        close->xScale = close->yScale = 0.6;
-        close->x = platform::kScreenWidth - 25;
-        close->y = 23;
-        close->addTouchListener([weak](platform::TouchEvent& e) {
-            if (e.phase == platform::TouchPhase::Began) vibrateWhenOn();
-            if (e.phase != platform::TouchPhase::Ended) return true;
+        ui::frame::closeButton(g, ui::frame::barEnd(), [weak] {
             auto self = weak.lock();
-            if (!self || self->closing_) return true;
+            if (!self || self->closing_) return;
             self->closing_ = true;
             self->close();
-            return true;
         });
 
         if (core::tutorialOn == 1 && core::tutorialMode == 2) bouncingArrow(g, 125, 10);

@@ -97,12 +97,9 @@ platform::ObjectPtr showInstructions(const platform::GroupPtr& parent, const Ins
     auto strip = sheet ? sheet->grabSprite("", true, sp::NamedSequences{{"default", sp::Clip{1, spec.frames, spec.cycleMs, 0}}})
                        : nullptr;
 
-    ui::dialog::DialogOptions o;
+    auto o = ui::dialog::paperOptions();
     o.text = spec.text;
     o.textColor = spec.textColor;
-    o.contentTopMargin = 35;
-    o.contentWidthMargin = 15;
-    o.background = "dialog.png";
     o.instructionDialog = true;
     o.tutorialImage = true;
     if (strip) {

@@ -12,6 +12,7 @@
 #include "core/zooitems.h"
 #include "social/socialkit.h"
 #include "ui/gamebar.h"
+#include "ui/frame.h"
 
 namespace social::admintool {
 
@@ -71,12 +72,8 @@ void closeTools(const WeakState& weak) {
 // inserted into the settings screen above the tools.
 ui::dialog::DialogBoxPtr toolDialog(const StatePtr& s, const std::string& text, platform::ObjectPtr below,
                                     core::ButtonHandler onOk, core::ButtonHandler onNo) {
-    ui::dialog::DialogOptions o;
+    auto o = ui::dialog::paperOptions(15, 15);
     o.text = text;
-    o.background = "dialog.png";
-    o.textColor = {0, 0, 0, 255};
-    o.contentTopMargin = 15;
-    o.contentWidthMargin = 15;
     if (below) {
         o.displayObject = std::move(below);
         o.instructionDialog = true;
@@ -315,14 +312,14 @@ StatePtr create(const platform::GroupPtr& parent) {
     backdrop->setFillColor(255, 255, 255);
     backdrop->name = "admintoolbackdrop";
     backdrop->addTouchListener([](platform::TouchEvent&) { return true; });
-    kit::titleBar(s->root.get(), "navBar.png");
+    ui::frame::titleBar(s->root.get(), "navBar.png");
     auto guard = std::make_shared<bool>(false);
     kit::closeButton(
         s->root.get(),
         [weak, guard] {
             if (!live(weak)) return;
             *guard = true;
-            kit::vibrateWhenOn();
+            ui::frame::vibrateWhenOn();
             closeTools(weak);
         },
         guard);

@@ -2,10 +2,12 @@
 
 #include "core/gamestate.h"
 #include "core/translation.h"
+#include "core/reply.h"
 #include "platform/clock.h"
 #include "quests/questengine.h"
 #include "social/commentwall.h"
 #include "social/socialkit.h"
+#include "ui/frame.h"
 
 namespace social::community {
 
@@ -102,7 +104,7 @@ void inviteZooKeeperCallback(const WeakState& weak, const std::weak_ptr<platform
         closedAlert(weak, "invitesoff");
         return;
     }
-    if (kit::succeeded(*reply)) {
+    if (core::succeeded(*reply)) {
         quests::processQuestLogic("add*all");
         buildList(s);
         kit::alertKey("wildnest", "zkrequestsent");
@@ -146,7 +148,7 @@ void loadMoreCommentsCallback(const WeakState& weak, const std::weak_ptr<platfor
         kit::alertText("Rora Divi", core::getTranslationText("communitywallclosed"), core::getTranslationText("ok"));
         return;
     }
-    if (!kit::succeeded(*reply)) {
+    if (!core::succeeded(*reply)) {
         if (row) row->enableListItemHandler();
         kit::alertKey("wildnest", "couldnotgrabzk");
         return;
@@ -255,7 +257,7 @@ void addCommentWallCallback(const WeakState& weak, const std::string& posted, co
         closedAlert(weak, "communitywallclosed");
         return;
     }
-    if (!kit::succeeded(*reply)) {
+    if (!core::succeeded(*reply)) {
         kit::alertKey("wildnest", "couldnotupdate");
         return;
     }
@@ -321,7 +323,7 @@ void buildPostDialog(const StatePtr& s) {
         label->y = option->y;
     }
     s->postButton = core::newButton(core::getTranslationText("add"), [weak](platform::TouchEvent&) {
-        kit::vibrateWhenOn();
+        ui::frame::vibrateWhenOn();
         sendPost(weak);
         return true;
     });
@@ -353,7 +355,7 @@ void openPostDialog(const WeakState& weak) {
 
 core::ButtonPtr barButton(State& s, const std::string& key, double x, std::function<void()> act) {
     auto b = core::newButton(core::getTranslationText(key), [act = std::move(act)](platform::TouchEvent&) {
-        kit::vibrateWhenOn();
+        ui::frame::vibrateWhenOn();
         act();
         return true;
     });
@@ -367,12 +369,12 @@ core::ButtonPtr barButton(State& s, const std::string& key, double x, std::funct
 
 void showKeepersBar(const StatePtr& s) {
     WeakState weak = s;
-    s->keepersBar = kit::titleBar(s->root.get(), "navbarkeepers.png");
+    s->keepersBar = ui::frame::titleBar(s->root.get(), "navbarkeepers.png");
     s->keepersClose = kit::closeButton(
         s->root.get(),
         [weak] {
             if (auto st = live(weak)) {
-                kit::vibrateWhenOn();
+                ui::frame::vibrateWhenOn();
                 leaveOnce(weak);
             }
         },
@@ -388,7 +390,7 @@ void getCommentWallCallback(const WeakState& weak, const std::string& text) {
     if (!s) return;
     auto reply = kit::decodeReply(text);
     // Without a first page the scene has nothing to offer: it says so and goes back.
-    if (!reply || !kit::succeeded(*reply)) {
+    if (!reply || !core::succeeded(*reply)) {
         closedAlert(weak, "communitywallclosed");
         return;
     }
@@ -405,11 +407,11 @@ platform::GroupPtr CommunityScene::create() {
     s.root = platform::Group::create(nullptr);
     s.background = kit::background(s.root.get());
     WeakState weak = state;
-    s.firstBar = kit::titleBar(s.root.get(), "navBar.png");
+    s.firstBar = ui::frame::titleBar(s.root.get(), "navBar.png");
     s.firstClose = kit::closeButton(
         s.root.get(),
         [weak] {
-            kit::vibrateWhenOn();
+            ui::frame::vibrateWhenOn();
             leaveOnce(weak);
         },
         s.leaving);

@@ -4,9 +4,11 @@
 #include "core/buildsettings.h"
 #include "core/gamestate.h"
 #include "core/translation.h"
+#include "core/reply.h"
 #include "social/commentwall.h"
 #include "social/selectavatar.h"
 #include "social/socialkit.h"
+#include "ui/frame.h"
 
 namespace social::findfriend {
 
@@ -27,12 +29,8 @@ void messageBox(const WeakState& weak, const std::string& text, const std::strin
     auto s = live(weak);
     if (!s) return;
     if (s->messageBox) ui::dialog::close(s->messageBox);
-    ui::dialog::DialogOptions o;
+    auto o = ui::dialog::paperOptions(35, 50);
     o.text = text;
-    o.background = "dialog.png";
-    o.textColor = {0, 0, 0, 255};
-    o.contentTopMargin = 35;
-    o.contentWidthMargin = 50;
     ui::dialog::DialogButtonSpec close;
     close.default_ = button;
     close.onRelease = [weak](platform::TouchEvent& ev) {
@@ -63,7 +61,7 @@ void inviteZooKeeperCallback(const WeakState& weak, const std::string& text) {
     auto reply = kit::decodeReply(text);
     if (!reply) {
         messageBox(weak, core::getTranslationText("couldnotconnect"));
-    } else if (kit::succeeded(*reply)) {
+    } else if (core::succeeded(*reply)) {
         messageBox(weak, core::getTranslationText("invitesent"));
     } else {
         const std::string message = kit::textOf(*reply, "message");
@@ -160,7 +158,7 @@ void closeScene(const WeakState& weak) {
     *s->leaving = true;
     if (s->background) s->background->removeSelf();
     kit::endList(s->list);
-    kit::vibrateWhenOn();
+    ui::frame::vibrateWhenOn();
     kit::switchTo("zookeepers1");
 }
 
@@ -182,10 +180,10 @@ platform::GroupPtr FindFriendScene::create() {
     s.field->name = "playername";
     if (core::isSimulator) s.field->setText(kSimulatorZooName);
     s.field->onSubmit = [](platform::TextField&) {};  // Enter only hides the keyboard
-    kit::titleBar(s.root.get(), "navbarkeepers.png");
+    ui::frame::titleBar(s.root.get(), "navbarkeepers.png");
     s.closeButton = kit::closeButton(s.root.get(), [weak] { closeScene(weak); }, s.leaving);
     s.searchButton = core::newButton(core::getTranslationText("search"), [weak](platform::TouchEvent&) {
-        kit::vibrateWhenOn();
+        ui::frame::vibrateWhenOn();
         findFriends(weak);
         return true;
     });

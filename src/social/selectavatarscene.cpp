@@ -3,9 +3,11 @@
 #include "core/backend.h"
 #include "core/gamestate.h"
 #include "core/translation.h"
+#include "core/reply.h"
 #include "social/selectavatar.h"
 #include "social/socialkit.h"
 #include "ui/activityindicator.h"
+#include "ui/frame.h"
 
 namespace social::selectavatar {
 
@@ -93,7 +95,7 @@ std::shared_ptr<platform::Image> makeArrow(const StatePtr& s, std::size_t r) {
     arrow->name = std::string(place.name) + "Arrow";
     WeakState weak = s;
     arrow->addTouchListener([weak, r](platform::TouchEvent& ev) {
-        if (ev.phase == platform::TouchPhase::Began) kit::vibrateWhenOn();
+        if (ev.phase == platform::TouchPhase::Began) ui::frame::vibrateWhenOn();
         if (ev.phase == platform::TouchPhase::Ended) step(weak, r);
         return true;
     });
@@ -148,7 +150,7 @@ void updatePlayerCallback(const WeakState& weak, const std::string& code, const 
         kit::alertKey("wildnest", "changingroomclosed", [weak, dismissed] {
             if (*dismissed) return;
             *dismissed = true;
-            kit::vibrateWhenOn();
+            ui::frame::vibrateWhenOn();
             auto st = live(weak);
             if (!st) return;
             *st->leaving = true;
@@ -158,7 +160,7 @@ void updatePlayerCallback(const WeakState& weak, const std::string& code, const 
         return;
     }
     // Only a stored code is kept on the device, so both sides always agree.
-    if (platform::jsonGet(*reply, "result") == platform::Json(false)) {
+    if (!core::succeeded(*reply, core::Success::NotRefused)) {
         kit::alertKey("wildnest", "servererror");
         return;
     }
@@ -201,22 +203,14 @@ void build(const StatePtr& s) {
         s->rows[r].arrow = makeArrow(s, r);
         makeImages(s, r, code[r]);
     }
-    s->closeButton = platform::newImage(s->root.get(), "close.png");
-    s->closeButton->name = "closeButton";
-    s->closeButton->x = 450;
-    s->closeButton->y = 30;
-    s->closeButton->addTouchListener([weak](platform::TouchEvent& ev) {
-        if (ev.phase == platform::TouchPhase::Began) kit::vibrateWhenOn();
-        if (ev.phase == platform::TouchPhase::Ended) {
-            auto st = live(weak);
-            if (st && !*st->leaving) {
-                for (auto& row : st->rows)
-                    for (auto& image : row.images)
-                        if (image) image->removeSelf();
-                leave(weak, false);
-            }
+    s->closeButton = ui::frame::closeButton(s->root.get(), ui::frame::corner("closeButton", 450, 30), [weak] {
+        auto st = live(weak);
+        if (st && !*st->leaving) {
+            for (auto& row : st->rows)
+                for (auto& image : row.images)
+                    if (image) image->removeSelf();
+            leave(weak, false);
         }
-        return true;
     });
     s->doneButton = core::newButton(
         core::getTranslationText("done"),
@@ -225,7 +219,7 @@ void build(const StatePtr& s) {
             return true;
         },
         [](platform::TouchEvent&) {
-            kit::vibrateWhenOn();
+            ui::frame::vibrateWhenOn();
             return true;
         });
     s->doneButton->name = "doneButton";

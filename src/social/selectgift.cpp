@@ -7,9 +7,11 @@
 #include "core/gamestate.h"
 #include "core/servertime.h"
 #include "core/translation.h"
+#include "core/reply.h"
 #include "platform/random.h"
 #include "quests/questengine.h"
 #include "social/socialkit.h"
+#include "ui/frame.h"
 
 namespace social::selectgift {
 
@@ -70,7 +72,7 @@ void sendGiftCallback(const WeakPicker& weak, const GiftCandidate& gift, const s
     auto p = live(weak);
     if (p) setSending(*p, false);
     auto reply = kit::decodeReply(text);
-    if (!reply || !kit::resultIsTrue(*reply)) return;
+    if (!reply || !core::succeeded(*reply)) return;
     core::UpdSentGifts(1);
     quests::processQuestLogic("send*gift");
     if (gift.giftcategory == core::buckCategory) core::updateNotification(kBuckGiftMarker);
@@ -245,7 +247,7 @@ PickerPtr buildPicker(const platform::GroupPtr& root, std::function<void()> onSe
     p->body = platform::Group::create(root.get());
     p->body->name = "giftpicker";
     kit::background(p->body.get());
-    kit::titleBar(p->body.get(), "navbarkeepers.png");
+    ui::frame::titleBar(p->body.get(), "navbarkeepers.png");
     WeakPicker weak = p;
     kit::closeButton(
         p->body.get(),

@@ -5,7 +5,9 @@
 #include "core/database.h"
 #include "core/gamestate.h"
 #include "core/translation.h"
+#include "core/reply.h"
 #include "social/socialkit.h"
+#include "ui/frame.h"
 
 namespace social::selectzooname {
 
@@ -71,7 +73,7 @@ void showMessage(const StatePtr& s, const std::string& text) {
                 return true;
             },
             [](platform::TouchEvent&) {
-                kit::vibrateWhenOn();
+                ui::frame::vibrateWhenOn();
                 return true;
             });
         ok->name = "messageOk";
@@ -98,7 +100,7 @@ void onReply(const WeakState& weak, const std::string& sent, const std::string& 
         showClosed(s);
         return;
     }
-    if (platform::jsonGet(*reply, "result") == platform::Json(false)) {
+    if (!core::succeeded(*reply, core::Success::NotRefused)) {
         showMessage(s, core::getTranslationText("servererror"));
         return;
     }
@@ -171,15 +173,8 @@ platform::GroupPtr TextScene::create() {
     s.root->insert(s.yayButton);
     s.yayButton->x = 240;
     s.yayButton->y = 200;
-    s.closeButton = platform::newImage(s.root.get(), "close.png");
-    s.closeButton->name = "closeButton";
-    s.closeButton->x = 450;
-    s.closeButton->y = 30;
-    s.closeButton->addTouchListener([weak](platform::TouchEvent& ev) {
-        if (ev.phase == platform::TouchPhase::Began) kit::vibrateWhenOn();
-        if (ev.phase == platform::TouchPhase::Ended)
-            if (auto st = live(weak); st && !*st->leaving) leave(weak);
-        return true;
+    s.closeButton = ui::frame::closeButton(s.root.get(), ui::frame::corner("closeButton", 450, 30), [weak] {
+        if (auto st = live(weak); st && !*st->leaving) leave(weak);
     });
     return s.root;
 }

@@ -4,9 +4,11 @@
 #include "core/buildsettings.h"
 #include "core/gamestate.h"
 #include "core/translation.h"
+#include "core/reply.h"
 #include "social/selectavatar.h"
 #include "social/socialkit.h"
 #include "social/zookeepers.h"
+#include "ui/frame.h"
 
 namespace social::sendmessage {
 
@@ -26,7 +28,7 @@ void leave(const WeakState& weak) {
     auto s = live(weak);
     if (!s || s->left) return;
     s->left = true;
-    kit::vibrateWhenOn();
+    ui::frame::vibrateWhenOn();
     kit::endList(s->list);
     const std::string next = core::inboxMode == 1 ? "zoocage" : "inbox";
     core::setInboxMode(0);
@@ -36,7 +38,7 @@ void leave(const WeakState& weak) {
 void closeComposer(const WeakState& weak) {
     auto s = live(weak);
     if (!s || !s->composer) return;
-    kit::vibrateWhenOn();
+    ui::frame::vibrateWhenOn();
     ui::dialog::close(s->composer);
     s->composer.reset();
     s->field.reset();
@@ -49,7 +51,7 @@ void addInboxMessageCallback(const WeakState& weak, const std::string& text) {
     if (!s) return;
     s->sending = false;
     auto reply = kit::decodeReply(text);
-    if (reply && kit::succeeded(*reply)) {
+    if (reply && core::succeeded(*reply)) {
         leave(weak);
         return;
     }
@@ -60,7 +62,7 @@ void addInboxMessageCallback(const WeakState& weak, const std::string& text) {
 void sendMessage(const WeakState& weak) {
     auto s = live(weak);
     if (!s || s->sending || s->left) return;
-    kit::vibrateWhenOn();
+    ui::frame::vibrateWhenOn();
     const std::string message = core::isSimulator || !s->field ? "" : s->field->text();
     if (s->field) s->field->releaseFocus();
     s->sending = true;
@@ -150,7 +152,7 @@ void getPlayerKeepersCallback(const WeakState& weak, const std::string& text) {
     auto s = live(weak);
     if (!s) return;
     auto reply = kit::decodeReply(text);
-    if (!reply || !kit::succeeded(*reply)) {
+    if (!reply || !core::succeeded(*reply)) {
         failed(weak);
         return;
     }
@@ -170,7 +172,7 @@ void getPlayerKeepersCallback(const WeakState& weak, const std::string& text) {
     s->list = ui::rowlist::newList(std::move(o));
     s->list->name = "messagelist";
     s->root->insert(s->list);
-    s->bar = kit::titleBar(s->root.get(), "navBar.png");
+    s->bar = ui::frame::titleBar(s->root.get(), "navBar.png");
     s->closeButton = kit::closeButton(s->root.get(), [weak] { leave(weak); }, nullptr, true);
 }
 

@@ -10,6 +10,7 @@
 #include "social/selectavatar.h"
 #include "social/socialkit.h"
 #include "ui/languagechooser.h"
+#include "ui/frame.h"
 
 namespace social::settings {
 
@@ -65,8 +66,6 @@ void turn(Switch& sw, bool on) {
     showState(sw);
 }
 
-void vibrateWhenOn() { kit::vibrateWhenOn(); }
-
 // A button of the right half, on release; vibrates on the press when vibration is on.
 core::ButtonPtr sideButton(platform::Group* parent, const char* label, double x, double y, double scale,
                            std::function<void()> act, const std::shared_ptr<bool>& leaving) {
@@ -77,7 +76,7 @@ core::ButtonPtr sideButton(platform::Group* parent, const char* label, double x,
             return true;
         },
         [](platform::TouchEvent&) {
-            vibrateWhenOn();
+            ui::frame::vibrateWhenOn();
             return true;
         });
     b->name = std::string(label) + "Button";
@@ -126,11 +125,7 @@ void openChooser(const WeakState& weak) {
         core::setTranslationKey(key);
         if (st->languageStatus) st->languageStatus->setText(key);
     });
-    auto close = platform::newImage(group.get(), "close.png");
-    close->name = "chooserClose";
-    close->xScale = close->yScale = 0.6;
-    close->x = background->width() - 20;
-    close->y = 20;
+    auto close = ui::frame::closeImage(group.get(), ui::frame::at("chooserClose", background->width() - 20, 20, 0.6));
     close->addTouchListener([weak](platform::TouchEvent& ev) {
         if (ev.phase == platform::TouchPhase::Ended) closeChooser(weak);
         return true;
@@ -178,7 +173,7 @@ SwitchPtr makeSwitch(platform::Group* parent, Setting setting, double x, double 
                 if (setting == Setting::Vibration) {
                     if (!on) platform::device::vibrate();
                 } else {
-                    vibrateWhenOn();
+                    ui::frame::vibrateWhenOn();
                 }
             }
             if (ev.phase == platform::TouchPhase::Ended) turn(*s, !on);

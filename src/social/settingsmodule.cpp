@@ -4,6 +4,7 @@
 #include "social/selectavatar.h"
 #include "social/settings.h"
 #include "social/socialkit.h"
+#include "ui/frame.h"
 
 namespace social::settingsmodule {
 
@@ -50,7 +51,7 @@ protected:
                 auto self = weak.lock();
                 if (!self) return;
                 *leaving = true;
-                kit::vibrateWhenOn();
+                ui::frame::vibrateWhenOn();
                 self->close();
             },
             leaving);
@@ -71,7 +72,7 @@ private:
         b->y = y;
         auto leaving = leaving_;
         b->addTouchListener([act, leaving](platform::TouchEvent& ev) {
-            if (ev.phase == platform::TouchPhase::Began) kit::vibrateWhenOn();
+            if (ev.phase == platform::TouchPhase::Began) ui::frame::vibrateWhenOn();
             if (ev.phase == platform::TouchPhase::Ended && !*leaving) {
                 *leaving = true;
                 act();

@@ -6,11 +6,11 @@
 #include "core/gamestate.h"
 #include "core/translation.h"
 #include "platform/alerts.h"
-#include "platform/device.h"
 #include "platform/scene.h"
 #include "platform/settings.h"
 #include "social/selectavatar.h"
 #include "ui/visithost.h"
+#include "ui/frame.h"
 
 namespace social::kit {
 
@@ -40,7 +40,7 @@ platform::TouchListener rowControlListener(const std::weak_ptr<platform::Display
             case platform::TouchPhase::Began:
                 platform::setFocus(self, ev.id);
                 began->insert(ev.id);
-                vibrateWhenOn();
+                ui::frame::vibrateWhenOn();
                 if (row) row->disableListItemHandler();
                 return true;
             case platform::TouchPhase::Moved:
@@ -67,10 +67,6 @@ platform::TouchListener rowControlListener(const std::weak_ptr<platform::Display
 
 }  // namespace
 
-void vibrateWhenOn() {
-    if (core::vibrationMode == core::VIBRATION_ON) platform::device::vibrate();
-}
-
 void endList(ui::rowlist::ListPtr& list) {
     if (!list) return;
     list->cleanUp();
@@ -85,15 +81,6 @@ std::optional<platform::Json> decodeReply(const std::string& text) {
     return parsed;
 }
 
-bool succeeded(const platform::Json& reply) {
-    return platform::jsonBool(platform::jsonGet(reply, "result"));
-}
-
-bool resultIsTrue(const platform::Json& reply) {
-    const auto& result = platform::jsonGet(reply, "result");
-    return result.is_boolean() && result.get<bool>();
-}
-
 const platform::Json& listOf(const platform::Json& reply, const std::string& key) {
     static const platform::Json empty = platform::Json::array();
     const auto& v = platform::jsonGet(reply, key);
@@ -105,30 +92,14 @@ std::string textOf(const platform::Json& object, const std::string& key) {
 }
 
 std::shared_ptr<platform::Rect> background(platform::Group* parent) {
-    auto bg = platform::newRect(parent, 0, 0, platform::kScreenWidth, platform::kScreenHeight);
-    bg->setFillColor(128, 128, 255);
-    bg->setStrokeColor(128, 128, 255);
-    bg->strokeWidth = 3;
-    bg->name = "socialbackground";
-    return bg;
-}
-
-std::shared_ptr<platform::Image> titleBar(platform::Group* parent, const std::string& file) {
-    auto bar = platform::newImage(parent, file, 0, 0);
-    bar->name = file;
-    bar->addTouchListener([](platform::TouchEvent&) { return true; });
-    return bar;
+    return ui::frame::background(parent, {.name = "socialbackground"});
 }
 
 std::shared_ptr<platform::Image> closeButton(platform::Group* parent, std::function<void()> act,
                                              const std::shared_ptr<bool>& leaving, bool onPress, bool vibrate) {
-    auto button = platform::newImage(parent, "close.png");
-    button->name = "closeButton";
-    button->xScale = button->yScale = 0.6;
-    button->x = platform::kScreenWidth - 25;
-    button->y = kBarCentreY;
+    auto button = ui::frame::closeImage(parent, ui::frame::barEnd(kBarCentreY));
     button->addTouchListener([act = std::move(act), leaving, onPress, vibrate](platform::TouchEvent& ev) {
-        if (vibrate && ev.phase == platform::TouchPhase::Began) vibrateWhenOn();
+        if (vibrate && ev.phase == platform::TouchPhase::Began) ui::frame::vibrateWhenOn();
         const auto acting = onPress ? platform::TouchPhase::Began : platform::TouchPhase::Ended;
         if (ev.phase != acting || (leaving && *leaving)) return true;
         act();
@@ -268,12 +239,8 @@ std::shared_ptr<platform::Text> rowText(platform::Group* parent, const std::stri
 void yayBox(platform::Group* parent, const std::string& text, double contentTopMargin, double contentWidthMargin,
             const std::shared_ptr<ui::dialog::DialogBoxPtr>& slot, bool tutorialImage) {
     if (*slot) ui::dialog::close(*slot);
-    ui::dialog::DialogOptions o;
+    auto o = ui::dialog::paperOptions(contentTopMargin, contentWidthMargin);
     o.text = text;
-    o.background = "dialog.png";
-    o.textColor = {0, 0, 0, 255};
-    o.contentTopMargin = contentTopMargin;
-    o.contentWidthMargin = contentWidthMargin;
     o.tutorialImage = tutorialImage;
     ui::dialog::DialogButtonSpec yay;
     yay.default_ = "yay.png";

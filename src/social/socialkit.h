@@ -1,5 +1,5 @@
-// Pieces the full-screen social scenes share: their background and title bars,
-// guarded close buttons, row buttons that hold their row's own touch handling
+// Pieces the full-screen social scenes share: their background, guarded close
+// buttons, row buttons that hold their row's own touch handling
 // while pressed, avatars fitted to a row, the scenes' alerts, and reading a
 // backend reply.
 #pragma once
@@ -18,8 +18,6 @@
 
 namespace social::kit {
 
-void vibrateWhenOn();
-
 // A scene's state as its callbacks reach it: null once the scene is left.
 template <class State>
 std::shared_ptr<State> live(const std::weak_ptr<State>& weak) {
@@ -33,11 +31,6 @@ void endList(ui::rowlist::ListPtr& list);
 // A reply text as an object; nullopt when it is not JSON at all. JSON that is
 // not an object reads as an empty object (a reply without `result`).
 std::optional<platform::Json> decodeReply(const std::string& text);
-// Only `result` equal to true counts as success.
-bool succeeded(const platform::Json& reply);
-// `result` is the value true itself, not 1 or "true": the replies on which the
-// player is credited.
-bool resultIsTrue(const platform::Json& reply);
 // A list member of a reply; a missing or non-list member counts as empty.
 const platform::Json& listOf(const platform::Json& reply, const std::string& key);
 // A text member ("" when absent; numbers as their text).
@@ -45,8 +38,6 @@ std::string textOf(const platform::Json& object, const std::string& key);
 
 // The 480 x 320 background filled and outlined in (128, 128, 255).
 std::shared_ptr<platform::Rect> background(platform::Group* parent);
-// A title bar image across the top that swallows the touches on it.
-std::shared_ptr<platform::Image> titleBar(platform::Group* parent, const std::string& file);
 
 // "close.png" at the right end of the title bar. `act` runs once, on the
 // touch's end (or its beginning with onPress); `leaving` guards it. With

@@ -3,8 +3,10 @@
 #include "core/backend.h"
 #include "core/gamestate.h"
 #include "core/translation.h"
+#include "core/reply.h"
 #include "social/selectavatar.h"
 #include "social/socialkit.h"
+#include "ui/frame.h"
 
 namespace social::zoofeed {
 
@@ -81,16 +83,12 @@ void showFeed(const StatePtr& s, const platform::Json& reply) {
     s->list = ui::rowlist::newList(std::move(o));
     s->list->name = "feedlist";
     s->root->insert(s->list);
-    s->navBar = kit::titleBar(s->root.get(), "navbarkeepers.png");
+    s->navBar = ui::frame::titleBar(s->root.get(), "navbarkeepers.png");
     WeakState weak = s;
-    s->closeButton = platform::newImage(s->root.get(), "close.png");
-    s->closeButton->name = "closeButton";
-    s->closeButton->xScale = s->closeButton->yScale = 0.6;
-    s->closeButton->x = platform::kScreenWidth - 25;
-    s->closeButton->y = 23;
+    s->closeButton = ui::frame::closeImage(s->root.get(), ui::frame::barEnd(23));
     s->closeButton->addTouchListener([weak](platform::TouchEvent& ev) {
         if (ev.phase == platform::TouchPhase::Began) {
-            kit::vibrateWhenOn();
+            ui::frame::vibrateWhenOn();
             if (auto st = live(weak)) platform::setFocus(st->closeButton, ev.id);
         }
         if (ev.phase == platform::TouchPhase::Ended || ev.phase == platform::TouchPhase::Cancelled) {
@@ -105,7 +103,7 @@ void onReply(const WeakState& weak, const std::string& text) {
     auto s = live(weak);
     if (!s) return;
     auto reply = kit::decodeReply(text);
-    if (reply && kit::succeeded(*reply)) {
+    if (reply && core::succeeded(*reply)) {
         showFeed(s, *reply);
         return;
     }
@@ -114,7 +112,7 @@ void onReply(const WeakState& weak, const std::string& text) {
         auto st = live(weak);
         if (!st) return;
         st->gone = true;
-        kit::vibrateWhenOn();
+        ui::frame::vibrateWhenOn();
         st->root->removeSelf();
         forget(st);
     });

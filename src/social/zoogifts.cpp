@@ -7,10 +7,12 @@
 #include "core/sound.h"
 #include "core/translation.h"
 #include "core/zooitems.h"
+#include "core/reply.h"
 #include "quests/questengine.h"
 #include "social/selectgiftmodule.h"
 #include "social/socialkit.h"
 #include "ui/visithost.h"
+#include "ui/frame.h"
 
 namespace social::zoogifts {
 
@@ -122,7 +124,7 @@ void ReceivedGifts::serviceClosed() {
 void ReceivedGifts::getPlayerGiftsCallback(const std::string& text) {
     auto reply = kit::decodeReply(text);
     if (!reply) return serviceClosed();
-    if (!kit::succeeded(*reply)) {
+    if (!core::succeeded(*reply)) {
         closeOnce();
         kit::alertKey("wildnest", "couldnotupdate");
         return;
@@ -136,13 +138,13 @@ void ReceivedGifts::show() {
     frame_->name = "giftsframe";
     auto bg = kit::background(frame_.get());
     bg->addTouchListener([](platform::TouchEvent&) { return true; });
-    kit::titleBar(frame_.get(), "navbarkeepers.png");
+    ui::frame::titleBar(frame_.get(), "navbarkeepers.png");
     auto weak = weakSelf();
     auto leaving = std::make_shared<bool>(false);
     kit::closeButton(
         frame_.get(),
         [weak] {
-            kit::vibrateWhenOn();
+            ui::frame::vibrateWhenOn();
             if (auto self = weak.lock()) self->closeOnce();
         },
         leaving);
@@ -234,7 +236,7 @@ void ReceivedGifts::acceptCallback(std::size_t index, const std::string& text) {
     auto reply = kit::decodeReply(text);
     if (!reply) return serviceClosed();
     // Only `result` true credits anything.
-    if (!kit::resultIsTrue(*reply)) {
+    if (!core::succeeded(*reply)) {
         kit::alertKey("wildnest", "couldnotgetgift");
         return;
     }

@@ -6,9 +6,11 @@
 #include "core/backend.h"
 #include "core/gamestate.h"
 #include "core/translation.h"
+#include "core/reply.h"
 #include "quests/questengine.h"
 #include "social/selectavatar.h"
 #include "social/socialkit.h"
+#include "ui/frame.h"
 
 namespace social::zookeepers {
 
@@ -39,7 +41,7 @@ void closeScene(const WeakState& weak) {
     if (s->background) s->background->removeSelf();
     kit::endList(s->list);
     if (s->pager) s->pager->cleanUp();
-    kit::vibrateWhenOn();
+    ui::frame::vibrateWhenOn();
     kit::switchTo("community");
 }
 
@@ -63,7 +65,7 @@ void answer(const WeakState& weak, int key, const std::string& script, const std
             if (!r) return;
             r->pending = false;
             auto reply = kit::decodeReply(text);
-            onReply(*st, *r, reply && kit::succeeded(*reply));
+            onReply(*st, *r, reply && core::succeeded(*reply));
         },
         true,
         [weak, key] {
@@ -129,7 +131,7 @@ ui::dialog::DialogBoxPtr confirm(State& s, const std::string& text, bool vibrate
     ui::dialog::DialogButtonSpec yes;
     yes.default_ = "button-yes.png";
     yes.onRelease = [holder, vibrateOnYes, onYes](platform::TouchEvent&) {
-        if (vibrateOnYes) kit::vibrateWhenOn();
+        if (vibrateOnYes) ui::frame::vibrateWhenOn();
         if (auto box = holder->lock()) ui::dialog::close(box);
         onYes();
         return true;
@@ -137,7 +139,7 @@ ui::dialog::DialogBoxPtr confirm(State& s, const std::string& text, bool vibrate
     ui::dialog::DialogButtonSpec no;
     no.default_ = "button-no.png";
     no.onRelease = [holder](platform::TouchEvent&) {
-        kit::vibrateWhenOn();
+        ui::frame::vibrateWhenOn();
         if (auto box = holder->lock()) ui::dialog::close(box);
         return true;
     };
@@ -296,12 +298,12 @@ void showPage(const StatePtr& s, std::optional<int> first, std::optional<int> la
 
 void buildScreen(const StatePtr& s) {
     WeakState weak = s;
-    s->bar = kit::titleBar(s->root.get(), "navbarkeepers.png");
+    s->bar = ui::frame::titleBar(s->root.get(), "navbarkeepers.png");
     s->closeButton = kit::closeButton(s->root.get(), [weak] { closeScene(weak); }, s->leaving);
     auto find = core::newButton(core::getTranslationText("findfriends"), [weak](platform::TouchEvent&) {
         auto st = live(weak);
         if (!st || *st->leaving) return true;
-        kit::vibrateWhenOn();
+        ui::frame::vibrateWhenOn();
         kit::endList(st->list);
         if (st->findFriends) st->findFriends->isVisible = false;
         kit::switchTo("findfriend");
@@ -324,7 +326,7 @@ void getPlayerKeepersCallback(const WeakState& weak, const std::string& text) {
     auto s = live(weak);
     if (!s) return;
     auto reply = kit::decodeReply(text);
-    if (!reply || !kit::succeeded(*reply)) {
+    if (!reply || !core::succeeded(*reply)) {
         kit::alertKey("wildnest", "couldnotgrabdata", [weak] { closeScene(weak); });
         return;
     }

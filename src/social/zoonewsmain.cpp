@@ -5,6 +5,7 @@
 #include "social/socialkit.h"
 #include "social/zoofeed.h"
 #include "ui/web.h"
+#include "ui/frame.h"
 
 namespace social::zoonewsmain {
 
@@ -36,7 +37,7 @@ private:
         button->y = 140;
         auto weak = weakSelf();
         button->addTouchListener([weak, act](platform::TouchEvent& ev) {
-            if (ev.phase == platform::TouchPhase::Began) kit::vibrateWhenOn();
+            if (ev.phase == platform::TouchPhase::Began) ui::frame::vibrateWhenOn();
             if (ev.phase == platform::TouchPhase::Ended)
                 if (auto self = weak.lock(); self && self->isOpen() && !*self->closing_) act(*self);
             return true;
@@ -52,9 +53,7 @@ private:
         content_ = platform::Group::create(root().get());
         content_->name = "newshub";
         auto* g = content_.get();
-        auto bg = platform::newRect(g, 0, 0, platform::kScreenWidth, platform::kScreenHeight);
-        bg->setFillColor(128, 128, 255);
-        bg->addTouchListener([](platform::TouchEvent&) { return true; });
+        auto bg = ui::frame::background(g, {.outlined = false, .swallowsTouches = true});
         choice(g, "button-wildnestnews.png", "wildnestnews", 150, [](Hub& hub) {
             ui::web::open(platform::settings::getString(kNewsPageKey), hub.root());
         });

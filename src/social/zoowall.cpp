@@ -5,11 +5,13 @@
 #include "core/levels.h"
 #include "core/texthelpers.h"
 #include "core/translation.h"
+#include "core/reply.h"
 #include "platform/clock.h"
 #include "quests/questengine.h"
 #include "social/community.h"
 #include "social/selectgiftmodule.h"
 #include "social/socialkit.h"
+#include "ui/frame.h"
 
 namespace social::zoowall {
 
@@ -47,7 +49,7 @@ void ZooWall::build() {
 
 void ZooWall::firstPageCallback(const std::string& text) {
     auto reply = kit::decodeReply(text);
-    if (!reply || !kit::succeeded(*reply)) {
+    if (!reply || !core::succeeded(*reply)) {
         failFirstPage();
         return;
     }
@@ -91,11 +93,11 @@ void ZooWall::draw() {
             self->field_->releaseFocus();
         return true;
     });
-    kit::titleBar(frame_.get(), "navbarkeepers.png");
+    ui::frame::titleBar(frame_.get(), "navbarkeepers.png");
     kit::closeButton(
         frame_.get(),
         [weak] {
-            kit::vibrateWhenOn();
+            ui::frame::vibrateWhenOn();
             if (auto self = weak.lock()) self->closeWall();
         },
         leaving_);
@@ -223,7 +225,7 @@ void ZooWall::removeItem(std::size_t index, bool block) {
                  [weak, id = item.id](const std::string& text) {
                      auto reply = kit::decodeReply(text);
                      if (!reply) return commentsOff();
-                     if (!kit::succeeded(*reply)) return kit::alertKey("wildnest", "couldnotsendrequest");
+                     if (!core::succeeded(*reply)) return kit::alertKey("wildnest", "couldnotsendrequest");
                      auto self = weak.lock();
                      if (!self) return;
                      // Found by its id: own posts made meanwhile moved the items down.
@@ -248,7 +250,7 @@ void ZooWall::flagItem(std::size_t index) {
                      [](const std::string& text) {
                          auto reply = kit::decodeReply(text);
                          if (!reply) return commentsOff();
-                         if (!kit::succeeded(*reply)) return kit::alertKey("wildnest", "couldnotsendrequest");
+                         if (!core::succeeded(*reply)) return kit::alertKey("wildnest", "couldnotsendrequest");
                          kit::alertText(core::getTranslationText("wildnest"), "Comment has been flagged",
                                         core::getTranslationText("ok"));
                      });
@@ -269,7 +271,7 @@ void ZooWall::inviteAuthor(std::size_t index, const std::weak_ptr<platform::Disp
     commentwall::inviteZooKeeper(items_[index].item.fromid, [](const std::string& text) {
         auto reply = kit::decodeReply(text);
         if (!reply) return kit::alertText("Message", kInvitesOff, "OK");
-        if (kit::succeeded(*reply)) {
+        if (core::succeeded(*reply)) {
             quests::processQuestLogic("add*all");
             return kit::alertText("Message", kInviteSent, "OK");
         }
@@ -341,7 +343,7 @@ void ZooWall::buildPostDialog() {
         }
     }
     auto ok = core::newButton(core::getTranslationText("ok"), [weak](platform::TouchEvent&) {
-        kit::vibrateWhenOn();
+        ui::frame::vibrateWhenOn();
         if (auto self = weak.lock(); self && self->isOpen()) self->sendPost();
         return true;
     });
@@ -384,7 +386,7 @@ void ZooWall::postCallback(const std::string& posted, const std::string& text) {
     posting_ = false;
     auto reply = kit::decodeReply(text);
     if (!reply) return commentsOff();
-    if (!kit::succeeded(*reply)) return kit::alertKey("wildnest", "couldnotupdate");
+    if (!core::succeeded(*reply)) return kit::alertKey("wildnest", "couldnotupdate");
     if (!isOpen()) return;
     if (dialog_) dialog_->isVisible = false;
     commentwall::WallItem item;

@@ -9,6 +9,7 @@
 #include "studio/doodlerecord.h"
 #include "studio/inkpatch.h"
 #include "ui/paginate2.h"
+#include "ui/frame.h"
 
 namespace studio::saveddoodleview {
 
@@ -58,21 +59,11 @@ void SavedDoodleView::build() {
     auto root = this->root();
 
     // The background takes every touch, so nothing of the studio below reacts.
-    auto background = platform::newRect(root.get(), 0, 0, platform::kScreenWidth, platform::kScreenHeight);
-    background->name = "saveddoodles background";
-    background->setFillColor(128, 128, 255);
-    background->addTouchListener([](TouchEvent&) { return true; });
-    background_ = background;
+    background_ = ui::frame::background(
+        root.get(), {.outlined = false, .swallowsTouches = true, .name = "saveddoodles background"});
 
-    auto bar = platform::newImage(root.get(), "navBar.png", 0, 0);
-    bar->name = "navBar.png";
-    bar->addTouchListener([](TouchEvent&) { return true; });
-    navBar_ = bar;
-    auto close = platform::newImage(root.get(), "close.png");
-    close->name = "saveddoodles close";
-    close->xScale = close->yScale = 0.6;
-    close->x = platform::kScreenWidth - 25;
-    close->y = kBarCentreY;
+    navBar_ = ui::frame::titleBar(root.get(), "navBar.png");
+    auto close = ui::frame::closeImage(root.get(), ui::frame::barEnd(kBarCentreY, "saveddoodles close"));
     close->addTouchListener(onEnded([weak] {
         if (auto s = weak.lock()) s->closeList();
     }));

@@ -255,12 +255,12 @@ void close(platform::DisplayObject* box) {
     box->removeSelf();
 }
 
-DialogOptions paperOptions() {
+DialogOptions paperOptions(double contentTopMargin, double contentWidthMargin) {
     DialogOptions o;
     o.textColor = {0, 0, 0, 255};
     o.background = "dialog.png";
-    o.contentTopMargin = 35;
-    o.contentWidthMargin = 15;
+    o.contentTopMargin = contentTopMargin;
+    o.contentWidthMargin = contentWidthMargin;
     return o;
 }
 

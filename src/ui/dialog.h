@@ -78,8 +78,8 @@ using DialogBoxPtr = std::shared_ptr<DialogBox>;
 // into a group of its own.
 DialogBoxPtr create(DialogOptions options);
 // The options of the game's usual box: black text on "dialog.png", the content
-// 35 points below the top and 15 from the sides.
-DialogOptions paperOptions();
+// `contentTopMargin` points below the top and `contentWidthMargin` from the sides.
+DialogOptions paperOptions(double contentTopMargin = 35, double contentWidthMargin = 15);
 // Removes the box with all its children, the display object included.
 void close(const platform::ObjectPtr& box);
 void close(platform::DisplayObject* box);

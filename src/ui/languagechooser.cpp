@@ -5,7 +5,7 @@
 #include "core/button.h"
 #include "core/gamestate.h"
 #include "core/translation.h"
-#include "platform/device.h"
+#include "ui/frame.h"
 
 namespace ui::languagechooser {
 
@@ -99,7 +99,7 @@ void addOkButton(Chooser& chooser, std::function<void(Chooser& chooser)> onOk) {
             return true;
         },
         [](platform::TouchEvent&) {
-            if (core::vibrationMode == core::VIBRATION_ON) platform::device::vibrate();
+            frame::vibrateWhenOn();
             return true;
         });
     ok->name = "languageOk";

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/gamestate.h"
-#include "platform/device.h"
+#include "ui/frame.h"
 
 namespace ui::paginate {
 
@@ -38,8 +38,7 @@ void showLabels(Pager& p) {
 bool arrowTouch(const std::weak_ptr<Pager>& weak, int by, platform::TouchEvent& ev) {
     auto p = weak.lock();
     if (!p) return true;
-    if (ev.phase == platform::TouchPhase::Began && core::vibrationMode == core::VIBRATION_ON)
-        platform::device::vibrate();
+    if (ev.phase == platform::TouchPhase::Began) frame::vibrateWhenOn();
     if (ev.phase == platform::TouchPhase::Ended) p->turn(by);
     return true;
 }

@@ -194,3 +194,22 @@ TEST_F(ZooKeepers, AFailedListSaysSoAndClosingGoesBackOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list reply whose `result` only looks like true (1, "true") is a failure
+// like `result` false: the player reads that the data could not be had.
+TEST_F(ZooKeepers, AResultThatOnlyLooksTrueIsAFailedList) {
+    for (Json result : {Json(1), Json("true")}) {
+        SCOPED_TRACE(result.dump());
+        backend.replyJson("getplayerkeepers.php", {{"result", result}, {"zookeepers", Json::array({keeper("Cat", "3")})}});
+        ASSERT_TRUE(platform::scenes::changeScene("zookeepers1"));
+        ASSERT_TRUE(testsupport::waitFor(driver, [] { return !platform::alerts::activeAlerts().empty(); }));
+        EXPECT_TRUE(alertShows(tr("wildnest"), tr("couldnotgrabdata")));
+        dismissAlert();
+        EXPECT_EQ(platform::scenes::currentSceneName(), "community");
+        driver.step(2);
+    }
+}
+
+}  // namespace

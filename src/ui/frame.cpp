@@ -1,0 +1,73 @@
+#include "ui/frame.h"
+
+#include "core/gamestate.h"
+#include "platform/device.h"
+
+namespace ui::frame {
+
+void vibrateWhenOn() {
+    if (core::vibrationMode == core::VIBRATION_ON) platform::device::vibrate();
+}
+
+std::shared_ptr<platform::Rect> background(platform::Group* parent, const Background& style) {
+    auto bg = platform::newRect(parent, 0, 0, platform::kScreenWidth, platform::kScreenHeight);
+    bg->setFillColor(128, 128, 255);
+    if (style.outlined) {
+        bg->setStrokeColor(128, 128, 255);
+        bg->strokeWidth = 3;
+    }
+    if (!style.name.empty()) bg->name = style.name;
+    if (style.swallowsTouches) bg->addTouchListener([](platform::TouchEvent&) { return true; });
+    return bg;
+}
+
+std::shared_ptr<platform::Image> titleBar(platform::Group* parent, const std::string& file, const std::string& name) {
+    auto bar = platform::newImage(parent, file, 0, 0);
+    bar->name = name.empty() ? file : name;
+    bar->addTouchListener([](platform::TouchEvent&) { return true; });
+    return bar;
+}
+
+ClosePlace barEnd(double y, std::string name) {
+    ClosePlace p;
+    p.name = std::move(name);
+    p.y = y;
+    return p;
+}
+
+ClosePlace corner(std::string name, double x, double y) { return at(std::move(name), x, y); }
+
+ClosePlace at(std::string name, double x, double y, double scale) {
+    ClosePlace p;
+    p.name = std::move(name);
+    p.x = x;
+    p.y = y;
+    p.scale = scale;
+    return p;
+}
+
+std::shared_ptr<platform::Image> closeImage(platform::Group* parent, const ClosePlace& place) {
+    auto close = platform::newImage(parent, "close.png");
+    close->name = place.name;
+    if (place.scale != 1) close->xScale = close->yScale = place.scale;
+    close->x = place.x;
+    close->y = place.y;
+    return close;
+}
+
+platform::TouchListener closeTouch(std::function<void()> act) {
+    return [act = std::move(act)](platform::TouchEvent& ev) {
+        if (ev.phase == platform::TouchPhase::Began) vibrateWhenOn();
+        if (ev.phase == platform::TouchPhase::Ended && act) act();
+        return true;
+    };
+}
+
+std::shared_ptr<platform::Image> closeButton(platform::Group* parent, const ClosePlace& place,
+                                             std::function<void()> act) {
+    auto close = closeImage(parent, place);
+    close->addTouchListener(closeTouch(std::move(act)));
+    return close;
+}
+
+}  // namespace ui::frame
