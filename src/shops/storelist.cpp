@@ -174,19 +174,41 @@ std::string controlName(Control c) {
     return "";
 }
 
-PagedListOverlay::PagedListOverlay(std::string module, std::string listName)
-    : Overlay(std::move(module)), listName_(std::move(listName)) {}
+PagedListOverlay::PagedListOverlay(std::string module, std::string listName, Look look)
+    : Overlay(std::move(module)), listName_(std::move(listName)), look_(std::move(look)) {}
 
 void PagedListOverlay::openList(int rowCount) {
+    openFrame();
+    ui::gamebar::setLevelPoints(core::playerPoints);
+    paginate(rowCount);
+}
+
+void PagedListOverlay::openFrame() {
+    std::weak_ptr<PagedListOverlay> weak = std::static_pointer_cast<PagedListOverlay>(shared_from_this());
+    view_.frame = buildListFrame(
+        root(),
+        [weak] {
+            if (auto self = weak.lock()) self->leave();
+        },
+        look_.navBarImage);
+    if (look_.frameSwallows) {
+        const auto swallow = [](platform::TouchEvent&) { return true; };
+        view_.frame.background->addTouchListener(swallow);
+        view_.frame.navBar->addTouchListener(swallow);
+    }
+}
+
+void PagedListOverlay::paginate(int rowCount) {
     rowCount_ = rowCount;
     std::weak_ptr<PagedListOverlay> weak = std::static_pointer_cast<PagedListOverlay>(shared_from_this());
-    view_.frame = buildListFrame(root(), [weak] {
-        if (auto self = weak.lock()) self->leave();
-    });
-    ui::gamebar::setLevelPoints(core::playerPoints);
     view_.paginate(root(), rowCount, [weak](int first, int last) {
         if (auto self = weak.lock(); self && self->isOpen()) self->showPage(first, last);
     });
+}
+
+void PagedListOverlay::rowsChanged(int rowCount) {
+    rowCount_ = rowCount;
+    if (view_.pager) view_.pager->update(rowCount);
 }
 
 void PagedListOverlay::showPage(int first, int last) {
@@ -194,7 +216,8 @@ void PagedListOverlay::showPage(int first, int last) {
     last_ = std::min(last, rowCount_);
     pageShowing();
     std::weak_ptr<PagedListOverlay> weak = std::static_pointer_cast<PagedListOverlay>(shared_from_this());
-    view_.showPage(root(), listName_, first_, last_, [weak](int position) -> platform::ObjectPtr {
+    const int shownLast = look_.emptyRow && rowCount_ == 0 ? first_ : last_;
+    view_.showPage(root(), listName_, first_, shownLast, [weak](int position) -> platform::ObjectPtr {
         auto self = weak.lock();
         return self ? self->rowContent(position) : platform::Group::create(nullptr);
     });

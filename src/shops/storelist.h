@@ -85,16 +85,30 @@ struct PagedList {
     void tearDown();
 };
 
-// An overlay of fixed rows shown a page at a time in the list frame (the club,
-// the awards): build() calls openList once its rows are ready; the pager then
-// shows each page, made row by row by rowContent.
+// An overlay of rows shown a page at a time in the list frame (the club, the
+// awards, storage): build() calls openList once its rows are ready (or
+// openFrame at once and paginate once they are); the pager then shows each
+// page, made row by row by rowContent.
+struct PagedListLook {
+    std::string navBarImage = "navBar.png";
+    // The background and the top bar take the touches on them.
+    bool frameSwallows = false;
+    // An empty list shows one row (rowContent of position 1) saying so.
+    bool emptyRow = false;
+};
 class PagedListOverlay : public ui::Overlay {
 protected:
-    PagedListOverlay(std::string module, std::string listName);
+    using Look = PagedListLook;
+    PagedListOverlay(std::string module, std::string listName, Look look = {});
 
     // The frame (its close leaves), the HUD's level and points, and the pager
     // over `rowCount` rows, which shows page 1 at once.
     void openList(int rowCount);
+    // The frame alone, and later the pager alone.
+    void openFrame();
+    void paginate(int rowCount);
+    // Rows went: the pager counts `rowCount` and shows its page again.
+    void rowsChanged(int rowCount);
     // Before each page is built, with the range shown (last at most the row count).
     virtual void pageShowing() {}
     virtual platform::ObjectPtr rowContent(int position) = 0;
@@ -110,6 +124,7 @@ private:
     void showPage(int first, int last);
 
     std::string listName_;
+    Look look_;
     int rowCount_ = 0;
 };
 

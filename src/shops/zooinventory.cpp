@@ -41,58 +41,28 @@ std::string lower(std::string s) {
     return s;
 }
 
-bool swallow(platform::TouchEvent&) { return true; }
-
-class Storage : public ui::Overlay {
+class Storage : public PagedListOverlay {
 public:
     Storage(Callback use, Callback change)
-        : Overlay(kStorage), use_(std::move(use)), change_(std::move(change)) {}
+        : PagedListOverlay(kStorage, "storagelist",
+                           {.navBarImage = "navbarkeepers.png", .frameSwallows = true, .emptyRow = true}),
+          use_(std::move(use)),
+          change_(std::move(change)) {}
 
     const std::vector<StorageRow>& rows() const { return rows_; }
 
 protected:
     void build() override {
-        auto weak = weakSelf();
-        view_.frame = buildListFrame(
-            root(),
-            [weak] {
-                if (auto self = weak.lock()) self->leave(false);
-            },
-            "navbarkeepers.png");
-        view_.frame.background->addTouchListener(swallow);
-        view_.frame.navBar->addTouchListener(swallow);
+        openFrame();
         // The rows wait for the day's catalogue check; the close button works meanwhile.
+        auto weak = weakSelf();
         content::fetchZooItemsInfo([weak] {
             auto self = weak.lock();
-            if (self && self->isOpen() && !self->closing_) self->showRows();
-        });
-    }
-    void dismantle() override { view_.tearDown(); }
-
-private:
-    std::weak_ptr<Storage> weakSelf() { return std::static_pointer_cast<Storage>(shared_from_this()); }
-
-    void showRows() {
-        rows_ = storageRows(core::currentZooCage);
-        auto weak = weakSelf();
-        view_.paginate(root(), static_cast<int>(rows_.size()), [weak](int first, int last) {
-            if (auto self = weak.lock(); self && self->isOpen()) self->showPage(first, last);
+            if (self && self->isOpen() && !self->busy_) self->showRows();
         });
     }
 
-    void showPage(int first, int last) {
-        first_ = first;
-        last_ = std::min(last, static_cast<int>(rows_.size()));
-        auto weak = weakSelf();
-        // An empty storage shows one row saying so.
-        const int shownLast = rows_.empty() ? first_ : last_;
-        view_.showPage(root(), "storagelist", first_, shownLast, [weak](int position) -> platform::ObjectPtr {
-            auto self = weak.lock();
-            return self ? self->rowContent(position) : platform::Group::create(nullptr);
-        });
-    }
-
-    platform::ObjectPtr rowContent(int position) {
+    platform::ObjectPtr rowContent(int position) override {
         auto g = platform::Group::create(nullptr);
         const platform::Color black{0, 0, 0, 255}, grey{80, 80, 80, 255};
         if (rows_.empty()) {
@@ -137,13 +107,21 @@ private:
         return g;
     }
 
+private:
+    std::weak_ptr<Storage> weakSelf() { return std::static_pointer_cast<Storage>(shared_from_this()); }
+
+    void showRows() {
+        rows_ = storageRows(core::currentZooCage);
+        paginate(static_cast<int>(rows_.size()));
+    }
+
     core::ButtonPtr button(const char* key, long long id, void (Storage::*act)(long long)) {
         auto weak = weakSelf();
         auto b = core::newButton(
             core::getTranslationText(key),
             [weak, id, act](platform::TouchEvent&) {
                 auto self = weak.lock();
-                if (self && self->isOpen() && !self->closing_ && !self->settling_) ((*self).*act)(id);
+                if (self && self->isOpen() && !self->busy_ && !self->settling_) ((*self).*act)(id);
                 return true;
             },
             [](platform::TouchEvent&) {
@@ -201,7 +179,7 @@ private:
         waitFrames(kSaleSettleFrames, [weak = weakSelf()] {
             if (auto self = weak.lock()) self->settling_ = false;
         });
-        if (view_.pager) view_.pager->update(static_cast<int>(rows_.size()));
+        rowsChanged(static_cast<int>(rows_.size()));
         if (change_) change_();
         // A club stand sold can be bought in the club again.
         if (const std::string option = clubOptionOf(row.itemname); !option.empty()) core::updateZeduVideDB(option, 0);
@@ -210,21 +188,15 @@ private:
     // Closes storage once; after a use or an animal's sale the zoo screen places
     // what is pending (or refreshes its coins).
     void leave(bool callUse) {
-        if (closing_ || !isOpen()) return;
-        closing_ = true;
-        view_.tearDown();
+        if (busy_ || !isOpen()) return;
         Callback use = use_;
-        close();
+        PagedListOverlay::leave();
         if (callUse && use) use();
     }
 
-
     Callback use_, change_;
     std::vector<StorageRow> rows_;
-    bool closing_ = false;
     bool settling_ = false;
-    int first_ = 1, last_ = 0;
-    PagedList view_;
 };
 
 }  // namespace
