@@ -8,6 +8,7 @@
 #include "core/start.h"
 #include "habitats/carekit.h"
 #include "habitats/carescreens.h"
+#include "habitats/habitatscreens.h"
 #include "habitats/interior.h"
 #include "habitats/nursery.h"
 #include "platform/runtime.h"
@@ -18,10 +19,12 @@
 #include "shops/bonusmain.h"
 #include "shops/coinstoremain.h"
 #include "shops/foodstoreview.h"
+#include "shops/shopscreens.h"
 #include "shops/zeduvide.h"
 #include "shops/zooinventory.h"
 #include "shops/zoostoremain.h"
 #include "shows/zooshow1.h"
+#include "shows/showscreens.h"
 #include "shows/zooshows_all.h"
 #include "shows/world2.h"
 #include "shows/zooslice.h"
@@ -33,6 +36,7 @@
 #include "studio/fb.h"
 #include "studio/inkpatch.h"
 #include "studio/saveddoodleview.h"
+#include "studio/studioscreens.h"
 #include "ui/activityindicator.h"
 #include "ui/dialog.h"
 #include "ui/overlay.h"
@@ -108,18 +112,14 @@ void installServices() {
     content::installCatalogueServices();
     installSocialServices();
     zoo::registerScenes();
-    // The social scenes the zoo screen and the quests switch to by name.
-    social::registerScenes();
-    // The received gifts, the zoo wall and the gift picker over the zoo screen.
-    social::registerOverlays();
+    // The social scenes the zoo screen and the quests switch to by name, and
+    // the received gifts, the zoo wall and the gift picker over the zoo screen.
+    social::registerScreens();
     // The dresser, closed after a store list's community link, goes back to that list.
     social::selectavatar::setStoreReturn([](const std::string& list) { zoo::returnToStoreList(list); });
-    // The drawing studio, opened by name from the drawing house and the quests' go buttons.
-    studio::inkpatch::registerOverlay();
-    // The store menu and its lists, opened by name from the options menu and the quests.
-    shops::registerOverlays();
-    // The studio's saved drawings list, its sharing and the cloud client's debug log.
-    studio::saveddoodleview::registerOverlay();
+    // The drawing studio, opened by name from the drawing house and the quests'
+    // go buttons, and its saved drawings list; its sharing and the cloud client's debug log.
+    studio::registerScreens();
     studio::inkpatch::setPostPhoto(
         [](const platform::GroupPtr& page, std::function<void(bool)> done) { studio::fb::post_photo(page, std::move(done)); });
     platform::s3::setLogger([](const std::string& line) { core::printDebug(line); });
@@ -127,37 +127,29 @@ void installServices() {
     zoo::careActivities().newZooShow = [](zoo::ActivityCallback callback) -> platform::GroupPtr {
         return shows::zooshows_all::newzooshow(std::move(callback));
     };
-    shows::zooshow1::registerScene();
+    shows::registerScreens();
     // The food panel of the zoo map's animal dialog and feed-all building.
     zoo::careActivities().newFoodStore = [](zoo::ActivityCallback callback, bool feedAll) {
         return shops::foodstoreview::newfoodstore(std::move(callback), feedAll);
     };
-    // The nursery, opened by name from the options menu and the quests, and its breeding.
-    habitats::nursery::registerOverlays();
-    // The theme chooser, the clean games and the single animal and item
-    // screens, opened by name from the habitat menu, the clean-all stand and
-    // the nursery; their tutorial hints draw the guide's avatar.
-    habitats::registerCareScreens();
+    // The nursery and its breeding, the theme chooser, the clean games, the
+    // single animal and item screens and the habitat interiors, opened by name
+    // from the options menu, the quests, the habitat menu, the clean-all stand
+    // and the nursery; the care screens' tutorial hints draw the guide's avatar.
+    habitats::registerScreens();
     habitats::carekit::setGuideDrawer([] { return social::selectavatar::renderAvatar(std::string("01241")); });
-    // The coins menu and its two lists, opened by name from the options menu,
-    // the quest skip and the store lists.
-    shops::registerCoinOverlays();
-    // Storage, the club, the awards list and the daily bonus grid, opened by
-    // name from the options menu; a used stored item goes back on the map
-    // through the zoo's pending move, and a sale refreshes the HUD bar.
+    // The store menu and its lists, the coins menu and its lists, storage, the
+    // club, the awards list and the daily bonus grid, opened by name from the
+    // options menu, the quests, the quest skip and the store lists.
+    shops::registerScreens();
+    // A used stored item goes back on the map through the zoo's pending move,
+    // and a sale refreshes the HUD bar.
     shops::zooinventory::zooCallbacks() = {[] { zoo::addInvetoryItemToScene(); }, [] { zoo::refreshGamebar(); }};
-    shops::zooinventory::registerOverlay();
-    shops::zeduvide::registerOverlay();
-    shops::awards::registerOverlay();
-    shops::bonusmain::registerOverlay();
     // The tilt maze is the dispatcher's mini-game; the slicing game takes the foods that have one.
-    // The habitat interiors with their animal stores, opened by name from the
-    // habitat menu, and the zoo show their animal menu starts.
-    habitats::interior::registerOverlays();
+    // The zoo show the interiors' animal menu starts.
     habitats::interior::zooShowHook() = [](habitats::interior::ActivityCallback callback) -> platform::GroupPtr {
         return shows::zooshows_all::newzooshow(std::move(callback));
     };
-    shows::world2::install();
     zoo::careActivities().newSlice = [](zoo::ActivityCallback callback) -> platform::GroupPtr {
         return shows::zooslice::newslice(std::move(callback));
     };

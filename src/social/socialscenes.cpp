@@ -16,6 +16,11 @@
 
 namespace social {
 
+void registerScreens() {
+    registerScenes();
+    registerOverlays();
+}
+
 void registerScenes() {
     community::registerScene();
     zookeepers::registerScene();

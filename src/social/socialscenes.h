@@ -7,6 +7,8 @@
 
 namespace social {
 
+// Both, in one call.
+void registerScreens();
 void registerScenes();
 void registerOverlays();
 
