@@ -116,7 +116,7 @@ void installServices() {
     // the received gifts, the zoo wall and the gift picker over the zoo screen.
     social::registerScreens();
     // The dresser, closed after a store list's community link, goes back to that list.
-    social::selectavatar::setStoreReturn([](const std::string& list) { zoo::returnToStoreList(list); });
+    social::selectavatar::storeReturn() = [](const std::string& list) { zoo::returnToStoreList(list); };
     // The drawing studio, opened by name from the drawing house and the quests'
     // go buttons, and its saved drawings list; its sharing and the cloud client's debug log.
     studio::registerScreens();
@@ -158,6 +158,7 @@ void installServices() {
 bool servicesInstalled() {
     auto missing = core::services().missing();
     for (auto& name : zoo::socialServices().missing()) missing.push_back(std::move(name));
+    for (auto& name : core::uninstalledSeams(social::selectavatar::storeReturn())) missing.push_back(std::move(name));
     for (const auto& name : missing) std::fprintf(stderr, "wildnest: the service %s is not installed\n", name.c_str());
     return missing.empty();
 }

@@ -38,11 +38,6 @@ constexpr double kSlideMs = 1500;
 constexpr double kSlideAwayX = 200;
 constexpr double kSlideInFrom = 25;
 
-StoreReturn& storeReturn() {
-    static StoreReturn fn;
-    return fn;
-}
-
 char digitOf(int v) { return static_cast<char>(v < 10 ? '0' + v : 'a' + (v - 10)); }
 int valueOf(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -131,7 +126,7 @@ void leave(const WeakState& weak, bool done) {
     } else if (done) {
         core::setSelectPlayerName(0);
         kit::switchTo("selectzooname");
-    } else if ((mode == 3 || mode == 4) && storeReturn()) {
+    } else if (mode == 3 || mode == 4) {
         storeReturn()(mode == 3 ? "itemstoreview" : "zoostoreview");
     } else {
         if (mode == 0) core::setSelectPlayerName(0);
@@ -275,6 +270,9 @@ void registerScene() {
     platform::scenes::registerScene("selectavatar", [] { return std::make_unique<DresserScene>(); });
 }
 
-void setStoreReturn(StoreReturn fn) { storeReturn() = std::move(fn); }
+core::Seam<void(const std::string& storeList)>& storeReturn() {
+    static core::Seam<void(const std::string&)> seam{"storeReturn"};
+    return seam;
+}
 
 }  // namespace social::selectavatar

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/button.h"
+#include "core/services.h"
 #include "platform/display.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
@@ -58,10 +59,10 @@ public:
 DresserScene* shownDresser();
 void registerScene();
 
-// How closing the dresser in modes 3 and 4 gets back to the store list: the
-// zoo screen opens the store menu and that list once it is built again. Filled
-// in by the game's wiring; unset, closing leads to the zoo screen.
-using StoreReturn = std::function<void(const std::string& storeList)>;
-void setStoreReturn(StoreReturn fn);
+// How closing the dresser in modes 3 and 4 gets back to the store list it was
+// opened from ("itemstoreview" or "zoostoreview"): the zoo screen opens the
+// store menu and that list once it is built again. Installed by the game's
+// wiring and listed by the start check.
+core::Seam<void(const std::string& storeList)>& storeReturn();
 
 }  // namespace social::selectavatar

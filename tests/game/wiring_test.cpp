@@ -14,6 +14,7 @@
 #include "platform/scene.h"
 #include "platform/settings.h"
 #include "social/notifications.h"
+#include "social/selectavatarscene.h"
 #include "support/driver.h"
 #include "support/service_doubles.h"
 #include "support/test_backend.h"
@@ -55,6 +56,7 @@ TEST(Wiring, StartFailsLoudlyWhenASeamIsMissing) {
     core::services().addQuest.uninstall();
     zoo::socialServices().setRating.uninstall();
     zoo::socialServices().notifyDailyBonus.uninstall();
+    social::selectavatar::storeReturn().uninstall();
 
     testing::internal::CaptureStderr();
     game::startCore();
@@ -63,6 +65,7 @@ TEST(Wiring, StartFailsLoudlyWhenASeamIsMissing) {
     EXPECT_NE(err.find("addQuest is not installed"), std::string::npos) << err;
     EXPECT_NE(err.find("setRating is not installed"), std::string::npos) << "the zoo screen's seams count too";
     EXPECT_NE(err.find("notifyDailyBonus is not installed"), std::string::npos) << err;
+    EXPECT_NE(err.find("storeReturn is not installed"), std::string::npos) << "the dresser's way back counts too";
     EXPECT_EQ(err.find("showLoadingDialog"), std::string::npos) << "only the missing ones are named";
     EXPECT_TRUE(platform::exitRequested());
     EXPECT_EQ(platform::exitStatus(), 1);

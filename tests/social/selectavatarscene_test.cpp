@@ -133,10 +133,10 @@ TEST_F(Dresser, AClosedChangingRoomLeadsToTheZooWhateverTheMode) {
 
 TEST_F(Dresser, TheWaysOutFollowTheMode) {
     std::string storeList;
-    sa::setStoreReturn([&](const std::string& list) {
+    sa::storeReturn() = [&](const std::string& list) {
         storeList = list;
         platform::scenes::changeScene("zoocage");
-    });
+    };
     struct Case {
         int mode;
         bool done;
@@ -165,7 +165,7 @@ TEST_F(Dresser, TheWaysOutFollowTheMode) {
         EXPECT_EQ(storeList, c.list);
         EXPECT_EQ(core::selectAvatarMode, 0);
     }
-    sa::setStoreReturn({});
+    sa::storeReturn().uninstall();
 }
 
 TEST_F(Dresser, TheFirstVisitRunsDresserNamePasswordThenTheWall) {

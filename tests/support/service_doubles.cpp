@@ -1,6 +1,7 @@
 #include "support/service_doubles.h"
 
 #include "core/services.h"
+#include "social/selectavatarscene.h"
 #include "zoo/socialservices.h"
 
 namespace testsupport {
@@ -32,6 +33,7 @@ void installNullServices() {
 
 void installNullSocialServices() {
     zoo::resetSocialServices();
+    social::selectavatar::storeReturn() = [](const std::string&) {};
     auto& z = zoo::socialServices();
     z.renderAvatar = [](const std::string& code, bool) {
         auto g = platform::Group::create(nullptr);
