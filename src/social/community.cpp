@@ -402,9 +402,8 @@ void getCommentWallCallback(const WeakState& weak, const std::string& text) {
 
 }  // namespace
 
-platform::GroupPtr CommunityScene::create() {
+void CommunityScene::build() {
     auto& s = *state;
-    s.root = platform::Group::create(nullptr);
     s.background = kit::background(s.root.get());
     WeakState weak = state;
     s.firstBar = ui::frame::titleBar(s.root.get(), "navBar.png");
@@ -419,12 +418,10 @@ platform::GroupPtr CommunityScene::create() {
         commentwall::kCommunityWallId, 0, kPageSize,
         [weak](const std::string& text) { getCommentWallCallback(weak, text); },
         [weak] { closedAlert(weak, "communitywallclosed"); });
-    return s.root;
 }
 
-void CommunityScene::clean() {
+void CommunityScene::dismantle() {
     kit::endList(state->list);
-    state->gone = true;
 }
 
 CommunityScene* shown() { return dynamic_cast<CommunityScene*>(platform::scenes::currentScene()); }

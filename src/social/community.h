@@ -12,6 +12,7 @@
 #include "platform/display.h"
 #include "platform/scene.h"
 #include "ui/rowlist.h"
+#include "ui/screen.h"
 
 namespace social::community {
 
@@ -27,8 +28,7 @@ struct CommunityRow {
     std::string image;     // avatar code
 };
 
-struct State {
-    platform::GroupPtr root;
+struct State : ui::ScreenState {
     std::shared_ptr<platform::Rect> background;
     platform::ObjectPtr firstBar, firstClose, keepersBar, keepersClose;
     core::ButtonPtr addComment, myKeepers;
@@ -36,7 +36,6 @@ struct State {
     long long offset = 0;
     ui::rowlist::ListPtr list;
     std::shared_ptr<bool> leaving = std::make_shared<bool>(false);
-    bool gone = false;
     // Requests under way: a second tap waits for the first answer.
     bool loadingMore = false, posting = false;
     // The post dialog, built on first use and hidden after a post.
@@ -48,11 +47,10 @@ struct State {
     int chosen = 0;
 };
 
-class CommunityScene : public platform::Scene {
-public:
-    platform::GroupPtr create() override;
-    void clean() override;
-    std::shared_ptr<State> state = std::make_shared<State>();
+class CommunityScene : public ui::StateScreen<State> {
+protected:
+    void build() override;
+    void dismantle() override;
 };
 
 // The community scene shown, or null.

@@ -164,10 +164,9 @@ void closeScene(const WeakState& weak) {
 
 }  // namespace
 
-platform::GroupPtr FindFriendScene::create() {
+void FindFriendScene::build() {
     auto& s = *state;
     WeakState weak = state;
-    s.root = platform::Group::create(nullptr);
     s.background = kit::background(s.root.get());
     auto band = platform::newRect(s.root.get(), 0, 50, platform::kScreenWidth, 70);
     band->setFillColor(90, 90, 200);
@@ -191,12 +190,10 @@ platform::GroupPtr FindFriendScene::create() {
     s.root->insert(s.searchButton);
     s.searchButton->x = 0.8 * platform::kScreenWidth;
     s.searchButton->y = 85;
-    return s.root;
 }
 
-void FindFriendScene::clean() {
+void FindFriendScene::dismantle() {
     kit::endList(state->list);
-    state->gone = true;
 }
 
 FindFriendScene* shown() { return dynamic_cast<FindFriendScene*>(platform::scenes::currentScene()); }

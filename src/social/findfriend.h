@@ -12,6 +12,7 @@
 #include "platform/textfield.h"
 #include "ui/dialog.h"
 #include "ui/rowlist.h"
+#include "ui/screen.h"
 
 namespace social::findfriend {
 
@@ -20,8 +21,7 @@ inline constexpr const char* kDefaultZooName = "Zoo Player";
 // What the development simulator, which has no text fields, searches for.
 inline constexpr const char* kSimulatorZooName = "Test Zoo";
 
-struct State {
-    platform::GroupPtr root;
+struct State : ui::ScreenState {
     std::shared_ptr<platform::Rect> background;
     platform::TextFieldPtr field;
     core::ButtonPtr searchButton;
@@ -31,14 +31,12 @@ struct State {
     ui::rowlist::ListPtr list;
     ui::dialog::DialogBoxPtr messageBox;
     std::shared_ptr<bool> leaving = std::make_shared<bool>(false);
-    bool gone = false;
 };
 
-class FindFriendScene : public platform::Scene {
-public:
-    platform::GroupPtr create() override;
-    void clean() override;
-    std::shared_ptr<State> state = std::make_shared<State>();
+class FindFriendScene : public ui::StateScreen<State> {
+protected:
+    void build() override;
+    void dismantle() override;
 };
 
 FindFriendScene* shown();

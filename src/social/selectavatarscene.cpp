@@ -235,10 +235,9 @@ std::string DresserState::code() const {
     return c;
 }
 
-platform::GroupPtr DresserScene::create() {
+void DresserScene::build() {
     auto& s = *state;
     WeakState weak = state;
-    s.root = platform::Group::create(nullptr);
     kit::background(s.root.get());
     ui::activityindicator::create();
     s.frameListener = platform::addFrameListener(
@@ -250,18 +249,16 @@ platform::GroupPtr DresserScene::create() {
             if (++st->frames <= kFramesBeforeBuild) return;
             platform::removeFrameListener(st->frameListener);
             st->frameListener = 0;
-            build(st);
+            selectavatar::build(st);
         },
         s.root);
-    return s.root;
 }
 
-void DresserScene::clean() {
+void DresserScene::dismantle() {
     if (state->frameListener) platform::removeFrameListener(state->frameListener);
     state->frameListener = 0;
     // Left before the build: the loading dialog goes with the scene.
     if (!state->built) ui::activityindicator::close();
-    state->gone = true;
 }
 
 DresserScene* shownDresser() { return dynamic_cast<DresserScene*>(platform::scenes::currentScene()); }

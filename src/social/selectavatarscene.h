@@ -21,6 +21,7 @@
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "ui/dialog.h"
+#include "ui/screen.h"
 
 namespace social::selectavatar {
 
@@ -32,8 +33,7 @@ struct DresserRow {
     int index = 0;  // body 0-2; clothing 0 (none) up to the row's last piece
 };
 
-struct DresserState {
-    platform::GroupPtr root;
+struct DresserState : ui::ScreenState {
     std::array<DresserRow, 5> rows;  // body, hat, shirt, pants, shoes
     bool built = false;
     int frames = 0;
@@ -44,16 +44,14 @@ struct DresserState {
     std::shared_ptr<ui::dialog::DialogBoxPtr> tutorial = std::make_shared<ui::dialog::DialogBoxPtr>();
     bool sending = false;  // Done waits for the backend's answer
     std::shared_ptr<bool> leaving = std::make_shared<bool>(false);
-    bool gone = false;
     // The code the rows show now, in code order.
     std::string code() const;
 };
 
-class DresserScene : public platform::Scene {
-public:
-    platform::GroupPtr create() override;
-    void clean() override;
-    std::shared_ptr<DresserState> state = std::make_shared<DresserState>();
+class DresserScene : public ui::StateScreen<DresserState> {
+protected:
+    void build() override;
+    void dismantle() override;
 };
 
 DresserScene* shownDresser();

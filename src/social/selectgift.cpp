@@ -302,20 +302,18 @@ void dismantle(Picker& p) {
 
 // ---- The scene ---------------------------------------------------------------------------
 
-platform::GroupPtr SelectGiftScene::create() {
+void SelectGiftScene::build() {
     mode = core::giftMode;
-    auto root = platform::Group::create(nullptr);
     auto leave = [mode = mode] {
         core::setGiftMode(0);
         core::setZooOwner(core::playerID);
         kit::switchTo(mode == 2 ? "zookeepers1" : "community");
     };
-    picker = buildPicker(root, leave, leave);
-    return root;
+    picker = buildPicker(root(), leave, leave);
 }
 
-void SelectGiftScene::clean() {
-    if (picker) dismantle(*picker);
+void SelectGiftScene::dismantle() {
+    if (picker) selectgift::dismantle(*picker);
 }
 
 SelectGiftScene* shown() { return dynamic_cast<SelectGiftScene*>(platform::scenes::currentScene()); }

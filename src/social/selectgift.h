@@ -17,6 +17,7 @@
 #include "ui/dialog.h"
 #include "ui/overlay.h"
 #include "ui/rowlist.h"
+#include "ui/screen.h"
 
 namespace social::selectgift {
 
@@ -78,12 +79,20 @@ void dismantle(Picker& p);
 // "Remaining gifts: n" for the limit and today's count.
 std::string remainingText(const Picker& p);
 
-class SelectGiftScene : public platform::Scene {
+// The picker as a scene of its own; the picker keeps its own state, the
+// scene only its root.
+class SelectGiftScene : public ui::Screen {
 public:
-    platform::GroupPtr create() override;
-    void clean() override;
     PickerPtr picker;
     int mode = 0;  // the gift mode the scene was entered with
+
+protected:
+    ui::ScreenState& screenState() override { return screen_; }
+    void build() override;
+    void dismantle() override;
+
+private:
+    ui::ScreenState screen_;
 };
 
 // The picker scene shown, or null.

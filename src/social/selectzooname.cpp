@@ -137,11 +137,10 @@ void yay(const WeakState& weak) {
 
 bool nameFits(const std::string& name) { return !name.empty() && name.size() <= kMaxNameBytes; }
 
-platform::GroupPtr TextScene::create() {
+void TextScene::build() {
     auto& s = *state;
     WeakState weak = state;
     const auto& t = textsOf(s.kind);
-    s.root = platform::Group::create(nullptr);
     auto bg = kit::background(s.root.get());
     bg->addTouchListener([weak](platform::TouchEvent& ev) {
         if (ev.phase == platform::TouchPhase::Ended)
@@ -176,12 +175,10 @@ platform::GroupPtr TextScene::create() {
     s.closeButton = ui::frame::closeButton(s.root.get(), ui::frame::corner("closeButton", 450, 30), [weak] {
         if (auto st = live(weak); st && !*st->leaving) leave(weak);
     });
-    return s.root;
 }
 
-void TextScene::clean() {
+void TextScene::dismantle() {
     if (state->field) state->field->releaseFocus();
-    state->gone = true;
 }
 
 TextScene* shown() { return dynamic_cast<TextScene*>(platform::scenes::currentScene()); }

@@ -17,6 +17,7 @@
 #include "platform/scene.h"
 #include "platform/textfield.h"
 #include "ui/dialog.h"
+#include "ui/screen.h"
 
 namespace social::selectzooname {
 
@@ -26,9 +27,8 @@ inline constexpr const char* kNameTooLong = "Your user name needs to be less tha
 
 enum class Kind { ZooName, Password };
 
-struct State {
+struct State : ui::ScreenState {
     Kind kind = Kind::ZooName;
-    platform::GroupPtr root;
     platform::TextFieldPtr field;
     core::ButtonPtr yayButton;
     std::shared_ptr<platform::Image> closeButton;
@@ -38,15 +38,15 @@ struct State {
     // The box saying the service is closed for now, while it is shown.
     std::shared_ptr<ui::dialog::DialogBoxPtr> closedBox = std::make_shared<ui::dialog::DialogBoxPtr>();
     std::shared_ptr<bool> leaving = std::make_shared<bool>(false);
-    bool gone = false;
 };
 
-class TextScene : public platform::Scene {
+class TextScene : public ui::StateScreen<State> {
 public:
     explicit TextScene(Kind kind) { state->kind = kind; }
-    platform::GroupPtr create() override;
-    void clean() override;
-    std::shared_ptr<State> state = std::make_shared<State>();
+
+protected:
+    void build() override;
+    void dismantle() override;
 };
 
 // The name or password scene shown, or null.

@@ -178,20 +178,17 @@ void getPlayerKeepersCallback(const WeakState& weak, const std::string& text) {
 
 }  // namespace
 
-platform::GroupPtr SendMessageScene::create() {
-    state->root = platform::Group::create(nullptr);
+void SendMessageScene::build() {
     WeakState weak = state;
     zookeepers::getPlayerKeepers([weak](const std::string& text) { getPlayerKeepersCallback(weak, text); },
                                  // No answer at all: the same way out as after a bad one.
                                  [weak] {
                                      if (live(weak)) failed(weak);
                                  });
-    return state->root;
 }
 
-void SendMessageScene::clean() {
+void SendMessageScene::dismantle() {
     if (state->list) state->list->cleanUp();
-    state->gone = true;
 }
 
 SendMessageScene* shown() { return dynamic_cast<SendMessageScene*>(platform::scenes::currentScene()); }

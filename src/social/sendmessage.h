@@ -12,11 +12,11 @@
 #include "platform/textfield.h"
 #include "ui/dialog.h"
 #include "ui/rowlist.h"
+#include "ui/screen.h"
 
 namespace social::sendmessage {
 
-struct State {
-    platform::GroupPtr root;
+struct State : ui::ScreenState {
     platform::ObjectPtr background, bar, closeButton;
     // One per keeper: "title", "playerid", "category" "Players", "image".
     std::vector<ui::rowlist::ListRecord> rows;
@@ -27,14 +27,12 @@ struct State {
     std::string toId;     // the keeper the composer writes to
     bool sending = false;  // a message is on its way
     bool left = false;
-    bool gone = false;
 };
 
-class SendMessageScene : public platform::Scene {
-public:
-    platform::GroupPtr create() override;
-    void clean() override;
-    std::shared_ptr<State> state = std::make_shared<State>();
+class SendMessageScene : public ui::StateScreen<State> {
+protected:
+    void build() override;
+    void dismantle() override;
 };
 
 SendMessageScene* shown();

@@ -185,10 +185,9 @@ SwitchPtr makeSwitch(platform::Group* parent, Setting setting, double x, double 
     return sw;
 }
 
-platform::GroupPtr SettingsScene::create() {
+void SettingsScene::build() {
     auto& s = *state;
     WeakState weak = state;
-    s.root = platform::Group::create(nullptr);
     auto* g = s.root.get();
     kit::background(g);
     whiteText(g, core::getTranslationText("settings"), 240, 22, 24)->name = "title";
@@ -252,10 +251,9 @@ platform::GroupPtr SettingsScene::create() {
         s.leaving);
 
     kit::closeButton(g, [weak] { leaveFor(weak, "zoocage"); }, s.leaving, false, true);
-    return s.root;
 }
 
-void SettingsScene::clean() { state->gone = true; }
+void SettingsScene::dismantle() { }
 
 SettingsScene* shown() { return dynamic_cast<SettingsScene*>(platform::scenes::currentScene()); }
 

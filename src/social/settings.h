@@ -13,6 +13,7 @@
 #include "platform/display.h"
 #include "platform/scene.h"
 #include "ui/languagechooser.h"
+#include "ui/screen.h"
 
 namespace social::settings {
 
@@ -35,22 +36,19 @@ SwitchPtr makeSwitch(platform::Group* parent, Setting setting, double x, double 
                      std::shared_ptr<platform::Text> status, std::string onText, std::string offText);
 
 
-struct State {
-    platform::GroupPtr root;
+struct State : ui::ScreenState {
     std::array<SwitchPtr, 3> switches;
     std::array<std::shared_ptr<platform::Text>, 3> labels;
     std::shared_ptr<platform::Text> languageStatus, nameStatus, passwordStatus;
     platform::GroupPtr avatar;
     ui::languagechooser::ChooserPtr chooser;  // while the language chooser is open
     std::shared_ptr<bool> leaving = std::make_shared<bool>(false);
-    bool gone = false;
 };
 
-class SettingsScene : public platform::Scene {
-public:
-    platform::GroupPtr create() override;
-    void clean() override;
-    std::shared_ptr<State> state = std::make_shared<State>();
+class SettingsScene : public ui::StateScreen<State> {
+protected:
+    void build() override;
+    void dismantle() override;
 };
 
 SettingsScene* shown();

@@ -364,9 +364,8 @@ void getPlayerKeepers(std::function<void(const std::string&)> onReply, std::func
                         true, std::move(onNoReply));
 }
 
-platform::GroupPtr ZooKeepersScene::create() {
+void ZooKeepersScene::build() {
     auto& s = *state;
-    s.root = platform::Group::create(nullptr);
     s.background = kit::background(s.root.get());
     WeakState weak = state;
     getPlayerKeepers([weak](const std::string& text) { getPlayerKeepersCallback(weak, text); },
@@ -374,12 +373,10 @@ platform::GroupPtr ZooKeepersScene::create() {
                      [weak] {
                          if (live(weak)) kit::alertKey("wildnest", "couldnotgrabdata", [weak] { closeScene(weak); });
                      });
-    return s.root;
 }
 
-void ZooKeepersScene::clean() {
+void ZooKeepersScene::dismantle() {
     kit::endList(state->list);
-    state->gone = true;
 }
 
 ZooKeepersScene* shown() { return dynamic_cast<ZooKeepersScene*>(platform::scenes::currentScene()); }

@@ -16,6 +16,7 @@
 #include "ui/dialog.h"
 #include "ui/paginate.h"
 #include "ui/rowlist.h"
+#include "ui/screen.h"
 
 namespace social::zookeepers {
 
@@ -43,8 +44,7 @@ struct KeeperRow {
     bool pending = false;  // an answer is on its way: the buttons wait
 };
 
-struct State {
-    platform::GroupPtr root;
+struct State : ui::ScreenState {
     std::shared_ptr<platform::Rect> background;
     platform::ObjectPtr bar, closeButton;
     platform::ObjectPtr findFriends;
@@ -54,15 +54,13 @@ struct State {
     ui::paginate::PaginateBarPtr pager;
     ui::dialog::DialogBoxPtr acceptInviteDlg, rejectInviteDlg;
     std::shared_ptr<bool> leaving = std::make_shared<bool>(false);
-    bool gone = false;
     int nextKey = 1;
 };
 
-class ZooKeepersScene : public platform::Scene {
-public:
-    platform::GroupPtr create() override;
-    void clean() override;
-    std::shared_ptr<State> state = std::make_shared<State>();
+class ZooKeepersScene : public ui::StateScreen<State> {
+protected:
+    void build() override;
+    void dismantle() override;
 };
 
 ZooKeepersScene* shown();
