@@ -168,14 +168,7 @@ private:
         *weakBox = box;
         host->hostGroup()->insert(box);
 
-        auto close = platform::newImage(box.get(), "close.png");
-        close->name = "redeemclose";
-        close->xScale = close->yScale = 0.6;
-        const auto b = box->background ? box->background->contentBounds() : box->contentBounds();
-        if (auto corner = box->contentToLocal(b.xMax - 22, b.yMin + 22)) {
-            close->x = corner->x;
-            close->y = corner->y;
-        }
+        auto close = ui::frame::boxCloseImage(*box, "redeemclose");
         close->addTouchListener([weakField, weakBox](platform::TouchEvent& e) {
             if (e.phase == platform::TouchPhase::Began) ui::frame::vibrateWhenOn();
             if (e.phase != platform::TouchPhase::Ended) return true;

@@ -17,6 +17,7 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "shows/showkit.h"
+#include "ui/frame.h"
 
 namespace shows {
 
@@ -141,10 +142,9 @@ std::shared_ptr<FlingGame> FlingGame::puzzle(const platform::GroupPtr& root, con
     g->redo_->y = g->start_.y + g->playfield_->y;
 
     g->startWatch();
-    auto close = platform::newImage(root.get(), "close.png");
+    auto close = ui::frame::closeImage(root.get(), ui::frame::at("close", 0, 0));
     close->x = kScreenW - close->w / 2;
     close->y = close->h / 2;
-    close->name = "close";
     close->addTouchListener(controlTouch([weak] {
         if (auto self = weak.lock()) self->close();
     }));

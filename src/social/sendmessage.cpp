@@ -111,15 +111,7 @@ void openComposer(const WeakState& weak, const ui::rowlist::ListRecord& record) 
     s->composer = ui::dialog::create(std::move(o));
     s->composer->name = "composer";
     s->root->insert(s->composer);
-    auto close = platform::newImage(s->composer.get(), "close.png");
-    close->name = "composerClose";
-    close->xScale = close->yScale = 0.6;
-    // In the box's top right corner.
-    auto b = s->composer->background->contentBounds();
-    if (auto corner = s->composer->contentToLocal(b.xMax - 22, b.yMin + 22)) {
-        close->x = corner->x;
-        close->y = corner->y;
-    }
+    auto close = ui::frame::boxCloseImage(*s->composer, "composerClose");
     close->addTouchListener([weak](platform::TouchEvent& ev) {
         if (ev.phase == platform::TouchPhase::Began) closeComposer(weak);
         return true;

@@ -55,6 +55,16 @@ std::shared_ptr<platform::Image> closeImage(platform::Group* parent, const Close
     return close;
 }
 
+std::shared_ptr<platform::Image> boxCloseImage(dialog::DialogBox& box, const std::string& name) {
+    auto close = closeImage(&box, at(name, 0, 0, 0.6));
+    const auto b = box.background ? box.background->contentBounds() : box.contentBounds();
+    if (auto corner = box.contentToLocal(b.xMax - 22, b.yMin + 22)) {
+        close->x = corner->x;
+        close->y = corner->y;
+    }
+    return close;
+}
+
 platform::TouchListener closeTouch(std::function<void()> act) {
     return [act = std::move(act)](platform::TouchEvent& ev) {
         if (ev.phase == platform::TouchPhase::Began) vibrateWhenOn();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "ui/dialog.h"
 
 namespace ui::frame {
 
@@ -45,6 +46,10 @@ ClosePlace at(std::string name, double x, double y, double scale = 1);
 
 // "close.png" placed, without a touch listener: the caller adds its own.
 std::shared_ptr<platform::Image> closeImage(platform::Group* parent, const ClosePlace& place);
+
+// "close.png" at 0.6 in a dialog box's top right corner, 22 points in from
+// the corner of its background, without a touch listener.
+std::shared_ptr<platform::Image> boxCloseImage(dialog::DialogBox& box, const std::string& name);
 
 // The usual touch of a close: a press vibrates while vibration is on, the
 // touch's end acts.
