@@ -240,18 +240,16 @@ void DresserScene::build() {
     WeakState weak = state;
     kit::background(s.root.get());
     ui::activityindicator::create();
-    s.frameListener = platform::addFrameListener(
-        [weak](const platform::FrameEvent&) {
-            auto st = live(weak);
-            if (!st || st->built) return;
-            const auto& a = core::playerAvatar;
-            if (a.empty() || a.find("nil") != std::string::npos) core::setAvatar(kPlainAvatarCode);
-            if (++st->frames <= kFramesBeforeBuild) return;
-            platform::removeFrameListener(st->frameListener);
-            st->frameListener = 0;
-            selectavatar::build(st);
-        },
-        s.root);
+    s.frameListener = onFrame([weak](const platform::FrameEvent&) {
+        auto st = live(weak);
+        if (!st || st->built) return;
+        const auto& a = core::playerAvatar;
+        if (a.empty() || a.find("nil") != std::string::npos) core::setAvatar(kPlainAvatarCode);
+        if (++st->frames <= kFramesBeforeBuild) return;
+        platform::removeFrameListener(st->frameListener);
+        st->frameListener = 0;
+        selectavatar::build(st);
+    });
 }
 
 void DresserScene::dismantle() {

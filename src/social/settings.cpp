@@ -253,8 +253,6 @@ void SettingsScene::build() {
     kit::closeButton(g, [weak] { leaveFor(weak, "zoocage"); }, s.leaving, false, true);
 }
 
-void SettingsScene::dismantle() { }
-
 SettingsScene* shown() { return dynamic_cast<SettingsScene*>(platform::scenes::currentScene()); }
 
 void registerScene() {

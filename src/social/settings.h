@@ -48,7 +48,6 @@ struct State : ui::ScreenState {
 class SettingsScene : public ui::StateScreen<State> {
 protected:
     void build() override;
-    void dismantle() override;
 };
 
 SettingsScene* shown();
