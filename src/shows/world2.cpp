@@ -14,6 +14,7 @@
 #include "platform/device.h"
 #include "platform/random.h"
 #include "shows/showkit.h"
+#include "ui/frame.h"
 
 namespace shows::world2 {
 
@@ -118,9 +119,7 @@ std::shared_ptr<Maze> Maze::start(int level, zooshows_all::MazeResultHandler cal
                             }});
     g->dialog_ = showInstructions(g->group_, spec);
 
-    auto close = picture("close.png", 460, 15);
-    close->xScale = close->yScale = 0.75;
-    close->name = "mazeclose";
+    auto close = ui::frame::closeImage(nullptr, ui::frame::at("mazeclose", 460, 15, 0.75));
     close->addTouchListener(controlTouch([weak] {
         if (auto self = weak.lock()) self->close();
     }));
