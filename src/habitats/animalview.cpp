@@ -60,8 +60,7 @@ struct Meter {
     }
 };
 
-struct Screen : std::enable_shared_from_this<Screen> {
-    platform::GroupPtr root;
+struct Screen : ui::ScreenState, std::enable_shared_from_this<Screen> {
     long long lastclean = 0, lastfed = 0, lastcollected = 0;
     long long energy = 0, nextGain = 0;
     bool energyOn = false;
@@ -72,7 +71,6 @@ struct Screen : std::enable_shared_from_this<Screen> {
     platform::ListenerId step = 0;
 
     void build() {
-        root = platform::Group::create(nullptr);
         root->name = kScene;
         nextGain = carekit::catchUpEnergy();
         const auto* row = carekit::currentRow();

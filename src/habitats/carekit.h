@@ -13,6 +13,7 @@
 #include "platform/scene.h"
 #include "ui/dialog.h"
 #include "ui/progressbar.h"
+#include "ui/screen.h"
 
 namespace habitats::carekit {
 
@@ -65,20 +66,13 @@ std::shared_ptr<platform::Image> labelledButton(platform::Group* parent, const s
                                                 const std::string& label, double x, double y, bool vibrates,
                                                 std::function<void()> onRelease, double labelSize = 16);
 
-// A scene whose state lives in a shared object of type T, made by T::build()
-// with its root group in T::root, so that the screen's listeners can hold it
-// weakly and find nothing once the scene has gone.
+// A screen whose state lives in a shared object of type T (a ui::ScreenState)
+// that T::build() fills into the screen's root, so that the screen's listeners
+// can hold the state weakly and find nothing once the scene has gone.
 template <class T>
-class SharedStateScene : public platform::Scene {
-public:
-    platform::GroupPtr create() override {
-        state_ = std::make_shared<T>();
-        state_->build();
-        return state_->root;
-    }
-
-private:
-    std::shared_ptr<T> state_;
+class SharedStateScene : public ui::StateScreen<T> {
+protected:
+    void build() override { this->state->build(); }
 };
 
 // Draws the tutorial guide (the avatar of code "01241"); installed by the game,

@@ -18,13 +18,11 @@ namespace {
 namespace cr = content::cleanrules;
 
 // The game's state, shared with its listeners, which may outlive the scene object.
-struct Game : std::enable_shared_from_this<Game> {
-    platform::GroupPtr root;
+struct Game : ui::ScreenState, std::enable_shared_from_this<Game> {
     carekit::ScrubFieldPtr field;
     bool closing = false;
 
     void build() {
-        root = platform::Group::create(nullptr);
         root->name = kScene;
         auto bg = platform::newImage(root.get(), "zoobg.png");
         bg->name = "zoobg";

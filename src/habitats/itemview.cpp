@@ -15,12 +15,10 @@ namespace {
 // Whether this run has shown the tutorial hint already.
 bool hintShown = false;
 
-struct Screen : std::enable_shared_from_this<Screen> {
-    platform::GroupPtr root;
+struct Screen : ui::ScreenState, std::enable_shared_from_this<Screen> {
     bool closing = false;
 
     void build() {
-        root = platform::Group::create(nullptr);
         root->name = kScene;
         carekit::catchUpEnergy();
         std::weak_ptr<Screen> weak = shared_from_this();

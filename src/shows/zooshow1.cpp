@@ -2,14 +2,12 @@
 
 namespace shows::zooshow1 {
 
-platform::GroupPtr Scene::create() {
-    auto root = platform::Group::create(nullptr);
-    root->name = "zooshow1";
-    game_ = FlingGame::tutorial(root, [] { platform::scenes::changeScene("zoocage"); });
-    return root;
+void Scene::build() {
+    root()->name = "zooshow1";
+    game_ = FlingGame::tutorial(root(), [] { platform::scenes::changeScene("zoocage"); });
 }
 
-void Scene::clean() {
+void Scene::dismantle() {
     if (game_) game_->end();
 }
 

@@ -6,16 +6,21 @@
 
 #include "platform/scene.h"
 #include "shows/flinggame.h"
+#include "ui/screen.h"
 
 namespace shows::zooshow1 {
 
-class Scene : public platform::Scene {
+class Scene : public ui::Screen {
 public:
-    platform::GroupPtr create() override;
-    void clean() override;
     const std::shared_ptr<FlingGame>& game() const { return game_; }
 
+protected:
+    ui::ScreenState& screenState() override { return screen_; }
+    void build() override;
+    void dismantle() override;
+
 private:
+    ui::ScreenState screen_;
     std::shared_ptr<FlingGame> game_;
 };
 
