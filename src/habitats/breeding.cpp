@@ -21,9 +21,9 @@
 #include "shops/storelist.h"
 #include "ui/activityindicator.h"
 #include "ui/dialog.h"
+#include "ui/frame.h"
 #include "ui/overlay.h"
 #include "ui/rowlist.h"
-#include "ui/frame.h"
 
 namespace habitats::breeding {
 

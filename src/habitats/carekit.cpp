@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "content/cleanrules.h"
+#include "content/mediamodule.h"
 #include "core/gamestate.h"
 #include "core/translation.h"
-#include "content/mediamodule.h"
 #include "core/zooitems.h"
 #include "platform/clock.h"
 #include "ui/frame.h"

@@ -10,12 +10,12 @@
 #include "core/translation.h"
 #include "shops/storelist.h"
 #include "ui/activityindicator.h"
+#include "ui/frame.h"
 #include "ui/gamebar.h"
 #include "ui/habitathosts.h"
 #include "ui/overlay.h"
 #include "ui/paginate.h"
 #include "ui/rowlist.h"
-#include "ui/frame.h"
 
 namespace habitats::customizehabitat {
 

@@ -21,8 +21,8 @@
 #include "shops/habitatstore.h"
 #include "shops/storelist.h"
 #include "ui/activityindicator.h"
-#include "ui/gamebar.h"
 #include "ui/frame.h"
+#include "ui/gamebar.h"
 
 namespace habitats::interior {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "content/animalcare.h"
-#include "content/cleanrules.h"
 #include "content/cataloguelookups.h"
+#include "content/cleanrules.h"
 #include "content/mediamodule.h"
 #include "core/button.h"
 #include "core/dailycounters.h"
@@ -20,8 +20,8 @@
 #include "platform/runtime.h"
 #include "quests/questengine.h"
 #include "shops/foodstoreview.h"
-#include "ui/gamebar.h"
 #include "ui/frame.h"
+#include "ui/gamebar.h"
 
 namespace habitats::interior {
 

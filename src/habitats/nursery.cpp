@@ -27,11 +27,11 @@
 #include "shops/storelist.h"
 #include "ui/activityindicator.h"
 #include "ui/dialog.h"
+#include "ui/frame.h"
 #include "ui/gamebar.h"
 #include "ui/overlay.h"
 #include "ui/progressbar.h"
 #include "ui/purchasehost.h"
-#include "ui/frame.h"
 
 namespace habitats::nursery {
 

@@ -11,8 +11,8 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "shops/storelist.h"
-#include "ui/progressbar.h"
 #include "ui/frame.h"
+#include "ui/progressbar.h"
 
 namespace habitats::scrubgame {
 

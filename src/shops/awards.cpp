@@ -14,11 +14,11 @@
 #include "core/zooawards.h"
 #include "core/zooitems.h"
 #include "shops/storelist.h"
+#include "ui/frame.h"
 #include "ui/gamebar.h"
 #include "ui/paginate.h"
 #include "ui/purchasehost.h"
 #include "ui/rowlist.h"
-#include "ui/frame.h"
 
 namespace shops::awards {
 

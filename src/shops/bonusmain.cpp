@@ -4,8 +4,8 @@
 #include "platform/settings.h"
 #include "shops/shoplinks.h"
 #include "shops/storelist.h"
-#include "ui/web.h"
 #include "ui/frame.h"
+#include "ui/web.h"
 
 namespace shops::bonusmain {
 

@@ -4,8 +4,8 @@
 #include "core/buildsettings.h"
 #include "core/gamestate.h"
 #include "core/purchases.h"
-#include "core/translation.h"
 #include "core/reply.h"
+#include "core/translation.h"
 #include "platform/json.h"
 #include "platform/textfield.h"
 #include "shops/buycoins.h"
@@ -13,8 +13,8 @@
 #include "shops/shoplinks.h"
 #include "shops/storelist.h"
 #include "ui/dialog.h"
-#include "ui/web.h"
 #include "ui/frame.h"
+#include "ui/web.h"
 
 namespace shops {
 

@@ -5,8 +5,8 @@
 
 #include "content/cataloguelookups.h"
 #include "content/mediamodule.h"
-#include "core/button.h"
 #include "core/buildsettings.h"
+#include "core/button.h"
 #include "core/database.h"
 #include "core/gamestate.h"
 #include "core/sound.h"
@@ -18,9 +18,9 @@
 #include "platform/settings.h"
 #include "quests/questengine.h"
 #include "shops/storelist.h"
+#include "ui/frame.h"
 #include "ui/paginate.h"
 #include "ui/rowlist.h"
-#include "ui/frame.h"
 
 namespace shops::foodstoreview {
 

@@ -5,8 +5,8 @@
 #include "core/button.h"
 #include "core/translation.h"
 #include "ui/activityindicator.h"
-#include "ui/gamebar.h"
 #include "ui/frame.h"
+#include "ui/gamebar.h"
 
 namespace shops {
 

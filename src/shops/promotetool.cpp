@@ -14,8 +14,8 @@
 #include "shops/offerlist.h"
 #include "shops/shoplinks.h"
 #include "ui/activityindicator.h"
-#include "ui/gamebar.h"
 #include "ui/frame.h"
+#include "ui/gamebar.h"
 
 namespace shops {
 

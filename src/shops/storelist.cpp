@@ -10,8 +10,8 @@
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "ui/activityindicator.h"
-#include "ui/gamebar.h"
 #include "ui/frame.h"
+#include "ui/gamebar.h"
 
 namespace shops {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/button.h"
 #include "core/buildsettings.h"
+#include "core/button.h"
 #include "core/categorykeys.h"
 #include "core/dailycounters.h"
 #include "core/gamestate.h"
@@ -14,10 +14,10 @@
 #include "shops/braceletticket.h"
 #include "shops/shoplinks.h"
 #include "shops/storelist.h"
+#include "ui/frame.h"
 #include "ui/gamebar.h"
 #include "ui/paginate.h"
 #include "ui/rowlist.h"
-#include "ui/frame.h"
 
 namespace shops::zeduvide {
 

@@ -16,10 +16,10 @@
 #include "core/translation.h"
 #include "core/zooitems.h"
 #include "shops/storelist.h"
+#include "ui/frame.h"
 #include "ui/gamebar.h"
 #include "ui/paginate.h"
 #include "ui/rowlist.h"
-#include "ui/frame.h"
 
 namespace shops::zooinventory {
 

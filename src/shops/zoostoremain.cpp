@@ -4,13 +4,13 @@
 #include "core/gamestate.h"
 #include "core/translation.h"
 #include "platform/runtime.h"
-#include "shops/storelist.h"
 #include "shops/buildingsstoreview.h"
 #include "shops/expansionstoreview.h"
 #include "shops/itemstoreview.h"
+#include "shops/storelist.h"
 #include "shops/zoostoreview.h"
-#include "ui/purchasehost.h"
 #include "ui/frame.h"
+#include "ui/purchasehost.h"
 
 namespace shops {
 

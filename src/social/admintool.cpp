@@ -11,8 +11,8 @@
 #include "core/translation.h"
 #include "core/zooitems.h"
 #include "social/socialkit.h"
-#include "ui/gamebar.h"
 #include "ui/frame.h"
+#include "ui/gamebar.h"
 
 namespace social::admintool {
 

@@ -1,8 +1,8 @@
 #include "social/community.h"
 
 #include "core/gamestate.h"
-#include "core/translation.h"
 #include "core/reply.h"
+#include "core/translation.h"
 #include "platform/clock.h"
 #include "quests/questengine.h"
 #include "social/commentwall.h"

@@ -2,8 +2,8 @@
 
 #include "core/backend.h"
 #include "core/gamestate.h"
-#include "core/translation.h"
 #include "core/reply.h"
+#include "core/translation.h"
 #include "social/selectavatar.h"
 #include "social/socialkit.h"
 #include "ui/activityindicator.h"

@@ -4,8 +4,8 @@
 #include "core/buildsettings.h"
 #include "core/database.h"
 #include "core/gamestate.h"
-#include "core/translation.h"
 #include "core/reply.h"
+#include "core/translation.h"
 #include "social/socialkit.h"
 #include "ui/frame.h"
 

@@ -9,8 +9,8 @@
 #include "social/admintool.h"
 #include "social/selectavatar.h"
 #include "social/socialkit.h"
-#include "ui/languagechooser.h"
 #include "ui/frame.h"
+#include "ui/languagechooser.h"
 
 namespace social::settings {
 

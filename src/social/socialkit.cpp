@@ -9,8 +9,8 @@
 #include "platform/scene.h"
 #include "platform/settings.h"
 #include "social/selectavatar.h"
-#include "ui/visithost.h"
 #include "ui/frame.h"
+#include "ui/visithost.h"
 
 namespace social::kit {
 

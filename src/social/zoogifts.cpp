@@ -4,15 +4,15 @@
 #include "core/backend.h"
 #include "core/dailycounters.h"
 #include "core/gamestate.h"
+#include "core/reply.h"
 #include "core/sound.h"
 #include "core/translation.h"
 #include "core/zooitems.h"
-#include "core/reply.h"
 #include "quests/questengine.h"
 #include "social/selectgiftmodule.h"
 #include "social/socialkit.h"
-#include "ui/visithost.h"
 #include "ui/frame.h"
+#include "ui/visithost.h"
 
 namespace social::zoogifts {
 

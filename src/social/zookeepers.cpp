@@ -5,8 +5,8 @@
 
 #include "core/backend.h"
 #include "core/gamestate.h"
-#include "core/translation.h"
 #include "core/reply.h"
+#include "core/translation.h"
 #include "quests/questengine.h"
 #include "social/selectavatar.h"
 #include "social/socialkit.h"

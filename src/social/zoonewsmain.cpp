@@ -4,8 +4,8 @@
 #include "platform/settings.h"
 #include "social/socialkit.h"
 #include "social/zoofeed.h"
-#include "ui/web.h"
 #include "ui/frame.h"
+#include "ui/web.h"
 
 namespace social::zoonewsmain {
 

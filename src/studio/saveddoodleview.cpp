@@ -1,15 +1,15 @@
 #include "studio/saveddoodleview.h"
 
-#include "core/button.h"
 #include "core/buildsettings.h"
+#include "core/button.h"
 #include "core/database.h"
 #include "platform/files.h"
 #include "platform/s3.h"
 #include "platform/settings.h"
 #include "studio/doodlerecord.h"
 #include "studio/inkpatch.h"
-#include "ui/paginate2.h"
 #include "ui/frame.h"
+#include "ui/paginate2.h"
 
 namespace studio::saveddoodleview {
 
