@@ -35,7 +35,6 @@ struct State : ui::ScreenState {
     std::vector<CommunityRow> rows;
     long long offset = 0;
     ui::rowlist::ListPtr list;
-    std::shared_ptr<bool> leaving = std::make_shared<bool>(false);
     // Requests under way: a second tap waits for the first answer.
     bool loadingMore = false, posting = false;
     // The post dialog, built on first use and hidden after a post.

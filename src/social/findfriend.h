@@ -30,7 +30,6 @@ struct State : ui::ScreenState {
     std::vector<ui::rowlist::ListRecord> rows;
     ui::rowlist::ListPtr list;
     ui::dialog::DialogBoxPtr messageBox;
-    std::shared_ptr<bool> leaving = std::make_shared<bool>(false);
 };
 
 class FindFriendScene : public ui::StateScreen<State> {

@@ -43,7 +43,6 @@ struct DresserState : ui::ScreenState {
     // The tutorial box while it is shown (modes 0, 3 and 4).
     std::shared_ptr<ui::dialog::DialogBoxPtr> tutorial = std::make_shared<ui::dialog::DialogBoxPtr>();
     bool sending = false;  // Done waits for the backend's answer
-    std::shared_ptr<bool> leaving = std::make_shared<bool>(false);
     // The code the rows show now, in code order.
     std::string code() const;
 };

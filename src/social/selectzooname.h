@@ -37,7 +37,6 @@ struct State : ui::ScreenState {
     std::shared_ptr<platform::Text> messageText;
     // The box saying the service is closed for now, while it is shown.
     std::shared_ptr<ui::dialog::DialogBoxPtr> closedBox = std::make_shared<ui::dialog::DialogBoxPtr>();
-    std::shared_ptr<bool> leaving = std::make_shared<bool>(false);
 };
 
 class TextScene : public ui::StateScreen<State> {

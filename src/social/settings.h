@@ -42,7 +42,6 @@ struct State : ui::ScreenState {
     std::shared_ptr<platform::Text> languageStatus, nameStatus, passwordStatus;
     platform::GroupPtr avatar;
     ui::languagechooser::ChooserPtr chooser;  // while the language chooser is open
-    std::shared_ptr<bool> leaving = std::make_shared<bool>(false);
 };
 
 class SettingsScene : public ui::StateScreen<State> {

@@ -53,7 +53,6 @@ struct State : ui::ScreenState {
     ui::rowlist::ListPtr list;
     ui::paginate::PaginateBarPtr pager;
     ui::dialog::DialogBoxPtr acceptInviteDlg, rejectInviteDlg;
-    std::shared_ptr<bool> leaving = std::make_shared<bool>(false);
     int nextKey = 1;
 };
 

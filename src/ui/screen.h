@@ -5,6 +5,7 @@
 //     scene switch, which removes it when the screen is left;
 //   - what the screen runs belongs to that root: frame listeners, timers and
 //     staged waits made through onFrame/after/waitFrames end with it;
+//   - a screen leaves once: its ways out check and set the state's `leaving`;
 //   - dismantle() removes what does not belong to the root (a list's own
 //     frame work, a text field's focus) when the screen is left; from then on
 //     the screen is gone, and callbacks that arrive later find it so.
@@ -24,6 +25,9 @@ namespace ui {
 struct ScreenState {
     platform::GroupPtr root;
     bool gone = false;
+    // The way out's guard: set once the screen has begun to leave, so that its
+    // close buttons and other ways out act once.
+    std::shared_ptr<bool> leaving = std::make_shared<bool>(false);
 };
 
 class Screen : public platform::Scene {
