@@ -10,6 +10,7 @@
 #include "core/services.h"
 #include "platform/files.h"
 #include "platform/random.h"
+#include "platform/resets.h"
 
 namespace content {
 
@@ -410,5 +411,8 @@ void installCatalogueServices() {
     s.getCleanTime = [](const std::string& name) { return getCleanTime(name); };
     s.getTycoonCollectDuration = [](const std::string& name) { return getTycoonCollectDuration(name); };
 }
+
+const platform::ResetRegistration cataloguelookupsReset{platform::ResetOrder::Content, "content.cataloguelookups",
+                                                        resetCatalogueLookups};
 
 }  // namespace content

@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/crypto.h"
 #include "platform/net.h"
+#include "platform/resets.h"
 #include "platform/runtime.h"
 
 namespace core {
@@ -722,5 +723,7 @@ void resetBackup() {
     autoBackupRunning = false;
     startZooHook = nullptr;
 }
+
+const platform::ResetRegistration backupReset{platform::ResetOrder::Core, "core.backup", resetBackup};
 
 }  // namespace core

@@ -6,6 +6,7 @@
 #include "core/services.h"
 #include "core/zooawards.h"
 #include "platform/clock.h"
+#include "platform/resets.h"
 
 namespace core {
 
@@ -297,5 +298,7 @@ void resetZooItems() {
     animalTypeCounter.clear();
     cageCleanup.fill(0);
 }
+
+const platform::ResetRegistration zooitemsReset{platform::ResetOrder::Core, "core.zooitems", resetZooItems};
 
 }  // namespace core

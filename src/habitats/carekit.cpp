@@ -9,6 +9,7 @@
 #include "core/zooitems.h"
 #include "platform/clock.h"
 #include "platform/device.h"
+#include "platform/resets.h"
 
 namespace habitats::carekit {
 
@@ -190,5 +191,9 @@ std::shared_ptr<platform::Image> labelledButton(platform::Group* parent, const s
 }
 
 void setGuideDrawer(GuideDrawer drawer) { guideDrawer() = std::move(drawer); }
+
+// The guide the care screens draw.
+const platform::ResetRegistration carekitReset{platform::ResetOrder::Screens, "habitats.carekit",
+                                               [] { setGuideDrawer({}); }};
 
 }  // namespace habitats::carekit

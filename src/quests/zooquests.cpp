@@ -7,6 +7,7 @@
 #include "core/translation.h"
 #include "platform/files.h"
 #include "platform/json.h"
+#include "platform/resets.h"
 
 namespace quests {
 
@@ -131,5 +132,7 @@ void resetZooQuests() {
     zooquests.clear();
     definitions() = Definitions{};
 }
+
+const platform::ResetRegistration zooquestsReset{platform::ResetOrder::Screens, "quests.zooquests", resetZooQuests};
 
 }  // namespace quests

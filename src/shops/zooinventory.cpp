@@ -15,6 +15,7 @@
 #include "core/sound.h"
 #include "core/translation.h"
 #include "core/zooitems.h"
+#include "platform/resets.h"
 #include "shops/storelist.h"
 #include "ui/gamebar.h"
 #include "ui/paginate.h"
@@ -303,5 +304,7 @@ void registerOverlay() {
 }
 
 void reset() { zooCallbacks() = {}; }
+
+const platform::ResetRegistration zooinventoryReset{platform::ResetOrder::Screens, "shops.zooinventory", reset};
 
 }  // namespace shops::zooinventory

@@ -3,6 +3,7 @@
 #include "core/backend.h"
 #include "core/gamestate.h"
 #include "core/translation.h"
+#include "platform/resets.h"
 #include "social/selectavatar.h"
 #include "social/socialkit.h"
 
@@ -163,5 +164,7 @@ StatePtr create(const ui::HostPtr& host) {
 StatePtr current() { return live(WeakState(shownFeed())); }
 
 void reset() { shownFeed().reset(); }
+
+const platform::ResetRegistration zoofeedReset{platform::ResetOrder::Screens, "social.zoofeed", reset};
 
 }  // namespace social::zoofeed
