@@ -13,7 +13,9 @@
 namespace platform {
 
 // When a reset runs: the groups in this order, the resets of one group in the
-// order they were registered.
+// order they were registered. Modules register while the program starts, in an
+// order the linker chooses: a reset that must follow another's goes in a later
+// group, never relies on its place inside one.
 enum class ResetOrder {
     Database,     // data.db closes before the state it mirrors is forgotten
     Core,         // the core's state record and modules

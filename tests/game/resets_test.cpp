@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "content/cataloguelookups.h"
 #include "content/itemsinfo.h"
 #include "core/buildsettings.h"
 #include "core/dailycounters.h"
@@ -19,6 +20,7 @@
 #include "core/services.h"
 #include "core/sound.h"
 #include "core/translation.h"
+#include "core/zooitems.h"
 #include "game/wiring.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -154,6 +156,9 @@ std::map<std::string, std::string> startState() {
     put("items.bucks", content::buckItems.size());
     put("items.awards", content::awardsInfo.size());
     put("items.categories", content::itemsInfo.categoryLists.size());
+    put("items.zooLists", content::zooItemsInfo.size());
+    put("zooitems.animalKinds", core::animalTypeCounter.size());
+    put("zooitems.cleanup", std::to_string(core::cageCleanup[0]) + "," + std::to_string(core::cageCleanup[1]));
     put("loadingDialog", ui::activityindicator::isOpen());
     put("ratingbar", social::ratingbar::parts().bar != nullptr);
     put("ratingbar.dialog", social::ratingbar::isRatingDialogOn());
@@ -165,7 +170,8 @@ std::map<std::string, std::string> startState() {
 }
 
 // Plays a bit: money, counters, the server time, the language, the loading
-// dialog, a purchase status, a rating bar, the music and the catalogue change.
+// dialog, a purchase status, a rating bar, the music, the catalogue and the
+// zoo's counts change.
 void playABit(testsupport::GameDriver& driver) {
     core::addCoins(500);
     core::UpdSentGifts(2);
@@ -181,6 +187,8 @@ void playABit(testsupport::GameDriver& driver) {
     core::registerSystemListener();
     core::tankSound = 9;
     content::foodItems.clear();
+    core::animalTypeCounter["zebra"] = 2;
+    core::setCageValue(2, 1);
     for (int i = 0; i < 5; ++i) platform::rnd::integer(1, 6);
     driver.step(5);
 }
