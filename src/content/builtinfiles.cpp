@@ -6,6 +6,7 @@
 #include "core/buildsettings.h"
 #include "platform/files.h"
 #include "platform/json.h"
+#include "platform/resets.h"
 
 namespace content::builtinfiles {
 
@@ -52,5 +53,8 @@ bool isBuiltInFile(const std::string& name) {
 std::vector<std::string> builtInFileNames() { return loaded().names; }
 
 void resetBuiltInFiles() { list().reset(); }
+
+const platform::ResetRegistration builtinfilesReset{platform::ResetOrder::Content, "content.builtinfiles",
+                                                    resetBuiltInFiles};
 
 }  // namespace content::builtinfiles

@@ -10,15 +10,13 @@
 #include "core/services.h"
 #include "platform/files.h"
 #include "platform/random.h"
+#include "platform/resets.h"
 
 namespace content {
 
-
-std::map<std::string, CategoryListPtr> zooItemsInfo;
+CatalogueLookups catalogueLookups;
 
 namespace {
-
-std::map<std::string, platform::audio::SoundId> loadedSounds;
 
 // The three all-at-once stands are not catalogue rows; their answers are fixed.
 struct Stand {
@@ -146,10 +144,7 @@ void loadCatalogueLists() {
     }
 }
 
-void resetCatalogueLookups() {
-    zooItemsInfo.clear();
-    loadedSounds.clear();
-}
+void resetCatalogueLookups() { catalogueLookups = CatalogueLookups{}; }
 
 long long getCleanTime(const std::string& name) {
     auto row = findByName({&animalCategory}, name);
@@ -169,11 +164,11 @@ long long getAnimalCost(const std::string& name) {
 platform::audio::SoundId getAnimalSound(const std::string& name) {
     auto row = findByName({&animalCategory}, name);
     const std::string& file = row ? row->sound : kDefaultAnimalSound;
-    auto it = loadedSounds.find(file);
-    if (it != loadedSounds.end()) return it->second;
+    auto it = catalogueLookups.loadedSounds.find(file);
+    if (it != catalogueLookups.loadedSounds.end()) return it->second;
     std::string path = platform::files::pathFor(file, platform::BaseDir::Resource);
     platform::audio::SoundId id = path.empty() ? 0 : platform::audio::loadSound(path);
-    loadedSounds[file] = id;
+    catalogueLookups.loadedSounds[file] = id;
     return id;
 }
 
@@ -410,5 +405,8 @@ void installCatalogueServices() {
     s.getCleanTime = [](const std::string& name) { return getCleanTime(name); };
     s.getTycoonCollectDuration = [](const std::string& name) { return getTycoonCollectDuration(name); };
 }
+
+const platform::ResetRegistration cataloguelookupsReset{platform::ResetOrder::Content, "content.cataloguelookups",
+                                                        resetCatalogueLookups};
 
 }  // namespace content

@@ -19,8 +19,16 @@
 
 namespace content {
 
-// Category key -> list. The lists are the catalogue's own (never copies).
-extern std::map<std::string, CategoryListPtr> zooItemsInfo;
+// The lists the zoo screen offers, and the animal sounds loaded so far.
+struct CatalogueLookups {
+    // Category key -> list. The lists are the catalogue's own (never copies).
+    std::map<std::string, CategoryListPtr> zooItemsInfo;
+    // Sound file -> its loaded sound.
+    std::map<std::string, platform::audio::SoundId> loadedSounds;
+};
+extern CatalogueLookups catalogueLookups;
+
+inline std::map<std::string, CategoryListPtr>& zooItemsInfo = catalogueLookups.zooItemsInfo;
 
 // Puts the catalogue's lists into `zooItemsInfo`: the outdoor lists (animal,
 // build, deco, sidewalk, habitat, multihabitat, cross-breeding, expansion),

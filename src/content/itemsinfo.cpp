@@ -5,20 +5,16 @@
 #include "core/buildsettings.h"
 #include "core/translation.h"
 #include "platform/files.h"
+#include "platform/resets.h"
 
 namespace content {
 
-std::vector<FoodItem> foodItems;
-std::vector<CurrencyItem> coinItems;
-std::vector<CurrencyItem> buckItems;
-std::vector<AwardInfo> awardsInfo;
+ItemsInfo itemsInfo;
 
 namespace {
 
 using platform::Json;
 using platform::jsonGet;
-
-std::map<std::string, CategoryListPtr> categoryLists;
 
 // The rows of "catalogue/<name>.json"; empty when the file is missing or broken.
 std::vector<Json> readRows(const std::string& name) {
@@ -160,9 +156,10 @@ void buildItemsInfo() {
     for (const Json& row : readRows(coinCategory)) coinItems.push_back(currencyFromRow(row));
     for (const Json& row : readRows(buckCategory)) buckItems.push_back(currencyFromRow(row));
 
-    for (const std::string& key : catalogueCategoryKeys) categoryLists[key] = std::make_shared<CategoryList>();
+    for (const std::string& key : catalogueCategoryKeys)
+        itemsInfo.categoryLists[key] = std::make_shared<CategoryList>();
     for (const std::string& key : catalogueCategoryKeys) {
-        CategoryList& list = *categoryLists[key];
+        CategoryList& list = *itemsInfo.categoryLists[key];
         for (const Json& row : readRows(key)) {
             if (key == crossBreedingKey) {
                 list.pairs.push_back(
@@ -180,16 +177,12 @@ void buildItemsInfo() {
 }
 
 CategoryListPtr getItemsInfoByCategory(const std::string& key) {
-    auto it = categoryLists.find(key);
-    return it == categoryLists.end() ? nullptr : it->second;
+    auto it = itemsInfo.categoryLists.find(key);
+    return it == itemsInfo.categoryLists.end() ? nullptr : it->second;
 }
 
-void resetItemsInfo() {
-    categoryLists.clear();
-    foodItems.clear();
-    coinItems.clear();
-    buckItems.clear();
-    awardsInfo.clear();
-}
+void resetItemsInfo() { itemsInfo = ItemsInfo{}; }
+
+const platform::ResetRegistration itemsinfoReset{platform::ResetOrder::Content, "content.itemsinfo", resetItemsInfo};
 
 }  // namespace content

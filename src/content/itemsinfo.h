@@ -6,6 +6,7 @@
 // the rows are built, in the language current then, and keep that language.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -134,11 +135,21 @@ inline const std::vector<std::string> catalogueCategoryKeys = {
     sidewalkCategory, expansionCategory, crossBreedingKey,     flooringCategory, wallCategory,
     doorsCategory,    floordecoCategory, walldecoCategory};
 
-// The small tables, read by position (element 0 is position 1).
-extern std::vector<FoodItem> foodItems;
-extern std::vector<CurrencyItem> coinItems;
-extern std::vector<CurrencyItem> buckItems;
-extern std::vector<AwardInfo> awardsInfo;
+// The catalogue as built: the small tables, read by position (element 0 is
+// position 1), and the list of each category key.
+struct ItemsInfo {
+    std::vector<FoodItem> foodItems;
+    std::vector<CurrencyItem> coinItems;
+    std::vector<CurrencyItem> buckItems;
+    std::vector<AwardInfo> awardsInfo;
+    std::map<std::string, CategoryListPtr> categoryLists;
+};
+extern ItemsInfo itemsInfo;
+
+inline std::vector<FoodItem>& foodItems = itemsInfo.foodItems;
+inline std::vector<CurrencyItem>& coinItems = itemsInfo.coinItems;
+inline std::vector<CurrencyItem>& buckItems = itemsInfo.buckItems;
+inline std::vector<AwardInfo>& awardsInfo = itemsInfo.awardsInfo;
 
 // Builds the whole catalogue from the resource folder, replacing anything
 // built before. A missing or unreadable file leaves its list empty.

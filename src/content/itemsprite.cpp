@@ -2,6 +2,7 @@
 
 #include "content/itemsinfo.h"
 #include "content/cataloguelookups.h"
+#include "platform/resets.h"
 
 namespace content {
 
@@ -172,5 +173,8 @@ ItemSpritePtr getItemSprite(const std::string& requested, std::optional<double> 
 }
 
 void resetItemSprites() { spriteSheet.clear(); }
+
+const platform::ResetRegistration itemspriteReset{platform::ResetOrder::Content, "content.itemsprite",
+                                                  resetItemSprites};
 
 }  // namespace content

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/json.h"
 #include "platform/net.h"
+#include "platform/resets.h"
 #include "platform/sprites.h"
 
 namespace content::mediamodule {
@@ -312,5 +313,8 @@ void resetMediaModule() {
     s.setUp = false;
     ++s.generation;
 }
+
+const platform::ResetRegistration mediamoduleReset{platform::ResetOrder::Content, "content.mediamodule",
+                                                   resetMediaModule};
 
 }  // namespace content::mediamodule

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/files.h"
+#include "platform/resets.h"
 
 namespace content::sheetlayouts {
 
@@ -131,5 +132,8 @@ std::optional<spriteSheetData> getSpriteSheetData(const std::string& name) {
 }
 
 void resetSheetLayouts() { cache().clear(); }
+
+const platform::ResetRegistration sheetlayoutsReset{platform::ResetOrder::Content, "content.sheetlayouts",
+                                                    resetSheetLayouts};
 
 }  // namespace content::sheetlayouts

@@ -7,6 +7,7 @@
 #include "platform/crypto.h"
 #include "platform/json.h"
 #include "platform/net.h"
+#include "platform/resets.h"
 
 namespace core {
 
@@ -111,5 +112,7 @@ void callToBackend(const std::string& script, const std::string& params, Backend
 void initBackendClient() { versionNoticeShown = isAlreadyNotified("update"); }
 
 void resetBackendClient() { versionNoticeShown = false; }
+
+const platform::ResetRegistration backendReset{platform::ResetOrder::Core, "core.backend", resetBackendClient};
 
 }  // namespace core

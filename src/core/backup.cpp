@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "platform/clock.h"
 #include "platform/crypto.h"
 #include "platform/net.h"
+#include "platform/resets.h"
 #include "platform/runtime.h"
 
 namespace core {
@@ -33,11 +35,17 @@ namespace {
 using platform::Json;
 using platform::db::Value;
 
-// Set while the daily backup is in flight, so that showing the zoo again the
-// same day does not start a second one.
-bool autoBackupRunning = false;
-// Bumped by resetBackup: callbacks of an earlier run find a newer number and stop.
-int generation = 0;
+// A callback holds its run's token weakly: after a reset it finds the token
+// gone and stops.
+using Run = std::weak_ptr<const bool>;
+
+struct State {
+    // Set while the daily backup is in flight, so that showing the zoo again
+    // the same day does not start a second one.
+    bool autoBackupRunning = false;
+    std::shared_ptr<const bool> run = std::make_shared<const bool>(true);
+};
+State state;
 
 // ---- Shared helpers --------------------------------------------------------------
 
@@ -78,8 +86,9 @@ void postToBackend(const std::string& script, const std::string& params, const s
     req.method = "POST";
     req.url = backendAddress() + "/mobilegames_backend/" + script + "?" + platform::crypto::base64Encode(params);
     req.body = body;
-    platform::net::send(std::move(req), [done = std::move(done), gen = generation](const platform::net::Response& r) {
-        if (gen != generation) return;
+    const Run gen = state.run;
+    platform::net::send(std::move(req), [done = std::move(done), gen](const platform::net::Response& r) {
+        if (gen.expired()) return;
         done(replyConfirms(r));
     });
 }
@@ -463,11 +472,11 @@ bool rebuildDatabase(const std::vector<TableContent>& tables) {
 
 // ---- Resync requests -------------------------------------------------------------
 
-void checkResync(int repeat, int gen) {
-    if (gen != generation) return;
+void checkResync(int repeat, const Run& gen) {
+    if (gen.expired()) return;
     sendToBackend("checkresynczoo.php", backendParams({{"playerid", playerID}}),
                   [repeat, gen](const std::string& body) {
-                      if (gen != generation) return;
+                      if (gen.expired()) return;
                       auto reply = platform::parseJson(body);
                       if (!reply || !reply->is_object()) return;
                       if (platform::jsonBool(platform::jsonGet(*reply, "result"))) {
@@ -489,7 +498,7 @@ void checkResync(int repeat, int gen) {
 void postResync(const ResyncLists& lists) {
     Json content = {{"update", lists.update}, {"insert", lists.insert}, {"delete", lists.remove}};
     const std::string params = backendParams({{"playerid", playerID}, {"key", gamekey()}, {"rndval", nowText()}});
-    const int gen = generation;
+    const Run gen = state.run;
     postToBackend("resynczoo.php", params, backupPostBody(content), [gen](bool confirmed) {
         if (confirmed)
             alertKey("resyncdone");
@@ -545,12 +554,12 @@ void backupZoo(bool silent, std::function<void(bool saved)> onDone) {
 
 void runAutoBackup() {
     const std::string today = backupDateToday();
-    if (today == playerLastBackup || playerLevel <= 20 || autoBackupRunning) return;
-    autoBackupRunning = true;
-    const int gen = generation;
+    if (today == playerLastBackup || playerLevel <= 20 || state.autoBackupRunning) return;
+    state.autoBackupRunning = true;
+    const Run gen = state.run;
     backupZoo(true, [today, gen](bool saved) {
-        if (gen != generation) return;
-        autoBackupRunning = false;
+        if (gen.expired()) return;
+        state.autoBackupRunning = false;
         // A failed backup is tried again the next time the zoo is shown.
         if (saved) setLastBackupDate(today);
     });
@@ -618,10 +627,10 @@ ResyncLists compareWithMirror(const Json& mirrorRows, const DataRows& localRows)
 
 void resyncZoo() {
     if (isSimulator) return;
-    const int gen = generation;
+    const Run gen = state.run;
     // The mirror of the player's own zoo, whichever zoo is shown.
     sendToBackend("getallzooitems.php", backendParams({{"playerid", playerID}}), [gen](const std::string& body) {
-        if (gen != generation) return;
+        if (gen.expired()) return;
         auto reply = platform::parseJson(body);
         if (!reply || !reply->is_object()) {
             alertKey("resynczoolater");
@@ -718,9 +727,10 @@ void recoverZooOld(const std::string& replyText) {
 }
 
 void resetBackup() {
-    ++generation;
-    autoBackupRunning = false;
+    state = State{};
     startZooHook = nullptr;
 }
+
+const platform::ResetRegistration backupReset{platform::ResetOrder::Core, "core.backup", resetBackup};
 
 }  // namespace core

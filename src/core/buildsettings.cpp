@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/resets.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
 
@@ -65,4 +66,8 @@ void write(const std::string& text) {
 }
 
 }  // namespace debuglog
+
+const platform::ResetRegistration buildsettingsReset{platform::ResetOrder::Core, "core.buildsettings",
+                                                     resetBuildSettings};
+
 }  // namespace core

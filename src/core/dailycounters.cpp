@@ -5,35 +5,28 @@
 #include "core/gamestate.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/resets.h"
 
 namespace core {
 
-long long sentGifts = 0;
-long long sentTips = 0;
-long long wages = 0;
-long long tickets = 0;
-
-platform::audio::SoundId coinSound = 0;
-platform::audio::SoundId guiSound = 0;
-platform::audio::SoundId bounceSound = 0;
-platform::audio::SoundId animal1Sound = 0;
-platform::audio::SoundId animal2Sound = 0;
-platform::audio::StreamId tankSound = 0;
+DailyCounters dailyCounters;
 
 namespace {
 
+// A counter's table and its place in the state.
 struct Counter {
     const char* table;
-    long long* value;
-    std::string day;  // date key of the day `value` counts; "" before the first load
+    DayCount DailyCounters::*state;
 };
 
-Counter giftsCounter{"sentgifts", &sentGifts, ""};
-Counter tipsCounter{"senttips", &sentTips, ""};
-Counter wagesCounter{"wages", &wages, ""};
-Counter ticketsCounter{"tickets", &tickets, ""};
+constexpr Counter giftsCounter{"sentgifts", &DailyCounters::gifts};
+constexpr Counter tipsCounter{"senttips", &DailyCounters::tips};
+constexpr Counter wagesCounter{"wages", &DailyCounters::wages};
+constexpr Counter ticketsCounter{"tickets", &DailyCounters::tickets};
 
-Counter* const kCounters[] = {&giftsCounter, &tipsCounter, &wagesCounter, &ticketsCounter};
+constexpr Counter kCounters[] = {giftsCounter, tipsCounter, wagesCounter, ticketsCounter};
+
+DayCount& of(const Counter& c) { return dailyCounters.*c.state; }
 
 std::string dateKey() { return platform::clock::formatLocal(platform::clock::now(), "%m/%d/%y"); }
 
@@ -41,35 +34,36 @@ std::vector<platform::db::Row> todayRows(const Counter& c, const std::string& ke
     return db.query(std::string("SELECT count, date FROM ") + c.table + " WHERE date = ?", {key});
 }
 
-void load(Counter& c, const std::string& key) {
+void load(const Counter& c, const std::string& key) {
     auto rows = todayRows(c, key);
-    *c.value = rows.empty() ? 0 : platform::db::asInt(rows.front(), "count");
-    c.day = key;
+    of(c).count = rows.empty() ? 0 : platform::db::asInt(rows.front(), "count");
+    of(c).day = key;
 }
 
 // A counter read on an earlier day counts that day; today starts from today's row.
-std::string rollOver(Counter& c) {
+std::string rollOver(const Counter& c) {
     std::string key = dateKey();
-    if (c.day != key) load(c, key);
+    if (of(c).day != key) load(c, key);
     return key;
 }
 
-void raise(Counter& c, long long n) {
+void raise(const Counter& c, long long n) {
     std::string key = rollOver(c);
+    long long& count = of(c).count;
     bool ok;
-    if (*c.value == 0) {
-        *c.value = n;
+    if (count == 0) {
+        count = n;
         ok = db.run(std::string("INSERT INTO ") + c.table + " (count, date) VALUES (?, ?)", {n, key});
     } else {
-        *c.value += n;
-        ok = db.run(std::string("UPDATE ") + c.table + " SET count = ? WHERE date = ?", {*c.value, key});
+        count += n;
+        ok = db.run(std::string("UPDATE ") + c.table + " SET count = ? WHERE date = ?", {count, key});
     }
     if (!ok) printDebug(std::string(c.table) + ": " + db.lastError());
 }
 
-long long check(Counter& c) {
+long long check(const Counter& c) {
     rollOver(c);
-    return *c.value;
+    return of(c).count;
 }
 
 platform::audio::SoundId loadResourceSound(const char* name) {
@@ -118,7 +112,7 @@ long long ticketsToday() { return check(ticketsCounter); }
 
 void loadDailyCounters() {
     std::string key = dateKey();
-    for (Counter* c : kCounters) load(*c, key);
+    for (const Counter& c : kCounters) load(c, key);
 }
 
 long long getLastCleaned(const std::string& ownerId) {
@@ -155,13 +149,9 @@ void loadSoundEffects() {
     tankSound = 0;
 }
 
-void resetDailyCounters() {
-    for (Counter* c : kCounters) {
-        *c->value = 0;
-        c->day.clear();
-    }
-    coinSound = guiSound = bounceSound = animal1Sound = animal2Sound = 0;
-    tankSound = 0;
-}
+void resetDailyCounters() { dailyCounters = DailyCounters{}; }
+
+const platform::ResetRegistration dailycountersReset{platform::ResetOrder::Core, "core.dailycounters",
+                                                     resetDailyCounters};
 
 }  // namespace core

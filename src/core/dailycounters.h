@@ -15,10 +15,31 @@
 
 namespace core {
 
-extern long long sentGifts;
-extern long long sentTips;
-extern long long wages;
-extern long long tickets;
+// One day's count of a counter table, and the date key of the day it counts
+// ("" before the first load).
+struct DayCount {
+    long long count = 0;
+    std::string day;
+};
+
+// The module's state: the four counters and the short sounds.
+struct DailyCounters {
+    DayCount gifts, tips, wages, tickets;
+    // Loaded once at start-up; 0 when a file did not load (plays nothing).
+    platform::audio::SoundId coinSound = 0;
+    platform::audio::SoundId guiSound = 0;
+    platform::audio::SoundId bounceSound = 0;
+    platform::audio::SoundId animal1Sound = 0;
+    platform::audio::SoundId animal2Sound = 0;
+    // The aquarium's music stream once that screen has loaded it; 0 until then.
+    platform::audio::StreamId tankSound = 0;
+};
+extern DailyCounters dailyCounters;
+
+inline long long& sentGifts = dailyCounters.gifts.count;
+inline long long& sentTips = dailyCounters.tips.count;
+inline long long& wages = dailyCounters.wages.count;
+inline long long& tickets = dailyCounters.tickets.count;
 
 // Sets playerMaxEnergy from playerPoints: 7, 10, 12 below 100, 200, 300; 15 above.
 void setMaxPlayerEnergy();
@@ -55,14 +76,12 @@ void updateLastCleaned(const std::string& ownerId);
 bool hasRatedZoo(const std::string& ownerId);
 void addRatedZoo(const std::string& ownerId);
 
-// Short sounds loaded once at start-up; 0 when a file did not load (plays nothing).
-extern platform::audio::SoundId coinSound;
-extern platform::audio::SoundId guiSound;
-extern platform::audio::SoundId bounceSound;
-extern platform::audio::SoundId animal1Sound;
-extern platform::audio::SoundId animal2Sound;
-// The aquarium's music stream once that screen has loaded it; 0 until then.
-extern platform::audio::StreamId tankSound;
+inline platform::audio::SoundId& coinSound = dailyCounters.coinSound;
+inline platform::audio::SoundId& guiSound = dailyCounters.guiSound;
+inline platform::audio::SoundId& bounceSound = dailyCounters.bounceSound;
+inline platform::audio::SoundId& animal1Sound = dailyCounters.animal1Sound;
+inline platform::audio::SoundId& animal2Sound = dailyCounters.animal2Sound;
+inline platform::audio::StreamId& tankSound = dailyCounters.tankSound;
 void loadSoundEffects();
 
 // Counters to 0 (of no day), sound handles to 0.

@@ -7,6 +7,7 @@
 #include "core/gamestate.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/resets.h"
 
 namespace core {
 
@@ -298,6 +299,9 @@ bool openDatabase() {
 }
 
 void closeDatabase() { db.close(); }
+
+// data.db closes before any module forgets the state it mirrors.
+const platform::ResetRegistration databaseReset{platform::ResetOrder::Database, "core.database", closeDatabase};
 
 void createTables() {
     for (const TableDef& t : schemaTables()) {

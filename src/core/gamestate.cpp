@@ -8,6 +8,7 @@
 #include "core/backend.h"
 #include "core/services.h"
 #include "platform/random.h"
+#include "platform/resets.h"
 
 namespace core {
 
@@ -171,5 +172,9 @@ void resetBuyItemInfo() { gameState.pendingPurchase = PendingPurchase{}; }
 bool isZooOwner() { return playerID == currentZooOwner; }
 
 void addDownloadCounter(long long n) { downloadCounter += n; }
+
+const platform::ResetRegistration gamestateReset{platform::ResetOrder::Core, "core.gamestate", resetGameState};
+const platform::ResetRegistration sendToBackendReset{platform::ResetOrder::Core, "core.sendToBackend",
+                                                     [] { callToBackendHook = nullptr; }};
 
 }  // namespace core

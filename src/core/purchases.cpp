@@ -11,12 +11,11 @@
 #include "core/translation.h"
 #include "core/zooawards.h"
 #include "platform/clock.h"
+#include "platform/resets.h"
 
 namespace core {
 
-std::vector<std::string> arrayOfProductIdentifiers;
-platform::ObjectPtr transactionStatusDlg;
-platform::ObjectPtr newCommentDlg;
+PurchasesState purchasesState;
 
 namespace {
 
@@ -224,10 +223,8 @@ void processRedemptionCode(const platform::Json& kindValue, const platform::Json
     showRedemptionDialog(getTranslationText(key, amount));
 }
 
-void resetPurchases() {
-    arrayOfProductIdentifiers.clear();
-    transactionStatusDlg = nullptr;
-    newCommentDlg = nullptr;
-}
+void resetPurchases() { purchasesState = PurchasesState{}; }
+
+const platform::ResetRegistration purchasesReset{platform::ResetOrder::Core, "core.purchases", resetPurchases};
 
 }  // namespace core

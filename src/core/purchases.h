@@ -32,13 +32,21 @@ std::optional<CurrencyPack> packForProduct(const std::string& productIdentifier)
 // The package identifier setting, a dot and the pack name.
 std::string productIdentifier(const std::string& packName);
 
-// The twelve identifiers the store is asked about (without "125zoobucks2").
-extern std::vector<std::string> arrayOfProductIdentifiers;
-// The purchase status dialog while one is shown.
-extern platform::ObjectPtr transactionStatusDlg;
-// Shared with the coins menu's code-entry dialog; holds the latest redemption
-// result dialog.
-extern platform::ObjectPtr newCommentDlg;
+// The store's state of the run.
+struct PurchasesState {
+    // The twelve identifiers the store is asked about (without "125zoobucks2").
+    std::vector<std::string> arrayOfProductIdentifiers;
+    // The purchase status dialog while one is shown.
+    platform::ObjectPtr transactionStatusDlg;
+    // Shared with the coins menu's code-entry dialog; holds the latest
+    // redemption result dialog.
+    platform::ObjectPtr newCommentDlg;
+};
+extern PurchasesState purchasesState;
+
+inline std::vector<std::string>& arrayOfProductIdentifiers = purchasesState.arrayOfProductIdentifiers;
+inline platform::ObjectPtr& transactionStatusDlg = purchasesState.transactionStatusDlg;
+inline platform::ObjectPtr& newCommentDlg = purchasesState.newCommentDlg;
 
 
 // Sets the store up (only with hasInAppPurchases): "apple" in iPhone builds,

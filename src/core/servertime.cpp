@@ -8,11 +8,11 @@
 #include "core/gamestate.h"
 #include "platform/clock.h"
 #include "platform/json.h"
+#include "platform/resets.h"
 
 namespace core {
 
-ServerDate currentServerDate;
-LocalDate currentLocalDate;
+ServerTime serverTime;
 
 namespace {
 
@@ -132,9 +132,8 @@ std::optional<long long> secondsFromLastDate(const std::string& name) {
     return *server - *marker;
 }
 
-void resetServerTime() {
-    currentServerDate = ServerDate{};
-    currentLocalDate = LocalDate{};
-}
+void resetServerTime() { serverTime = ServerTime{}; }
+
+const platform::ResetRegistration servertimeReset{platform::ResetOrder::Core, "core.servertime", resetServerTime};
 
 }  // namespace core

@@ -21,8 +21,15 @@ struct LocalDate {
     int year = 0, month = 0, day = 0, hour = 0, min = 0, sec = 0;
 };
 
-extern ServerDate currentServerDate;
-extern LocalDate currentLocalDate;
+// The server time of the run: both halves are set together.
+struct ServerTime {
+    ServerDate currentServerDate;
+    LocalDate currentLocalDate;
+};
+extern ServerTime serverTime;
+
+inline ServerDate& currentServerDate = serverTime.currentServerDate;
+inline LocalDate& currentLocalDate = serverTime.currentLocalDate;
 
 // date "YYYY-MM-DD", time "HH:MM:SS" (two-digit parts, read at fixed positions).
 void setCurrentDateTime(const std::string& date, const std::string& time);

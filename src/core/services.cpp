@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/resets.h"
+
 namespace core {
 
 void missingSeam(const char* name) {
@@ -28,5 +30,7 @@ Services& services() {
 }
 
 void resetServices() { services() = Services{}; }
+
+const platform::ResetRegistration servicesReset{platform::ResetOrder::Core, "core.services", resetServices};
 
 }  // namespace core

@@ -8,18 +8,14 @@
 #include "platform/device.h"
 #include "platform/files.h"
 #include "platform/random.h"
+#include "platform/resets.h"
 
 namespace core {
 
-platform::audio::StreamId bgMusic = 0;
-platform::audio::StreamId bgMusic2 = 0;
-platform::audio::StreamId bgMusic3 = 0;
-int bgMusicChannel = -1;
+SoundState soundState;
 std::function<void()> closeFunction;
 
 namespace {
-
-platform::ListenerId systemListener = 0;
 
 platform::audio::StreamId loadResourceStream(const char* name) {
     std::string path = platform::files::pathFor(name, platform::BaseDir::Resource);
@@ -84,8 +80,8 @@ void onSystemEvent(platform::SystemEventType event) {
 
 void registerSystemListener() {
     // One registration at a time, also across an engine reset that dropped it.
-    if (systemListener) platform::removeSystemListener(systemListener);
-    systemListener = platform::addSystemListener(onSystemEvent);
+    if (soundState.systemListener) platform::removeSystemListener(soundState.systemListener);
+    soundState.systemListener = platform::addSystemListener(onSystemEvent);
 }
 
 bool environmentIsSimulator() {
@@ -97,11 +93,11 @@ bool environmentIsSimulator() {
 void detectSimulator() { isSimulator = environmentIsSimulator(); }
 
 void resetSound() {
-    bgMusic = bgMusic2 = bgMusic3 = 0;
-    bgMusicChannel = -1;
+    if (soundState.systemListener) platform::removeSystemListener(soundState.systemListener);
+    soundState = SoundState{};
     closeFunction = nullptr;
-    if (systemListener) platform::removeSystemListener(systemListener);
-    systemListener = 0;
 }
+
+const platform::ResetRegistration soundReset{platform::ResetOrder::Core, "core.sound", resetSound};
 
 }  // namespace core

@@ -14,13 +14,24 @@
 
 namespace core {
 
-// The three game tracks, opened as streams while the core loads; 0 until then
-// (or when a file did not load: playing it plays nothing).
-extern platform::audio::StreamId bgMusic;   // "gameloop.mp3"
-extern platform::audio::StreamId bgMusic2;  // "gameloop2.mp3"
-extern platform::audio::StreamId bgMusic3;  // "gameloop3.mp3"
-// The channel of the music now playing; -1 when none.
-extern int bgMusicChannel;
+// The music's state.
+struct SoundState {
+    // The three game tracks, opened as streams while the core loads; 0 until
+    // then (or when a file did not load: playing it plays nothing).
+    platform::audio::StreamId bgMusic = 0;   // "gameloop.mp3"
+    platform::audio::StreamId bgMusic2 = 0;  // "gameloop2.mp3"
+    platform::audio::StreamId bgMusic3 = 0;  // "gameloop3.mp3"
+    // The channel of the music now playing; -1 when none.
+    int bgMusicChannel = -1;
+    // The engine's registration of onSystemEvent; 0 when none.
+    platform::ListenerId systemListener = 0;
+};
+extern SoundState soundState;
+
+inline platform::audio::StreamId& bgMusic = soundState.bgMusic;
+inline platform::audio::StreamId& bgMusic2 = soundState.bgMusic2;
+inline platform::audio::StreamId& bgMusic3 = soundState.bgMusic3;
+inline int& bgMusicChannel = soundState.bgMusicChannel;
 
 // Stored by setCloseFunction; nothing calls it.
 extern std::function<void()> closeFunction;

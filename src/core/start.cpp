@@ -20,6 +20,7 @@
 #include "platform/device.h"
 #include "platform/physics.h"
 #include "platform/random.h"
+#include "platform/resets.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
 
@@ -285,5 +286,7 @@ void loadCore() {
     // 21. The app store, after the first scene exists.
     initStore();  // only with in-app purchases
 }
+
+const platform::ResetRegistration startReset{platform::ResetOrder::Core, "core.start", resetStart};
 
 }  // namespace core

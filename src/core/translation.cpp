@@ -14,11 +14,11 @@
 #include "platform/files.h"
 #include "platform/json.h"
 #include "platform/net.h"
+#include "platform/resets.h"
 
 namespace core {
 
-TranslationTables translation;
-std::string translationKey = "english";
+TranslationState translationState;
 
 std::function<void(const std::string& column, const std::string& value)> updatePlayerDBTextHook =
     [](const std::string& column, const std::string& value) { updatePlayerDBText(column, value); };
@@ -27,18 +27,7 @@ namespace {
 
 constexpr const char* kDefaultLanguage = "english";
 
-// The language-file download of this run: at most one at a time, and each
-// language at most once, so a key the file lacks does not fetch it again.
-struct FetchState {
-    bool active = false;
-    platform::net::RequestId request = 0;
-    std::string language;
-    std::set<std::string> fetched;
-};
-FetchState& fetchState() {
-    static FetchState s;
-    return s;
-}
+TranslationFetch& fetchState() { return translationState.fetch; }
 
 std::string numberForm(double v) {
     if (std::isnan(v)) return "nan";
@@ -247,9 +236,15 @@ void TranslationTables::readPending(const std::string& language) {
 void resetTranslations() {
     auto& st = fetchState();
     if (st.active) platform::net::cancel(st.request);
-    st = FetchState{};
-    translation.clear();
-    translationKey = kDefaultLanguage;
+    translationState = TranslationState{};
 }
+
+const platform::ResetRegistration translationReset{platform::ResetOrder::Core, "core.translation", resetTranslations};
+// Back to the player row's own writer, so that a chosen language is stored after a reset too.
+const platform::ResetRegistration updatePlayerDBTextReset{platform::ResetOrder::Core, "core.updatePlayerDBText", [] {
+    updatePlayerDBTextHook = [](const std::string& column, const std::string& value) {
+        updatePlayerDBText(column, value);
+    };
+}};
 
 }  // namespace core

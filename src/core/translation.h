@@ -2,9 +2,11 @@
 // placeholders, and the language file fetched from the backend to fill gaps.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -68,9 +70,27 @@ private:
     std::map<std::string, TranslationTable> tables_;
     std::map<std::string, std::string> pending_;  // language -> folder of its files
 };
-extern TranslationTables translation;
+
+// The language-file download of this run: at most one at a time, and each
+// language at most once, so a key the file lacks does not fetch it again.
+struct TranslationFetch {
+    bool active = false;
+    std::uint64_t request = 0;  // the engine's request id (platform::net::RequestId) while active
+    std::string language;
+    std::set<std::string> fetched;
+};
+
+// The module's state: the tables, the current language and the download.
+struct TranslationState {
+    TranslationTables translation;
+    std::string translationKey = "english";
+    TranslationFetch fetch;
+};
+extern TranslationState translationState;
+
+inline TranslationTables& translation = translationState.translation;
 // The current language.
-extern std::string translationKey;
+inline std::string& translationKey = translationState.translationKey;
 
 // setTranslationKey writes the player row through this (tests replace it) and
 // then fills the quest table again through the core's services.

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/json.h"
 #include "platform/random.h"
+#include "platform/resets.h"
 
 namespace core {
 namespace UserID {
@@ -91,5 +92,7 @@ void loadPlayerID() {
     playerID = UserID::get();
     currentZooOwner = playerID;
 }
+
+const platform::ResetRegistration useridReset{platform::ResetOrder::Core, "core.userid", UserID::reset};
 
 }  // namespace core

@@ -4,6 +4,7 @@
 #include "core/buildsettings.h"
 #include "core/database.h"
 #include "core/gamestate.h"
+#include "platform/resets.h"
 
 namespace core {
 
@@ -83,5 +84,7 @@ bool updateAward(const std::string& field, long long amount) {
 }
 
 void resetZooAwards() { zooAwardStatus.clear(); }
+
+const platform::ResetRegistration zooawardsReset{platform::ResetOrder::Core, "core.zooawards", resetZooAwards};
 
 }  // namespace core

@@ -6,6 +6,7 @@
 #include "core/services.h"
 #include "core/zooawards.h"
 #include "platform/clock.h"
+#include "platform/resets.h"
 
 namespace core {
 
@@ -18,8 +19,7 @@ long long getZooFeedTime(int i) {
     return zooFeedTimes[0];
 }
 
-std::map<std::string, int> animalTypeCounter;
-std::array<int, 5> cageCleanup = {0, 0, 0, 0, 0};
+ZooItemsState zooItemsState;
 
 namespace {
 
@@ -293,9 +293,8 @@ void resetNursery() { run("DELETE FROM zooitems WHERE cageid = 2", {}, "reset nu
 
 void resetGifts() { mirror("removegifts.php", {{"playerid", playerID}, {"zooid", "1"}}); }
 
-void resetZooItems() {
-    animalTypeCounter.clear();
-    cageCleanup.fill(0);
-}
+void resetZooItems() { zooItemsState = ZooItemsState{}; }
+
+const platform::ResetRegistration zooitemsReset{platform::ResetOrder::Core, "core.zooitems", resetZooItems};
 
 }  // namespace core

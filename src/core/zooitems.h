@@ -24,8 +24,16 @@ extern const std::array<long long, 6> zooFeedTimes;
 // Entry i for i from 1 to 5; 14400 for any other i.
 long long getZooFeedTime(int i);
 
-// Item name -> animals of that name among the objects last counted.
-extern std::map<std::string, int> animalTypeCounter;
+// The counts the zoo screen keeps while it is shown.
+struct ZooItemsState {
+    // Item name -> animals of that name among the objects last counted.
+    std::map<std::string, int> animalTypeCounter;
+    // One clean-up mark per cage 1 to 5.
+    std::array<int, 5> cageCleanup{};
+};
+extern ZooItemsState zooItemsState;
+
+inline std::map<std::string, int>& animalTypeCounter = zooItemsState.animalTypeCounter;
 // The count of one kind; a name never counted gives 0.
 int getAnimalTypeCounter(const std::string& zooname);
 // Rebuilds animalTypeCounter from the names of the objects shown; names that
@@ -34,8 +42,7 @@ void getAnimalTypeCount(const std::vector<std::string>& zoonames);
 // The same over rows (or anything read as rows) that carry a `zooname`.
 void getAnimalTypeCount(const DataRows& objects);
 
-// One clean-up mark per cage 1 to 5.
-extern std::array<int, 5> cageCleanup;
+inline std::array<int, 5>& cageCleanup = zooItemsState.cageCleanup;
 void setCageValue(int cage, int value);
 
 // The nickname a new row gets when none is given: the second female name.

@@ -15,9 +15,9 @@ bool servicesInstalled();
 // The core's load, after the check that every seam is installed; when one is
 // not, the run ends with status 1 and nothing is loaded.
 void startCore();
-// The one reset: registers every subsystem's reset (the first time) and runs
-// them with the engine's, up to the group `upTo` (tests start from here; a
-// relaunch stops before the environment).
+// The one reset: runs every module's registered reset with the engine's, up to
+// the group `upTo` (tests start from here; a relaunch stops before the
+// environment).
 void resetAll(platform::ResetOrder upTo = platform::ResetOrder::Environment);
 // The resets of one group only (a test building the catalogue again).
 void resetGroup(platform::ResetOrder group);

@@ -8,6 +8,8 @@
 #include "core/translation.h"
 #include "core/zooitems.h"
 #include "platform/clock.h"
+#include "platform/device.h"
+#include "platform/resets.h"
 #include "ui/frame.h"
 
 namespace habitats::carekit {
@@ -176,5 +178,9 @@ std::shared_ptr<platform::Image> labelledButton(platform::Group* parent, const s
 }
 
 void setGuideDrawer(GuideDrawer drawer) { guideDrawer() = std::move(drawer); }
+
+// The guide the care screens draw.
+const platform::ResetRegistration carekitReset{platform::ResetOrder::Screens, "habitats.carekit",
+                                               [] { setGuideDrawer({}); }};
 
 }  // namespace habitats::carekit

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/random.h"
+#include "platform/resets.h"
 #include "platform/runtime.h"
 #include "quests/questengine.h"
 #include "shops/habitatstore.h"
@@ -663,5 +664,7 @@ void reset() {
     tankSound = 0;
     showHook() = {};
 }
+
+const platform::ResetRegistration interiorReset{platform::ResetOrder::Screens, "habitats.interior", reset};
 
 }  // namespace habitats::interior

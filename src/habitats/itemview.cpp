@@ -6,6 +6,7 @@
 #include "core/translation.h"
 #include "core/zooitems.h"
 #include "habitats/carekit.h"
+#include "platform/resets.h"
 #include "platform/scene.h"
 
 namespace habitats::itemview {
@@ -68,5 +69,7 @@ void registerScene() {
 }
 
 void resetHintShown() { hintShown = false; }
+
+const platform::ResetRegistration itemviewReset{platform::ResetOrder::Screens, "habitats.itemview", resetHintShown};
 
 }  // namespace habitats::itemview

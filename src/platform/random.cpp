@@ -8,17 +8,21 @@
 namespace platform::rnd {
 namespace {
 
+std::mt19937_64 secureSeeded() {
+    std::string bytes = crypto::randomBytes(sizeof(std::uint64_t));
+    std::uint64_t s = 0;
+    std::memcpy(&s, bytes.data(), sizeof s);
+    return std::mt19937_64(s);
+}
+
 std::mt19937_64& engine() {
-    static std::mt19937_64 e = [] {
-        std::string bytes = crypto::randomBytes(sizeof(std::uint64_t));
-        std::uint64_t s = 0;
-        std::memcpy(&s, bytes.data(), sizeof s);
-        return std::mt19937_64(s);
-    }();
+    static std::mt19937_64 e = secureSeeded();
     return e;
 }
 
 }  // namespace
+
+void reset() { engine() = secureSeeded(); }
 
 void seed(std::uint64_t s) { engine().seed(s); }
 

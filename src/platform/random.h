@@ -1,5 +1,5 @@
 // The game's random numbers: one generator behind a seam, seeded from the secure
-// source at start; tests seed it to get a repeatable sequence.
+// source at start and at a reset; tests seed it to get a repeatable sequence.
 #pragma once
 
 #include <cstdint>
@@ -13,5 +13,8 @@ long long integer(long long lo, long long hi);
 long long integer(long long n);
 // A real number in [0, 1).
 double uniform();
+
+// A new generator seeded from the secure source, as at start.
+void reset();
 
 }  // namespace platform::rnd

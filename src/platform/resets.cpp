@@ -1,4 +1,3 @@
-#include "platform/resets.h"
 
 #include <algorithm>
 
@@ -10,6 +9,8 @@
 #include "platform/ftp.h"
 #include "platform/net.h"
 #include "platform/physics.h"
+#include "platform/random.h"
+#include "platform/resets.h"
 #include "platform/runtime.h"
 #include "platform/s3.h"
 #include "platform/scene.h"
@@ -31,6 +32,10 @@ struct Entry {
 
 void add(std::vector<Entry>& entries, ResetOrder order, const std::string& name, std::function<void()> reset) {
     auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.name == name; });
+    if (!reset) {
+        if (it != entries.end()) entries.erase(it);
+        return;
+    }
     if (it != entries.end()) {
         it->order = order;
         it->reset = std::move(reset);
@@ -63,6 +68,8 @@ std::vector<Entry> engineResets() {
         clock::setTimeZone("");
     });
     add(e, ResetOrder::Environment, "platform.files", files::resetDirs);
+    // With the environment: a test's seed lasts through a relaunch.
+    add(e, ResetOrder::Environment, "platform.random", rnd::reset);
     return e;
 }
 
@@ -75,7 +82,7 @@ std::vector<Entry>& registry() {
 void run(ResetOrder first, ResetOrder last) {
     const std::vector<Entry> entries = registry();
     for (const Entry& e : entries) {
-        if (e.order >= first && e.order <= last && e.reset) e.reset();
+        if (e.order >= first && e.order <= last) e.reset();
     }
 }
 

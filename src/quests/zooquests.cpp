@@ -7,27 +7,17 @@
 #include "core/translation.h"
 #include "platform/files.h"
 #include "platform/json.h"
+#include "platform/resets.h"
 
 namespace quests {
 
-std::vector<QuestTemplate> zooquests;
+ZooQuests zooQuests;
 
 namespace {
 
-// The template definitions as read from the data file, kept for reloads.
-struct Definitions {
-    bool read = false;
-    std::vector<platform::Json> rows;
-};
-Definitions& definitions() {
-    static Definitions d;
-    return d;
-}
-
 void readDefinitions() {
-    auto& defs = definitions();
-    if (defs.read) return;
-    defs.read = true;
+    if (zooQuests.definitionsRead) return;
+    zooQuests.definitionsRead = true;
     const std::string path = platform::files::pathFor("quests/templates.json", platform::BaseDir::Resource);
     auto content = path.empty() ? std::nullopt : platform::files::readFile(path);
     auto doc = content ? platform::parseJson(*content) : std::nullopt;
@@ -36,7 +26,7 @@ void readDefinitions() {
         core::printDebug("quests: cannot read " + path);
         return;
     }
-    for (const auto& row : list) defs.rows.push_back(row);
+    for (const auto& row : list) zooQuests.definitions.push_back(row);
 }
 
 // A value put into a text: a plain string, {"key": k} (the translation of k),
@@ -120,16 +110,15 @@ const QuestTemplate* getQuestTemplate(int index) {
 
 void loadQuests() {
     readDefinitions();
-    const auto& rows = definitions().rows;
+    const auto& rows = zooQuests.definitions;
     std::vector<QuestTemplate> built;
     built.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) built.push_back(buildTemplate(rows[i], static_cast<int>(i + 1)));
     zooquests = std::move(built);
 }
 
-void resetZooQuests() {
-    zooquests.clear();
-    definitions() = Definitions{};
-}
+void resetZooQuests() { zooQuests = ZooQuests{}; }
+
+const platform::ResetRegistration zooquestsReset{platform::ResetOrder::Screens, "quests.zooquests", resetZooQuests};
 
 }  // namespace quests

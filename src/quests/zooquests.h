@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/json.h"
+
 namespace quests {
 
 // One template: 38 fields in table order. Texts (`qn`, `st`, `d1` ... `d5`)
@@ -57,8 +59,17 @@ struct QuestStep {
 QuestStep questStep(const QuestTemplate& t, int n);
 void setQuestStep(QuestTemplate& t, int n, const QuestStep& step);
 
-// Template n is zooquests[n - 1].
-extern std::vector<QuestTemplate> zooquests;
+// The quest table and the template definitions it is built from.
+struct ZooQuests {
+    // Template n is zooquests[n - 1].
+    std::vector<QuestTemplate> zooquests;
+    // The definitions as read from the data file, kept for reloads.
+    bool definitionsRead = false;
+    std::vector<platform::Json> definitions;
+};
+extern ZooQuests zooQuests;
+
+inline std::vector<QuestTemplate>& zooquests = zooQuests.zooquests;
 
 // The number of templates (the bound of the player's quest index).
 int questTemplateCount();

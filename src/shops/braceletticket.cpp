@@ -13,6 +13,7 @@
 #include "core/translation.h"
 #include "platform/alerts.h"
 #include "platform/json.h"
+#include "platform/resets.h"
 #include "platform/runtime.h"
 #include "shops/shoplinks.h"
 #include "ui/dialog.h"
@@ -219,5 +220,7 @@ void reset() {
     if (s.layer) s.layer->removeSelf();
     s = State{};
 }
+
+const platform::ResetRegistration braceletticketReset{platform::ResetOrder::Screens, "shops.braceletticket", reset};
 
 }  // namespace shops::braceletticket

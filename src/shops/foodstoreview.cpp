@@ -14,6 +14,7 @@
 #include "core/translation.h"
 #include "core/zooitems.h"
 #include "platform/alerts.h"
+#include "platform/resets.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
 #include "quests/questengine.h"
@@ -343,5 +344,7 @@ void reset() {
     if (auto p = panel()) dismantle(*p);
     panel().reset();
 }
+
+const platform::ResetRegistration foodstoreviewReset{platform::ResetOrder::Screens, "shops.foodstoreview", reset};
 
 }  // namespace shops::foodstoreview

@@ -15,6 +15,7 @@
 #include "core/sound.h"
 #include "core/translation.h"
 #include "core/zooitems.h"
+#include "platform/resets.h"
 #include "shops/storelist.h"
 #include "ui/frame.h"
 #include "ui/gamebar.h"
@@ -276,5 +277,7 @@ void registerOverlay() {
 }
 
 void reset() { zooCallbacks() = {}; }
+
+const platform::ResetRegistration zooinventoryReset{platform::ResetOrder::Screens, "shops.zooinventory", reset};
 
 }  // namespace shops::zooinventory

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/files.h"
+#include "platform/resets.h"
 
 namespace shows {
 
@@ -56,5 +57,7 @@ const std::vector<ShowRecord>& showList() {
 void setShowList(std::vector<ShowRecord> list) { loaded = std::move(list); }
 
 void resetShowList() { loaded.reset(); }
+
+const platform::ResetRegistration showlistReset{platform::ResetOrder::Content, "shows.showlist", resetShowList};
 
 }  // namespace shows

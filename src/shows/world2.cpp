@@ -13,6 +13,7 @@
 #include "platform/db.h"
 #include "platform/device.h"
 #include "platform/random.h"
+#include "platform/resets.h"
 #include "shows/showkit.h"
 #include "ui/frame.h"
 
@@ -711,5 +712,7 @@ void reset() {
     mod() = Module{};
     resetMazeLevels();
 }
+
+const platform::ResetRegistration world2Reset{platform::ResetOrder::Screens, "shows.world2", reset};
 
 }  // namespace shows::world2

@@ -8,6 +8,7 @@
 #include "core/translation.h"
 #include "core/zooitems.h"
 #include "platform/random.h"
+#include "platform/resets.h"
 #include "quests/questengine.h"
 #include "shows/showkit.h"
 #include "shows/showlist.h"
@@ -143,5 +144,7 @@ void reset() {
     if (d.puzzle) d.puzzle->end();
     d = Dispatcher{};
 }
+
+const platform::ResetRegistration zooshowsAllReset{platform::ResetOrder::Screens, "shows.zooshows_all", reset};
 
 }  // namespace shows::zooshows_all

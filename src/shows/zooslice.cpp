@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/physics.h"
 #include "platform/random.h"
+#include "platform/resets.h"
 #include "shows/showkit.h"
 #include "ui/dialog.h"
 
@@ -372,5 +373,7 @@ void reset() {
     game.reset();
     sounds() = Sounds{};
 }
+
+const platform::ResetRegistration zoosliceReset{platform::ResetOrder::Screens, "shows.zooslice", reset};
 
 }  // namespace shows::zooslice

@@ -10,6 +10,7 @@
 #include "core/gamestate.h"
 #include "core/translation.h"
 #include "core/zooitems.h"
+#include "platform/resets.h"
 #include "social/socialkit.h"
 #include "ui/frame.h"
 #include "ui/gamebar.h"
@@ -334,5 +335,7 @@ StatePtr create(const platform::GroupPtr& parent) {
 StatePtr current() { return live(WeakState(shownTools())); }
 
 void reset() { shownTools().reset(); }
+
+const platform::ResetRegistration admintoolReset{platform::ResetOrder::Screens, "social.admintool", reset};
 
 }  // namespace social::admintool

@@ -8,6 +8,7 @@
 #include "platform/alerts.h"
 #include "platform/device.h"
 #include "platform/random.h"
+#include "platform/resets.h"
 
 namespace social::notifications {
 
@@ -91,5 +92,7 @@ void notifyNewVersionAvailable() {
 ui::dialog::DialogBoxPtr shown(Kind kind) { return slot(kind); }
 
 void reset() { create(); }
+
+const platform::ResetRegistration notificationsReset{platform::ResetOrder::Screens, "social.notifications", reset};
 
 }  // namespace social::notifications

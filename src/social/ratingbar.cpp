@@ -11,6 +11,7 @@
 #include "core/translation.h"
 #include "platform/alerts.h"
 #include "platform/device.h"
+#include "platform/resets.h"
 
 namespace social::ratingbar {
 
@@ -47,10 +48,14 @@ struct Dialog {
     int chosen = kStars;
 };
 
-std::shared_ptr<Bar> bar;
-std::unique_ptr<Dialog> dialog;
-// Counts resets, so that a reply sent before one does nothing.
-unsigned long long generation = 0;
+// The module's state. A reply holds its run's token weakly, so that a reply
+// sent before a reset does nothing.
+struct State {
+    std::shared_ptr<Bar> bar;
+    std::unique_ptr<Dialog> dialog;
+    std::shared_ptr<const bool> run = std::make_shared<const bool>(true);
+};
+State state;
 
 class FreeGroup : public platform::Group {
 public:
@@ -67,30 +72,30 @@ void alert(const char* key) {
 }
 
 void closeDialog() {
-    if (!dialog) return;
-    if (dialog->group) dialog->group->removeSelf();
-    dialog.reset();
+    if (!state.dialog) return;
+    if (state.dialog->group) state.dialog->group->removeSelf();
+    state.dialog.reset();
 }
 
 void choose(int stars) {
-    if (!dialog) return;
-    dialog->chosen = stars;
-    const auto& option = dialog->options[static_cast<std::size_t>(stars - 1)];
-    dialog->tick->x = option->x + kTickDx;
-    dialog->tick->y = option->y + kTickDy;
+    if (!state.dialog) return;
+    state.dialog->chosen = stars;
+    const auto& option = state.dialog->options[static_cast<std::size_t>(stars - 1)];
+    state.dialog->tick->x = option->x + kTickDx;
+    state.dialog->tick->y = option->y + kTickDy;
 }
 
 // The reply to a rating. Only a confirmed rating is handed on; a bar that
 // is gone by then (the visit ended) cannot take it, so the zoo is marked as
 // rated today here instead.
-void afterSending(const std::weak_ptr<Bar>& sender, unsigned long long sentIn, const std::string& owner, int stars,
-                  const std::string& body) {
-    if (sentIn != generation) return;
+void afterSending(const std::weak_ptr<Bar>& sender, const std::weak_ptr<const bool>& sentIn, const std::string& owner,
+                  int stars, const std::string& body) {
+    if (sentIn.expired()) return;
     auto b = sender.lock();
     if (b) b->sending = false;
     auto reply = platform::parseJson(body);
     bool confirmed = reply && reply->is_object() && platform::jsonBool(platform::jsonGet(*reply, "result"));
-    bool barShown = b && b == bar && !b->group->isRemoved();
+    bool barShown = b && b == state.bar && !b->group->isRemoved();
     if (!confirmed) {
         if (barShown) alert("ratingnotsent");
         return;
@@ -103,11 +108,11 @@ void afterSending(const std::weak_ptr<Bar>& sender, unsigned long long sentIn, c
 }
 
 void sendRating(int stars) {
-    if (!bar) return;
-    bar->sending = true;
-    std::weak_ptr<Bar> sender = bar;
+    if (!state.bar) return;
+    state.bar->sending = true;
+    std::weak_ptr<Bar> sender = state.bar;
     const std::string owner = core::currentZooOwner;
-    const unsigned long long sentIn = generation;
+    const std::weak_ptr<const bool> sentIn = state.run;
     const std::string params =
         core::backendParams({{"zooownerid", owner}, {"playerid", core::playerID}, {"stars", std::to_string(stars)}});
     auto onReply = [sender, sentIn, owner, stars](const std::string& body) {
@@ -120,13 +125,13 @@ void sendRating(int stars) {
 }
 
 void showZooRatingDialog() {
-    auto parent = bar ? bar->parent.lock() : nullptr;
-    if (dialog || !parent) return;
-    dialog = std::make_unique<Dialog>();
+    auto parent = state.bar ? state.bar->parent.lock() : nullptr;
+    if (state.dialog || !parent) return;
+    state.dialog = std::make_unique<Dialog>();
     auto group = std::make_shared<FreeGroup>();
     group->name = "ratingdialog";
     parent->insert(group);
-    dialog->group = group;
+    state.dialog->group = group;
 
     auto background = platform::newImage(group.get(), "dialog.png");
     background->setReferencePointKeepXY(platform::RefPoint::TopCenter);
@@ -161,17 +166,17 @@ void showZooRatingDialog() {
             choose(i);
             return true;
         });
-        dialog->options.push_back(option);
+        state.dialog->options.push_back(option);
     }
-    dialog->tick = platform::newImage(group.get(), "checkmark.png");
-    dialog->tick->name = "ratingtick";
+    state.dialog->tick = platform::newImage(group.get(), "checkmark.png");
+    state.dialog->tick->name = "ratingtick";
     choose(kStars);
 
-    dialog->ok = core::newButton(
+    state.dialog->ok = core::newButton(
         core::getTranslationText("ok"),
         [](platform::TouchEvent&) {
-            if (!dialog) return true;
-            const int stars = dialog->chosen;
+            if (!state.dialog) return true;
+            const int stars = state.dialog->chosen;
             closeDialog();
             sendRating(stars);
             return true;
@@ -180,11 +185,11 @@ void showZooRatingDialog() {
             vibrateWhenOn();
             return true;
         });
-    dialog->ok->name = "ratingok";
-    group->insert(dialog->ok);
-    dialog->ok->x = platform::kScreenWidth / 2;
+    state.dialog->ok->name = "ratingok";
+    group->insert(state.dialog->ok);
+    state.dialog->ok->x = platform::kScreenWidth / 2;
     const double bottom = std::min(background->contentBounds().yMax, platform::kScreenHeight);
-    dialog->ok->y = bottom - kOkBottomGap;
+    state.dialog->ok->y = bottom - kOkBottomGap;
 }
 
 // Touches of a star: a tap opens the dialog; anything else goes on to the map.
@@ -196,7 +201,7 @@ bool rateZoo(platform::TouchEvent& event) {
     if (event.phase != platform::TouchPhase::Ended || std::fabs(event.x - event.xStart) >= kTapSlop ||
         std::fabs(event.y - event.yStart) >= kTapSlop)
         return false;
-    auto b = bar;
+    auto b = state.bar;
     if (!b) return false;
     if (core::hasRatedZoo(core::currentZooOwner))
         alert("alreadyrated");
@@ -210,7 +215,7 @@ bool rateZoo(platform::TouchEvent& event) {
 
 void create(const platform::GroupPtr& parent, AfterRating afterRating, platform::TouchListener touchPassThrough) {
     closeDialog();
-    bar.reset();
+    state.bar.reset();
     if (!parent) return;
     auto b = std::make_shared<Bar>();
     b->parent = parent;
@@ -239,24 +244,24 @@ void create(const platform::GroupPtr& parent, AfterRating afterRating, platform:
     b->group->x = platform::kScreenWidth / 2 - (bounds.xMin + bounds.xMax) / 2;
     b->group->y = kBarTop;
     parent->insert(b->group);
-    bar = std::move(b);
+    state.bar = std::move(b);
 }
 
 void setRating(double r) {
-    if (!bar) return;
+    if (!state.bar) return;
     const int n = std::isnan(r) ? 0 : static_cast<int>(std::clamp(std::floor(r), 0.0, double(kStars)));
-    for (int i = 0; i < kStars; ++i) bar->stars[static_cast<std::size_t>(i)]->alpha = i < n ? 1.0 : 0.5;
-    bar->label->setText(std::to_string(n) + "/5");
+    for (int i = 0; i < kStars; ++i) state.bar->stars[static_cast<std::size_t>(i)]->alpha = i < n ? 1.0 : 0.5;
+    state.bar->label->setText(std::to_string(n) + "/5");
 }
 
-bool isRatingDialogOn() { return dialog && !dialog->group->isRemoved(); }
+bool isRatingDialogOn() { return state.dialog && !state.dialog->group->isRemoved(); }
 
 void show() {
-    if (bar) bar->group->isVisible = true;
+    if (state.bar) state.bar->group->isVisible = true;
 }
 
 void hide() {
-    if (bar) bar->group->isVisible = false;
+    if (state.bar) state.bar->group->isVisible = false;
 }
 
 namespace {
@@ -293,25 +298,26 @@ std::optional<long long> ZooRatings::shown() const {
 
 Parts parts() {
     Parts p;
-    if (bar) {
-        p.bar = bar->group;
-        p.label = bar->label;
-        p.stars = bar->stars;
+    if (state.bar) {
+        p.bar = state.bar->group;
+        p.label = state.bar->label;
+        p.stars = state.bar->stars;
     }
-    if (dialog) {
-        p.dialog = dialog->group;
-        p.options = dialog->options;
-        p.tick = dialog->tick;
-        p.ok = dialog->ok;
-        p.chosen = dialog->chosen;
+    if (state.dialog) {
+        p.dialog = state.dialog->group;
+        p.options = state.dialog->options;
+        p.tick = state.dialog->tick;
+        p.ok = state.dialog->ok;
+        p.chosen = state.dialog->chosen;
     }
     return p;
 }
 
 void reset() {
     closeDialog();
-    bar.reset();
-    ++generation;
+    state = State{};
 }
+
+const platform::ResetRegistration ratingbarReset{platform::ResetOrder::Screens, "social.ratingbar", reset};
 
 }  // namespace social::ratingbar

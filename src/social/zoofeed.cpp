@@ -4,6 +4,7 @@
 #include "core/gamestate.h"
 #include "core/reply.h"
 #include "core/translation.h"
+#include "platform/resets.h"
 #include "social/selectavatar.h"
 #include "social/socialkit.h"
 #include "ui/frame.h"
@@ -161,5 +162,7 @@ StatePtr create(const ui::HostPtr& host) {
 StatePtr current() { return live(WeakState(shownFeed())); }
 
 void reset() { shownFeed().reset(); }
+
+const platform::ResetRegistration zoofeedReset{platform::ResetOrder::Screens, "social.zoofeed", reset};
 
 }  // namespace social::zoofeed

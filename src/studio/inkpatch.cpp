@@ -13,6 +13,7 @@
 #include "core/zooitems.h"
 #include "platform/files.h"
 #include "platform/random.h"
+#include "platform/resets.h"
 #include "platform/runtime.h"
 #include "platform/snapshot.h"
 #include "quests/questengine.h"
@@ -1010,5 +1011,7 @@ void registerOverlay() {
         return std::make_shared<Studio>(mode);
     });
 }
+
+const platform::ResetRegistration inkpatchReset{platform::ResetOrder::Screens, "studio.inkpatch", resetInkpatch};
 
 }  // namespace studio::inkpatch

@@ -2,6 +2,7 @@
 
 #include "core/gamestate.h"
 #include "core/levels.h"
+#include "platform/resets.h"
 
 namespace ui::gamebar {
 
@@ -119,5 +120,7 @@ void setSaved(long long count) {
 }
 
 void reset() { openBar.reset(); }
+
+const platform::ResetRegistration gamebarReset{platform::ResetOrder::Screens, "ui.gamebar", reset};
 
 }  // namespace ui::gamebar

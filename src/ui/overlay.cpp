@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/resets.h"
 #include "ui/activityindicator.h"
 
 namespace ui {
@@ -165,5 +166,7 @@ OverlayPtr open(const std::string& name, const HostPtr& host, const platform::Js
 void reset() { registry().clear(); }
 
 }  // namespace overlays
+
+const platform::ResetRegistration overlaysReset{platform::ResetOrder::Screens, "ui.overlays", overlays::reset};
 
 }  // namespace ui

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <set>
 
+#include "platform/resets.h"
+
 namespace ui::rowlist {
 
 namespace {
@@ -318,5 +320,7 @@ void reset() {
     stopListener(s.highlight);
     s = State{};
 }
+
+const platform::ResetRegistration rowlistReset{platform::ResetOrder::Screens, "ui.rowlist", reset};
 
 }  // namespace ui::rowlist

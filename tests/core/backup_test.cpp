@@ -352,6 +352,29 @@ TEST_F(BackupTest, DailyBackupAboveLevelTwentyStoresTheDateOnceConfirmed) {
     EXPECT_EQ(asText(playerRow(), "lastbackup"), "2026-03-07");
 }
 
+// A relaunch while the daily backup is in flight: the earlier run's late reply
+// stores nothing in the new one, and the new run backs up on its own.
+TEST_F(BackupTest, ALateDailyBackupReplyOfAnEarlierRunStoresNothing) {
+    core::setLastBackupDate("0000-00-00");
+    core::playerLevel = 21;
+    backend.failWith("backupzoo3.php", Failure::delay(200));
+    core::runAutoBackup();
+    relaunch();
+    core::playerID = "p1";
+    core::playerLevel = 21;
+    core::playerLastBackup = "0000-00-00";
+    run();
+    ASSERT_EQ(backend.requestsFor("backupzoo3.php").size(), 1u);
+    EXPECT_EQ(core::playerLastBackup, "0000-00-00");
+    EXPECT_EQ(asText(playerRow(), "lastbackup"), "0000-00-00");
+
+    backend.clearFailure("backupzoo3.php");
+    core::runAutoBackup();
+    run();
+    EXPECT_EQ(backend.requestsFor("backupzoo3.php").size(), 2u) << "the new run is not held by the earlier one";
+    EXPECT_EQ(core::playerLastBackup, "2026-01-01");
+}
+
 // ---- Resync ----------------------------------------------------------------------
 
 TEST_F(BackupTest, ResyncSendsTheDifferencesWithTheMirror) {

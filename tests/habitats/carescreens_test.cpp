@@ -9,6 +9,7 @@
 #include "core/gamestate.h"
 #include "core/sound.h"
 #include "core/zooitems.h"
+#include "game/wiring.h"
 #include "habitats/animalview.h"
 #include "habitats/cleanallanimals.h"
 #include "habitats/customizehabitat.h"
@@ -48,7 +49,7 @@ protected:
         habitats::registerCareScreens();
     }
     void TearDown() override {
-        ui::overlays::reset();
+        game::resetAll();
         ZooTest::TearDown();
     }
 

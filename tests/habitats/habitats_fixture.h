@@ -9,6 +9,7 @@
 #include "core/gamestate.h"
 #include "core/servertime.h"
 #include "core/zooawards.h"
+#include "game/wiring.h"
 #include "ui/overlay.h"
 #include "zoo/zoo_fixture.h"
 
@@ -27,7 +28,7 @@ protected:
         core::playerPoints = 500;  // past the nursery's intro
     }
     void TearDown() override {
-        ui::overlays::reset();
+        game::resetAll();
         ZooTest::TearDown();
     }
 };

@@ -49,10 +49,8 @@ protected:
         core::playerBucks = 0;
     }
     void TearDown() override {
-        platform::net::reset();
-        platform::settings::reset();
-        backend.stop();
         HabitatTest::TearDown();
+        backend.stop();
     }
 
     // An animal of the cage, as bought: every care due now.

@@ -105,6 +105,24 @@ TEST(Random, SeedGivesARepeatableSequence) {
     EXPECT_NE(draw(), a);
 }
 
+// A relaunch keeps a test's seed; the full reset seeds anew from the secure
+// source, so what one test seeded does not reach the next.
+TEST(Random, ARelaunchKeepsTheSeedTheFullResetDoesNot) {
+    auto draw = [] {
+        std::vector<long long> v;
+        for (int i = 0; i < 4; ++i) v.push_back(rnd::integer(1, 1000000000));
+        return v;
+    };
+    rnd::seed(42);
+    const auto seeded = draw();
+    rnd::seed(42);
+    game::resetAll(platform::ResetOrder::Engine);
+    EXPECT_EQ(draw(), seeded);
+    rnd::seed(42);
+    game::resetAll();
+    EXPECT_NE(draw(), seeded);
+}
+
 TEST(Random, RangesAreInclusive) {
     rnd::seed(7);
     std::set<long long> seen, seenN;

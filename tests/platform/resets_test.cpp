@@ -15,12 +15,14 @@ void probe(ResetOrder order, const std::string& name) {
     platform::registerReset(order, name, [name] { ran.push_back(name); });
 }
 
-// The probes stay registered with the process's one list: they are emptied at the end.
+// The probes go into the process's one list: each test removes them at the end,
+// so a repeated run registers them anew.
 struct ResetListTest : ::testing::Test {
     void SetUp() override { ran.clear(); }
     void TearDown() override {
         for (const char* name : {"probe.engine", "probe.core", "probe.screens", "probe.environment", "probe.core2"})
             platform::registerReset(ResetOrder::Core, name, {});
+        EXPECT_EQ(probesOnly(platform::registeredResets()), std::vector<std::string>{}) << "no function removes a name";
     }
     static std::vector<std::string> probesOnly(const std::vector<std::string>& names) {
         std::vector<std::string> out;

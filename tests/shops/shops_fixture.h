@@ -14,6 +14,7 @@
 #include "core/gamestate.h"
 #include "core/servertime.h"
 #include "core/zooitems.h"
+#include "game/wiring.h"
 #include "shops/storelist.h"
 #include "shops/zoostoremain.h"
 #include "ui/overlay.h"
@@ -63,7 +64,7 @@ protected:
         ASSERT_FALSE(core::zeduvideInfo.empty());
     }
     void TearDown() override {
-        ui::overlays::reset();
+        game::resetAll();
         ZooTest::TearDown();
     }
 

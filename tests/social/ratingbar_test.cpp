@@ -49,9 +49,7 @@ protected:
         });
     }
     void TearDown() override {
-        platform::removeRuntimeTouchListener(mapTouches);
-        platform::net::reset();
-        platform::settings::reset();
+        game::resetAll();
         backend.stop();
     }
 

@@ -13,6 +13,7 @@
 #include "core/database.h"
 #include "core/gamestate.h"
 #include "core/translation.h"
+#include "game/wiring.h"
 #include "platform/alerts.h"
 #include "platform/net.h"
 #include "platform/scene.h"
@@ -63,8 +64,7 @@ protected:
         driver.step();
     }
     void TearDown() override {
-        platform::net::reset();
-        platform::settings::reset();
+        game::resetAll();
         backend.stop();
     }
 
