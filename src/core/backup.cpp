@@ -26,7 +26,6 @@
 
 namespace core {
 
-std::function<void()> startZooHook;
 
 namespace {
 
@@ -294,10 +293,7 @@ void adoptPlayerID(const std::string& id) {
 
 void restartAfterRestore() {
     stopMusic();
-    if (startZooHook)
-        startZooHook();
-    else
-        startZoo();
+    services().restartZoo();
 }
 
 // The reply's `message`, or our own failure text when it has none.
@@ -720,7 +716,6 @@ void recoverZooOld(const std::string& replyText) {
 void resetBackup() {
     ++generation;
     autoBackupRunning = false;
-    startZooHook = nullptr;
 }
 
 }  // namespace core

@@ -15,7 +15,6 @@ platform::audio::StreamId bgMusic = 0;
 platform::audio::StreamId bgMusic2 = 0;
 platform::audio::StreamId bgMusic3 = 0;
 int bgMusicChannel = -1;
-std::function<void()> closeFunction;
 
 namespace {
 
@@ -36,8 +35,6 @@ void startMusic(platform::audio::StreamId stream) {
 }
 
 }  // namespace
-
-void setCloseFunction(std::function<void()> fn) { closeFunction = std::move(fn); }
 
 void loadMusic() {
     bgMusic = loadResourceStream("gameloop.mp3");
@@ -99,7 +96,6 @@ void detectSimulator() { isSimulator = environmentIsSimulator(); }
 void resetSound() {
     bgMusic = bgMusic2 = bgMusic3 = 0;
     bgMusicChannel = -1;
-    closeFunction = nullptr;
     if (systemListener) platform::removeSystemListener(systemListener);
     systemListener = 0;
 }

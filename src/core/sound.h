@@ -22,9 +22,6 @@ extern platform::audio::StreamId bgMusic3;  // "gameloop3.mp3"
 // The channel of the music now playing; -1 when none.
 extern int bgMusicChannel;
 
-// Stored by setCloseFunction; nothing calls it.
-extern std::function<void()> closeFunction;
-void setCloseFunction(std::function<void()> fn);
 
 // Opens the three game tracks from the resource folder.
 void loadMusic();

@@ -20,8 +20,6 @@ namespace core {
 TranslationTables translation;
 std::string translationKey = "english";
 
-std::function<void(const std::string& column, const std::string& value)> updatePlayerDBTextHook =
-    [](const std::string& column, const std::string& value) { updatePlayerDBText(column, value); };
 
 namespace {
 
@@ -204,7 +202,7 @@ void afterFetchingTranslationsFile(const platform::net::Response& event) {
 
 void setTranslationKey(const std::string& language) {
     translationKey = language;
-    if (updatePlayerDBTextHook) updatePlayerDBTextHook("translationkey", language);
+    services().storePlayerText("translationkey", language);
     services().loadQuests();
 }
 

@@ -72,9 +72,6 @@ extern TranslationTables translation;
 // The current language.
 extern std::string translationKey;
 
-// setTranslationKey writes the player row through this (tests replace it) and
-// then fills the quest table again through the core's services.
-extern std::function<void(const std::string& column, const std::string& value)> updatePlayerDBTextHook;
 
 // The text of `key` in the current language with "/x/" and "/X/" replaced by x
 // and "/y/" by y. A missing key gives the "comingsoon" text (or "") and fetches

@@ -3,6 +3,7 @@
 #include "core/backend.h"
 #include "core/buildsettings.h"
 #include "core/database.h"
+#include "core/events.h"
 #include "core/services.h"
 #include "core/zooawards.h"
 #include "platform/clock.h"
@@ -190,6 +191,7 @@ void updateZooItemStatus(long long id, int status) {
     run("UPDATE zooitems SET status = ?, cageid = ? WHERE id = ?",
         {static_cast<long long>(status), static_cast<long long>(currentZooCage), id}, "status");
     mirrorField(id, "status", status);
+    events::emit(events::StoredItemsChanged{id, status == -1});
 }
 
 void updateZooItemRotation(long long id, int rotation) {
@@ -287,7 +289,10 @@ bool trimQuestInfo() {
     return false;
 }
 
-void resetStorage() { run("DELETE FROM zooitems WHERE cageid = 1 AND status = -1", {}, "reset storage"); }
+void resetStorage() {
+    run("DELETE FROM zooitems WHERE cageid = 1 AND status = -1", {}, "reset storage");
+    events::emit(events::StoredItemsChanged{});
+}
 
 void resetNursery() { run("DELETE FROM zooitems WHERE cageid = 2", {}, "reset nursery"); }
 

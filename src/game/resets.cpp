@@ -8,6 +8,7 @@
 #include "content/itemsprite.h"
 #include "content/mediamodule.h"
 #include "content/sheetlayouts.h"
+#include "core/events.h"
 #include "core/backend.h"
 #include "core/backup.h"
 #include "core/buildsettings.h"
@@ -60,18 +61,14 @@ void registerResets() {
 
     registerReset(ResetOrder::Core, "core.buildsettings", core::resetBuildSettings);
     registerReset(ResetOrder::Core, "core.gamestate", core::resetGameState);
+    // Every subscription to the model's changes ends.
+    registerReset(ResetOrder::Core, "core.events", core::events::resetEvents);
     registerReset(ResetOrder::Core, "core.sendToBackend", [] { core::callToBackendHook = nullptr; });
     registerReset(ResetOrder::Core, "core.userid", core::UserID::reset);
     registerReset(ResetOrder::Core, "core.servertime", core::resetServerTime);
     registerReset(ResetOrder::Core, "core.zooawards", core::resetZooAwards);
     registerReset(ResetOrder::Core, "core.dailycounters", core::resetDailyCounters);
     registerReset(ResetOrder::Core, "core.translation", core::resetTranslations);
-    // Back to the player row's own writer, so that a chosen language is stored after a reset too.
-    registerReset(ResetOrder::Core, "core.updatePlayerDBText", [] {
-        core::updatePlayerDBTextHook = [](const std::string& column, const std::string& value) {
-            core::updatePlayerDBText(column, value);
-        };
-    });
     registerReset(ResetOrder::Core, "core.backend", core::resetBackendClient);
     registerReset(ResetOrder::Core, "core.services", core::resetServices);
     registerReset(ResetOrder::Core, "core.zooitems", core::resetZooItems);
@@ -108,7 +105,7 @@ void registerResets() {
     registerReset(ResetOrder::Screens, "shops.foodstoreview", shops::foodstoreview::reset);
     // The item screen's hint mark of the run, and the guide the care screens draw.
     registerReset(ResetOrder::Screens, "habitats.itemview", habitats::itemview::resetHintShown);
-    registerReset(ResetOrder::Screens, "habitats.carekit", [] { habitats::carekit::setGuideDrawer({}); });
+    registerReset(ResetOrder::Screens, "habitats.carekit", [] { habitats::carekit::guideDrawer().uninstall(); });
     // The habitat interiors: the tank sound and the zoo show hook.
     registerReset(ResetOrder::Screens, "habitats.interior", habitats::interior::reset);
     // Storage's use and change callbacks.

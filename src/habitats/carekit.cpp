@@ -14,14 +14,10 @@ namespace habitats::carekit {
 
 namespace cr = content::cleanrules;
 
-namespace {
-
 GuideDrawer& guideDrawer() {
-    static GuideDrawer drawer;
+    static GuideDrawer drawer{"guideDrawer"};
     return drawer;
 }
-
-}  // namespace
 
 void vibrateWhenOn() {
     if (core::vibrationMode == core::VIBRATION_ON) platform::device::vibrate();
@@ -101,7 +97,7 @@ ui::dialog::DialogBoxPtr hintBox(platform::Group* parent, const std::string& tex
     parent->insert(box);
     box->x = 25;
     box->y = 0;
-    if (guide && guideDrawer()) {
+    if (guide) {
         if (auto avatar = guideDrawer()()) {
             avatar->name = "guide";
             box->insert(avatar);
@@ -189,6 +185,5 @@ std::shared_ptr<platform::Image> labelledButton(platform::Group* parent, const s
     return button;
 }
 
-void setGuideDrawer(GuideDrawer drawer) { guideDrawer() = std::move(drawer); }
 
 }  // namespace habitats::carekit

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/services.h"
 #include "platform/db.h"
 #include "platform/display.h"
 #include "platform/scene.h"
@@ -84,9 +85,8 @@ private:
     std::shared_ptr<T> state_;
 };
 
-// Draws the tutorial guide (the avatar of code "01241"); installed by the game,
-// unset in tests that need no guide.
-using GuideDrawer = std::function<platform::GroupPtr()>;
-void setGuideDrawer(GuideDrawer drawer);
+// Draws the tutorial guide (the avatar of code "01241"); installed by the game.
+using GuideDrawer = core::Seam<platform::GroupPtr()>;
+GuideDrawer& guideDrawer();
 
 }  // namespace habitats::carekit

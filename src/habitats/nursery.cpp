@@ -29,6 +29,7 @@
 #include "ui/dialog.h"
 #include "ui/gamebar.h"
 #include "ui/overlay.h"
+#include "ui/overlaynames.h"
 #include "ui/progressbar.h"
 #include "ui/purchasehost.h"
 
@@ -614,7 +615,7 @@ private:
             }
             self->ask("needbucks", "You need to have some zoo bucks to speed up the nursery. Do you want to get some :)",
                       [weak] {
-                          if (auto s = weak.lock()) ui::overlays::open("coinstoremain", s->asHost());
+                          if (auto s = weak.lock()) ui::overlays::open(ui::overlayname::kCoins, s->asHost());
                       });
         });
     }

@@ -298,10 +298,13 @@ ZooCallbacks& zooCallbacks() {
 
 void registerOverlay() {
     ui::overlays::registerOverlay(kStorage, [](const platform::Json&) -> ui::OverlayPtr {
-        return std::make_shared<Storage>(zooCallbacks().use, zooCallbacks().change);
+        return std::make_shared<Storage>([] { zooCallbacks().use(); }, [] { zooCallbacks().change(); });
     });
 }
 
-void reset() { zooCallbacks() = {}; }
+void reset() {
+    zooCallbacks().use.uninstall();
+    zooCallbacks().change.uninstall();
+}
 
 }  // namespace shops::zooinventory

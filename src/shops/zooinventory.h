@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "core/services.h"
 #include "ui/overlay.h"
+#include "ui/overlaynames.h"
 
 namespace shops::zooinventory {
 
-inline constexpr const char* kStorage = "zooinventory";
+inline constexpr const char* kStorage = ui::overlayname::kStorage;
 
 struct StorageRow {
     long long itemlocalid = 0;  // the zooitems row
@@ -53,11 +55,13 @@ using Callback = std::function<void()>;
 // storage stays open.
 ui::OverlayPtr open(const ui::HostPtr& host, Callback use, Callback change);
 
-// The callbacks the zoo screen's options menu opens storage with (the menu
-// opens it by name); filled in when the game is wired up.
+// What storage opened by name (from the zoo screen's options menu) does with
+// what the player chose; installed when the game is wired up.
 struct ZooCallbacks {
-    Callback use;
-    Callback change;
+    // Puts a used stored item back on the map through the zoo's pending move.
+    core::Seam<void()> use{"storageUse"};
+    // Refreshes the head-up display after an item sold while storage stays open.
+    core::Seam<void()> change{"storageChange"};
 };
 ZooCallbacks& zooCallbacks();
 

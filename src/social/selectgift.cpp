@@ -10,6 +10,7 @@
 #include "platform/random.h"
 #include "quests/questengine.h"
 #include "social/socialkit.h"
+#include "ui/overlaynames.h"
 
 namespace social::selectgift {
 
@@ -136,7 +137,7 @@ void getMoreGifts(const WeakPicker& weak) {
     ask(p, kMoreGiftsQuestion, [](const PickerPtr& still) {
         if (core::playerBucks < kMoreGiftsBucks) {
             ask(still, kNeedBucksQuestion, [](const PickerPtr& again) {
-                if (again->coinsHost) ui::overlays::open("coinstoremain", again->coinsHost);
+                if (again->coinsHost) ui::overlays::open(ui::overlayname::kCoins, again->coinsHost);
             });
             return;
         }

@@ -13,10 +13,11 @@
 #include "platform/display.h"
 #include "ui/overlay.h"
 #include "ui/rowlist.h"
+#include "ui/overlaynames.h"
 
 namespace social::zoogifts {
 
-inline constexpr const char* kModule = "zoogifts";
+inline constexpr const char* kModule = ui::overlayname::kGifts;
 // The game's own account: its gifts want no thanks and no visit.
 inline constexpr const char* kHouseAccount = "25";
 // A tip pays this many coins, whatever its giftid.

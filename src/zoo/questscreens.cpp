@@ -492,7 +492,7 @@ bool onQuestGo(platform::TouchEvent&, const std::string& buttoncode) {
         removeTaskList(*s);
         bool opened = target == "zoostoremain" ? openStore()
                       : target == "nursery"    ? openNursery()
-                                               : openOverlay("inkpatch", platform::Json{{"mode", 1}});
+                                               : openOverlay(overlay::kStudio, platform::Json{{"mode", 1}});
         // A screen this build does not have leaves the map running.
         if (!opened)
             if (auto* now = liveZooScreen()) resumeZoo(*now);

@@ -101,7 +101,7 @@ void dropTab(std::shared_ptr<platform::Image>& tab, int& visible) {
 // there: the map hides under it until `callback` arrives. False leaves the map as it is.
 bool handOverToSlicing(ZooScreen& s, ActivityCallback callback) {
     const auto& newSlice = activities().newSlice;
-    if (!newSlice || !core::selectedFoodItem || !content::hasFoodMiniGame(*core::selectedFoodItem)) return false;
+    if (!newSlice.installed() || !core::selectedFoodItem || !content::hasFoodMiniGame(*core::selectedFoodItem)) return false;
     auto game = newSlice(std::move(callback));
     if (!game) return false;
     s.localVars.minigameenabled = true;
@@ -474,7 +474,7 @@ void closeCleanGame() {
 void openFoodPanel(bool feedAll) {
     auto* s = liveZooScreen();
     const auto& newFoodStore = activities().newFoodStore;
-    if (!s || !s->rootGroup || !newFoodStore) return;
+    if (!s || !s->rootGroup || !newFoodStore.installed()) return;
     auto& lv = s->localVars;
     removeAndForget(lv.testFoodGroup);
     removeZooEnterFrame();
@@ -498,7 +498,7 @@ void startZooShow() {
     const bool tutorialShow = core::tutorialOn == 1 && platform::scenes::isRegistered("zooshow1");
     const auto& newZooShow = activities().newZooShow;
     // With no show to start the button does nothing, and the wait is not used up.
-    if (!tutorialShow && !newZooShow) return;
+    if (!tutorialShow && !newZooShow.installed()) return;
 
     s->animalDialogBarsOn = false;
     setShown(s->animalDialogVars.lockedRelease, true);
