@@ -154,9 +154,8 @@ void installServices() {
     shops::registerCoinOverlays();
     // Storage, the club, the awards list and the daily bonus grid, opened by
     // name from the options menu; a used stored item goes back on the map
-    // through the zoo's pending move, and a sale refreshes the HUD bar.
+    // through the zoo's pending move.
     shops::zooinventory::zooCallbacks().use = [] { zoo::addInvetoryItemToScene(); };
-    shops::zooinventory::zooCallbacks().change = [] { zoo::refreshGamebar(); };
     shops::zooinventory::registerOverlay();
     shops::zeduvide::registerOverlay();
     shops::awards::registerOverlay();
@@ -179,8 +178,7 @@ std::vector<std::string> missingSeams() {
     for (auto& name : zoo::socialServices().missing()) missing.push_back(std::move(name));
     const auto& care = zoo::careActivities();
     const auto& storage = shops::zooinventory::zooCallbacks();
-    for (auto& name : platform::uninstalledSeams(care.newFoodStore, care.newSlice, care.newZooShow, storage.use,
-                                                 storage.change, habitats::carekit::guideDrawer(),
+    for (auto& name : platform::uninstalledSeams(care.newFoodStore, care.newSlice, care.newZooShow, storage.use, habitats::carekit::guideDrawer(),
                                                  studio::inkpatch::postPhoto(), platform::s3::logger()))
         missing.push_back(std::move(name));
     return missing;

@@ -164,10 +164,6 @@ void StoreHost::buyZooItem(const ui::ItemInfo2& record) {
     auto i = interior_.lock();
     if (!i) return;
     i->addBoughtAnimal(record);
-    ui::gamebar::setCoins(core::playerCoins);
-    ui::gamebar::setBucks(core::playerBucks);
-    ui::gamebar::setLevelPoints(core::playerPoints);
-    ui::gamebar::setSaved(core::playerSaved);
 }
 
 void StoreHost::cleanup() {

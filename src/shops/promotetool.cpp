@@ -114,9 +114,6 @@ protected:
             }
         }
         act(o);
-        ui::gamebar::setCoins(core::playerCoins);
-        ui::gamebar::setLevelPoints(core::playerPoints);
-        ui::gamebar::setSaved(core::playerSaved);
     }
 
 private:

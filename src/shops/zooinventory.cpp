@@ -44,8 +44,7 @@ bool swallow(platform::TouchEvent&) { return true; }
 
 class Storage : public ui::Overlay {
 public:
-    Storage(Callback use, Callback change)
-        : Overlay(kStorage), use_(std::move(use)), change_(std::move(change)) {}
+    explicit Storage(Callback use) : Overlay(kStorage), use_(std::move(use)) {}
 
     const std::vector<StorageRow>& rows() const { return rows_; }
 
@@ -201,7 +200,6 @@ private:
             if (auto self = weak.lock()) self->settling_ = false;
         });
         if (view_.pager) view_.pager->update(static_cast<int>(rows_.size()));
-        if (change_) change_();
         // A club stand sold can be bought in the club again.
         if (const std::string option = clubOptionOf(row.itemname); !option.empty()) core::updateZeduVideDB(option, 0);
     }
@@ -218,7 +216,7 @@ private:
     }
 
 
-    Callback use_, change_;
+    Callback use_;
     std::vector<StorageRow> rows_;
     bool closing_ = false;
     bool settling_ = false;
@@ -285,8 +283,8 @@ std::vector<StorageRow> storageRows(int cage) {
     return rows;
 }
 
-ui::OverlayPtr open(const ui::HostPtr& host, Callback use, Callback change) {
-    auto storage = std::make_shared<Storage>(std::move(use), std::move(change));
+ui::OverlayPtr open(const ui::HostPtr& host, Callback use) {
+    auto storage = std::make_shared<Storage>(std::move(use));
     storage->openOn(host);
     return storage;
 }
@@ -298,13 +296,12 @@ ZooCallbacks& zooCallbacks() {
 
 void registerOverlay() {
     ui::overlays::registerOverlay(kStorage, [](const platform::Json&) -> ui::OverlayPtr {
-        return std::make_shared<Storage>([] { zooCallbacks().use(); }, [] { zooCallbacks().change(); });
+        return std::make_shared<Storage>([] { zooCallbacks().use(); });
     });
 }
 
 void reset() {
     zooCallbacks().use.uninstall();
-    zooCallbacks().change.uninstall();
 }
 
 }  // namespace shops::zooinventory

@@ -51,17 +51,14 @@ std::string clubOptionOf(const std::string& itemname);
 using Callback = std::function<void()>;
 
 // Opens storage on the host: `use` runs once storage has closed after a use
-// or an animal's sale; `change` (may be empty) after each item sold while
-// storage stays open.
-ui::OverlayPtr open(const ui::HostPtr& host, Callback use, Callback change);
+// or an animal's sale.
+ui::OverlayPtr open(const ui::HostPtr& host, Callback use);
 
 // What storage opened by name (from the zoo screen's options menu) does with
 // what the player chose; installed when the game is wired up.
 struct ZooCallbacks {
     // Puts a used stored item back on the map through the zoo's pending move.
     core::Seam<void()> use{"storageUse"};
-    // Refreshes the head-up display after an item sold while storage stays open.
-    core::Seam<void()> change{"storageChange"};
 };
 ZooCallbacks& zooCallbacks();
 

@@ -47,7 +47,7 @@ class ReceivedGifts : public ui::Overlay {
 public:
     // onReceived runs after coins or zoo bucks were received; without one the
     // host's balance refresh (when it has one) stands in.
-    explicit ReceivedGifts(std::function<void()> onReceived = {});
+    ReceivedGifts();
 
     const std::vector<ReceivedGiftRow>& rows() const { return rows_; }
     const ui::rowlist::ListPtr& list() const { return list_; }
@@ -72,7 +72,6 @@ private:
     void visit(std::size_t index);
     void closeOnce();
 
-    std::function<void()> onReceived_;
     std::vector<ReceivedGiftRow> rows_;
     ui::rowlist::ListPtr list_;
     platform::GroupPtr frame_;  // background, bar and close button
@@ -80,7 +79,7 @@ private:
 };
 
 // The overlay of a fresh opening.
-ui::OverlayPtr newZooGifts(std::function<void()> onReceived = {});
+ui::OverlayPtr newZooGifts();
 
 void registerOverlay();
 

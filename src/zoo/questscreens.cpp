@@ -545,7 +545,6 @@ void renderSkipDialog(long long id) {
         if (core::playerBucks > 0) {
             // The quest goes only when the buck could be taken.
             core::addBucks(-1);
-            if (ui::gamebar::current()) ui::gamebar::setBucks(core::playerBucks);
             skipQuest(*now, id);
         } else {
             offerZooBucks(*now);

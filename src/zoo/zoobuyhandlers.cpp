@@ -162,14 +162,6 @@ void placePendingItem(bool fromStorage) {
 
 }  // namespace
 
-void refreshGamebar() {
-    if (!ui::gamebar::current()) return;
-    ui::gamebar::setCoins(core::playerCoins);
-    ui::gamebar::setLevelPoints(core::playerPoints);
-    ui::gamebar::setSaved(core::playerSaved);
-    ui::gamebar::setBucks(core::playerBucks);
-}
-
 void forgetHabitatSpecies(int habitatIndex) {
     auto* s = zooScreen();
     if (!s || habitatIndex < 0) return;
@@ -296,13 +288,11 @@ void addInvetoryItemToScene() {
         placePendingItem(true);
         core::resetBuyItemInfo();
     }
-    if (core::isZooOwner() && ui::gamebar::current()) ui::gamebar::setCoins(core::playerCoins);
 }
 
 void buyExpansion(const ItemInfo2& rec) {
     core::addCoins(-rec.cost);
     core::addBucks(-rec.zoobucks);
-    refreshGamebar();
     // A record smaller than the zoo on a side leaves that side as it is.
     core::updatePlayerZooDimensionsDB(std::max(core::zooMaxX + 1, rec.dimx), std::max(core::zooMaxY + 1, rec.dimy));
     quests::processQuestLogic("buy*expansion");
@@ -343,7 +333,6 @@ void buyZeduVide(const ClubOption& opt) {
         // A multihabitat houses all its species; a single-species habitat waits
         // for the next animal that needs one.
         if (opt.category == core::multihabitatCategory) s->habitatSpecies[zooname][kAnyAnimal] = index;
-        refreshGamebar();
         core::updateZeduVideDB(opt.settings_option, 1);
         moveModeIfOn(*s, item);
     }();

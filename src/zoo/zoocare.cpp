@@ -69,11 +69,6 @@ std::optional<long long> rowTime(const core::DataRow& row, const std::string& co
     return platform::db::asInt(row, column);
 }
 
-void showHudTotals() {
-    ui::gamebar::setCoins(core::playerCoins);
-    ui::gamebar::setLevelPoints(core::playerPoints);
-}
-
 // Slides a full-screen group from its y to `y`; `done` runs at the end.
 void slideTo(const platform::ObjectPtr& group, double y, std::function<void()> done = {}) {
     platform::TweenParams p;
@@ -260,7 +255,6 @@ void runFeedAll(const std::string& kind) {
         }
     backFromSlicing(*s, kind);
     if (paid && total > 0) core::addCoins(-total);
-    showHudTotals();
     showNextQuestReward();
     ui::activityindicator::close();
 }
@@ -284,7 +278,6 @@ void endAnimalAction(const std::string& kind, bool done) {
     setShown(s->mainGroup, true);
 
     if (core::isZooOwner()) {
-        showHudTotals();
         showNextQuestReward();
         if (!kind.empty() && done && !recordActivity(*s, kind)) return;
     } else {
@@ -547,7 +540,6 @@ void sellTheAnimal(ZooScreen& s) {
             flyCoinToCorner(s, at, 4000);
         }
         core::addCoins(care.sellCost);
-        if (core::isZooOwner()) ui::gamebar::setCoins(core::playerCoins);
     }
     core::playSound(core::coinSound);
 

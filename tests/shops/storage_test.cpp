@@ -30,7 +30,6 @@ protected:
     void SetUp() override {
         StoreTest::SetUp();
         inv::zooCallbacks().use = [] { zoo::addInvetoryItemToScene(); };
-        inv::zooCallbacks().change = [] { zoo::refreshGamebar(); };
         inv::registerOverlay();
         content::mergeZooItemsInfo(platform::Json::array({decoration("urn", 9001, 300, 0), decoration("gem", 9002, 0, 2)}),
                                    platform::Json());
