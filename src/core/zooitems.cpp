@@ -154,6 +154,19 @@ long long insertZooItem(long long zooid, const std::string& zooname, const std::
     return id;
 }
 
+long long buyZooItemAt(const ZooItemPlace& place, long long zooid, const std::string& zooname,
+                       const std::string& image, std::optional<long long> cost, int gender,
+                       const std::string& nickname, const std::string& category, int status,
+                       std::optional<long long> bucks) {
+    const long long id = insertZooItem(zooid, zooname, image, cost, gender, nickname, category, status, bucks);
+    if (id < 0) return -1;
+    updateZooItemGridPosition(id, place.column, place.row);
+    updateZooItemPosition(id, place.x, place.y);
+    setMoveOn(false);
+    setMoveID(-1);
+    return id;
+}
+
 DataRows GetZooItems(int cage, int status) {
     if (cage == kAllCages) return db.query("SELECT * FROM zooitems ORDER BY id");
     return db.query("SELECT * FROM zooitems WHERE cageid = ? AND status = ? ORDER BY id",
