@@ -9,6 +9,7 @@
 #include "core/button.h"
 #include "core/dailycounters.h"
 #include "core/purchases.h"
+#include "core/services.h"
 #include "core/servertime.h"
 #include "core/translation.h"
 #include "platform/alerts.h"
@@ -23,6 +24,7 @@
 #include "shops/offerlist.h"
 #include "shops/promotetool.h"
 #include "shops_fixture.h"
+#include "support/quest_seed.h"
 #include "support/waitfor.h"
 #include "ui/activityindicator.h"
 #include "ui/dialog.h"
@@ -389,6 +391,9 @@ TEST_F(CoinsTest, TheHudAndThePlayerRowShowEveryNewBalance) {
         platform::Json());
     openCoinsMenu();
     closeEverything();
+    // The received tip finishes a quest whose reward the map then offers.
+    ASSERT_GT(testsupport::addCountingQuest({"receive*tip", 1, "orange.png", "go*done", "100", "5"}), 0);
+    core::services().readQuestInfo();
     long long coins = core::playerCoins, bucks = core::playerBucks;
 
     auto expectShown = [&](const std::string& way, bool barRequired) {
@@ -430,17 +435,6 @@ TEST_F(CoinsTest, TheHudAndThePlayerRowShowEveryNewBalance) {
              tapGetNow(2);
          },
          1000, 0},
-        {"tip",
-         [&] {
-             replies["getplayergifts.php"] =
-                 R"({"result":true,"received":[{"id":5,"category":"coin","giftid":1,"fromid":9,"zooname":"Tip Town"}]})";
-             replies["acceptgift.php"] = R"({"result":true})";
-             tapOption("mygifts");
-             ASSERT_TRUE(driver.tapName("acceptButton"));
-             for (auto id : platform::alerts::activeAlerts()) platform::alerts::pressAlertButton(id, 1);
-             driver.step();
-         },
-         25, 0},
         {"sale",
          [&] {
              ASSERT_GT(core::insertZooItem(9001, "urn", "urn.png", 0, 0, "Nick", "deco", -1), 0);
@@ -455,7 +449,6 @@ TEST_F(CoinsTest, TheHudAndThePlayerRowShowEveryNewBalance) {
              ASSERT_TRUE(driver.tapName("buycoins"));
              driver.step();
              tapGetNow(8);
-             const std::string product = platform::store::purchaseRequests().back();
              driver.step(5);
              auto alerts = platform::alerts::activeAlerts();
              ASSERT_EQ(alerts.size(), 1u);
@@ -463,6 +456,30 @@ TEST_F(CoinsTest, TheHudAndThePlayerRowShowEveryNewBalance) {
              driver.step();
          },
          35000, 0, true},
+        {"tip",
+         [&] {
+             replies["getplayergifts.php"] =
+                 R"({"result":true,"received":[{"id":5,"category":"coin","giftid":1,"fromid":9,"zooname":"Tip Town"}]})";
+             replies["acceptgift.php"] = R"({"result":true})";
+             tapOption("mygifts");
+             ASSERT_TRUE(driver.tapName("acceptButton"));
+             for (auto id : platform::alerts::activeAlerts()) platform::alerts::pressAlertButton(id, 1);
+             driver.step();
+         },
+         25, 0},
+        {"reward",
+         [&] {
+             ASSERT_TRUE(driver.tapName("rewardYay"));
+             driver.step();
+         },
+         100, 0, true},
+        // The reward's points reach level 1: its announcement pays too.
+        {"award",
+         [&] {
+             ASSERT_TRUE(driver.tapName("levelUpYay"));
+             driver.step();
+         },
+         1000, 0, true},
     };
     for (const auto& way : ways) {
         way.act();
