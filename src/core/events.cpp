@@ -42,6 +42,9 @@ void dropEnded() {
 namespace detail {
 
 Subscription subscribe(std::type_index type, std::function<void(const void*)> fn, const platform::ObjectPtr& owner) {
+    // The ended ones go first, so that owners made and removed again and
+    // again leave nothing behind even while no change is announced.
+    dropEnded();
     auto& r = registry();
     Entry entry{r.nextId++, type, std::move(fn), owner != nullptr, owner};
     r.entries.push_back(std::move(entry));

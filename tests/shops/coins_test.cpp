@@ -401,7 +401,9 @@ TEST_F(CoinsTest, TheHudAndThePlayerRowShowEveryNewBalance) {
         EXPECT_EQ(core::playerBucks, bucks) << way;
         EXPECT_EQ(rowBalance(), std::make_pair(coins, bucks)) << way << ": the player row";
         auto bar = ui::gamebar::current();
-        if (barRequired) EXPECT_TRUE(bar) << way;
+        if (barRequired) {
+            EXPECT_TRUE(bar) << way;
+        }
         if (!bar) return;
         EXPECT_EQ(bar->coinsText->text(), std::to_string(coins)) << way << ": the HUD's coins";
         EXPECT_EQ(bar->bucksText->text(), std::to_string(bucks)) << way << ": the HUD's bucks";
