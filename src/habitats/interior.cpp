@@ -383,8 +383,6 @@ void Interior::touchAnimal(const FigurePtr& figure, platform::TouchEvent& e) {
 void Interior::newHudBar() {
     ui::gamebar::close();
     ui::gamebar::create(root());
-    ui::gamebar::setSaved(core::playerSaved);
-    ui::gamebar::setLevelPoints(core::playerPoints);
 }
 
 // ---- Every frame ----------------------------------------------------------------------

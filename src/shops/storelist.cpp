@@ -194,7 +194,6 @@ void PagedListOverlay::openList(int rowCount) {
     view_.frame = buildListFrame(root(), [weak] {
         if (auto self = weak.lock()) self->leave();
     });
-    ui::gamebar::setLevelPoints(core::playerPoints);
     view_.paginate(root(), rowCount, [weak](int first, int last) {
         if (auto self = weak.lock(); self && self->isOpen()) self->showPage(first, last);
     });
