@@ -205,7 +205,7 @@ private:
     }
 
     // Closes storage once; after a use or an animal's sale the zoo screen places
-    // what is pending (or refreshes its coins).
+    // what is pending.
     void leave(bool callUse) {
         if (closing_ || !isOpen()) return;
         closing_ = true;

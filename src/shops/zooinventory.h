@@ -5,8 +5,8 @@
 //
 // Storage is an overlay of the zoo screen. A used item reaches the zoo through
 // the core's pending purchase and the use callback, which the zoo screen
-// passes to place it (through its move mode, at no cost); the change callback
-// refreshes the HUD bar after each sale of an item.
+// passes to place it (through its move mode, at no cost). A sale's coins reach
+// the HUD bar through the model's change events.
 #pragma once
 
 #include <functional>
