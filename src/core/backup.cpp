@@ -28,7 +28,6 @@
 
 namespace core {
 
-std::function<void()> startZooHook;
 
 namespace {
 
@@ -303,10 +302,7 @@ void adoptPlayerID(const std::string& id) {
 
 void restartAfterRestore() {
     stopMusic();
-    if (startZooHook)
-        startZooHook();
-    else
-        startZoo();
+    services().restartZoo();
 }
 
 // The reply's `message`, or our own failure text when it has none.
@@ -728,7 +724,6 @@ void recoverZooOld(const std::string& replyText) {
 
 void resetBackup() {
     state = State{};
-    startZooHook = nullptr;
 }
 
 const platform::ResetRegistration backupReset{platform::ResetOrder::Core, "core.backup", resetBackup};

@@ -64,10 +64,7 @@ inline constexpr double kResyncCheckPauseMs = 3000;
 void recoverZoo(const std::string& replyText);
 void recoverZooOld(const std::string& replyText);
 
-// Run after a successful restore instead of startZoo when set (tests).
-extern std::function<void()> startZooHook;
-
-// Forgets the daily backup in flight, the pending resync checks and the hook.
+// Forgets the daily backup in flight and the pending resync checks.
 void resetBackup();
 
 }  // namespace core

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/database.h"
+#include "core/events.h"
 #include "core/zooawards.h"
 #include "platform/clock.h"
 #include "core/backend.h"
@@ -30,6 +31,8 @@ void sendToBackend(const std::string& script, const std::string& params,
 
 GameState gameState;
 
+void announceCurrency() { events::emit(events::CurrencyChanged{playerCoins, playerBucks}); }
+
 void resetGameState() {
     gameState = GameState{};
     const long long now = platform::clock::now();
@@ -43,16 +46,19 @@ void resetGameState() {
 void addCoins(long long n) {
     playerCoins += n;
     updatePlayerDB("coins", playerCoins);
+    announceCurrency();
 }
 
 void addBucks(long long n) {
     playerBucks += n;
     updatePlayerDB("zoobucks", playerBucks);
+    announceCurrency();
 }
 
 void addPoints(long long n) {
     playerPoints += n;
     updatePlayerDB("points", playerPoints);
+    events::emit(events::PointsChanged{playerPoints, playerLevel});
 }
 
 void addEnergy(long long n) {
@@ -99,6 +105,7 @@ void incPlayerQuestIndex() {
 void updatePlayerSaved(long long n) {
     playerSaved += n;
     updatePlayerDB("saved", playerSaved);
+    events::emit(events::SavedChanged{playerSaved});
 }
 
 void updatePlayerLastCollected() {
@@ -110,7 +117,10 @@ void updatePlayerLastCollected() {
 
 void setPlayerName(const std::string& name) { playerName = name; }
 void setTempPlayerName(const std::string& name) { tempPlayerName = name; }
-void setLevel(int n) { playerLevel = n; }
+void setLevel(int n) {
+    playerLevel = n;
+    events::emit(events::PointsChanged{playerPoints, playerLevel});
+}
 void setBonusBucks(long long n) { playerBonusBucks = n; }
 void setZooOwner(const std::string& playerId) { currentZooOwner = playerId; }
 void setZooCage(int n) { currentZooCage = n; }

@@ -268,12 +268,18 @@ inline std::string& buyItemZooCategory = gameState.pendingPurchase.buyItemZooCat
 inline int& buyItemZooStatus = gameState.pendingPurchase.buyItemZooStatus;
 inline long long& buyItemZooBucks = gameState.pendingPurchase.buyItemZooBucks;
 
+// Announces the coins and bucks as they are now (after a change made outside
+// addCoins / addBucks, such as the load of the player row).
+void announceCurrency();
+
 // A fresh state (playerID "", the zoo shown the player's own) with the last
 // community post 300 seconds and the next energy point 600 seconds from now.
 void resetGameState();
 
 // ---- Setters that write the player row -------------------------------------------
 
+// Each setter of coins, bucks, points, the level and the saved count announces
+// the change (core/events.h) after the row is written.
 void addCoins(long long n);
 void addBucks(long long n);
 void addPoints(long long n);

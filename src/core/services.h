@@ -7,48 +7,18 @@
 
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/seam.h"
 
 namespace core {
 
-// Reports a call of a seam that was never installed and aborts.
-[[noreturn]] void missingSeam(const char* name);
-
+// The checked seam of the engine layer, under the core's name.
 template <class Sig>
-class Seam;
-
-// One replaceable entry with its name; empty until installed.
-template <class R, class... Args>
-class Seam<R(Args...)> {
-public:
-    explicit Seam(const char* name) : name_(name) {}
-    Seam& operator=(std::function<R(Args...)> fn) {
-        fn_ = std::move(fn);
-        return *this;
-    }
-    R operator()(Args... args) const {
-        if (!fn_) missingSeam(name_);
-        return fn_(std::forward<Args>(args)...);
-    }
-    bool installed() const { return static_cast<bool>(fn_); }
-    void uninstall() { fn_ = nullptr; }
-    const char* name() const { return name_; }
-
-private:
-    const char* name_;
-    std::function<R(Args...)> fn_;
-};
-
-// The names of the given seams that are not installed, in their order.
-template <class... Seams>
-std::vector<std::string> uninstalledSeams(const Seams&... seams) {
-    std::vector<std::string> names;
-    ((seams.installed() ? void() : void(names.emplace_back(seams.name()))), ...);
-    return names;
-}
+using Seam = platform::Seam<Sig>;
+using platform::missingSeam;
+using platform::uninstalledSeams;
 
 // A message box with one OK button: black text on "dialog.png", content margins
 // 35 (top) and 15 (sides), the tutorial avatar when asked; OK calls onOk.
@@ -87,6 +57,11 @@ struct Services {
     Seam<std::string(const std::string& name)> getItemType{"getItemType"};
     Seam<long long(const std::string& name)> getCleanTime{"getCleanTime"};
     Seam<long long(const std::string& name)> getTycoonCollectDuration{"getTycoonCollectDuration"};
+
+    // The start of the zoo screen again after a restore from the backend.
+    Seam<void()> restartZoo{"restartZoo"};
+    // Writes one text column of the player row (the language chosen).
+    Seam<void(const std::string& column, const std::string& value)> storePlayerText{"storePlayerText"};
 
     // The names of the seams not installed, in the order above.
     std::vector<std::string> missing() const;

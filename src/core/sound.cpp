@@ -13,7 +13,6 @@
 namespace core {
 
 SoundState soundState;
-std::function<void()> closeFunction;
 
 namespace {
 
@@ -32,8 +31,6 @@ void startMusic(platform::audio::StreamId stream) {
 }
 
 }  // namespace
-
-void setCloseFunction(std::function<void()> fn) { closeFunction = std::move(fn); }
 
 void loadMusic() {
     bgMusic = loadResourceStream("gameloop.mp3");
@@ -95,7 +92,6 @@ void detectSimulator() { isSimulator = environmentIsSimulator(); }
 void resetSound() {
     if (soundState.systemListener) platform::removeSystemListener(soundState.systemListener);
     soundState = SoundState{};
-    closeFunction = nullptr;
 }
 
 const platform::ResetRegistration soundReset{platform::ResetOrder::Core, "core.sound", resetSound};

@@ -33,9 +33,6 @@ inline platform::audio::StreamId& bgMusic2 = soundState.bgMusic2;
 inline platform::audio::StreamId& bgMusic3 = soundState.bgMusic3;
 inline int& bgMusicChannel = soundState.bgMusicChannel;
 
-// Stored by setCloseFunction; nothing calls it.
-extern std::function<void()> closeFunction;
-void setCloseFunction(std::function<void()> fn);
 
 // Opens the three game tracks from the resource folder.
 void loadMusic();

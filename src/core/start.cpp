@@ -5,6 +5,7 @@
 #include "core/backend.h"
 #include "core/buildsettings.h"
 #include "core/dailycounters.h"
+#include "core/events.h"
 #include "core/database.h"
 #include "core/gamestate.h"
 #include "core/levels.h"
@@ -183,6 +184,9 @@ void startZoo() {
     else if (announced != playerLevel)
         updatePlayerDB("announcedlevel", playerLevel);
     playerSaved = asInt(p, "saved", 0);
+    announceCurrency();
+    events::emit(events::PointsChanged{playerPoints, playerLevel});
+    events::emit(events::SavedChanged{playerSaved});
     setMaxPlayerEnergy();
     playerEnergy = asInt(p, "energy", 0);
     playerName = asText(p, "playername", "Zoo Player");

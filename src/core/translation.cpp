@@ -20,8 +20,6 @@ namespace core {
 
 TranslationState translationState;
 
-std::function<void(const std::string& column, const std::string& value)> updatePlayerDBTextHook =
-    [](const std::string& column, const std::string& value) { updatePlayerDBText(column, value); };
 
 namespace {
 
@@ -193,7 +191,7 @@ void afterFetchingTranslationsFile(const platform::net::Response& event) {
 
 void setTranslationKey(const std::string& language) {
     translationKey = language;
-    if (updatePlayerDBTextHook) updatePlayerDBTextHook("translationkey", language);
+    services().storePlayerText("translationkey", language);
     services().loadQuests();
 }
 
@@ -240,11 +238,5 @@ void resetTranslations() {
 }
 
 const platform::ResetRegistration translationReset{platform::ResetOrder::Core, "core.translation", resetTranslations};
-// Back to the player row's own writer, so that a chosen language is stored after a reset too.
-const platform::ResetRegistration updatePlayerDBTextReset{platform::ResetOrder::Core, "core.updatePlayerDBText", [] {
-    updatePlayerDBTextHook = [](const std::string& column, const std::string& value) {
-        updatePlayerDBText(column, value);
-    };
-}};
 
 }  // namespace core

@@ -92,9 +92,6 @@ inline TranslationTables& translation = translationState.translation;
 // The current language.
 inline std::string& translationKey = translationState.translationKey;
 
-// setTranslationKey writes the player row through this (tests replace it) and
-// then fills the quest table again through the core's services.
-extern std::function<void(const std::string& column, const std::string& value)> updatePlayerDBTextHook;
 
 // The text of `key` in the current language with "/x/" and "/X/" replaced by x
 // and "/y/" by y. A missing key gives the "comingsoon" text (or "") and fetches

@@ -3,6 +3,7 @@
 #include "core/backend.h"
 #include "core/buildsettings.h"
 #include "core/database.h"
+#include "core/events.h"
 #include "core/services.h"
 #include "core/zooawards.h"
 #include "platform/clock.h"
@@ -153,6 +154,19 @@ long long insertZooItem(long long zooid, const std::string& zooname, const std::
     return id;
 }
 
+long long buyZooItemAt(const ZooItemPlace& place, long long zooid, const std::string& zooname,
+                       const std::string& image, std::optional<long long> cost, int gender,
+                       const std::string& nickname, const std::string& category, int status,
+                       std::optional<long long> bucks) {
+    const long long id = insertZooItem(zooid, zooname, image, cost, gender, nickname, category, status, bucks);
+    if (id < 0) return -1;
+    updateZooItemGridPosition(id, place.column, place.row);
+    updateZooItemPosition(id, place.x, place.y);
+    setMoveOn(false);
+    setMoveID(-1);
+    return id;
+}
+
 DataRows GetZooItems(int cage, int status) {
     if (cage == kAllCages) return db.query("SELECT * FROM zooitems ORDER BY id");
     return db.query("SELECT * FROM zooitems WHERE cageid = ? AND status = ? ORDER BY id",
@@ -190,6 +204,7 @@ void updateZooItemStatus(long long id, int status) {
     run("UPDATE zooitems SET status = ?, cageid = ? WHERE id = ?",
         {static_cast<long long>(status), static_cast<long long>(currentZooCage), id}, "status");
     mirrorField(id, "status", status);
+    events::emit(events::StoredItemsChanged{id, status == -1});
 }
 
 void updateZooItemRotation(long long id, int rotation) {
@@ -287,7 +302,10 @@ bool trimQuestInfo() {
     return false;
 }
 
-void resetStorage() { run("DELETE FROM zooitems WHERE cageid = 1 AND status = -1", {}, "reset storage"); }
+void resetStorage() {
+    run("DELETE FROM zooitems WHERE cageid = 1 AND status = -1", {}, "reset storage");
+    events::emit(events::StoredItemsChanged{});
+}
 
 void resetNursery() { run("DELETE FROM zooitems WHERE cageid = 2", {}, "reset nursery"); }
 

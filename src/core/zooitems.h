@@ -57,6 +57,23 @@ long long insertZooItem(long long zooid, const std::string& zooname, const std::
                         const std::string& nickname = defaultZooItemNickname, const std::string& category = "deco",
                         int status = 1, std::optional<long long> bucks = std::nullopt, bool noMove = false);
 
+// Where a bought item stands: its tile, and the tile's point on the map.
+struct ZooItemPlace {
+    long long column = 0;
+    long long row = 0;
+    long long x = 0;
+    long long y = 0;
+};
+
+// Buying an item onto the map in one step: writes the row and takes the price
+// (as insertZooItem), stores its tile and point, and leaves move mode. Returns
+// the new row's id, or -1 when the row could not be written (then nothing is
+// charged, placed or sent).
+long long buyZooItemAt(const ZooItemPlace& place, long long zooid, const std::string& zooname,
+                       const std::string& image, std::optional<long long> cost, int gender,
+                       const std::string& nickname, const std::string& category, int status,
+                       std::optional<long long> bucks);
+
 // Rows of one cage with one status (default 1, placed), ascending id; cage -10
 // gives every row of the table, whatever its cage and status.
 inline constexpr int kAllCages = -10;

@@ -1,9 +1,12 @@
 #include "game/wiring.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "content/cataloguelookups.h"
 #include "core/buildsettings.h"
+#include "core/database.h"
 #include "core/services.h"
 #include "core/start.h"
 #include "habitats/carekit.h"
@@ -41,6 +44,7 @@
 #include "ui/activityindicator.h"
 #include "ui/dialog.h"
 #include "ui/overlay.h"
+#include "ui/overlaynames.h"
 #include "zoo/socialservices.h"
 #include "zoo/zoobuyhandlers.h"
 #include "zoo/zoocage.h"
@@ -120,6 +124,11 @@ void installServices() {
     // The quest table: the language change reloads it, the quest index is bounded by it.
     s.loadQuests = [] { quests::loadQuests(); };
     s.questTemplateCount = [] { return quests::questTemplateCount(); };
+    // A restore from the backend starts the zoo screen again; a chosen language is stored in the player row.
+    s.restartZoo = [] { core::startZoo(); };
+    s.storePlayerText = [](const std::string& column, const std::string& value) {
+        core::updatePlayerDBText(column, value);
+    };
     content::installCatalogueServices();
     installSocialServices();
     zoo::registerScenes();
@@ -131,9 +140,10 @@ void installServices() {
     // The drawing studio, opened by name from the drawing house and the quests'
     // go buttons, and its saved drawings list; its sharing and the cloud client's debug log.
     studio::registerScreens();
-    studio::inkpatch::setPostPhoto(
-        [](const platform::GroupPtr& page, std::function<void(bool)> done) { studio::fb::post_photo(page, std::move(done)); });
-    platform::s3::setLogger([](const std::string& line) { core::printDebug(line); });
+    studio::inkpatch::postPhoto() = [](const platform::GroupPtr& page, std::function<void(bool)> done) {
+        studio::fb::post_photo(page, std::move(done));
+    };
+    platform::s3::logger() = [](const std::string& line) { core::printDebug(line); };
     // The zoo shows: an animal's show from the zoo screen, and the tutorial's own show scene.
     zoo::careActivities().newZooShow = [](zoo::ActivityCallback callback) -> platform::GroupPtr {
         return shows::zooshows_all::newzooshow(std::move(callback));
@@ -148,14 +158,13 @@ void installServices() {
     // from the options menu, the quests, the habitat menu, the clean-all stand
     // and the nursery; the care screens' tutorial hints draw the guide's avatar.
     habitats::registerScreens();
-    habitats::carekit::setGuideDrawer([] { return social::selectavatar::renderAvatar(std::string("01241")); });
+    habitats::carekit::guideDrawer() = [] { return social::selectavatar::renderAvatar(std::string("01241")); };
     // The store menu and its lists, the coins menu and its lists, storage, the
     // club, the awards list and the daily bonus grid, opened by name from the
     // options menu, the quests, the quest skip and the store lists.
     shops::registerScreens();
-    // A used stored item goes back on the map through the zoo's pending move,
-    // and a sale refreshes the HUD bar.
-    shops::zooinventory::zooCallbacks() = {[] { zoo::addInvetoryItemToScene(); }, [] { zoo::refreshGamebar(); }};
+    // A used stored item goes back on the map through the zoo's pending move.
+    shops::zooinventory::zooCallbacks().use = [] { zoo::addInvetoryItemToScene(); };
     // The tilt maze is the dispatcher's mini-game; the slicing game takes the foods that have one.
     // The zoo show the interiors' animal menu starts.
     habitats::interior::zooShowHook() = [](habitats::interior::ActivityCallback callback) -> platform::GroupPtr {
@@ -166,12 +175,32 @@ void installServices() {
     };
 }
 
-bool servicesInstalled() {
+std::vector<std::string> missingSeams() {
     auto missing = core::services().missing();
     for (auto& name : zoo::socialServices().missing()) missing.push_back(std::move(name));
-    for (auto& name : core::uninstalledSeams(social::selectavatar::storeReturn())) missing.push_back(std::move(name));
-    for (const auto& name : missing) std::fprintf(stderr, "wildnest: the service %s is not installed\n", name.c_str());
-    return missing.empty();
+    const auto& care = zoo::careActivities();
+    const auto& storage = shops::zooinventory::zooCallbacks();
+    for (auto& name : platform::uninstalledSeams(care.newFoodStore, care.newSlice, care.newZooShow, storage.use, habitats::carekit::guideDrawer(),
+                                                 studio::inkpatch::postPhoto(), platform::s3::logger(),
+                                                 social::selectavatar::storeReturn()))
+        missing.push_back(std::move(name));
+    return missing;
+}
+
+std::vector<std::string> unregisteredOverlays() {
+    std::vector<std::string> names;
+    for (const char* name : ui::overlayname::kAll)
+        if (!ui::overlays::isRegistered(name)) names.emplace_back(name);
+    return names;
+}
+
+bool servicesInstalled() {
+    const auto seams = missingSeams();
+    const auto overlays = unregisteredOverlays();
+    for (const auto& name : seams) std::fprintf(stderr, "wildnest: the service %s is not installed\n", name.c_str());
+    for (const auto& name : overlays)
+        std::fprintf(stderr, "wildnest: the overlay %s is opened but not registered\n", name.c_str());
+    return seams.empty() && overlays.empty();
 }
 
 void startCore() {

@@ -3,14 +3,22 @@
 // avatar drawing and the rating bar through its own; both are filled here.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/resets.h"
 
 namespace game {
 
 // Installs every seam of the core and of the zoo screen and registers the scenes.
 void installServices();
-// True when every seam of the core and of the zoo screen is installed; names
-// each missing one on stderr.
+// The names of the seams not installed: the core's, the zoo screen's and
+// every hook a library offers to the ones above it.
+std::vector<std::string> missingSeams();
+// The overlay names the game opens that no module has registered.
+std::vector<std::string> unregisteredOverlays();
+// True when every seam is installed and every overlay name the game opens is
+// registered; names each missing one on stderr.
 bool servicesInstalled();
 // The core's load, after the check that every seam is installed; when one is
 // not, the run ends with status 1 and nothing is loaded.

@@ -8,10 +8,11 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "ui/overlaynames.h"
 
 namespace habitats::breeding {
 
-inline constexpr const char* kModule = "breeding";
+inline constexpr const char* kModule = ui::overlayname::kBreeding;
 
 // 15000 for a species with a zoo-bucks price, else its coin price.
 long long priceBasis(const std::string& species);

@@ -16,10 +16,8 @@ namespace habitats::carekit {
 
 namespace cr = content::cleanrules;
 
-namespace {
-
 GuideDrawer& guideDrawer() {
-    static GuideDrawer drawer;
+    static GuideDrawer drawer{"guideDrawer"};
     return drawer;
 }
 
@@ -99,7 +97,7 @@ ui::dialog::DialogBoxPtr hintBox(platform::Group* parent, const std::string& tex
     parent->insert(box);
     box->x = 25;
     box->y = 0;
-    if (guide && guideDrawer()) {
+    if (guide) {
         if (auto avatar = guideDrawer()()) {
             avatar->name = "guide";
             box->insert(avatar);
@@ -177,10 +175,9 @@ std::shared_ptr<platform::Image> labelledButton(platform::Group* parent, const s
     return button;
 }
 
-void setGuideDrawer(GuideDrawer drawer) { guideDrawer() = std::move(drawer); }
 
 // The guide the care screens draw.
 const platform::ResetRegistration carekitReset{platform::ResetOrder::Screens, "habitats.carekit",
-                                               [] { setGuideDrawer({}); }};
+                                               [] { guideDrawer().uninstall(); }};
 
 }  // namespace habitats::carekit

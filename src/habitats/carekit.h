@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/services.h"
 #include "platform/db.h"
 #include "platform/display.h"
 #include "platform/scene.h"
@@ -75,9 +76,8 @@ protected:
     void build() override { this->state->build(); }
 };
 
-// Draws the tutorial guide (the avatar of code "01241"); installed by the game,
-// unset in tests that need no guide.
-using GuideDrawer = std::function<platform::GroupPtr()>;
-void setGuideDrawer(GuideDrawer drawer);
+// Draws the tutorial guide (the avatar of code "01241"); installed by the game.
+using GuideDrawer = core::Seam<platform::GroupPtr()>;
+GuideDrawer& guideDrawer();
 
 }  // namespace habitats::carekit

@@ -9,10 +9,11 @@
 #include <functional>
 
 #include "ui/overlay.h"
+#include "ui/overlaynames.h"
 
 namespace habitats::cleanallanimals {
 
-inline constexpr const char* kModule = "cleanallanimals";
+inline constexpr const char* kModule = ui::overlayname::kCleanAll;
 inline constexpr const char* kDoneText =
     "Good job, now your zoo animals will be cleaned. This will take up to 30 seconds :)";
 

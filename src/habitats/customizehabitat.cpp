@@ -48,10 +48,6 @@ private:
         frame_ = shops::buildListFrame(root(), [weak] {
             if (auto self = weak.lock()) self->leave();
         });
-        if (ui::gamebar::current()) {
-            ui::gamebar::setSaved(core::playerSaved);
-            ui::gamebar::setLevelPoints(core::playerPoints);
-        }
         ui::activityindicator::create();
         loader_ = waitFrames(kLoaderFrames, [weak] {
             auto self = weak.lock();

@@ -6,10 +6,11 @@
 
 #include <string>
 #include <vector>
+#include "ui/overlaynames.h"
 
 namespace habitats::customizehabitat {
 
-inline constexpr const char* kModule = "customizehabitat";
+inline constexpr const char* kModule = ui::overlayname::kThemeChooser;
 
 // One row of the chooser.
 struct ThemeRow {

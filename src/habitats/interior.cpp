@@ -167,10 +167,6 @@ void StoreHost::buyZooItem(const ui::ItemInfo2& record) {
     auto i = interior_.lock();
     if (!i) return;
     i->addBoughtAnimal(record);
-    ui::gamebar::setCoins(core::playerCoins);
-    ui::gamebar::setBucks(core::playerBucks);
-    ui::gamebar::setLevelPoints(core::playerPoints);
-    ui::gamebar::setSaved(core::playerSaved);
 }
 
 void StoreHost::cleanup() {
@@ -385,8 +381,6 @@ void Interior::touchAnimal(const FigurePtr& figure, platform::TouchEvent& e) {
 void Interior::newHudBar() {
     ui::gamebar::close();
     ui::gamebar::create(root());
-    ui::gamebar::setSaved(core::playerSaved);
-    ui::gamebar::setLevelPoints(core::playerPoints);
 }
 
 // ---- Every frame ----------------------------------------------------------------------

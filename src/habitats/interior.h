@@ -15,12 +15,13 @@
 #include <string>
 
 #include "platform/display.h"
+#include "ui/overlaynames.h"
 
 namespace habitats::interior {
 
-inline constexpr const char* kAquarium = "aquarium";
-inline constexpr const char* kHabitatScene = "habitatscene";
-inline constexpr const char* kReptileHouse = "reptilehousescreen";
+inline constexpr const char* kAquarium = ui::overlayname::kAquarium;
+inline constexpr const char* kHabitatScene = ui::overlayname::kHabitatScreen;
+inline constexpr const char* kReptileHouse = ui::overlayname::kReptileHouse;
 
 // The cage and background of an enterable habitat shown by the habitat
 // screen, by its item name; none for a habitat without an inside of its own.

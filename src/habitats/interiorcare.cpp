@@ -381,8 +381,6 @@ void Interior::endAnimalAction(const std::string& kind, bool done) {
         if (selected_->tab) selected_->tab->removeSelf();
         selected_->tab.reset();
     }
-    ui::gamebar::setCoins(core::playerCoins);
-    ui::gamebar::setLevelPoints(core::playerPoints);
 }
 
 // ---- Selling --------------------------------------------------------------------------
@@ -455,12 +453,10 @@ void Interior::sell() {
     if (sellCost_ > 0) {
         fly(coinCredit_);
         core::addCoins(sellCost_);
-        ui::gamebar::setCoins(core::playerCoins);
     }
     if (sellBucks_ > 0) {
         fly(bucksCredit_);
         core::addBucks(sellBucks_);
-        ui::gamebar::setBucks(core::playerBucks);
     }
     core::playSound(core::coinSound);
     core::removeZooItem(figure->row.dbid);

@@ -30,6 +30,7 @@
 #include "ui/frame.h"
 #include "ui/gamebar.h"
 #include "ui/overlay.h"
+#include "ui/overlaynames.h"
 #include "ui/progressbar.h"
 #include "ui/purchasehost.h"
 
@@ -604,7 +605,7 @@ private:
             }
             self->ask("needbucks", "You need to have some zoo bucks to speed up the nursery. Do you want to get some :)",
                       [weak] {
-                          if (auto s = weak.lock()) ui::overlays::open("coinstoremain", s->asHost());
+                          if (auto s = weak.lock()) ui::overlays::open(ui::overlayname::kCoins, s->asHost());
                       });
         });
     }

@@ -7,10 +7,11 @@
 #pragma once
 
 #include <string>
+#include "ui/overlaynames.h"
 
 namespace habitats::nursery {
 
-inline constexpr const char* kModule = "nursery";
+inline constexpr const char* kModule = ui::overlayname::kNursery;
 // The most babies the nursery raises at once.
 inline constexpr int kBabyLimit = 4;
 

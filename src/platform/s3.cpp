@@ -16,13 +16,8 @@
 namespace platform::s3 {
 namespace {
 
-std::function<void(const std::string&)>& logger() {
-    static std::function<void(const std::string&)> l;
-    return l;
-}
-
 void log(const std::string& line) {
-    if (settings().isDebug && logger()) logger()(line);
+    if (settings().isDebug) logger()(line);
 }
 
 std::string lower(std::string s) {
@@ -200,7 +195,10 @@ Settings& settings() {
 
 void reset() { settings() = Settings{}; }
 
-void setLogger(std::function<void(const std::string&)> l) { logger() = std::move(l); }
+Seam<void(const std::string& line)>& logger() {
+    static Seam<void(const std::string& line)> l{"s3Logger"};
+    return l;
+}
 
 std::string httpDate(long long unixTime) {
     static const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};

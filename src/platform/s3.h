@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/json.h"
+#include "platform/seam.h"
 
 namespace platform::s3 {
 
@@ -28,9 +29,10 @@ Settings& settings();
 // The settings back to their start values (the logger stays).
 void reset();
 
-// Where debug lines go; without one nothing is logged. The secret and the
+// Where debug lines go while isDebug is set; installed by the game (a request
+// logged with none installed is a wiring fault). The secret and the
 // signature are never written.
-void setLogger(std::function<void(const std::string&)> logger);
+Seam<void(const std::string& line)>& logger();
 
 // Header names as given; lookups and replacement ignore case.
 using Headers = std::map<std::string, std::string>;

@@ -7,6 +7,7 @@
 #include "content/cataloguelookups.h"
 #include "core/buildsettings.h"
 #include "core/database.h"
+#include "core/events.h"
 #include "core/gamestate.h"
 #include "platform/clock.h"
 #include "quests/generatedquests.h"
@@ -124,7 +125,10 @@ bool allStepsReached(const platform::db::Row& row) {
 
 }  // namespace
 
-void readQuestInfo() { core::questInfo = core::db.query("SELECT * FROM currentquests ORDER BY id"); }
+void readQuestInfo() {
+    core::questInfo = core::db.query("SELECT * FROM currentquests ORDER BY id");
+    core::events::emit(core::events::QuestsChanged{});
+}
 
 long long addQuest(int index) {
     const QuestTemplate* t = getQuestTemplate(index);

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "ui/overlay.h"
+#include "ui/overlaynames.h"
 
 namespace shops::awards {
 
-inline constexpr const char* kAwards = "awards";
+inline constexpr const char* kAwards = ui::overlayname::kAwards;
 // Frames from the claim to the prize reaching the zoo screen.
 inline constexpr int kClaimFrames = 11;
 

@@ -7,10 +7,11 @@
 #include <string>
 
 #include "ui/overlay.h"
+#include "ui/overlaynames.h"
 
 namespace shops::bonusmain {
 
-inline constexpr const char* kDailyBonus = "bonusmain";
+inline constexpr const char* kDailyBonus = ui::overlayname::kDailyBonus;
 inline constexpr int kTiles = 15;
 inline constexpr int kColumns = 5;
 

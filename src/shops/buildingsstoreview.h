@@ -4,10 +4,11 @@
 #pragma once
 
 #include "ui/overlay.h"
+#include "ui/overlaynames.h"
 
 namespace shops {
 
-inline constexpr const char* kBuildingsStore = "buildingsstoreview";
+inline constexpr const char* kBuildingsStore = ui::overlayname::kBuildingsStore;
 
 ui::OverlayPtr newBuildingsStore();
 

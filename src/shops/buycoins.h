@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "ui/overlay.h"
+#include "ui/overlaynames.h"
 
 namespace shops {
 
-inline constexpr const char* kPackList = "buycoins";
+inline constexpr const char* kPackList = ui::overlayname::kPackList;
 
 struct PackRow {
     std::string title;

@@ -6,10 +6,11 @@
 #pragma once
 
 #include "ui/overlay.h"
+#include "ui/overlaynames.h"
 
 namespace shops {
 
-inline constexpr const char* kCoinsMenu = "coinstoremain";
+inline constexpr const char* kCoinsMenu = ui::overlayname::kCoins;
 
 ui::OverlayPtr newCoinsMenu();
 

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "ui/overlay.h"
+#include "ui/overlaynames.h"
 
 namespace shops {
 
-inline constexpr const char* kExpansionStore = "expansionstoreview";
+inline constexpr const char* kExpansionStore = ui::overlayname::kExpansionStore;
 
 ui::OverlayPtr newExpansionStore();
 

@@ -6,12 +6,13 @@
 #pragma once
 
 #include "ui/overlay.h"
+#include "ui/overlaynames.h"
 
 namespace shops {
 
-inline constexpr const char* kAquariumStore = "aquariumstore";
-inline constexpr const char* kHabitatSceneStore = "habitatscenestore";
-inline constexpr const char* kReptileHouseStore = "reptilehousestore";
+inline constexpr const char* kAquariumStore = ui::overlayname::kAquariumStore;
+inline constexpr const char* kHabitatSceneStore = ui::overlayname::kHabitatSceneStore;
+inline constexpr const char* kReptileHouseStore = ui::overlayname::kReptileHouseStore;
 
 ui::OverlayPtr newHabitatStore(const char* module);
 

@@ -3,10 +3,11 @@
 #pragma once
 
 #include "ui/overlay.h"
+#include "ui/overlaynames.h"
 
 namespace shops {
 
-inline constexpr const char* kItemStore = "itemstoreview";
+inline constexpr const char* kItemStore = ui::overlayname::kItemStore;
 
 ui::OverlayPtr newItemStore();
 

@@ -115,9 +115,6 @@ protected:
             }
         }
         act(o);
-        ui::gamebar::setCoins(core::playerCoins);
-        ui::gamebar::setLevelPoints(core::playerPoints);
-        ui::gamebar::setSaved(core::playerSaved);
     }
 
 private:

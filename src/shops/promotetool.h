@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "ui/overlay.h"
+#include "ui/overlaynames.h"
 
 namespace shops {
 
-inline constexpr const char* kOffersList = "promotetool";
+inline constexpr const char* kOffersList = ui::overlayname::kOffersList;
 
 // An offer row (`OfferRow`).
 struct OfferRow {

@@ -161,9 +161,6 @@ private:
         showTickets();
         auto weak = weakSelf();
         braceletticket::newticket([weak] {
-            ui::gamebar::setCoins(core::playerCoins);
-            ui::gamebar::setLevelPoints(core::playerPoints);
-            ui::gamebar::setSaved(core::playerSaved);
             // A ticket that could not be drawn is given back.
             if (auto self = weak.lock(); self && self->isOpen()) self->showTickets();
         });

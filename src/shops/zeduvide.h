@@ -9,10 +9,11 @@
 
 #include "ui/overlay.h"
 #include "ui/purchasehost.h"
+#include "ui/overlaynames.h"
 
 namespace shops::zeduvide {
 
-inline constexpr const char* kClub = "zeduvide";
+inline constexpr const char* kClub = ui::overlayname::kClub;
 inline constexpr int kTicketsPerDay = 10;
 inline constexpr int kMemberLevel = 25;
 

@@ -44,11 +44,10 @@ std::string lower(std::string s) {
 
 class Storage : public PagedListOverlay {
 public:
-    Storage(Callback use, Callback change)
+    explicit Storage(Callback use)
         : PagedListOverlay(kStorage, "storagelist",
                            {.navBarImage = "navbarkeepers.png", .frameSwallows = true, .emptyRow = true}),
-          use_(std::move(use)),
-          change_(std::move(change)) {}
+          use_(std::move(use)) {}
 
     const std::vector<StorageRow>& rows() const { return rows_; }
 
@@ -181,13 +180,12 @@ private:
             if (auto self = weak.lock()) self->settling_ = false;
         });
         rowsChanged(static_cast<int>(rows_.size()));
-        if (change_) change_();
         // A club stand sold can be bought in the club again.
         if (const std::string option = clubOptionOf(row.itemname); !option.empty()) core::updateZeduVideDB(option, 0);
     }
 
     // Closes storage once; after a use or an animal's sale the zoo screen places
-    // what is pending (or refreshes its coins).
+    // what is pending.
     void leave(bool callUse) {
         if (busy_ || !isOpen()) return;
         Callback use = use_;
@@ -195,7 +193,7 @@ private:
         if (callUse && use) use();
     }
 
-    Callback use_, change_;
+    Callback use_;
     std::vector<StorageRow> rows_;
     bool settling_ = false;
 };
@@ -259,8 +257,8 @@ std::vector<StorageRow> storageRows(int cage) {
     return rows;
 }
 
-ui::OverlayPtr open(const ui::HostPtr& host, Callback use, Callback change) {
-    auto storage = std::make_shared<Storage>(std::move(use), std::move(change));
+ui::OverlayPtr open(const ui::HostPtr& host, Callback use) {
+    auto storage = std::make_shared<Storage>(std::move(use));
     storage->openOn(host);
     return storage;
 }
@@ -272,11 +270,13 @@ ZooCallbacks& zooCallbacks() {
 
 void registerOverlay() {
     ui::overlays::registerOverlay(kStorage, [](const platform::Json&) -> ui::OverlayPtr {
-        return std::make_shared<Storage>(zooCallbacks().use, zooCallbacks().change);
+        return std::make_shared<Storage>([] { zooCallbacks().use(); });
     });
 }
 
-void reset() { zooCallbacks() = {}; }
+void reset() {
+    zooCallbacks().use.uninstall();
+}
 
 const platform::ResetRegistration zooinventoryReset{platform::ResetOrder::Screens, "shops.zooinventory", reset};
 

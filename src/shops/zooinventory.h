@@ -5,19 +5,21 @@
 //
 // Storage is an overlay of the zoo screen. A used item reaches the zoo through
 // the core's pending purchase and the use callback, which the zoo screen
-// passes to place it (through its move mode, at no cost); the change callback
-// refreshes the HUD bar after each sale of an item.
+// passes to place it (through its move mode, at no cost). A sale's coins reach
+// the HUD bar through the model's change events.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/services.h"
 #include "ui/overlay.h"
+#include "ui/overlaynames.h"
 
 namespace shops::zooinventory {
 
-inline constexpr const char* kStorage = "zooinventory";
+inline constexpr const char* kStorage = ui::overlayname::kStorage;
 
 struct StorageRow {
     long long itemlocalid = 0;  // the zooitems row
@@ -49,15 +51,14 @@ std::string clubOptionOf(const std::string& itemname);
 using Callback = std::function<void()>;
 
 // Opens storage on the host: `use` runs once storage has closed after a use
-// or an animal's sale; `change` (may be empty) after each item sold while
-// storage stays open.
-ui::OverlayPtr open(const ui::HostPtr& host, Callback use, Callback change);
+// or an animal's sale.
+ui::OverlayPtr open(const ui::HostPtr& host, Callback use);
 
-// The callbacks the zoo screen's options menu opens storage with (the menu
-// opens it by name); filled in when the game is wired up.
+// What storage opened by name (from the zoo screen's options menu) does with
+// what the player chose; installed when the game is wired up.
 struct ZooCallbacks {
-    Callback use;
-    Callback change;
+    // Puts a used stored item back on the map through the zoo's pending move.
+    core::Seam<void()> use{"storageUse"};
 };
 ZooCallbacks& zooCallbacks();
 

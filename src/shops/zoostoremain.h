@@ -5,10 +5,11 @@
 #pragma once
 
 #include "ui/overlay.h"
+#include "ui/overlaynames.h"
 
 namespace shops {
 
-inline constexpr const char* kStoreMenu = "zoostoremain";
+inline constexpr const char* kStoreMenu = ui::overlayname::kStore;
 
 ui::OverlayPtr newStoreMenu();
 

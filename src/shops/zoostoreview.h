@@ -3,10 +3,11 @@
 #pragma once
 
 #include "ui/overlay.h"
+#include "ui/overlaynames.h"
 
 namespace shops {
 
-inline constexpr const char* kAnimalStore = "zoostoreview";
+inline constexpr const char* kAnimalStore = ui::overlayname::kAnimalStore;
 
 ui::OverlayPtr newAnimalStore();
 

@@ -325,7 +325,6 @@ StatePtr create(const platform::GroupPtr& parent) {
         },
         guard);
     ui::gamebar::create(s->root, true);
-    ui::gamebar::setLevelPoints(core::playerPoints);
     s->pager = ui::paginate::create(static_cast<int>(s->rows.size()),
                                     [weak](int first, int last) { showPage(weak, first, last); }, s->root);
     shownTools() = s;

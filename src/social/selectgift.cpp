@@ -12,6 +12,7 @@
 #include "quests/questengine.h"
 #include "social/socialkit.h"
 #include "ui/frame.h"
+#include "ui/overlaynames.h"
 
 namespace social::selectgift {
 
@@ -138,7 +139,7 @@ void getMoreGifts(const WeakPicker& weak) {
     ask(p, kMoreGiftsQuestion, [](const PickerPtr& still) {
         if (core::playerBucks < kMoreGiftsBucks) {
             ask(still, kNeedBucksQuestion, [](const PickerPtr& again) {
-                if (again->coinsHost) ui::overlays::open("coinstoremain", again->coinsHost);
+                if (again->coinsHost) ui::overlays::open(ui::overlayname::kCoins, again->coinsHost);
             });
             return;
         }

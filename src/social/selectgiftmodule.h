@@ -7,10 +7,11 @@
 
 #include "social/selectgift.h"
 #include "ui/overlay.h"
+#include "ui/overlaynames.h"
 
 namespace social::selectgiftmodule {
 
-inline constexpr const char* kModule = "selectgiftmodule";
+inline constexpr const char* kModule = ui::overlayname::kGiftPicker;
 
 class GiftPickerOverlay : public ui::Overlay {
 public:

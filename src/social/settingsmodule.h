@@ -4,10 +4,11 @@
 #pragma once
 
 #include "ui/overlay.h"
+#include "ui/overlaynames.h"
 
 namespace social::settingsmodule {
 
-inline constexpr const char* kModule = "settingsmodule";
+inline constexpr const char* kModule = ui::overlayname::kSettings;
 
 void registerOverlay();
 ui::OverlayPtr newSettingsModule();

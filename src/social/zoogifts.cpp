@@ -85,20 +85,13 @@ std::vector<ReceivedGiftRow> receivedRows(const platform::Json& reply) {
 
 bool fromHouseAccount(const ReceivedGiftRow& row) { return row.giftfromid == kHouseAccount; }
 
-ReceivedGifts::ReceivedGifts(std::function<void()> onReceived)
-    : Overlay(kModule), onReceived_(std::move(onReceived)) {}
+ReceivedGifts::ReceivedGifts() : Overlay(kModule) {}
 
 std::weak_ptr<ReceivedGifts> ReceivedGifts::weakSelf() {
     return std::static_pointer_cast<ReceivedGifts>(shared_from_this());
 }
 
 void ReceivedGifts::build() {
-    if (!onReceived_) {
-        std::weak_ptr<ui::Host> weakHost = host();
-        onReceived_ = [weakHost] {
-            if (auto* balances = dynamic_cast<ui::ZooVisitHost*>(weakHost.lock().get())) balances->refreshBalances();
-        };
-    }
     auto weak = weakSelf();
     kit::request(
         "getplayergifts.php",
@@ -251,13 +244,11 @@ void ReceivedGifts::credit(ReceivedGiftRow& row) {
         quests::processQuestLogic("receive*tip");
         core::addCoins(kTipCoins);
         core::playSound(core::coinSound);
-        if (onReceived_) onReceived_();
         return;
     }
     if (row.giftcategory == core::buckCategory) {
         core::addBucks(row.giftid);
         core::playSound(core::coinSound);
-        if (onReceived_) onReceived_();
         return;
     }
     quests::processQuestLogic("receive*gift");
@@ -298,9 +289,7 @@ void ReceivedGifts::closeOnce() {
     close();
 }
 
-ui::OverlayPtr newZooGifts(std::function<void()> onReceived) {
-    return std::make_shared<ReceivedGifts>(std::move(onReceived));
-}
+ui::OverlayPtr newZooGifts() { return std::make_shared<ReceivedGifts>(); }
 
 void registerOverlay() {
     ui::overlays::registerOverlay(kModule, [](const platform::Json&) { return newZooGifts(); });

@@ -13,10 +13,11 @@
 #include "platform/display.h"
 #include "ui/overlay.h"
 #include "ui/rowlist.h"
+#include "ui/overlaynames.h"
 
 namespace social::zoogifts {
 
-inline constexpr const char* kModule = "zoogifts";
+inline constexpr const char* kModule = ui::overlayname::kGifts;
 // The game's own account: its gifts want no thanks and no visit.
 inline constexpr const char* kHouseAccount = "25";
 // A tip pays this many coins, whatever its giftid.
@@ -46,7 +47,7 @@ class ReceivedGifts : public ui::Overlay {
 public:
     // onReceived runs after coins or zoo bucks were received; without one the
     // host's balance refresh (when it has one) stands in.
-    explicit ReceivedGifts(std::function<void()> onReceived = {});
+    ReceivedGifts();
 
     const std::vector<ReceivedGiftRow>& rows() const { return rows_; }
     const ui::rowlist::ListPtr& list() const { return list_; }
@@ -71,7 +72,6 @@ private:
     void visit(std::size_t index);
     void closeOnce();
 
-    std::function<void()> onReceived_;
     std::vector<ReceivedGiftRow> rows_;
     ui::rowlist::ListPtr list_;
     platform::GroupPtr frame_;  // background, bar and close button
@@ -79,7 +79,7 @@ private:
 };
 
 // The overlay of a fresh opening.
-ui::OverlayPtr newZooGifts(std::function<void()> onReceived = {});
+ui::OverlayPtr newZooGifts();
 
 void registerOverlay();
 

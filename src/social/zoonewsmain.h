@@ -8,10 +8,11 @@
 #include "core/button.h"
 #include "platform/display.h"
 #include "ui/overlay.h"
+#include "ui/overlaynames.h"
 
 namespace social::zoonewsmain {
 
-inline constexpr const char* kModule = "zoonewsmain";
+inline constexpr const char* kModule = ui::overlayname::kNews;
 inline constexpr const char* kNewsPageKey = "newsPage";
 
 // Registers the hub under its module name.

@@ -15,10 +15,11 @@
 #include "social/commentwall.h"
 #include "ui/overlay.h"
 #include "ui/rowlist.h"
+#include "ui/overlaynames.h"
 
 namespace social::zoowall {
 
-inline constexpr const char* kModule = "zoowall";
+inline constexpr const char* kModule = ui::overlayname::kWall;
 inline constexpr int kPageSize = 15;
 // Typed posts from this level on.
 inline constexpr int kTypedPostLevel = 10;

@@ -91,7 +91,7 @@ struct State {
     int lineCount = 0;
     std::vector<std::string> stampTools;
     std::weak_ptr<Studio> studio;
-    PostPhoto postPhoto;
+    PostPhoto postPhoto{"postPhoto"};
 };
 State& st() {
     static State s;
@@ -240,7 +240,7 @@ int selectedColorIndex() { return st().selectedIndex; }
 double rainbowCursor() { return st().rainbow; }
 std::optional<std::string> currentStampImage() { return st().stampImage; }
 const std::vector<std::string>& stampTools() { return st().stampTools; }
-void setPostPhoto(PostPhoto fn) { st().postPhoto = std::move(fn); }
+PostPhoto& postPhoto() { return st().postPhoto; }
 std::shared_ptr<Studio> current() {
     auto s = st().studio.lock();
     return s && s->isOpen() ? s : nullptr;
@@ -968,7 +968,7 @@ void DoodleFolderHost::facebook(const std::string& doodleid) {
         if (auto studio = weak.lock(); studio && studio->isOpen())
             studio->showMessage(shared ? "Picture shared into Facebook" : "The picture could not be shared.", false);
     };
-    const bool handed = picture->loaded() && post;
+    const bool handed = picture->loaded();
     if (handed) post(s->page(), tell);
     s->showColumns(true);
     picture->removeSelf();

@@ -17,17 +17,19 @@
 #include <string>
 #include <vector>
 
+#include "core/services.h"
 #include "platform/display.h"
 #include "studio/doodlerecord.h"
 #include "ui/dialog.h"
 #include "ui/overlay.h"
 #include "ui/toolcolumn.h"
 #include "ui/toolstrip.h"
+#include "ui/overlaynames.h"
 
 namespace studio::inkpatch {
 
-inline constexpr const char* kModuleName = "inkpatch";
-inline constexpr const char* kSavedListModule = "saveddoodleview";
+inline constexpr const char* kModuleName = ui::overlayname::kStudio;
+inline constexpr const char* kSavedListModule = ui::overlayname::kSavedDrawings;
 inline constexpr int kPaletteSize = 53;
 // Entry 1, pure white, is the rainbow; entry 53 the plain near white.
 inline constexpr int kRainbowEntry = 1;
@@ -194,9 +196,9 @@ void convertStringToMovesTable(const std::string& text);
 
 // Hands the page to the picture sharing, which takes its picture at once and
 // calls `done` from the main loop when the share has ended (true: shared).
-// Installed by the sharing module; without it nothing is shared.
-using PostPhoto = std::function<void(const platform::GroupPtr& page, std::function<void(bool shared)> done)>;
-void setPostPhoto(PostPhoto fn);
+// Installed by the game from the sharing module.
+using PostPhoto = core::Seam<void(const platform::GroupPtr& page, std::function<void(bool shared)> done)>;
+PostPhoto& postPhoto();
 
 // Back to the start of a run: the module not loaded yet, its state at its start values.
 void resetInkpatch();

@@ -15,10 +15,11 @@
 #include "ui/overlay.h"
 #include "ui/paginate.h"
 #include "ui/rowlist.h"
+#include "ui/overlaynames.h"
 
 namespace studio::saveddoodleview {
 
-inline constexpr const char* kModuleName = "saveddoodleview";
+inline constexpr const char* kModuleName = ui::overlayname::kSavedDrawings;
 // The cloud bucket the pictures are uploaded to.
 inline constexpr const char* kBucket = "zeduvide";
 

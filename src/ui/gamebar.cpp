@@ -1,5 +1,6 @@
 #include "ui/gamebar.h"
 
+#include "core/events.h"
 #include "core/gamestate.h"
 #include "core/levels.h"
 #include "platform/resets.h"
@@ -34,6 +35,14 @@ std::shared_ptr<platform::Text> centredText(platform::Group* parent, const std::
     t->x = x;
     t->y = y;
     return t;
+}
+
+void showPoints(GameBar& bar, long long points) {
+    const long long target = core::getNextPointMilestone(points);
+    progressbar::setText(bar.pointsBar, std::to_string(points) + "/" + std::to_string(target));
+    progressbar::setPercentage(bar.pointsBar,
+                               target > 0 ? 100.0 * static_cast<double>(points) / static_cast<double>(target) : 100);
+    bar.levelText->setText(std::to_string(core::getLevel(points)));
 }
 
 progressbar::ProgressBarPtr plate(platform::Group* parent, double x, double y) {
@@ -86,6 +95,27 @@ GameBarPtr create(const platform::GroupPtr& parent, bool hideLevel) {
     }
     openBar = bar;
     setLevelPoints(core::playerPoints);
+    // The bar follows the player's counters until it is removed.
+    std::weak_ptr<GameBar> weak = bar;
+    namespace ev = core::events;
+    ev::subscribe<ev::CurrencyChanged>(
+        [weak](const ev::CurrencyChanged& e) {
+            if (auto b = weak.lock()) {
+                b->coinsText->setText(std::to_string(e.coins));
+                b->bucksText->setText(std::to_string(e.bucks));
+            }
+        },
+        bar);
+    ev::subscribe<ev::PointsChanged>(
+        [weak](const ev::PointsChanged& e) {
+            if (auto b = weak.lock()) showPoints(*b, e.points);
+        },
+        bar);
+    ev::subscribe<ev::SavedChanged>(
+        [weak](const ev::SavedChanged& e) {
+            if (auto b = weak.lock()) b->savedText->setText(std::to_string(e.saved));
+        },
+        bar);
     return bar;
 }
 
@@ -99,20 +129,7 @@ void close() {
 GameBarPtr current() { return openBar; }
 
 void setLevelPoints(long long points) {
-    if (!openBar) return;
-    const long long target = core::getNextPointMilestone(points);
-    progressbar::setText(openBar->pointsBar, std::to_string(points) + "/" + std::to_string(target));
-    progressbar::setPercentage(openBar->pointsBar,
-                               target > 0 ? 100.0 * static_cast<double>(points) / static_cast<double>(target) : 100);
-    openBar->levelText->setText(std::to_string(core::getLevel(points)));
-}
-
-void setCoins(long long count) {
-    if (openBar) openBar->coinsText->setText(std::to_string(count));
-}
-
-void setBucks(long long count) {
-    if (openBar) openBar->bucksText->setText(std::to_string(count));
+    if (openBar) showPoints(*openBar, points);
 }
 
 void setSaved(long long count) {

@@ -1,6 +1,7 @@
 // The head-up display along the top of the zoo and overlay screens: coins, zoo
 // bucks, and the level with the points towards the next one. One bar at a
-// time, kept here, so any code can refresh the numbers without holding it.
+// time, kept here. The bar follows the model's announcements of the player's
+// counters (core/events.h) for as long as it is in the display tree.
 #pragma once
 
 #include <memory>
@@ -33,10 +34,8 @@ void close();
 // The open bar, or null.
 GameBarPtr current();
 
-// Level, "points/target" and the fill towards the next level.
+// Level, "points/target" and the fill towards the next level; the saved count.
 void setLevelPoints(long long points);
-void setCoins(long long count);
-void setBucks(long long count);
 void setSaved(long long count);
 
 // Forgets the open bar (tests start fresh).

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events.h"
 #include "platform/display.h"
 #include "platform/json.h"
 #include "platform/runtime.h"
@@ -98,6 +99,11 @@ public:
     // A frame listener, a timer and a staged wait that belong to the root.
     platform::ListenerId onFrame(std::function<void(const platform::FrameEvent&)> fn);
     platform::ListenerId after(double delayMs, std::function<void()> fn, int iterations = 1);
+    // A subscription to one of the model's changes (core/events.h) that ends with the root.
+    template <class Event>
+    core::events::Subscription onChange(std::function<void(const Event&)> fn) {
+        return core::events::subscribe<Event>(std::move(fn), root());
+    }
     platform::ListenerId waitFrames(int frames, std::function<void()> fn, bool loadingDialog = false);
 
     // The host that overlays opened over this one use.

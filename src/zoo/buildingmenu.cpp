@@ -100,8 +100,6 @@ void collectEverythingDue(ZooScreen& s) {
         core::addCoins(total);
         core::playSound(core::coinSound);
         flyCoinToCorner(s, from, 4000);
-        ui::gamebar::setCoins(core::playerCoins);
-        ui::gamebar::setLevelPoints(core::playerPoints);
         showNextQuestReward();
         checkNewLevel();
     }
@@ -153,8 +151,6 @@ void cleanAllFinished(long long coins, long long points) {
         }
     }
     checkNewLevel();
-    ui::gamebar::setCoins(core::playerCoins);
-    ui::gamebar::setLevelPoints(core::playerPoints);
     showNextQuestReward();
 }
 

@@ -245,7 +245,6 @@ void menuCollectTouch(MenuVars& menu) {
         flyCoinToCorner(*s, at, 4000);
     }
     core::addCoins(content::getTycoonPayout(item->zooname));
-    ui::gamebar::setCoins(core::playerCoins);
     const long long next = platform::clock::now() + content::getTycoonCollectDuration(item->zooname);
     if (item->dbid) core::updateZooItemLastCollected(*item->dbid, next);
     item->lastcollected = next;

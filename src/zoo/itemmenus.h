@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "ui/overlaynames.h"
 #include "ui/progressbar.h"
 #include "zoo/zoocage.h"
 #include "zoo/zoohost.h"
@@ -22,13 +23,7 @@
 namespace zoo {
 
 // Module names of the screens the menus open over the map.
-namespace menuOverlay {
-inline constexpr const char* kAquarium = "aquarium";
-inline constexpr const char* kHabitatScreen = "habitatscene";
-inline constexpr const char* kStudio = "inkpatch";
-inline constexpr const char* kThemeChooser = "customizehabitat";
-inline constexpr const char* kCleanAll = "cleanallanimals";
-}  // namespace menuOverlay
+namespace menuOverlay = ui::overlayname;
 
 // Names of the three service stands.
 inline constexpr const char* kCleanAllStand = "cleanallstand";

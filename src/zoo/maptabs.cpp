@@ -88,7 +88,6 @@ bool collectTabTouch(platform::TouchEvent& event) {
     long long payout = content::getTycoonPayout(item->zooname);
     flyUpCoins(*s, *item, payout);
     core::addCoins(payout);
-    ui::gamebar::setCoins(core::playerCoins);
 
     long long next = platform::clock::now() + content::getTycoonCollectDuration(item->zooname);
     item->lastcollected = next;

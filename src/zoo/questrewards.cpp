@@ -132,12 +132,6 @@ void guideAndTitle(platform::Group& g, platform::Point avatar, const std::string
     fitWidth(*title, width - 75 - 15);
 }
 
-void showPlayerCounters() {
-    if (!core::isZooOwner() || !ui::gamebar::current()) return;
-    ui::gamebar::setCoins(core::playerCoins);
-    ui::gamebar::setLevelPoints(core::playerPoints);
-}
-
 bool anyRewardDialogOpen(const ZooScreen& s) {
     if (!s.rootGroup) return false;
     for (const auto& child : s.rootGroup->children())
@@ -230,7 +224,6 @@ bool collectQuestReward(platform::TouchEvent& event) {
     dialog->qcoins = dialog->qpoints = 0;
     s->rewardPending = false;
     s->shownRewards.erase(dialog->questId);
-    showPlayerCounters();
     dialog->removeSelf();
     core::playSound(core::coinSound);
     checkNewLevel();
@@ -333,7 +326,6 @@ void payLevelUp(ZooScreen& s, LevelUpDialog& dialog) {
         dialog.paid = true;
         core::addCoins(kLevelUpCoins);
         core::playSound(core::coinSound);
-        showPlayerCounters();
     }
     dialog.removeSelf();
     if (s.levelUpDialogVars.top.get() == &dialog) s.levelUpDialogVars.top.reset();

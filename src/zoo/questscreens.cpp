@@ -492,7 +492,7 @@ bool onQuestGo(platform::TouchEvent&, const std::string& buttoncode) {
         removeTaskList(*s);
         bool opened = target == "zoostoremain" ? openStore()
                       : target == "nursery"    ? openNursery()
-                                               : openOverlay("inkpatch", platform::Json{{"mode", 1}});
+                                               : openOverlay(overlay::kStudio, platform::Json{{"mode", 1}});
         // A screen this build does not have leaves the map running.
         if (!opened)
             if (auto* now = liveZooScreen()) resumeZoo(*now);
@@ -545,7 +545,6 @@ void renderSkipDialog(long long id) {
         if (core::playerBucks > 0) {
             // The quest goes only when the buck could be taken.
             core::addBucks(-1);
-            if (ui::gamebar::current()) ui::gamebar::setBucks(core::playerBucks);
             skipQuest(*now, id);
         } else {
             offerZooBucks(*now);

@@ -79,18 +79,24 @@ GridSpot freePlaceFor(const std::string& name) {
     return getNewHabitatLocation(w, h);
 }
 
-// Puts a new item with a footprint on the map at `spot` for row `id`: the
-// row's new place is stored, move mode (switched on by the insert) is taken
-// back, and the object is shown, takes its tiles and listens for taps.
-ZooItemPtr putOnFootprint(ZooScreen& s, long long id, long long zooid, const content::zooanimal::Options& options,
-                          GridSpot spot) {
-    storeNewPlace(id, spot.col, spot.row);
-    core::setMoveOn(false);
-    core::setMoveID(-1);
+// Shows a new item with a footprint on the map at `spot` for row `id`, whose
+// place is stored: the object takes its tiles and listens for taps.
+ZooItemPtr showOnFootprint(ZooScreen& s, long long id, long long zooid, const content::zooanimal::Options& options,
+                           GridSpot spot) {
     auto item = addItemOnFootprint(s, options, zooid, id, spot);
     item->object->addTouchListener(zooItemTouch);
     s.localVars.numZooItems = static_cast<int>(s.zooAnimals.size());
     return item;
+}
+
+// The core's purchase onto the free place `spot`: the row written, charged
+// and placed; -1 when it could not be written.
+long long buyAt(GridSpot spot, long long zooid, const std::string& zooname, const std::string& image,
+                long long cost, int gender, const std::string& nickname, const std::string& category, int status,
+                long long bucks) {
+    const platform::Point origin = tilePoint(spot.col, spot.row);
+    return core::buyZooItemAt({spot.col, spot.row, static_cast<long long>(origin.x), static_cast<long long>(origin.y)},
+                              zooid, zooname, image, cost, gender, nickname, category, status, bucks);
 }
 
 void moveModeIfOn(ZooScreen& s, const ZooItemPtr& item) {
@@ -126,10 +132,12 @@ void placePendingItem(bool fromStorage) {
         // A stored row that is gone has nothing to bring back.
         if (storedRow.empty()) return;
         core::updateZooItemStatus(id, 1);
+        storeNewPlace(id, spot.col, spot.row);
+        core::setMoveOn(false);
+        core::setMoveID(-1);
     } else {
-        id = core::insertZooItem(core::buyItemZooId, name, core::buyItemZooImage, core::buyItemZooCost,
-                                 core::buyItemZooGender, core::buyItemZooNickName, core::buyItemZooCategory,
-                                 core::buyItemZooStatus, core::buyItemZooBucks);
+        id = buyAt(spot, core::buyItemZooId, name, core::buyItemZooImage, core::buyItemZooCost, core::buyItemZooGender,
+                   core::buyItemZooNickName, core::buyItemZooCategory, core::buyItemZooStatus, core::buyItemZooBucks);
         if (id < 0) return;
         if (!tutorialRuns()) {
             quests::processQuestLogic("buy*" + name);
@@ -140,7 +148,7 @@ void placePendingItem(bool fromStorage) {
     content::zooanimal::Options o;
     o.animalname = name;
     o.frametype = content::getItemFrameType(content::getItemType(name), core::buyItemZooId);
-    auto item = putOnFootprint(*s, id, core::buyItemZooId, o, spot);
+    auto item = showOnFootprint(*s, id, core::buyItemZooId, o, spot);
     if (stored) {
         // Shown unrotated in the default look: the row says so too, so that the
         // next build does not mirror it onto tiles nobody checked.
@@ -161,14 +169,6 @@ void placePendingItem(bool fromStorage) {
 }
 
 }  // namespace
-
-void refreshGamebar() {
-    if (!ui::gamebar::current()) return;
-    ui::gamebar::setCoins(core::playerCoins);
-    ui::gamebar::setLevelPoints(core::playerPoints);
-    ui::gamebar::setSaved(core::playerSaved);
-    ui::gamebar::setBucks(core::playerBucks);
-}
 
 void forgetHabitatSpecies(int habitatIndex) {
     auto* s = zooScreen();
@@ -211,13 +211,13 @@ bool buyAnimal(const ItemInfo2& rec) {
                 showNoRoomDialog("needmorespaceanimal", "button-ok.png");
                 return;
             }
-            long long id = core::insertZooItem(hab->zooid, hab->zooname, hab->zooimage, 0, 0, hab->title,
-                                               content::getItemType(hab->zooname), 1, 0);
+            long long id = buyAt(spot, hab->zooid, hab->zooname, hab->zooimage, 0, 0, hab->title,
+                                 content::getItemType(hab->zooname), 1, 0);
             if (id < 0) return;
             content::zooanimal::Options o;
             o.animalname = hab->zooname;
             home = static_cast<int>(s->zooAnimals.size());
-            habitat = putOnFootprint(*s, id, hab->zooid, o, spot);
+            habitat = showOnFootprint(*s, id, hab->zooid, o, spot);
             const long long now = platform::clock::now();
             habitat->lastcollected = habitat->lastclean = habitat->lastfed = now;
         }
@@ -296,13 +296,11 @@ void addInvetoryItemToScene() {
         placePendingItem(true);
         core::resetBuyItemInfo();
     }
-    if (core::isZooOwner() && ui::gamebar::current()) ui::gamebar::setCoins(core::playerCoins);
 }
 
 void buyExpansion(const ItemInfo2& rec) {
     core::addCoins(-rec.cost);
     core::addBucks(-rec.zoobucks);
-    refreshGamebar();
     // A record smaller than the zoo on a side leaves that side as it is.
     core::updatePlayerZooDimensionsDB(std::max(core::zooMaxX + 1, rec.dimx), std::max(core::zooMaxY + 1, rec.dimy));
     quests::processQuestLogic("buy*expansion");
@@ -333,17 +331,16 @@ void buyZeduVide(const ClubOption& opt) {
         // One currency only: bucks when the reward has a bucks price, else coins.
         const long long bucks = opt.zoobucks > 0 ? opt.zoobucks : 0;
         const long long coins = bucks == 0 && opt.coins > 0 ? opt.coins : 0;
-        long long id = core::insertZooItem(zooid, zooname, zooimage, coins, 0, "", opt.category, 1, bucks);
+        long long id = buyAt(spot, zooid, zooname, zooimage, coins, 0, "", opt.category, 1, bucks);
         if (id < 0) return;
         content::zooanimal::Options o;
         o.animalname = zooname;
         int index = static_cast<int>(s->zooAnimals.size());
-        auto item = putOnFootprint(*s, id, zooid, o, spot);
+        auto item = showOnFootprint(*s, id, zooid, o, spot);
         item->lastcollected = platform::clock::now();
         // A multihabitat houses all its species; a single-species habitat waits
         // for the next animal that needs one.
         if (opt.category == core::multihabitatCategory) s->habitatSpecies[zooname][kAnyAnimal] = index;
-        refreshGamebar();
         core::updateZeduVideDB(opt.settings_option, 1);
         moveModeIfOn(*s, item);
     }();

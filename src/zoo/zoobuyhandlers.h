@@ -38,9 +38,6 @@ bool rethemeHabitat(long long dbid, const std::string& zooname, const std::strin
 // Hands a bought record to its handler by category; other categories place nothing.
 void placeBoughtItem(const ItemInfo2& record);
 
-// The HUD bar's coins, bucks and points as the player's are now.
-void refreshGamebar();
-
 // A habitat at `habitatIndex` of zooAnimals left the map (removed or sold):
 // every species that lived in it has no habitat now, so the next animal of
 // such a species gets a new one.

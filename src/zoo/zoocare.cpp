@@ -69,11 +69,6 @@ std::optional<long long> rowTime(const core::DataRow& row, const std::string& co
     return platform::db::asInt(row, column);
 }
 
-void showHudTotals() {
-    ui::gamebar::setCoins(core::playerCoins);
-    ui::gamebar::setLevelPoints(core::playerPoints);
-}
-
 // Slides a full-screen group from its y to `y`; `done` runs at the end.
 void slideTo(const platform::ObjectPtr& group, double y, std::function<void()> done = {}) {
     platform::TweenParams p;
@@ -101,7 +96,7 @@ void dropTab(std::shared_ptr<platform::Image>& tab, int& visible) {
 // there: the map hides under it until `callback` arrives. False leaves the map as it is.
 bool handOverToSlicing(ZooScreen& s, ActivityCallback callback) {
     const auto& newSlice = activities().newSlice;
-    if (!newSlice || !core::selectedFoodItem || !content::hasFoodMiniGame(*core::selectedFoodItem)) return false;
+    if (!newSlice.installed() || !core::selectedFoodItem || !content::hasFoodMiniGame(*core::selectedFoodItem)) return false;
     auto game = newSlice(std::move(callback));
     if (!game) return false;
     s.localVars.minigameenabled = true;
@@ -260,7 +255,6 @@ void runFeedAll(const std::string& kind) {
         }
     backFromSlicing(*s, kind);
     if (paid && total > 0) core::addCoins(-total);
-    showHudTotals();
     showNextQuestReward();
     ui::activityindicator::close();
 }
@@ -284,7 +278,6 @@ void endAnimalAction(const std::string& kind, bool done) {
     setShown(s->mainGroup, true);
 
     if (core::isZooOwner()) {
-        showHudTotals();
         showNextQuestReward();
         if (!kind.empty() && done && !recordActivity(*s, kind)) return;
     } else {
@@ -474,7 +467,7 @@ void closeCleanGame() {
 void openFoodPanel(bool feedAll) {
     auto* s = liveZooScreen();
     const auto& newFoodStore = activities().newFoodStore;
-    if (!s || !s->rootGroup || !newFoodStore) return;
+    if (!s || !s->rootGroup || !newFoodStore.installed()) return;
     auto& lv = s->localVars;
     removeAndForget(lv.testFoodGroup);
     removeZooEnterFrame();
@@ -498,7 +491,7 @@ void startZooShow() {
     const bool tutorialShow = core::tutorialOn == 1 && platform::scenes::isRegistered("zooshow1");
     const auto& newZooShow = activities().newZooShow;
     // With no show to start the button does nothing, and the wait is not used up.
-    if (!tutorialShow && !newZooShow) return;
+    if (!tutorialShow && !newZooShow.installed()) return;
 
     s->animalDialogBarsOn = false;
     setShown(s->animalDialogVars.lockedRelease, true);
@@ -547,7 +540,6 @@ void sellTheAnimal(ZooScreen& s) {
             flyCoinToCorner(s, at, 4000);
         }
         core::addCoins(care.sellCost);
-        if (core::isZooOwner()) ui::gamebar::setCoins(core::playerCoins);
     }
     core::playSound(core::coinSound);
 

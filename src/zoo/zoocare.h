@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "core/services.h"
 #include "platform/display.h"
 
 namespace zoo {
@@ -19,19 +20,20 @@ struct ZooScreen;
 
 using ActivityCallback = std::function<void(const std::string& kind, bool done)>;
 
-// The activities other screens provide, filled in by those screens at start.
-// Each returns the activity's full-screen group (not inserted anywhere) and
-// ends by calling the callback it was given once. While one is unset, its
-// launcher does nothing (no wait used up, the loop left running); a food
-// whose slicing game is missing counts at once, as when the game is skipped.
+// The activities other screens provide, installed by the game at start and
+// counted by its start check. Each returns the activity's full-screen group
+// (not inserted anywhere) and ends by calling the callback it was given once.
+// While one is uninstalled (tests of the map alone), its launcher does nothing
+// (no wait used up, the loop left running); a food whose slicing game is
+// missing counts at once, as when the game is skipped.
 struct CareActivities {
     // The food panel, for the current animal or (feedAll) for every hungry one;
     // it ends with "feed" or "feedall".
-    std::function<platform::GroupPtr(ActivityCallback callback, bool feedAll)> newFoodStore;
+    core::Seam<platform::GroupPtr(ActivityCallback callback, bool feedAll)> newFoodStore{"newFoodStore"};
     // The food-slicing game for the chosen food; it ends with ("zooslice", true).
-    std::function<platform::GroupPtr(ActivityCallback callback)> newSlice;
+    core::Seam<platform::GroupPtr(ActivityCallback callback)> newSlice{"newSlice"};
     // A zoo show of the current animal; it ends with "zooshow".
-    std::function<platform::GroupPtr(ActivityCallback callback)> newZooShow;
+    core::Seam<platform::GroupPtr(ActivityCallback callback)> newZooShow{"newZooShow"};
 };
 CareActivities& careActivities();
 // Every activity unset again.

@@ -81,13 +81,11 @@ void ZooHost::buyZooItem(const ItemInfo2& record) {
     close();
     ui::activityindicator::close();
     placeBoughtItem(record);
-    refreshGamebar();
 }
 
 void ZooHost::buyZeduVideOption(const ClubOption& record) {
     close();
     buyZeduVide(record);
-    refreshGamebar();
 }
 
 void ZooHost::addAnimalFromNursery(long long dbid) {
@@ -135,6 +133,5 @@ void ZooHost::visitOtherZoo() {
     platform::scenes::changeScene("loadzoofromzoo");
 }
 
-void ZooHost::refreshBalances() { refreshGamebar(); }
 
 }  // namespace zoo

@@ -65,7 +65,6 @@ public:
     void cleanup() override;
     // Shows the zoo of currentZooOwner (set by the caller) through the reload scene.
     void visitOtherZoo() override;
-    void refreshBalances() override;
 
     // Dialogs over the map, opened and closed by the parts that show them.
     void dialogOpened(MapDialog dialog) { dialogs_.insert(dialog); }

@@ -560,8 +560,6 @@ void finishSidewalkPainting() {
     }
     mv.paintedSidewalks.clear();
     core::resetBuyItemInfo();
-    ui::gamebar::setCoins(core::playerCoins);
-    ui::gamebar::setBucks(core::playerBucks);
     reallocatePeopleWalkingAround();
     addZooEnterFrame();
 }

@@ -13,23 +13,12 @@
 
 #include "platform/display.h"
 #include "platform/json.h"
+#include "ui/overlaynames.h"
 
 namespace zoo {
 
 // Module names of the overlays the buttons and the menu open.
-namespace overlay {
-inline constexpr const char* kClub = "zeduvide";
-inline constexpr const char* kAwards = "awards";
-inline constexpr const char* kGifts = "zoogifts";
-inline constexpr const char* kWall = "zoowall";
-inline constexpr const char* kNursery = "nursery";
-inline constexpr const char* kNews = "zoonewsmain";
-inline constexpr const char* kStorage = "zooinventory";
-inline constexpr const char* kStore = "zoostoremain";
-inline constexpr const char* kCoins = "coinstoremain";
-inline constexpr const char* kGiftPicker = "selectgiftmodule";
-inline constexpr const char* kDailyBonus = "bonusmain";
-}  // namespace overlay
+namespace overlay = ui::overlayname;
 
 // Opens an overlay of that module in the zoo screen's host, handing it
 // `params`; false when none opened (no screen, or no module of that name).

@@ -12,8 +12,6 @@ void showOwnersGamebar() {
     if (!s) return;
     ui::gamebar::close();
     ui::gamebar::create(s->rootGroup);
-    ui::gamebar::setSaved(core::playerSaved);
-    ui::gamebar::setLevelPoints(core::playerPoints);
 }
 
 }  // namespace zoo

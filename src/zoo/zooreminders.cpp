@@ -97,8 +97,6 @@ void remind(const char* marker, const core::Seam<void(SocialServices::ReminderAn
 void payDailyBonus() {
     core::addCoins(kDailyBonusCoins);
     core::addBucks(core::playerBonusBucks);
-    ui::gamebar::setCoins(core::playerCoins);
-    ui::gamebar::setBucks(core::playerBucks);
     core::playSound(core::coinSound);
 }
 

@@ -51,11 +51,6 @@ bool pickUpTrash(platform::TouchEvent& event) {
 
     core::addCoins(1);
     const bool owner = core::isZooOwner();
-    if (owner && ui::gamebar::current()) {
-        ui::gamebar::setCoins(core::playerCoins);
-        ui::gamebar::setLevelPoints(core::playerPoints);
-        ui::gamebar::setBucks(core::playerBucks);
-    }
     core::playSound(core::coinSound);
     core::updateLastCleaned(core::currentZooOwner);
     checkNewLevel();

@@ -103,13 +103,8 @@ void sendTip(ZooScreen& s) {
     const std::string params = core::backendParams(
         {{"fromid", core::playerID}, {"toid", core::currentZooOwner}, {"category", "coin"}, {"giftid", "1"}});
     auto onReply = [jar](const std::string& body) { tipAnswered(jar, body); };
-    // A request stand-in (tests of the screens) answers every request itself.
-    if (core::callToBackendHook) {
-        core::sendToBackend("sendtip.php", params, onReply, false);
-        return;
-    }
     // No reply at all: no tip, and the jar may be tapped again.
-    core::callToBackend("sendtip.php", params, onReply, false, [jar] { tipAnswered(jar, ""); });
+    core::sendToBackend("sendtip.php", params, onReply, false, [jar] { tipAnswered(jar, ""); });
 }
 
 // A sum of ratings that would overflow stays where it is.

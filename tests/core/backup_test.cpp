@@ -49,7 +49,7 @@ protected:
         platform::settings::set("gamekey", kGameKey);
         core::services().showLoadingDialog = [this] { ++dialogOpens; };
         core::services().closeLoadingDialog = [this] { ++dialogCloses; };
-        core::startZooHook = [this] { ++restarts; };
+        core::services().restartZoo = [this] { ++restarts; };
         core::playerID = "p1";
         core::currentZooOwner = "p1";
         core::insertFirstPlayerRows();

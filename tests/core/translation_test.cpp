@@ -173,7 +173,7 @@ TEST_F(TranslationTest, BrokenLanguageFilesChangeNothing) {
 
 TEST_F(TranslationTest, SetTranslationKeyStoresThenReloadsQuests) {
     std::vector<std::string> calls;
-    core::updatePlayerDBTextHook = [&](const std::string& col, const std::string& value) {
+    core::services().storePlayerText = [&](const std::string& col, const std::string& value) {
         calls.push_back(col + "=" + value + " as " + core::translationKey);
     };
     core::services().loadQuests = [&] { calls.push_back("loadQuests in " + core::translationKey); };

@@ -159,6 +159,36 @@ TEST_F(ZooItemsTest, AFailedInsertReturnsNoIdChargesNothingAndSendsNothing) {
     EXPECT_EQ(sent.size(), 1u);
 }
 
+// A purchase onto the map is one step: the row with its tile and point, the
+// price in both currencies, move mode left, and the three requests in order;
+// a row that cannot be written charges, places and sends nothing.
+TEST_F(ZooItemsTest, BuyingAtAPlaceWritesChargesPlacesAndLeavesMoveMode) {
+    core::playerBucks = 10;
+    capture();
+    const long long id = core::buyZooItemAt({4, 6, 120, -40}, 7, "bench", "bench.png", 300, 0, "Bo", "deco", 1, 2);
+    ASSERT_GT(id, 0);
+    auto row = core::GetZooItemByDBID(id).at(0);
+    EXPECT_EQ(asInt(row, "gridX"), 4);
+    EXPECT_EQ(asInt(row, "gridY"), 6);
+    EXPECT_EQ(asInt(row, "x"), 120);
+    EXPECT_EQ(asInt(row, "y"), -40);
+    EXPECT_EQ(core::playerCoins, 19700);
+    EXPECT_EQ(core::playerBucks, 8);
+    EXPECT_FALSE(core::moveOn) << "a deco would wait in move mode after a bare insert";
+    EXPECT_EQ(core::moveID, -1);
+    std::vector<std::string> scripts;
+    for (const auto& s : sent) scripts.push_back(s.script);
+    EXPECT_EQ(scripts, (std::vector<std::string>{"addzooitem.php", "updatezooitemgridposition.php",
+                                                 "updatezooitemposition.php"}));
+
+    sent.clear();
+    ASSERT_TRUE(core::db.exec("DROP TABLE zooitems"));
+    EXPECT_EQ(core::buyZooItemAt({1, 1, 0, 0}, 7, "bench", "bench.png", 300, 0, "Bo", "deco", 1, 2), -1);
+    EXPECT_EQ(core::playerCoins, 19700);
+    EXPECT_EQ(core::playerBucks, 8);
+    EXPECT_TRUE(sent.empty());
+}
+
 TEST_F(ZooItemsTest, WritersMirrorInOrderWithTheCageShown) {
     long long id = insertDeco();
     capture();

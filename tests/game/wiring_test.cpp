@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/backend.h"
 #include "core/buildsettings.h"
@@ -9,16 +11,23 @@
 #include "core/services.h"
 #include "core/translation.h"
 #include "game/wiring.h"
+#include "habitats/carekit.h"
 #include "platform/net.h"
 #include "platform/runtime.h"
+#include "platform/s3.h"
 #include "platform/scene.h"
 #include "platform/settings.h"
+#include "shops/zooinventory.h"
+#include "shops/zoostoremain.h"
 #include "social/notifications.h"
 #include "social/selectavatarscene.h"
+#include "studio/inkpatch.h"
 #include "support/driver.h"
 #include "support/service_doubles.h"
 #include "support/test_backend.h"
 #include "ui/activityindicator.h"
+#include "ui/overlay.h"
+#include "zoo/zoocare.h"
 #include "zoo/socialservices.h"
 
 namespace {
@@ -71,6 +80,54 @@ TEST(Wiring, StartFailsLoudlyWhenASeamIsMissing) {
     EXPECT_EQ(platform::exitStatus(), 1);
     EXPECT_FALSE(std::filesystem::exists(driver.documentsDir() + "/data.db")) << "nothing was loaded";
     EXPECT_NE(platform::scenes::currentSceneName(), "zoocage");
+}
+
+// Every hook a library offers to the ones above it counts in the start check,
+// the engine layer's own included; each missing one is named.
+TEST(Wiring, TheStartCheckNamesEveryMissingHook) {
+    testsupport::GameDriver driver;
+    game::installServices();
+    ASSERT_TRUE(game::servicesInstalled());
+    EXPECT_TRUE(game::missingSeams().empty());
+    EXPECT_TRUE(game::unregisteredOverlays().empty());
+
+    zoo::careActivities().newFoodStore.uninstall();
+    shops::zooinventory::zooCallbacks().use.uninstall();
+    habitats::carekit::guideDrawer().uninstall();
+    studio::inkpatch::postPhoto().uninstall();
+    platform::s3::logger().uninstall();
+    core::services().restartZoo.uninstall();
+    core::services().storePlayerText.uninstall();
+    EXPECT_EQ(game::missingSeams(), (std::vector<std::string>{"restartZoo", "storePlayerText", "newFoodStore",
+                                                              "storageUse", "guideDrawer", "postPhoto", "s3Logger"}));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(game::servicesInstalled());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("the service s3Logger is not installed"), std::string::npos) << err;
+    EXPECT_NE(err.find("the service newFoodStore is not installed"), std::string::npos) << err;
+}
+
+// An overlay name the game opens that no module registered stops the start
+// like a missing seam: nothing is loaded and the run ends with status 1.
+TEST(Wiring, StartFailsLoudlyForAnUnregisteredOverlayName) {
+    testsupport::GameDriver driver;
+    game::installServices();
+    ui::overlays::reset();
+    shops::registerOverlays();  // the store menu and its lists only
+    const auto missing = game::unregisteredOverlays();
+    EXPECT_NE(std::find(missing.begin(), missing.end(), "zooinventory"), missing.end());
+    EXPECT_NE(std::find(missing.begin(), missing.end(), "nursery"), missing.end());
+    EXPECT_EQ(std::find(missing.begin(), missing.end(), "zoostoremain"), missing.end()) << "registered: not named";
+    EXPECT_TRUE(game::missingSeams().empty()) << "the seams are all there";
+
+    testing::internal::CaptureStderr();
+    game::startCore();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("the overlay zooinventory is opened but not registered"), std::string::npos) << err;
+    EXPECT_EQ(err.find("overlay zoostoremain"), std::string::npos) << err;
+    EXPECT_TRUE(platform::exitRequested());
+    EXPECT_EQ(platform::exitStatus(), 1);
+    EXPECT_FALSE(std::filesystem::exists(driver.documentsDir() + "/data.db")) << "nothing was loaded";
 }
 
 // The named test doubles stand in for every seam, so a test on them never aborts.

@@ -79,12 +79,12 @@ protected:
         s3::settings().host = server.host();
         s3::settings().AWS_Access_Key_ID = testsupport::S3Server::kAccessKeyId;
         s3::settings().AWS_Secret_Key = testsupport::S3Server::kSecretKey;
-        s3::setLogger([this](const std::string& line) { log.push_back(line); });
+        s3::logger() = [this](const std::string& line) { log.push_back(line); };
         // Held still near the server's own clock, which refuses dates far from it.
         platform::clock::setFixed(platform::clock::now());
     }
     void TearDown() override {
-        s3::setLogger(nullptr);
+        s3::logger().uninstall();
         server.stop();
         game::resetAll();
         testsupport::removeTree(dir);
@@ -226,6 +226,7 @@ TEST(S3Listing, QueriesSignsAndParsesTheBucketListing) {
     s3::settings().host = "s3.localhost:" + std::to_string(port);
     s3::settings().AWS_Access_Key_ID = "AKIAIOSFODNN7EXAMPLE";
     s3::settings().AWS_Secret_Key = "wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY";
+    s3::logger() = [](const std::string&) {};  // the debug lines are not looked at here
 
     s3::ListOptions o;
     o.delimiter = "/";

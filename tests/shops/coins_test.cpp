@@ -2,10 +2,14 @@
 
 #include <functional>
 
+#include "content/catalogmerge.h"
+#include "core/backup.h"
 #include "core/buildsettings.h"
+#include "core/database.h"
 #include "core/button.h"
 #include "core/dailycounters.h"
 #include "core/purchases.h"
+#include "core/services.h"
 #include "core/servertime.h"
 #include "core/translation.h"
 #include "platform/alerts.h"
@@ -20,9 +24,12 @@
 #include "shops/offerlist.h"
 #include "shops/promotetool.h"
 #include "shops_fixture.h"
+#include "support/quest_seed.h"
 #include "support/waitfor.h"
 #include "ui/activityindicator.h"
 #include "ui/dialog.h"
+#include "ui/gamebar.h"
+#include "zoo/zoocage.h"
 
 namespace {
 
@@ -100,6 +107,19 @@ protected:
         for (auto& s : sent)
             if (s.script == script) out.push_back(s);
         return out;
+    }
+
+    // Every dialog, alert and overlay gone: back on the map.
+    void closeEverything() {
+        for (auto id : platform::alerts::activeAlerts()) platform::alerts::pressAlertButton(id, 1);
+        for (auto* box : {&core::newCommentDlg, &core::transactionStatusDlg})
+            if (*box) {
+                ui::dialog::close(*box);
+                *box = nullptr;
+            }
+        for (auto& o : zs().screenGroup->openOverlays()) o->close();
+        driver.step(3);
+        ASSERT_FALSE(zs().screenGroup->hasOpenOverlay());
     }
 
     std::vector<zootest::Sent> sent;
@@ -344,6 +364,144 @@ TEST_F(CoinsTest, APurchaseWithoutAStoreDoesNotLeaveTheLoadingDialogUp) {
     EXPECT_FALSE(ui::activityindicator::isOpen());
     EXPECT_EQ(dialogText(core::transactionStatusDlg), core::getTranslationText("couldnotcompletepurchase"));
     EXPECT_FALSE(coinsMenu());
+}
+
+// ---- The balance shown after every credit -----------------------------------------
+
+// The player row's coins and zoo bucks.
+std::pair<long long, long long> rowBalance() {
+    auto rows = core::GetData("player");
+    if (rows.empty()) return {-1, -1};
+    return {platform::db::asInt(rows.front(), "coins", -1), platform::db::asInt(rows.front(), "zoobucks", -1)};
+}
+
+// Every way the player's coins or zoo bucks change, one after another on one
+// zoo screen, each through its own screen: the HUD bar up at that moment (the
+// map's, or the list's own) and the `player` row show the new balance, and so
+// does the map's bar once the screen has closed.
+TEST_F(CoinsTest, TheHudAndThePlayerRowShowEveryNewBalance) {
+    platform::settings::set("storeSandbox", true);
+    core::initStore();
+    core::setCurrentDateTime("2026-03-10", "12:00:00");
+    content::mergeZooItemsInfo(
+        platform::Json::array({{{"zooid", 9001}, {"zooname", "urn"}, {"zooimg", "urn.png"}, {"storeimg", "urn-store.png"},
+                                {"title", "urn"}, {"description", "ok"}, {"cost", 400}, {"category", "deco"},
+                                {"xtiles", 1}, {"ytiles", 1}, {"level", 1}, {"keepers", 0}, {"instore", 1},
+                                {"zoobucks", 0}, {"isawardprize", 0}, {"cageid", 1}}}),
+        platform::Json());
+    openCoinsMenu();
+    closeEverything();
+    // The received tip finishes a quest whose reward the map then offers.
+    ASSERT_GT(testsupport::addCountingQuest({"receive*tip", 1, "orange.png", "go*done", "100", "5"}), 0);
+    core::services().readQuestInfo();
+    long long coins = core::playerCoins, bucks = core::playerBucks;
+
+    auto expectShown = [&](const std::string& way, bool barRequired) {
+        EXPECT_EQ(core::playerCoins, coins) << way;
+        EXPECT_EQ(core::playerBucks, bucks) << way;
+        EXPECT_EQ(rowBalance(), std::make_pair(coins, bucks)) << way << ": the player row";
+        auto bar = ui::gamebar::current();
+        if (barRequired) {
+            EXPECT_TRUE(bar) << way;
+        }
+        if (!bar) return;
+        EXPECT_EQ(bar->coinsText->text(), std::to_string(coins)) << way << ": the HUD's coins";
+        EXPECT_EQ(bar->bucksText->text(), std::to_string(bucks)) << way << ": the HUD's bucks";
+    };
+    auto tapOption = [&](const std::string& entry) {
+        ASSERT_TRUE(driver.tapObject(zs().optionsButton));
+        driver.step(20);
+        ASSERT_TRUE(driver.tapName("options " + entry));
+        driver.step(2);
+    };
+    struct Way {
+        std::string name;
+        std::function<void()> act;  // ends on the screen of the credit
+        long long coins = 0, bucks = 0;
+        bool barUp = false;  // a HUD bar is up on that screen
+    };
+    const std::vector<Way> ways = {
+        {"code",
+         [&] {
+             tapOption("coins");
+             replies["getredemptioncode.php"] =
+                 R"({"result":true,"code":[{"type":"zoobucks","count":"50","claimstatus":0}]})";
+             enterCode(driver, "CODE");
+         },
+         0, 50},
+        {"offer",
+         [&] {
+             tapOption("coins");
+             ASSERT_TRUE(driver.tapName("freecoins"));
+             driver.step();
+             tapGetNow(2);
+         },
+         1000, 0},
+        {"sale",
+         [&] {
+             ASSERT_GT(core::insertZooItem(9001, "urn", "urn.png", 0, 0, "Nick", "deco", -1), 0);
+             tapOption("storage");
+             ASSERT_TRUE(driver.tapName("sell"));
+             driver.step();
+         },
+         300, 0, true},
+        {"pack",
+         [&] {
+             tapOption("coins");
+             ASSERT_TRUE(driver.tapName("buycoins"));
+             driver.step();
+             tapGetNow(8);
+             driver.step(5);
+             auto alerts = platform::alerts::activeAlerts();
+             ASSERT_EQ(alerts.size(), 1u);
+             ASSERT_TRUE(platform::alerts::pressAlertButton(alerts[0], 1));
+             driver.step();
+         },
+         35000, 0, true},
+        {"tip",
+         [&] {
+             replies["getplayergifts.php"] =
+                 R"({"result":true,"received":[{"id":5,"category":"coin","giftid":1,"fromid":9,"zooname":"Tip Town"}]})";
+             replies["acceptgift.php"] = R"({"result":true})";
+             tapOption("mygifts");
+             ASSERT_TRUE(driver.tapName("acceptButton"));
+             for (auto id : platform::alerts::activeAlerts()) platform::alerts::pressAlertButton(id, 1);
+             driver.step();
+         },
+         25, 0},
+        {"reward",
+         [&] {
+             ASSERT_TRUE(driver.tapName("rewardYay"));
+             driver.step();
+         },
+         100, 0, true},
+        // The reward's points reach level 1: its announcement pays too.
+        {"award",
+         [&] {
+             ASSERT_TRUE(driver.tapName("levelUpYay"));
+             driver.step();
+         },
+         1000, 0, true},
+    };
+    for (const auto& way : ways) {
+        way.act();
+        coins += way.coins;
+        bucks += way.bucks;
+        expectShown(way.name, way.barUp);
+        closeEverything();
+        expectShown(way.name + ", back on the map", true);
+    }
+
+    // The restore of a backup (the admin tool's recover) writes the row and
+    // starts the zoo again.
+    core::recoverZoo(platform::toJson(platform::Json{
+        {"result", true},
+        {"playerinfo", {{"playerid", "player1"}, {"coins", "1234"}, {"points", 10}, {"zoobucks", 7}}},
+        {"zoobackup", platform::Json::array()}}));
+    ASSERT_TRUE(driver.stepUntil([&] { return zoo::zooScreen() && ui::gamebar::current(); }, 120));
+    coins = 1234;
+    bucks = 7;
+    expectShown("admin reset", true);
 }
 
 // ---- Free-coin offers -------------------------------------------------------------

@@ -29,7 +29,7 @@ class StorageTest : public shoptest::StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        inv::zooCallbacks() = {[] { zoo::addInvetoryItemToScene(); }, [] { zoo::refreshGamebar(); }};
+        inv::zooCallbacks().use = [] { zoo::addInvetoryItemToScene(); };
         inv::registerOverlay();
         content::mergeZooItemsInfo(platform::Json::array({decoration("urn", 9001, 300, 0), decoration("gem", 9002, 0, 2)}),
                                    platform::Json());

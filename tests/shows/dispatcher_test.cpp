@@ -163,8 +163,8 @@ TEST_F(DispatcherTest, AClosedMazePaysNothing) {
 }
 
 TEST_F(DispatcherTest, TheGameWiresTheShowsIn) {
-    EXPECT_TRUE(zoo::careActivities().newZooShow);
-    EXPECT_TRUE(zoo::careActivities().newSlice);
+    EXPECT_TRUE(zoo::careActivities().newZooShow.installed());
+    EXPECT_TRUE(zoo::careActivities().newSlice.installed());
     EXPECT_TRUE(platform::scenes::isRegistered("zooshow1"));
     // The tilt maze is the dispatcher's mini-game.
     std::map<std::string, int> types;

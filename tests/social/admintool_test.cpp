@@ -7,6 +7,7 @@
 
 #include "core/backup.h"
 #include "core/database.h"
+#include "core/services.h"
 #include "core/zooitems.h"
 #include "social_fixture.h"
 #include "support/dialog_taps.h"
@@ -27,7 +28,7 @@ protected:
         ASSERT_TRUE(driver.tapName("More...Button"));
         tools = at::current();
         ASSERT_NE(tools, nullptr);
-        core::startZooHook = [this] { ++restarts; };
+        core::services().restartZoo = [this] { ++restarts; };
     }
     std::vector<std::string> titles() {
         std::vector<std::string> out;

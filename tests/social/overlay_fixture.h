@@ -25,9 +25,8 @@ public:
         ++visits;
         visitedOwner = core::currentZooOwner;
     }
-    void refreshBalances() override { ++refreshes; }
     platform::GroupPtr group;
-    int opens = 0, closes = 0, visits = 0, refreshes = 0;
+    int opens = 0, closes = 0, visits = 0;
     std::string visitedOwner;
 };
 

@@ -9,6 +9,7 @@
 #include "overlay_fixture.h"
 #include "social/selectgiftmodule.h"
 #include "support/quest_seed.h"
+#include "ui/gamebar.h"
 
 namespace {
 
@@ -95,13 +96,14 @@ TEST_F(ReceivedGifts, AcceptingCreditsEachKindOnce) {
     core::playerCoins = 100;
     core::playerBucks = 1;
     core::setZooCage(1);
+    auto hud = ui::gamebar::create(host->group);
     open(Json::array({gift(21, "coin", 1, 9, "Tip Town"), gift(22, "buck", 3, 25, "Wildnest"),
                       gift(23, "deco", 1, 7, "Lakeside"), gift(24, "food", 1, 7, "Lakeside")}));
 
     accept(0, R"({"result":true})");
     EXPECT_EQ(backend.requestsFor("acceptgift.php").back().param("giftid"), "21");
     EXPECT_EQ(core::playerCoins, 125);
-    EXPECT_EQ(host->refreshes, 1);
+    EXPECT_EQ(hud->coinsText->text(), "125");
     EXPECT_EQ(platform::db::asInt(core::questInfo.front(), "s1"), 1);
     EXPECT_TRUE(alertShows(tr("wildnest"), tr("giftaccepted")));
     dismissAlert();
@@ -112,7 +114,7 @@ TEST_F(ReceivedGifts, AcceptingCreditsEachKindOnce) {
     accept(1, R"({"result":true})");
     dismissAlert();
     EXPECT_EQ(core::playerBucks, 4);
-    EXPECT_EQ(host->refreshes, 2);
+    EXPECT_EQ(hud->bucksText->text(), "4");
     EXPECT_EQ(platform::db::asInt(core::questInfo.front(), "s1"), 1);
     EXPECT_TRUE(listRow(1)->findByName("thankstext"));
     EXPECT_EQ(listRow(1)->findByName("thankstext")->text(), "");
@@ -132,7 +134,8 @@ TEST_F(ReceivedGifts, AcceptingCreditsEachKindOnce) {
     EXPECT_EQ(listRow(2)->findByName("thankstext")->text().rfind(tr("addedtostorage") + "...", 0), 0u);
     EXPECT_TRUE(hasButton(2, "sendButton"));
     EXPECT_TRUE(hasButton(2, "visitButton"));
-    EXPECT_EQ(host->refreshes, 2);
+    EXPECT_EQ(hud->coinsText->text(), "125");
+    EXPECT_EQ(hud->bucksText->text(), "4");
     screenshot("received-gifts-accepted.png");
 }
 

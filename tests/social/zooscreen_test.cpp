@@ -8,9 +8,12 @@
 
 #include "core/start.h"
 #include "platform/alerts.h"
+#include "platform/net.h"
+#include "platform/settings.h"
 #include "social/socialscenes.h"
 #include "social/zoogifts.h"
 #include "social/zoowall.h"
+#include "support/test_backend.h"
 #include "ui/gamebar.h"
 #include "zoo/zoo_fixture.h"
 
@@ -23,38 +26,43 @@ protected:
         core::registerCoreScenes();
         social::registerScenes();
         social::registerOverlays();
-        // The backend answers at once, by script.
-        core::callToBackendHook = [this](const std::string& script, const std::string&,
-                                         std::function<void(const std::string&)> callback, bool) {
-            sent.push_back(script);
-            if (callback) callback(replies.count(script) ? replies[script] : R"({"result":true})");
-        };
+        // The local test backend answers, by script ({"result":true} unless told).
+        ASSERT_TRUE(backend.start());
+        platform::settings::set("backendAddress", backend.baseUrl());
     }
-    void TearDown() override { core::callToBackendHook = nullptr; }
+    void TearDown() override { backend.stop(); }
+
+    // Every request answered and its reply handled.
+    void settle() {
+        ASSERT_TRUE(platform::net::pumpUntilIdle(5000));
+        driver.step(2);
+    }
 
     void tapOption(const std::string& entry) {
         ASSERT_TRUE(driver.tapObject(zs().optionsButton));
         driver.step(20);
         ASSERT_TRUE(driver.tapName("options " + entry));
-        driver.step(2);
+        settle();
     }
     bool mapShown() { return driver.shownByName("grass") != nullptr; }
 
-    std::vector<std::string> sent;
-    std::map<std::string, std::string> replies;
+    testsupport::TestBackend backend;
 };
 
 TEST_F(SocialOnTheZooScreen, AGiftAcceptedFromTheOptionsMenuShowsOnTheHudOnceClosed) {
     core::playerCoins = 100;
-    replies["getplayergifts.php"] =
-        R"({"result":true,"received":[{"id":5,"category":"coin","giftid":1,"fromid":9,"zooname":"Tip Town"}]})";
+    backend.reply("getplayergifts.php",
+                  R"({"result":true,"received":[{"id":5,"category":"coin","giftid":1,"fromid":9,"zooname":"Tip Town"}]})");
     enterZoo();
+    settle();
     tapOption("mygifts");
     ASSERT_TRUE(zs().screenGroup->isOverlayOpen(social::zoogifts::kModule));
     EXPECT_FALSE(mapShown());
     auto gifts = std::static_pointer_cast<social::zoogifts::ReceivedGifts>(zs().screenGroup->topOverlay());
     ASSERT_TRUE(gifts->list());
     ASSERT_TRUE(driver.tapObject(gifts->list()->rows.front()->findByName("acceptButton")));
+    settle();
+    EXPECT_EQ(backend.requestsFor("acceptgift.php").size(), 1u);
     EXPECT_EQ(core::playerCoins, 125);
     // The "gift accepted" alert.
     ASSERT_EQ(platform::alerts::activeAlertCount(), 1u);
@@ -69,12 +77,14 @@ TEST_F(SocialOnTheZooScreen, AGiftAcceptedFromTheOptionsMenuShowsOnTheHudOnceClo
 }
 
 TEST_F(SocialOnTheZooScreen, AVisitorsWallVisitLeadsThroughTheReloadScene) {
-    replies["getcommentwall.php"] =
-        R"({"result":true,"commentwall":[{"id":"c1","fromid":"p-1","fromname":"Zoo 1","message":"Hi","created":"x"}]})";
+    backend.reply(
+        "getcommentwall.php",
+        R"({"result":true,"commentwall":[{"id":"c1","fromid":"p-1","fromname":"Zoo 1","message":"Hi","created":"x"}]})");
     core::setZooOwner("friend7");
     enterZoo();
+    settle();
     ASSERT_TRUE(driver.tapName("visitorWall"));
-    driver.step(2);
+    settle();
     ASSERT_TRUE(zs().screenGroup->isOverlayOpen(social::zoowall::kModule));
     auto wall = std::static_pointer_cast<social::zoowall::ZooWall>(zs().screenGroup->topOverlay());
     EXPECT_EQ(wall->wallOwner(), "friend7");

@@ -298,10 +298,10 @@ TEST_F(StudioScreen, TheFolderHostSharesAndStoresASavedPicture) {
 
     std::vector<std::size_t> handed;
     std::function<void(bool)> finish;
-    ink::setPostPhoto([&](const platform::GroupPtr& page, std::function<void(bool)> done) {
+    ink::postPhoto() = [&](const platform::GroupPtr& page, std::function<void(bool)> done) {
         handed.push_back(page->numChildren());  // the picture and three black margins on top
         finish = std::move(done);
-    });
+    };
     s->folderHost()->facebook(id);
     EXPECT_EQ(handed, (std::vector<std::size_t>{pageObjects + 4}));
     EXPECT_EQ(s->page()->numChildren(), pageObjects) << "taken off the page again";
@@ -313,9 +313,6 @@ TEST_F(StudioScreen, TheFolderHostSharesAndStoresASavedPicture) {
     s->folderHost()->facebook(id);
     finish(true);
     tapOk("Picture shared into Facebook");
-    ink::setPostPhoto(nullptr);
-    s->folderHost()->facebook(id);
-    tapOk("The picture could not be shared.");
 
     const std::string album = testsupport::makeTempDir("wildnest-album");
     {

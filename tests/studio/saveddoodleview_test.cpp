@@ -285,7 +285,7 @@ TEST_F(SavedList, TheCloudUploadSendsBothPicturesInTurnAndSaysWhenItEnds) {
     set::set("s3AccessKeyId", testsupport::S3Server::kAccessKeyId);
     set::set("s3SecretKey", testsupport::S3Server::kSecretKey);
     std::vector<std::string> log;
-    platform::s3::setLogger([&](const std::string& line) { log.push_back(line); });
+    platform::s3::logger() = [&](const std::string& line) { log.push_back(line); };
 
     auto v = openList(s);
     ASSERT_TRUE(driver.tapName("Share " + id));

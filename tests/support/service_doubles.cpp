@@ -1,6 +1,8 @@
 #include "support/service_doubles.h"
 
+#include "core/database.h"
 #include "core/services.h"
+#include "core/start.h"
 #include "social/selectavatarscene.h"
 #include "zoo/socialservices.h"
 
@@ -29,6 +31,11 @@ void installNullServices() {
     s.getItemType = [](const std::string&) { return std::string("decoration"); };
     s.getCleanTime = [](const std::string&) { return 3600LL; };
     s.getTycoonCollectDuration = [](const std::string&) { return 60LL; };
+    // The core's own restart and player row writer.
+    s.restartZoo = [] { core::startZoo(); };
+    s.storePlayerText = [](const std::string& column, const std::string& value) {
+        core::updatePlayerDBText(column, value);
+    };
 }
 
 void installNullSocialServices() {

@@ -6,7 +6,8 @@ namespace testsupport {
 
 // Uninstalls every seam, then installs do-nothing doubles: no loading dialog,
 // no reminders, no quest engine (addQuest adds nothing), an empty quest
-// table and no message box. Tests replace single entries afterwards.
+// table and no message box; a restore starts the zoo again and a language is
+// stored in the player row. Tests replace single entries afterwards.
 void installNullServices();
 
 // Uninstalls the zoo screen's social seams, then installs doubles: the avatar

@@ -1,5 +1,8 @@
 #include "ui/gamebar.h"
 
+#include "core/events.h"
+#include "core/gamestate.h"
+
 #include "ui_fixture.h"
 
 namespace {
@@ -10,8 +13,7 @@ protected:
 };
 
 TEST_F(GameBarTest, SettersWithoutABarDoNothing) {
-    ui::gamebar::setCoins(500);
-    ui::gamebar::setBucks(5);
+    core::events::emit(core::events::CurrencyChanged{500, 5});
     ui::gamebar::setSaved(1);
     ui::gamebar::setLevelPoints(50);
     ui::gamebar::close();
@@ -41,12 +43,16 @@ TEST_F(GameBarTest, ShowsThePlayersCountersWhereTheLayoutPutsThem) {
     EXPECT_LT(bar->coinsPlate->fillbar->xScale, 0.001);
     EXPECT_LT(bar->bucksPlate->fillbar->xScale, 0.001);
 
-    ui::gamebar::setCoins(19500);
-    ui::gamebar::setBucks(12);
-    ui::gamebar::setSaved(4);
+    // The bar follows the player's counters as the core changes them.
+    core::addCoins(-500);
+    core::addBucks(5);
+    core::updatePlayerSaved(1);
     EXPECT_EQ(bar->coinsText->text(), "19500");
     EXPECT_EQ(bar->bucksText->text(), "12");
     EXPECT_EQ(bar->savedText->text(), "4");
+    core::addPoints(50);
+    EXPECT_EQ(bar->levelText->text(), "2");
+    EXPECT_EQ(bar->pointsBar->progressText->text(), "50/109");
 }
 
 // A bar made on any screen shows the player's own level and points at once.
@@ -91,7 +97,8 @@ TEST_F(GameBarTest, CloseRemovesTheBarAndAnotherCanBeMade) {
     ui::gamebar::close();
     EXPECT_TRUE(bar->isRemoved());
     EXPECT_EQ(screen->numChildren(), 0u);
-    ui::gamebar::setCoins(1);
+    EXPECT_EQ(core::events::subscriptionCount(), 0u) << "the removed bar listens no more";
+    core::events::emit(core::events::CurrencyChanged{1, 1});
     EXPECT_NE(bar->coinsText->text(), "1");
     auto again = ui::gamebar::create(screen, true);
     EXPECT_EQ(ui::gamebar::current(), again);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events.h"
 #include "platform/runtime.h"
 #include "ui/activityindicator.h"
 #include "ui/overlay.h"
@@ -44,6 +45,30 @@ TEST_F(OverlayFramework, ProtocolCallsReachTheHostOnceEach) {
         << "the host opens before the root goes in, and closes after it left";
     overlay->openOn(host);
     EXPECT_FALSE(overlay->isOpen()) << "an overlay opens once";
+}
+
+// An open overlay hears the model's changes through its root; once closed it
+// hears nothing and leaves no subscription behind.
+TEST_F(OverlayFramework, AModelSubscriptionEndsWithTheOverlay) {
+    class Listening : public ui::Overlay {
+    public:
+        Listening() : Overlay("listening") {}
+        std::vector<long long> heard;
+
+    protected:
+        void build() override {
+            onChange<core::events::CurrencyChanged>([this](const core::events::CurrencyChanged& e) { heard.push_back(e.coins); });
+        }
+    };
+    auto host = std::make_shared<NotingHost>();
+    auto overlay = std::make_shared<Listening>();
+    const auto before = core::events::subscriptionCount();
+    overlay->openOn(host);
+    core::events::emit(core::events::CurrencyChanged{5, 0});
+    overlay->close();
+    core::events::emit(core::events::CurrencyChanged{6, 0});
+    EXPECT_EQ(overlay->heard, (std::vector<long long>{5}));
+    EXPECT_EQ(core::events::subscriptionCount(), before);
 }
 
 TEST_F(OverlayFramework, StagedWaitActsOnceOnItsFrame) {

@@ -9,6 +9,7 @@
 #include "core/database.h"
 #include "core/gamestate.h"
 #include "core/levels.h"
+#include "core/services.h"
 #include "core/translation.h"
 #include "platform/db.h"
 #include "quests/questengine.h"
@@ -34,7 +35,7 @@ protected:
         core::playerPoints = 0;
         core::playerCoins = 20000;
         core::translationKey = "english";
-        core::updatePlayerDBTextHook = [](const std::string& column, const std::string& value) {
+        core::services().storePlayerText = [](const std::string& column, const std::string& value) {
             core::updatePlayerDBText(column, value);
         };
         quests::loadQuests();
