@@ -14,6 +14,7 @@
 #include "core/zooitems.h"
 #include "platform/clock.h"
 #include "ui/progressbar.h"
+#include "zoo/itemmenus.h"
 #include "zoo/questscreens.h"
 #include "zoo/zoocage.h"
 #include "zoo/zoocare.h"
@@ -120,8 +121,7 @@ void closeAnimalDialog(ZooScreen& s) {
     core::setZooItemID(-1);
     s.animalDialogBarsOn = false;
     setShown(s.animalDialog, false);
-    const bool habitatMenuOpen = s.screenGroup && s.screenGroup->isDialogOpen(MapDialog::HabitatMenu);
-    if (!habitatMenuOpen) backButtonForViewer(s);
+    if (!isMenuOpen(s, s.habitatMenuVars)) backButtonForViewer(s);
     if (core::tutorialMode == kTutorialCloseStep) renderTutorial(kTutorialQuestsStep);
 }
 
@@ -129,7 +129,7 @@ void sellFromAnimalDialog(ZooScreen& s) {
     s.animalDialogBarsOn = false;
     setShown(s.animalDialog, false);
     if (s.habitatMenuVars.top) s.habitatMenuVars.top->isVisible = false;
-    if (s.screenGroup) s.screenGroup->dialogClosed(MapDialog::HabitatMenu);
+    if (s.screenGroup) s.screenGroup->closePart(s.habitatMenuVars.top);
     backButtonForViewer(s);
     showSellDialog();
 }

@@ -52,7 +52,7 @@ void feedAll(ZooScreen& s, MenuVars& menu) {
 }
 
 void buildBuildingMenu(ZooScreen& s) {
-    auto& w = buildMenuFrame(s, kMenu, MapDialog::BuildingMenu, kBackgroundXScale, kBackgroundYScale);
+    auto& w = buildMenuFrame(s, kMenu, kBackgroundXScale, kBackgroundYScale);
     auto* g = s.buildingMenuVars.top.get();
     w.inventoryGroup = menuControlGroup(g, "buildingInventoryButton", "zooinventory.png", kScale,
                                         core::getTranslationText("storage"), -kColumnDx, kTopRowY,
@@ -81,7 +81,7 @@ void buildBuildingMenu(ZooScreen& s) {
 void collectEverythingDue(ZooScreen& s) {
     auto& menu = s.buildingMenuVars;
     if (menu.widgets) menu.widgets->collectAllPending = false;
-    if (s.screenGroup) s.screenGroup->dialogClosed(MapDialog::BuildingMenu);
+    if (s.screenGroup) s.screenGroup->closePart(menu.top);
     const long long now = platform::clock::now();
     long long total = 0;
     platform::Point from{};

@@ -152,7 +152,7 @@ void confirmHabitatRemoval() {
     auto& w = *s->habitatMenuVars.widgets;
     if (!w.removeDialog) buildRemoveDialog(*s);
     w.removing = w.item;
-    // The flag stays set while the question is shown.
+    // The menu stays open on the host while the question is shown.
     setShown(s->habitatMenuVars.top, false);
     setShown(s->backButton, false);
     w.removeDialog->isVisible = true;
@@ -209,7 +209,7 @@ void buildSlots(ZooScreen& s, MenuWidgets& w) {
 }
 
 void buildHabitatMenu(ZooScreen& s) {
-    auto& w = buildMenuFrame(s, kMenu, MapDialog::HabitatMenu, kBackgroundXScale, kBackgroundYScale);
+    auto& w = buildMenuFrame(s, kMenu, kBackgroundXScale, kBackgroundYScale);
     auto* g = s.habitatMenuVars.top.get();
     if (core::isZooOwner()) {
         w.moveGroup = menuControlGroup(g, "habitatMoveButton", "button-move.png", 1, "Move", 0, kControlsY,

@@ -52,8 +52,8 @@ bool earnsIncome(const std::string& zooname) {
 
 MenuVars* openMenuWithCollect(ZooScreen& s) {
     if (!s.screenGroup) return nullptr;
-    if (s.screenGroup->isDialogOpen(MapDialog::BuildingMenu)) return &s.buildingMenuVars;
-    if (s.screenGroup->isDialogOpen(MapDialog::HabitatMenu)) return &s.habitatMenuVars;
+    if (isMenuOpen(s, s.buildingMenuVars)) return &s.buildingMenuVars;
+    if (isMenuOpen(s, s.habitatMenuVars)) return &s.habitatMenuVars;
     return nullptr;
 }
 
@@ -65,11 +65,10 @@ platform::TouchListener menuControl(MenuMember member, MenuAction act) {
     return onControlTap([member, act = std::move(act)](ZooScreen& s) { act(s, s.*member); });
 }
 
-MenuWidgets& buildMenuFrame(ZooScreen& s, MenuMember member, MapDialog dialog, double xScale, double yScale) {
+MenuWidgets& buildMenuFrame(ZooScreen& s, MenuMember member, double xScale, double yScale) {
     MenuVars& menu = s.*member;
     menu.widgets = std::make_shared<MenuWidgets>();
     auto& w = *menu.widgets;
-    w.dialog = dialog;
     auto group = platform::Group::create(s.rootGroup.get());
     group->name = menu.cleanup;
     group->isVisible = false;
@@ -147,18 +146,22 @@ void showMenu(ZooScreen& s, MenuVars& menu) {
     setShown(s.backButton, false);
     menu.top->toFront();
     menu.top->isVisible = true;
-    if (s.screenGroup && menu.widgets) s.screenGroup->dialogOpened(menu.widgets->dialog);
+    if (s.screenGroup) s.screenGroup->openPart(menu.top);
 }
 
 void closeMenu(ZooScreen& s, MenuVars& menu) {
     setShown(menu.top, false);
-    if (s.screenGroup && menu.widgets) s.screenGroup->dialogClosed(menu.widgets->dialog);
+    if (s.screenGroup) s.screenGroup->closePart(menu.top);
     backButtonForViewer(s);
+}
+
+bool isMenuOpen(const ZooScreen& s, const MenuVars& menu) {
+    return s.screenGroup && s.screenGroup->isPartOpen(menu.top);
 }
 
 void closeItemMenus(ZooScreen& s) {
     for (MenuVars* menu : {&s.habitatMenuVars, &s.itemMenuVars, &s.buildingMenuVars}) {
-        if (!menu->widgets || !s.screenGroup || !s.screenGroup->isDialogOpen(menu->widgets->dialog)) continue;
+        if (!menu->widgets || !isMenuOpen(s, *menu)) continue;
         setShown(menu->widgets->removeDialog, false);
         menu->widgets->removing.reset();
         closeMenu(s, *menu);
@@ -205,7 +208,7 @@ void startMoveFromMenu(MenuVars& menu) {
     // a second move while this item floats.
     closeItemMenus(*s);
     moveItemWhereItStands(item);
-    if (menu.widgets->dialog == MapDialog::HabitatMenu && s->worldGroup) depthSort::zooitems(s->worldGroup);
+    if (&menu == &s->habitatMenuVars && s->worldGroup) depthSort::zooitems(s->worldGroup);
 }
 
 void rotateItemInPlace(MenuVars& menu) {
@@ -315,7 +318,7 @@ namespace {
 
 void buildItemMenu(ZooScreen& s) {
     constexpr MenuMember member = &ZooScreen::itemMenuVars;
-    auto& w = buildMenuFrame(s, member, MapDialog::ItemMenu, kItemMenuXScale, kItemMenuYScale);
+    auto& w = buildMenuFrame(s, member, kItemMenuXScale, kItemMenuYScale);
     auto* g = s.itemMenuVars.top.get();
     w.inventoryGroup = menuControlGroup(g, "itemInventoryButton", "zooinventory.png", 1,
                                         core::getTranslationText("storage"), -kItemControlsDx, kItemControlsY,

@@ -49,7 +49,6 @@ struct MenuSlot {
 // The controls of one item menu. Each control group holds its button and
 // label; `item` is the object the controls act on, bound at every opening.
 struct MenuWidgets {
-    MapDialog dialog = MapDialog::ItemMenu;  // the flag it sets while open
     platform::ObjectPtr background, closeButton;
     platform::GroupPtr moveGroup, removeGroup, releaseGroup, rotateGroup, customizeGroup, inventoryGroup;
     platform::GroupPtr cleanAllGroup, feedAllGroup, collectAllGroup;
@@ -105,7 +104,7 @@ using MenuAction = std::function<void(ZooScreen& s, MenuVars& menu)>;
 platform::TouchListener menuControl(MenuMember member, MenuAction act);
 // The menu's group, hidden, in the root group at the screen's centre and
 // taking every touch on it: the dialog picture at that scale and the close button.
-MenuWidgets& buildMenuFrame(ZooScreen& s, MenuMember member, MapDialog dialog, double xScale, double yScale);
+MenuWidgets& buildMenuFrame(ZooScreen& s, MenuMember member, double xScale, double yScale);
 // A control: its button picture at (x, y) at `scale` with its black bold
 // label under it, in a group of its own (named after `name`).
 platform::GroupPtr menuControlGroup(platform::Group* parent, const std::string& name, const std::string& picture,
@@ -114,10 +113,12 @@ platform::GroupPtr menuControlGroup(platform::Group* parent, const std::string& 
 // Collect Coins: the button, its label, the lock over it and the bar under it.
 void buildCollectGroup(MenuVars& menu, MenuMember member, const std::string& label, double x, double y);
 
-// Opening and closing: the back button hidden, the menu in front with its flag
-// set; closed, the flag cleared and the back button as the viewer has it.
+// Opening and closing: the back button hidden, the menu in front and open on
+// the host's stack of parts; closed, off the stack and the back button as the
+// viewer has it. A menu stays open while a question of its own is shown.
 void showMenu(ZooScreen& s, MenuVars& menu);
 void closeMenu(ZooScreen& s, MenuVars& menu);
+bool isMenuOpen(const ZooScreen& s, const MenuVars& menu);
 // The collect control bound to the menu's item: its span, an empty timer and
 // the lock, open only when the item's income is due.
 void bindCollect(ZooScreen& s, MenuVars& menu);

@@ -98,7 +98,7 @@ bool collectTabTouch(platform::TouchEvent& event) {
     tab->removeSelf();
     item->collectTab.reset();
 
-    if (s->screenGroup && s->screenGroup->isDialogOpen(MapDialog::BuildingMenu)) {
+    if (s->screenGroup && s->screenGroup->isPartOpen(s->buildingMenuVars.top)) {
         s->buildingMenuVars.collectLocked = true;
         if (s->buildingMenuVars.lockedRelease) s->buildingMenuVars.lockedRelease->isVisible = true;
     }

@@ -198,6 +198,9 @@ struct QuestListVars {
 
 struct LoopCounters {
     int notification = 1;
+    // Stands for the daily reminder on the host's stack of parts while one is
+    // shown: its box is drawn by the social screens, out of the zoo's reach.
+    platform::ObjectPtr reminder = platform::Group::create();
     int event = 0;
     int tycoon = 0;
     int serverdate = 1;
@@ -240,7 +243,7 @@ struct ZooScreen {
     AnimalDialogVars animalDialogVars;
     AnimalCareVars care;
     QuestListVars questList;
-    // The tutorial's step dialog while it is open (MapDialog::Tutorial).
+    // The tutorial's step dialog while it is open (a part on the host).
     platform::ObjectPtr tutorialDialog;
 
     // Module values.

@@ -244,7 +244,7 @@ std::optional<std::vector<long long>> storedFoodUnits() {
 void runFeedAll(const std::string& kind) {
     auto* s = liveZooScreen();
     if (!s) return;
-    if (s->screenGroup) s->screenGroup->dialogClosed(MapDialog::BuildingMenu);
+    if (s->screenGroup) s->screenGroup->closePart(s->buildingMenuVars.top);
     auto hungry = hungryAnimals(*s);
     // A stored food (handed on free) feeds one animal per unit in storage, and each
     // animal fed uses one up.

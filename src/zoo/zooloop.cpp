@@ -199,8 +199,8 @@ void zooEnterFrame(const platform::FrameEvent&) {
     s = liveZooScreen();
     if (!s) return;
 
-    if (s->screenGroup && (s->screenGroup->isDialogOpen(MapDialog::BuildingMenu) ||
-                           (owner && s->screenGroup->isDialogOpen(MapDialog::HabitatMenu))))
+    if (s->screenGroup && (s->screenGroup->isPartOpen(s->buildingMenuVars.top) ||
+                           (owner && s->screenGroup->isPartOpen(s->habitatMenuVars.top))))
         refreshMenuCollectBar();
 
     if (++s->idleFrame % kIdleFrames == 0) idlePass(*s);

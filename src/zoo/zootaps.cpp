@@ -27,7 +27,7 @@ void hideSidewalkMenu(ZooScreen& s) {
     if (m.sidewalkMenu) m.sidewalkMenu->isVisible = false;
     m.item.reset();
     backButtonForViewer(s);
-    if (s.screenGroup) s.screenGroup->dialogClosed(MapDialog::SidewalkMenu);
+    if (s.screenGroup) s.screenGroup->closePart(m.sidewalkMenu);
 }
 
 // A button of the menu acts when a touch ends on it; the panel takes every phase.
@@ -150,7 +150,7 @@ bool sidewalkTouch(platform::TouchEvent& event) {
     m.item = piece;
     m.sidewalkMenu->isVisible = true;
     m.sidewalkMenu->toFront();
-    if (s->screenGroup) s->screenGroup->dialogOpened(MapDialog::SidewalkMenu);
+    if (s->screenGroup) s->screenGroup->openPart(m.sidewalkMenu);
 
     if (s->localVars.pinchZoomOn) pinchZoom(event);
     return true;

@@ -29,7 +29,10 @@
 namespace {
 
 using platform::db::asInt;
-using zoo::MapDialog;
+using zoo::MenuMember;
+constexpr MenuMember kHabitatMenu = &zoo::ZooScreen::habitatMenuVars;
+constexpr MenuMember kBuildingMenu = &zoo::ZooScreen::buildingMenuVars;
+constexpr MenuMember kItemMenu = &zoo::ZooScreen::itemMenuVars;
 
 class ItemMenus : public zootest::ZooTest {
 protected:
@@ -66,7 +69,8 @@ protected:
     }
 
     bool shown(const std::string& name) { return driver.shownByName(name) != nullptr; }
-    bool dialogOn(MapDialog d) { return zs().screenGroup->isDialogOpen(d); }
+    // The menu is open on the host's stack of parts (the map holds still).
+    bool dialogOn(MenuMember m) { return zoo::isMenuOpen(zs(), zs().*m); }
 
     // A quest counting one event, made current.
     long long questCounting(const std::string& event) { return testsupport::addCountingQuest({event, 50}); }
@@ -101,7 +105,7 @@ TEST_F(ItemMenus, ATapOnAHabitatOpensItsMenuWithItsAnimalsAndDueCare) {
     ASSERT_TRUE(driver.tapObject(habitat->object));
     driver.step();
 
-    ASSERT_TRUE(dialogOn(MapDialog::HabitatMenu));
+    ASSERT_TRUE(dialogOn(kHabitatMenu));
     EXPECT_TRUE(shown("habitatMenu"));
     auto& w = habitatMenu();
     EXPECT_EQ(w.slots[0].animal, itemWithId(zebra));
@@ -121,7 +125,7 @@ TEST_F(ItemMenus, ATapOnAHabitatOpensItsMenuWithItsAnimalsAndDueCare) {
     EXPECT_EQ(core::currentZooID, zebra);
     EXPECT_EQ(zs().habitatAnimalSelected, w.slots[0].image);
     EXPECT_TRUE(zs().animalDialog && zs().animalDialog->isVisible);
-    EXPECT_TRUE(dialogOn(MapDialog::HabitatMenu));
+    EXPECT_TRUE(dialogOn(kHabitatMenu));
     itemWithId(zebra)->lastfed = now + 60;
     zoo::recalibrateHabitatDialog();
     EXPECT_FALSE(w.slots[0].food->isVisible);
@@ -154,7 +158,7 @@ TEST_F(ItemMenus, HabitatControlsFollowTheHabitat) {
         EXPECT_EQ(shown("habitatRotateButton"), c.rotate);
         EXPECT_EQ(shown("habitatCustomizeButton"), c.customize);
         ASSERT_TRUE(driver.tapName("habitatMenuClose"));
-        EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+        EXPECT_FALSE(dialogOn(kHabitatMenu));
         zoo::releaseItemTiles(0, 0, 4, 4, 1);
         habitat->object->isVisible = false;
     }
@@ -191,7 +195,7 @@ TEST_F(ItemMenus, AVisitorsMenuOffersOnlyGoOnTheAquariumAndTheReptileHouse) {
     ASSERT_TRUE(driver.tapName("habitatEnterButton"));
     driver.step();
     EXPECT_EQ(opened, std::vector<std::string>{"aquarium"});
-    EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+    EXPECT_FALSE(dialogOn(kHabitatMenu));
     ASSERT_TRUE(zs().backButton);
     EXPECT_TRUE(zs().backButton->isVisible) << "with no screen opened the visitor keeps the way back";
 }
@@ -230,7 +234,7 @@ TEST_F(ItemMenus, GoAndCustomizeOpenTheirScreensByModuleName) {
         if (std::string(c.module) == "customizehabitat") {
             EXPECT_EQ(params["dbid"], id);
         }
-        EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+        EXPECT_FALSE(dialogOn(kHabitatMenu));
         EXPECT_FALSE(shown("habitatMenu"));
         zoo::releaseItemTiles(0, 0, 4, 4, 1);
         habitat->object->isVisible = false;
@@ -247,9 +251,9 @@ TEST_F(ItemMenus, RemovingAnEmptyHabitatAsksFirst) {
     ASSERT_TRUE(driver.tapName("habitatRemoveButton"));
     EXPECT_TRUE(shown("habitatRemoveDialog"));
     EXPECT_FALSE(shown("habitatMenu"));
-    EXPECT_TRUE(dialogOn(MapDialog::HabitatMenu)) << "the map stays still while the question is shown";
+    EXPECT_TRUE(dialogOn(kHabitatMenu)) << "the map stays still while the question is shown";
     ASSERT_TRUE(driver.tapName("removehabitatno"));
-    EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+    EXPECT_FALSE(dialogOn(kHabitatMenu));
     EXPECT_FALSE(row(first).empty());
     EXPECT_TRUE(itemWithId(first)->object->isVisible);
 
@@ -260,7 +264,7 @@ TEST_F(ItemMenus, RemovingAnEmptyHabitatAsksFirst) {
         ASSERT_TRUE(driver.tapName("removehabitatyes"));
         EXPECT_TRUE(row(id).empty());
         EXPECT_FALSE(itemWithId(id)->object->isVisible);
-        EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+        EXPECT_FALSE(dialogOn(kHabitatMenu));
         EXPECT_FALSE(shown("habitatRemoveDialog"));
     }
     EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(0, 0));
@@ -291,11 +295,11 @@ TEST_F(ItemMenus, AnOverlayOpenedOverTheMapClosesTheOpenMenu) {
         long long id;
         const char* control;  // tapped in the menu first
         const char* shows;
-        MapDialog dialog;
-    } cases[] = {{habitat, nullptr, "habitatMenu", MapDialog::HabitatMenu},
-                 {habitat, "habitatRemoveButton", "habitatRemoveDialog", MapDialog::HabitatMenu},
-                 {building, nullptr, "buildingMenu", MapDialog::BuildingMenu},
-                 {tree, nullptr, "itemMenu", MapDialog::ItemMenu}};
+        MenuMember dialog;
+    } cases[] = {{habitat, nullptr, "habitatMenu", kHabitatMenu},
+                 {habitat, "habitatRemoveButton", "habitatRemoveDialog", kHabitatMenu},
+                 {building, nullptr, "buildingMenu", kBuildingMenu},
+                 {tree, nullptr, "itemMenu", kItemMenu}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shows);
         openMenuOf(itemWithId(c.id));
@@ -339,7 +343,7 @@ TEST_F(ItemMenus, AMoveFromOneMenuClosesAnotherLeftOpen) {
     ASSERT_TRUE(driver.tapName("itemMoveButton"));
     ASSERT_TRUE(core::moveOn);
     EXPECT_FALSE(shown("habitatMenu"));
-    EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+    EXPECT_FALSE(dialogOn(kHabitatMenu));
     EXPECT_FALSE(zs().localVars.tilesNoItem.isFree(0, 0)) << "the habitat keeps its tiles";
 }
 
@@ -365,7 +369,7 @@ TEST_F(ItemMenus, CollectCoinsPaysOnceAndLocksUntilTheNextDueTime) {
     EXPECT_EQ(itemWithId(desert)->lastcollected, next);
     EXPECT_EQ(questCount(), 1);
     EXPECT_TRUE(zs().habitatMenuVars.lockedRelease->isVisible);
-    EXPECT_TRUE(dialogOn(MapDialog::HabitatMenu)) << "the menu stays open";
+    EXPECT_TRUE(dialogOn(kHabitatMenu)) << "the menu stays open";
     ASSERT_TRUE(driver.tapName("releaseButton"));
     EXPECT_EQ(core::playerCoins, 1000 + content::getTycoonPayout("desert")) << "a second tap pays nothing";
 
@@ -427,7 +431,7 @@ TEST_F(ItemMenus, RotateMirrorsInPlaceOrIsRefusedWhereTheTurnDoesNotFit) {
     auto p = zoo::getItemPosition(0, 0, 3, 4, -1);
     EXPECT_EQ(item->x(), p.x);
     EXPECT_EQ(item->y(), p.y);
-    EXPECT_FALSE(dialogOn(MapDialog::BuildingMenu));
+    EXPECT_FALSE(dialogOn(kBuildingMenu));
     EXPECT_EQ(platform::alerts::activeAlertCount(), 0u);
 
     for (long long id : {atEdge, blocked}) {
@@ -460,7 +464,7 @@ TEST_F(ItemMenus, MoveFromTheMenuFloatsTheHabitatAndTheDropReseatsTheWalkers) {
     EXPECT_TRUE(core::moveOn);
     EXPECT_EQ(core::moveID, desert);
     EXPECT_EQ(zs().movingItem, habitat);
-    EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+    EXPECT_FALSE(dialogOn(kHabitatMenu));
     EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(0, 0)) << "its tiles are free while it floats";
     EXPECT_FALSE(zootest::listens(habitat->object));
     ASSERT_TRUE(zs().tileTable.at(11, 11).isDrawing());
@@ -486,10 +490,10 @@ TEST_F(ItemMenus, DecorationMenuShowsItsPictureAndStoresUnlessAnAwardPrize) {
     EXPECT_TRUE(shown("itemRotateButton"));
     EXPECT_FALSE(shown("itemInventoryButton"));
     ASSERT_TRUE(driver.tapName("itemMenuClose"));
-    EXPECT_FALSE(dialogOn(MapDialog::ItemMenu));
+    EXPECT_FALSE(dialogOn(kItemMenu));
 
     openMenuOf(itemWithId(tree));
-    ASSERT_TRUE(dialogOn(MapDialog::ItemMenu));
+    ASSERT_TRUE(dialogOn(kItemMenu));
     driver.stepUntil([&] { return zs().itemMenuVars.widgets->itemImage != nullptr; }, 30);
     auto picture = std::dynamic_pointer_cast<platform::Image>(zs().itemMenuVars.widgets->itemImage);
     ASSERT_TRUE(picture);
@@ -499,7 +503,7 @@ TEST_F(ItemMenus, DecorationMenuShowsItsPictureAndStoresUnlessAnAwardPrize) {
     EXPECT_FALSE(itemWithId(tree)->object->isVisible);
     EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(2, 2));
     EXPECT_EQ(core::currentZooID, -1);
-    EXPECT_FALSE(dialogOn(MapDialog::ItemMenu));
+    EXPECT_FALSE(dialogOn(kItemMenu));
 }
 
 // ---- Building menu and the stands ---------------------------------------------------------
@@ -577,7 +581,7 @@ TEST_F(ItemMenus, CleanAndFeedAllCloseTheMenuAndOpenTheirScreens) {
     openMenuOf(itemWithId(cleanStand));
     ASSERT_TRUE(driver.tapName("buildingCleanAllButton"));
     EXPECT_EQ(opened, 1);
-    EXPECT_FALSE(dialogOn(MapDialog::BuildingMenu));
+    EXPECT_FALSE(dialogOn(kBuildingMenu));
 }
 
 TEST_F(ItemMenus, CollectAllPaysEveryDueIncomeOnce) {
@@ -610,7 +614,7 @@ TEST_F(ItemMenus, CollectAllPaysEveryDueIncomeOnce) {
     EXPECT_EQ(itemWithId(notDue)->lastcollected, now + 50);
     EXPECT_FALSE(itemWithId(first)->collectTab);
     EXPECT_EQ(itemWithId(first)->collectVisible, 0);
-    EXPECT_FALSE(dialogOn(MapDialog::BuildingMenu));
+    EXPECT_FALSE(dialogOn(kBuildingMenu));
     EXPECT_FALSE(shown("buildingMenu"));
     driver.step(10);
     EXPECT_EQ(core::playerCoins, 200) << "paid once";
@@ -620,7 +624,7 @@ TEST_F(ItemMenus, CollectAllPaysEveryDueIncomeOnce) {
     ASSERT_TRUE(driver.tapText("OK"));
     driver.step(7);
     EXPECT_EQ(core::playerCoins, 200) << "nothing is due any more";
-    EXPECT_FALSE(dialogOn(MapDialog::BuildingMenu));
+    EXPECT_FALSE(dialogOn(kBuildingMenu));
 }
 
 // ---- Screens -------------------------------------------------------------------------

@@ -104,7 +104,8 @@ TEST_F(MapTabs, CollectTabIgnoresAPanAndLocksTheOpenBuildingMenu) {
     core::db.run(
         "INSERT INTO currentquests (deviceid, questimage, questname, queststatus, qc1, s1, g1, s2, g2, s3, g3, s4, g4, "
         "s5, g5) VALUES ('player1', 'q.png', 'q', 0, 'collect*multipond', 0, 2, -1, -1, -1, -1, -1, -1, -1, -1)");
-    zs().screenGroup->dialogOpened(zoo::MapDialog::BuildingMenu);
+    zs().buildingMenuVars.top = platform::Group::create(zs().rootGroup.get());
+    zs().screenGroup->openPart(zs().buildingMenuVars.top);
     auto lock = platform::newImage(zs().rootGroup.get(), "tab-collect.png");
     lock->isVisible = false;
     zs().buildingMenuVars.lockedRelease = lock;

@@ -207,7 +207,7 @@ TEST_F(ZooCage, EveryVisitStartsFresh) {
     enterZoo();
     placeItem("desert", 0, 0, 1, 1);
     zs().localVars.trashCount = 5;
-    zs().screenGroup->dialogOpened(zoo::MapDialog::HabitatMenu);
+    zs().screenGroup->openPart(platform::Group::create(zs().rootGroup.get()));
     zs().zoomScale = 1.5;
     zoo::tearDownZooScreen();
     ASSERT_TRUE(platform::scenes::changeScene("blank"));

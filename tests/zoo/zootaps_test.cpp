@@ -72,7 +72,7 @@ protected:
     bool menuShown() {
         auto& m = zs().sidewalkMenuVars;
         return m.sidewalkMenu && testsupport::GameDriver::isShown(m.sidewalkMenu) &&
-               zs().screenGroup->isDialogOpen(zoo::MapDialog::SidewalkMenu);
+               zs().screenGroup->isPartOpen(m.sidewalkMenu);
     }
 
     struct Sent {
