@@ -10,6 +10,7 @@
 #include "core/translation.h"
 #include "core/zooitems.h"
 #include "platform/clock.h"
+#include "zoo/animaldialog.h"
 #include "zoo/isogrid.h"
 #include "zoo/itemmenus.h"
 #include "zoo/zoobuyhandlers.h"
@@ -71,7 +72,7 @@ void openSlotAnimal(ZooScreen& s, int k) {
     s.habitatAnimalSelected = slot.image;
     core::setAnimalInfo(core::GetZooItemByDBID(core::currentZooID));
     core::playSound(content::getAnimalSound(animal->zooname));
-    showAnimalDialog(animal);
+    s.animalDialog->show(animal);
 }
 
 void enterHabitat(ZooScreen& s) {

@@ -1,5 +1,7 @@
 #include "zoo/zoocage.h"
 
+#include "zoo/animaldialog.h"
+
 #include "content/itemsinfo.h"
 #include "content/catalogmerge.h"
 #include "content/cataloguelookups.h"
@@ -149,7 +151,7 @@ void reopenAnimalDialog(ZooScreen& s) {
     s.careAnimal = animal;
     core::setZooItemName(animal->zooname);
     core::setAnimalInfo(core::GetZooItemByDBID(id));
-    showAnimalDialog(animal);
+    s.animalDialog->show(animal);
 }
 
 // Frame 8: depth order, sidewalks shown, the loading dialog closed, the
@@ -179,7 +181,8 @@ void finishBuild(ZooScreen& s) {
 
 ZooScreen::ZooScreen() {
     // Every value starts at its default; two depend on the player at entry.
-    if (core::playerLevel <= 20) showCooldown = 300;
+    animalDialog = std::make_unique<AnimalDialog>(*this);
+    if (core::playerLevel <= 20) animalDialog->showCooldown = 300;
     nextEnergyTime = platform::clock::now() + core::secondsToEnergyBonus;
     rootGroup = FreeGroup::make();
     rootGroup->name = "zoocage";
@@ -333,12 +336,7 @@ void tearDownZooScreen() {
     s->topLayer.reset();
     s->walkers.clear();
 
-    auto& d = s->animalDialogVars;
-    for (platform::ObjectPtr* part : {&d.energyBar, &d.foodBar, &d.cleanBar, &d.showBar, &d.animalimage,
-                                      &d.animalDescription, &d.inventoryButton, &d.ageStatus, &d.genderStatus,
-                                      &d.happinessStatus, &d.close})
-        removeAndForget(*part);
-    removeAndForget(s->animalDialog);
+    s->animalDialog->tearDown();
     removeAndForget(s->optionsMenu);
     removeAndForget(s->questColumn);
     removeAndForget(s->optionsButton);

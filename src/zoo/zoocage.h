@@ -163,29 +163,17 @@ struct SidewalkMenuVars {
     std::shared_ptr<SidewalkPiece> item;
 };
 
-// The animal dialog's widgets.
-struct AnimalDialogVars {
-    platform::ObjectPtr energyBar, foodBar, cleanBar, showBar;
-    platform::ObjectPtr animalimage, animalDescription, inventoryButton, inventoryTitle;
-    platform::ObjectPtr ageStatus, genderStatus, happinessStatus;
-    platform::ObjectPtr close, lockedRelease;
-    platform::ObjectPtr cleanCheckmark, feedCheckmark;
-    platform::ObjectPtr nameButton, sellGroup;
-    // The sell button's price in coins and the animal's habitat (its index in zooAnimals).
-    long long inventoryCost = 0;
-    std::optional<int> inventoryHabitat;
-};
+// The animal dialog (animaldialog.h).
+class AnimalDialog;
 
 // Animal care: the clean game's spots, the sale confirmation with what it
-// sells, the open rename dialog's field, the spans that fill the dialog's
-// bars and the feed-all job's wait.
+// sells, the open rename dialog's field and the feed-all job's wait.
 struct AnimalCareVars {
     std::vector<platform::ObjectPtr> dirtSpots;
     platform::GroupPtr sellDialog;
     long long sellCost = 0;
     std::optional<int> sellHabitat;
     std::shared_ptr<platform::TextField> renameField;
-    long long cleanSpan = 14400, feedSpan = 14400;
     platform::ListenerId feedAllWait = 0;
 };
 
@@ -239,8 +227,7 @@ struct ZooScreen {
     TutorialArrow tutorialArrow;
     // The coin picture that flies to the HUD bar, made transparent by the build.
     std::shared_ptr<platform::Image> flyingCoin;
-    platform::GroupPtr animalDialog;
-    AnimalDialogVars animalDialogVars;
+    std::unique_ptr<AnimalDialog> animalDialog;
     AnimalCareVars care;
     QuestListVars questList;
     // The tutorial's step dialog while it is open (a part on the host).
@@ -265,12 +252,9 @@ struct ZooScreen {
     // The habitat menu's picture of the animal whose dialog it opened last.
     platform::ObjectPtr habitatAnimalSelected;
     ZooItemPtr movingItem;
-    long long showCooldown = 3600;
     long long collectSpan = 300;
-    double menuRowY = 200;
     int maxAnimalEnergy = 7;
     long long nextEnergyTime = 0;
-    bool feedLocked = true, cleanLocked = true, showLocked = true;
     bool walkersOn = true;
     bool walkOnSidewalks = false;
     int trashFrameCounter = 0;
@@ -280,9 +264,9 @@ struct ZooScreen {
     int walkerFrame = 0;
     int pinchSafetyFrame = 0;
     LoopCounters loopCounters;
-    bool animalDialogBarsOn = false;
-    int animalDialogBarFrame = 0;
-    int feedBarFrame = 0, cleanBarFrame = 0, showBarFrame = 0;
+    // Paces the percentages of the animal dialog's show bar and of the open
+    // menu's collect bar (one counter for both).
+    int showBarFrame = 0;
     // A finished quest's reward is shown or kept back and not yet collected;
     // a reward dialog is on screen; the quest rows whose dialogs are open.
     bool rewardPending = false;

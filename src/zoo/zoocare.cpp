@@ -134,14 +134,14 @@ bool recordActivity(ZooScreen& s, const std::string& kind) {
             const std::string rgb = platform::db::asText(*row, "maskrgb");
             recolour(animal->object, maskcolor, rgb);
             animal->maskrgb = rgb;
-            recolour(s.animalDialogVars.animalimage, maskcolor, rgb);
+            recolour(s.animalDialog->widgets().animalimage, maskcolor, rgb);
             recolour(s.habitatAnimalSelected, maskcolor, rgb);
         }
         if (handOverToSlicing(s, endAnimalAction)) return false;
         core::resetAnimalFoodTimeValue(core::selectedFoodTimeValue);
         if (animal) takeFeedTimes(*animal);
     } else if (kind == "feedall") {
-        s.animalDialogBarsOn = false;
+        s.animalDialog->barsOn = false;
         if (handOverToSlicing(s, feedAllAnimalsFinished)) return false;
         feedAllAnimalsFinished("zoofeed", true);
     } else if (kind == "zooslice") {
@@ -151,9 +151,7 @@ bool recordActivity(ZooScreen& s, const std::string& kind) {
     } else if (kind == "zooshow") {
         const long long price =
             animalSalePrice(core::currentZooName, row ? platform::db::asInt(*row, "lastshow") : 0);
-        s.animalDialogVars.inventoryCost = price;
-        if (auto title = std::dynamic_pointer_cast<platform::Text>(s.animalDialogVars.inventoryTitle))
-            title->setText(core::getTranslationText("sellforprice", price));
+        s.animalDialog->setSalePrice(price);
         core::incZooAwards("zooshows", 1);
     }
     return true;
@@ -279,8 +277,9 @@ void endAnimalAction(const std::string& kind, bool done) {
     auto& lv = s->localVars;
     lv.minigameenabled = false;
     lv.physicsOn = false;
-    s->animalDialogBarFrame = s->feedBarFrame = s->cleanBarFrame = s->showBarFrame = 0;
-    s->animalDialogBarsOn = s->animalDialog && s->animalDialog->isVisible;
+    auto& dialog = *s->animalDialog;
+    dialog.restartBarFrames();
+    dialog.barsOn = dialog.isShown();
     setShown(s->mainGroup, true);
 
     if (core::isZooOwner()) {
@@ -288,7 +287,7 @@ void endAnimalAction(const std::string& kind, bool done) {
         showNextQuestReward();
         if (!kind.empty() && done && !recordActivity(*s, kind)) return;
     } else {
-        s->animalDialogBarsOn = false;
+        dialog.barsOn = false;
         core::setZooItemID(-1);
     }
     recalibrateHabitatDialog();
@@ -445,8 +444,8 @@ bool scrubDirtSpot(platform::TouchEvent& event) {
         endAnimalAction("clean", true);
     } else {
         core::resetAnimalCleanTimeValue();
-        setShown(s->animalDialogVars.cleanCheckmark, true);
-        s->cleanLocked = true;
+        setShown(s->animalDialog->widgets().cleanCheckmark, true);
+        s->animalDialog->cleanLocked = true;
         endAnimalAction("clean", true);
         recalibrateHabitatDialog();
     }
@@ -500,13 +499,14 @@ void startZooShow() {
     // With no show to start the button does nothing, and the wait is not used up.
     if (!tutorialShow && !newZooShow) return;
 
-    s->animalDialogBarsOn = false;
-    setShown(s->animalDialogVars.lockedRelease, true);
-    s->showLocked = true;
+    auto& dialog = *s->animalDialog;
+    dialog.barsOn = false;
+    setShown(dialog.widgets().lockedRelease, true);
+    dialog.showLocked = true;
     long long wait = kShowWaitMinutes;
     if (core::playerLevel <= kBeginnerLevel) {
         wait = kBeginnerShowWaitMinutes;
-        s->showCooldown = kBeginnerShowCooldown;
+        dialog.showCooldown = kBeginnerShowCooldown;
     }
     const long long due = platform::clock::now() + 60 * wait;
     core::updateZooItemLastCollected(core::currentZooID, due);
@@ -605,8 +605,8 @@ void showSellDialog() {
         dlg->insert(answerButton("sellno", "no", keepTheAnimal, 275, 200));
         care.sellDialog = dlg;
     }
-    care.sellCost = s->animalDialogVars.inventoryCost;
-    care.sellHabitat = s->animalDialogVars.inventoryHabitat;
+    care.sellCost = s->animalDialog->widgets().inventoryCost;
+    care.sellHabitat = s->animalDialog->widgets().inventoryHabitat;
     care.sellDialog->isVisible = true;
     care.sellDialog->toFront();
 }
@@ -617,7 +617,7 @@ namespace {
 
 void closeRenameDialog(ZooScreen& s) {
     setShown(s.localVars.newCommentDlg, false);
-    setShown(s.animalDialogVars.close, true);
+    setShown(s.animalDialog->widgets().close, true);
     removeAndForget(s.care.renameField);
 }
 
@@ -628,7 +628,7 @@ void renameAnimal(ZooScreen& s) {
     // An empty field keeps the old name.
     if (name.empty() || !row) return;
     const long long id = platform::db::asInt(*row, "id", -1);
-    if (auto label = std::dynamic_pointer_cast<platform::Text>(s.animalDialogVars.animalDescription))
+    if (auto label = std::dynamic_pointer_cast<platform::Text>(s.animalDialog->widgets().animalDescription))
         label->setText(name);
     core::updateZooItemName(id, name);
     if (!core::animalInfo.empty()) core::animalInfo.front()["nickname"] = name;
@@ -641,7 +641,7 @@ void renameAnimal(ZooScreen& s) {
 void showNicknameDialog() {
     auto* s = liveZooScreen();
     if (!s || !s->rootGroup) return;
-    setShown(s->animalDialogVars.close, false);
+    setShown(s->animalDialog->widgets().close, false);
     // An earlier rename dialog stays hidden; its field goes.
     removeAndForget(s->care.renameField);
     setShown(s->localVars.newCommentDlg, false);

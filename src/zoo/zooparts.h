@@ -65,13 +65,11 @@ void serverDateStep();
 // The main loop's walking visitors: a new walker now and then, and a step of
 // every walker on its own cadence; once per frame.
 void walkersStep();
-// The main loop's refresh of the open animal dialog's bars (every 20 frames)
-// and of the open building or habitat menu's collect bar (every frame).
-void refreshAnimalDialogBars();
+// The main loop's refresh of the open building or habitat menu's collect bar
+// (every frame).
 void refreshMenuCollectBar();
 
 // Item menus, care and dialogs.
-void showAnimalDialog(const ZooItemPtr& animal);
 void showHabitatDialog(const ZooItemPtr& habitat);
 void showBuildingDialog(const ZooItemPtr& building);
 void showItemDialog(const ZooItemPtr& decoration);

@@ -5,6 +5,7 @@
 #include "core/gamestate.h"
 #include "core/sound.h"
 #include "core/zooitems.h"
+#include "zoo/animaldialog.h"
 #include "zoo/maptabs.h"
 #include "zoo/zoocage.h"
 #include "zoo/zooparts.h"
@@ -120,7 +121,7 @@ bool zooItemTouch(platform::TouchEvent& event) {
                     item->collectVisible = 0;
                 }
                 core::playSound(content::getAnimalSound(item->zooname));
-                showAnimalDialog(item);
+                s->animalDialog->show(item);
                 break;
             case ItemTap::HabitatMenu:
                 showHabitatDialog(item);

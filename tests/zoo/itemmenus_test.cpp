@@ -17,6 +17,7 @@
 #include "quests/zooquests.h"
 #include "ui/overlay.h"
 #include "ui/progressbar.h"
+#include "zoo/animaldialog.h"
 #include "zoo/itemmenus.h"
 #include "zoo/zoocage.h"
 #include "zoo/zoooptions.h"
@@ -124,7 +125,7 @@ TEST_F(ItemMenus, ATapOnAHabitatOpensItsMenuWithItsAnimalsAndDueCare) {
     EXPECT_EQ(zs().careAnimal, itemWithId(zebra));
     EXPECT_EQ(core::currentZooID, zebra);
     EXPECT_EQ(zs().habitatAnimalSelected, w.slots[0].image);
-    EXPECT_TRUE(zs().animalDialog && zs().animalDialog->isVisible);
+    EXPECT_TRUE(zs().animalDialog->isShown());
     EXPECT_TRUE(dialogOn(kHabitatMenu));
     itemWithId(zebra)->lastfed = now + 60;
     zoo::recalibrateHabitatDialog();

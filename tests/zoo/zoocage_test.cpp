@@ -9,6 +9,7 @@
 #include "platform/runtime.h"
 #include "ui/activityindicator.h"
 #include "ui/gamebar.h"
+#include "zoo/animaldialog.h"
 #include "zoo/maptabs.h"
 #include "zoo/zoocage.h"
 #include "zoo/zooroutines.h"
@@ -229,7 +230,7 @@ TEST_F(ZooCage, LevelAtEntryDecidesTheShowCooldown) {
     for (auto [level, cooldown] : cases) {
         core::setLevel(level);
         zoo::ZooScreen s;
-        EXPECT_EQ(s.showCooldown, cooldown) << "level " << level;
+        EXPECT_EQ(s.animalDialog->showCooldown, cooldown) << "level " << level;
         EXPECT_EQ(s.nextEnergyTime, platform::clock::now() + 600);
     }
 }

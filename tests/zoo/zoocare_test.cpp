@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(animal);
         auto p = screenCentre(animal->object);
         driver.tap(p.x, p.y);
-        ASSERT_TRUE(zs().animalDialog && zs().animalDialog->isVisible);
+        ASSERT_TRUE(dialog().isShown());
     }
 
     // The dialog of an animal opened as the map's tap dispatcher opens it
@@ -62,11 +62,12 @@ protected:
         core::setZooItemID(*animal->dbid);
         zs().careAnimal = animal;
         core::setAnimalInfo(core::GetZooItemByDBID(*animal->dbid));
-        zoo::showAnimalDialog(animal);
+        dialog().show(animal);
     }
+    zoo::AnimalDialog& dialog() { return *zs().animalDialog; }
 
     std::string dialogText(platform::ObjectPtr zoo::AnimalDialogVars::*part) {
-        auto o = zs().animalDialogVars.*part;
+        auto o = dialog().widgets().*part;
         return o ? o->text() : "<none>";
     }
     static std::string barText(const platform::ObjectPtr& bar) {
@@ -164,7 +165,7 @@ TEST_F(ZooCare, ATapOnAnAnimalOpensItsDialogFilledForIt) {
     enterOwnersZoo();
 
     tapAnimal(itemWithId(zebra));
-    auto& d = zs().animalDialogVars;
+    auto& d = dialog().widgets();
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::animalDescription), "Nick");
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::ageStatus), "Age: Baby");
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::genderStatus), "Gender: Female");
@@ -172,26 +173,26 @@ TEST_F(ZooCare, ATapOnAnAnimalOpensItsDialogFilledForIt) {
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::inventoryTitle), "Sell for 750");
     EXPECT_EQ(d.inventoryCost, 750);
     // Bought a moment ago: every care is due.
-    EXPECT_FALSE(zs().cleanLocked);
-    EXPECT_FALSE(zs().feedLocked);
-    EXPECT_FALSE(zs().showLocked);
+    EXPECT_FALSE(dialog().cleanLocked);
+    EXPECT_FALSE(dialog().feedLocked);
+    EXPECT_FALSE(dialog().showLocked);
     EXPECT_FALSE(d.cleanCheckmark->isVisible);
     EXPECT_FALSE(d.lockedRelease->isVisible);
     EXPECT_EQ(barText(d.cleanBar), "100% Dirty");
     EXPECT_EQ(barText(d.foodBar), "100% Hungry");
-    EXPECT_TRUE(zs().animalDialogBarsOn);
+    EXPECT_TRUE(dialog().barsOn);
     driver.step();
     EXPECT_TRUE(driver.screenshot(::testing::TempDir() + "animaldialog.png"));
 
     // Closing it and opening the other zebra refills the one dialog.
-    auto dialog = zs().animalDialog;
+    auto root = dialog().root();
     auto picture = d.animalimage;
     ASSERT_TRUE(driver.tapName("animalDialogClose"));
-    EXPECT_FALSE(dialog->isVisible);
-    EXPECT_FALSE(zs().animalDialogBarsOn);
+    EXPECT_FALSE(root->isVisible);
+    EXPECT_FALSE(dialog().barsOn);
     EXPECT_EQ(core::currentZooID, -1);
     openDialog(itemWithId(old));
-    EXPECT_EQ(zs().animalDialog, dialog);
+    EXPECT_EQ(dialog().root(), root);
     EXPECT_TRUE(picture->isRemoved());
     EXPECT_NE(d.animalimage, picture);
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::animalDescription), "Grandpa");
@@ -213,8 +214,8 @@ TEST_F(ZooCare, TheLoopRefreshesTheBarsEvery20Frames) {
     driver.step(2);
     enterOwnersZoo();
     tapAnimal(itemWithId(zebra));
-    auto& d = zs().animalDialogVars;
-    EXPECT_TRUE(zs().cleanLocked);
+    auto& d = dialog().widgets();
+    EXPECT_TRUE(dialog().cleanLocked);
     EXPECT_TRUE(d.cleanCheckmark->isVisible);
     EXPECT_TRUE(d.lockedRelease->isVisible);
 
@@ -233,10 +234,10 @@ TEST_F(ZooCare, TheLoopRefreshesTheBarsEvery20Frames) {
     driver.step();
     EXPECT_EQ(barText(d.cleanBar), "0% Clean");
     EXPECT_FALSE(d.cleanCheckmark->isVisible);
-    EXPECT_FALSE(zs().cleanLocked);
+    EXPECT_FALSE(dialog().cleanLocked);
     EXPECT_FALSE(d.lockedRelease->isVisible) << "the show came due too";
-    EXPECT_FALSE(zs().showLocked);
-    EXPECT_TRUE(zs().feedLocked);
+    EXPECT_FALSE(dialog().showLocked);
+    EXPECT_TRUE(dialog().feedLocked);
 }
 
 // ---- The clean game ---------------------------------------------------------------
@@ -281,8 +282,8 @@ TEST_F(ZooCare, ScrubbingAllSpotsPaysOnceAndSetsTheCleanTime) {
     EXPECT_EQ(asInt(r, "cleanlength"), 1800);
     ASSERT_TRUE(animal->lastclean);
     EXPECT_EQ(*animal->lastclean, now + 1800);
-    EXPECT_TRUE(zs().cleanLocked);
-    EXPECT_TRUE(zs().animalDialogVars.cleanCheckmark->isVisible);
+    EXPECT_TRUE(dialog().cleanLocked);
+    EXPECT_TRUE(dialog().widgets().cleanCheckmark->isVisible);
 
     // The game slides away and is gone; the loop runs again, once.
     driver.step(8);
@@ -371,7 +372,7 @@ TEST_F(CareActivity, FeedingThroughTheFoodPanel) {
     stand.food("feed", false);
     EXPECT_EQ(asInt(row(zebra), "lastfed"), fed);
     EXPECT_EQ(core::getZooAwardStatus("feeding"), 0);
-    EXPECT_TRUE(zs().animalDialogBarsOn);
+    EXPECT_TRUE(dialog().barsOn);
     expectLoopRunsOnce();
 
     // A food without the slicing game: fed for its time at once.
@@ -391,7 +392,7 @@ TEST_F(CareActivity, FeedingThroughTheFoodPanel) {
 
     // Oranges have the slicing game: the map hides and nothing counts until it ends.
     core::updateZooItem(zebra, "lastfed", now - 1);
-    zs().feedLocked = false;
+    dialog().feedLocked = false;
     ASSERT_TRUE(driver.tapName("button-food.png"));
     core::selectedFoodItem = "oranges";
     stand.food("feed", true);
@@ -493,7 +494,7 @@ TEST_F(FeedAll, FeedsEveryHungryAnimalAndChargesOnce) {
     int tintRequests = 0;
     for (auto& s : sent) tintRequests += s.script == "updatezooitemtext.php" && s.param("field") == "maskrgb";
     EXPECT_EQ(tintRequests, 3);
-    EXPECT_FALSE(zs().animalDialogBarsOn) << "no animal dialog was open";
+    EXPECT_FALSE(dialog().barsOn) << "no animal dialog was open";
     expectLoopRunsOnce();
     driver.step(7);
     EXPECT_EQ(core::playerCoins, 300 - 225) << "charged once";
@@ -573,18 +574,18 @@ TEST_F(CareActivity, AZooShowUsesUpItsWaitAndAFinishedOneRaisesThePrice) {
     ASSERT_EQ(stand.shows, 1);
     EXPECT_EQ(asInt(row(zebra), "lastcollected"), now + 3600);
     EXPECT_EQ(*animal->lastcollected, now + 3600);
-    EXPECT_TRUE(zs().showLocked);
+    EXPECT_TRUE(dialog().showLocked);
     EXPECT_FALSE(zs().mainGroup->isVisible);
-    EXPECT_FALSE(zs().animalDialogBarsOn);
+    EXPECT_FALSE(dialog().barsOn);
 
     // The show pays and raises lastshow itself, then calls back.
     core::setAnimalInfoValue("lastshow", 300);
     stand.show("zooshow", true);
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::inventoryTitle), "Sell for 1050");
-    EXPECT_EQ(zs().animalDialogVars.inventoryCost, 1050);
+    EXPECT_EQ(dialog().widgets().inventoryCost, 1050);
     EXPECT_EQ(core::getZooAwardStatus("zooshows"), 1);
     EXPECT_TRUE(zs().mainGroup->isVisible);
-    EXPECT_TRUE(zs().animalDialogBarsOn);
+    EXPECT_TRUE(dialog().barsOn);
     expectLoopRunsOnce();
     // Locked for the whole wait.
     ASSERT_TRUE(driver.tapName("button-train.png"));
@@ -621,11 +622,11 @@ TEST_F(CareActivity, TheShowWaitFollowsThePlayersLevelAndAnUnfinishedShowKeepsIt
         ASSERT_TRUE(driver.tapName("button-train.png"));
         EXPECT_EQ(asInt(row(zebra), "lastcollected"), now + wait);
         stand.show("zooshow", false);
-        EXPECT_TRUE(zs().showLocked);
+        EXPECT_TRUE(dialog().showLocked);
         EXPECT_EQ(core::getZooAwardStatus("zooshows"), 0);
         ASSERT_TRUE(driver.tapName("animalDialogClose"));
     }
-    EXPECT_EQ(zs().showCooldown, 300);
+    EXPECT_EQ(dialog().showCooldown, 300);
 }
 
 TEST_F(ZooCare, WithoutTheShowsTheButtonDoesNothing) {
@@ -635,7 +636,7 @@ TEST_F(ZooCare, WithoutTheShowsTheButtonDoesNothing) {
     tapAnimal(itemWithId(zebra));
     ASSERT_TRUE(driver.tapName("button-train.png"));
     EXPECT_EQ(asInt(row(zebra), "lastcollected"), due) << "no wait used up";
-    EXPECT_FALSE(zs().showLocked);
+    EXPECT_FALSE(dialog().showLocked);
     EXPECT_TRUE(zs().mainGroup->isVisible);
     ASSERT_TRUE(driver.tapName("button-food.png"));
     EXPECT_TRUE(zs().mainGroup->isVisible);
@@ -666,7 +667,7 @@ TEST_F(ZooCare, SellingTheOnlyAnimalOfAnOrdinaryHabitatTakesTheHabitatAlong) {
 
     tapAnimal(animal);
     ASSERT_TRUE(driver.tapName("button-sellanimal.png"));
-    EXPECT_FALSE(zs().animalDialog->isVisible);
+    EXPECT_FALSE(dialog().isShown());
     auto yes = driver.shownByName("sellyes");
     ASSERT_TRUE(yes);
     EXPECT_TRUE(driver.tapObject(yes));
@@ -703,7 +704,7 @@ TEST_F(ZooCare, SellingOneOfTwoKeepsTheHabitatAndNoKeepsEverything) {
     ASSERT_TRUE(driver.tapName("sellno"));
     EXPECT_EQ(core::playerCoins, coins);
     EXPECT_FALSE(core::GetZooItemByDBID(first).empty());
-    EXPECT_FALSE(zs().animalDialog->isVisible) << "the animal dialog does not come back";
+    EXPECT_FALSE(dialog().isShown()) << "the animal dialog does not come back";
     EXPECT_FALSE(zs().careAnimal);
 
     zootest::captureRequests(sent);
@@ -756,7 +757,7 @@ TEST_F(ZooCare, AnotherAnimalsDialogEndsTheQuestionLeftOpenForTheFirst) {
         // and the dialog can be closed.
         EXPECT_FALSE(driver.shownByName(c.question));
         ASSERT_TRUE(driver.tapName("animalDialogClose"));
-        EXPECT_FALSE(zs().animalDialog->isVisible);
+        EXPECT_FALSE(dialog().isShown());
     }
     EXPECT_FALSE(core::GetZooItemByDBID(first).empty());
     EXPECT_FALSE(core::GetZooItemByDBID(second).empty());
@@ -771,7 +772,7 @@ TEST_F(ZooCare, RenamingThroughTheTextField) {
     tapAnimal(itemWithId(zebra));
     zootest::captureRequests(sent);
     ASSERT_TRUE(driver.tapName("animalNameButton"));
-    EXPECT_FALSE(zs().animalDialogVars.close->isVisible) << "no closing while renaming";
+    EXPECT_FALSE(dialog().widgets().close->isVisible) << "no closing while renaming";
     auto field = zs().care.renameField;
     ASSERT_TRUE(field);
     driver.step();
@@ -790,7 +791,7 @@ TEST_F(ZooCare, RenamingThroughTheTextField) {
     EXPECT_EQ(itemWithId(zebra)->nickname, name);
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::animalDescription), name);
     EXPECT_TRUE(field->isRemoved());
-    EXPECT_TRUE(zs().animalDialogVars.close->isVisible);
+    EXPECT_TRUE(dialog().widgets().close->isVisible);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].param("field"), "nickname");
     EXPECT_EQ(sent[0].param("newval"), name);
