@@ -151,7 +151,7 @@ void AnimalDialog::sell() {
     if (s.habitatMenuVars.top) s.habitatMenuVars.top->isVisible = false;
     if (s.screenGroup) s.screenGroup->closePart(s.habitatMenuVars.top);
     backButtonForViewer(s);
-    showSellDialog();
+    s.care->showSellDialog();
 }
 
 // One care control on the row of controls: its button picture, its label
@@ -192,7 +192,7 @@ void AnimalDialog::build() {
     nickname->y = kNameY;
     d.animalDescription = nickname;
     auto nameButton = core::newButton(core::getTranslationText("name"), [](platform::TouchEvent&) {
-        showNicknameDialog();
+        if (auto* now = liveZooScreen()) now->care->showNicknameDialog();
         return true;
     }, {}, 1);
     nameButton->name = "animalNameButton";
@@ -233,7 +233,7 @@ void AnimalDialog::build() {
     // The dialog stays under an activity, and shows through while one slides
     // in: two at once would share the physics world and the map's state.
     careControl("button-clean.png", "clean", kCleanX, d.cleanBar, [](AnimalDialog& self) {
-        if (!self.cleanLocked && !activityRunning(self.s_)) startCleanGame();
+        if (!self.cleanLocked && !activityRunning(self.s_)) self.s_.care->startCleanGame();
     });
     careControl("button-food.png", "dialogfeed", kFoodX, d.foodBar, [](AnimalDialog& self) {
         auto& now = self.s_;
@@ -243,10 +243,10 @@ void AnimalDialog::build() {
             now.tutorialArrow.image.reset();
             renderTutorial(core::tutorialMode);
         }
-        openFoodPanel(false);
+        now.care->openFoodPanel(false);
     });
     careControl("button-train.png", "zooshow", kShowX, d.showBar, [](AnimalDialog& self) {
-        if (!self.showLocked && !activityRunning(self.s_)) startZooShow();
+        if (!self.showLocked && !activityRunning(self.s_)) self.s_.care->startZooShow();
     });
 
     auto checkmark = [&](const char* name, double x) {
@@ -356,7 +356,7 @@ void AnimalDialog::show(const ZooItemPtr& animal) {
     setShown(s_.backButton, false);
     // Brought in front, the dialog would hide a question left open for the
     // animal before (and the rename keeps its close button hidden).
-    dropAnimalQuestions(s_);
+    s_.care->dropAnimalQuestions();
 
     auto& d = d_;
     if (!root_) {

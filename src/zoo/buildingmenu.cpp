@@ -48,7 +48,7 @@ void cleanAll(ZooScreen& s, MenuVars& menu) {
 
 void feedAll(ZooScreen& s, MenuVars& menu) {
     closeMenu(s, menu);
-    openFoodPanel(true);
+    s.care->openFoodPanel(true);
 }
 
 void buildBuildingMenu(ZooScreen& s) {

@@ -17,6 +17,7 @@
 #include "ui/gamebar.h"
 #include "zoo/isogrid.h"
 #include "zoo/zoocage.h"
+#include "zoo/zoocare.h"
 #include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
 
@@ -132,7 +133,7 @@ bool socialCleanTabTouch(platform::TouchEvent& event) {
         animal->cleanTab.reset();
     }
     core::setZooItemName(animal->zooname);
-    startCleanGame();
+    s->care->startCleanGame();
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "zoo/zoocage.h"
 
-#include "zoo/animaldialog.h"
-
 #include "content/itemsinfo.h"
 #include "content/catalogmerge.h"
 #include "content/cataloguelookups.h"
@@ -9,7 +7,9 @@
 #include "platform/clock.h"
 #include "ui/activityindicator.h"
 #include "ui/gamebar.h"
+#include "zoo/animaldialog.h"
 #include "zoo/zoobuild.h"
+#include "zoo/zoocare.h"
 #include "zoo/zoomove.h"
 #include "zoo/zooparts.h"
 #include "zoo/zoooptions.h"
@@ -182,6 +182,7 @@ void finishBuild(ZooScreen& s) {
 ZooScreen::ZooScreen() {
     // Every value starts at its default; two depend on the player at entry.
     animalDialog = std::make_unique<AnimalDialog>(*this);
+    care = std::make_unique<AnimalCare>(*this);
     if (core::playerLevel <= 20) animalDialog->showCooldown = 300;
     nextEnergyTime = platform::clock::now() + core::secondsToEnergyBonus;
     rootGroup = FreeGroup::make();

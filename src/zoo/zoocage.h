@@ -82,7 +82,6 @@ struct LocalVars {
     double zooEntranceDistance = 100;
     int zooEntranceX = -1, zooEntranceY = -1;
     int avatarStartX = -1, avatarStartY = -1;
-    platform::ObjectPtr newCommentDlg;
     std::string socialcleananimalname;
     TileOccupancy tilesNoItem;
     platform::TouchListener getGridPositionFN;
@@ -117,10 +116,6 @@ struct LocalVars {
     bool tipPending = false;  // a tip was sent and its reply is awaited
     platform::ObjectPtr wageCollectedText, wageCollectedYay;
     std::function<void()> recalibrateHabitatDialog;
-    platform::ObjectPtr cleanGroup;
-    int cleanCounter = 0;
-    platform::ObjectPtr cleanDirtBar, cleanImage;
-    platform::ObjectPtr testFoodGroup, sliceFoodGroup;
     bool minigameenabled = false;
     bool autoLocateItemOn = true;
     std::function<void(const std::string& kind, bool done)> feedAllAnimalsFinished;
@@ -163,19 +158,9 @@ struct SidewalkMenuVars {
     std::shared_ptr<SidewalkPiece> item;
 };
 
-// The animal dialog (animaldialog.h).
+// The animal dialog (animaldialog.h) and animal care (zoocare.h).
 class AnimalDialog;
-
-// Animal care: the clean game's spots, the sale confirmation with what it
-// sells, the open rename dialog's field and the feed-all job's wait.
-struct AnimalCareVars {
-    std::vector<platform::ObjectPtr> dirtSpots;
-    platform::GroupPtr sellDialog;
-    long long sellCost = 0;
-    std::optional<int> sellHabitat;
-    std::shared_ptr<platform::TextField> renameField;
-    platform::ListenerId feedAllWait = 0;
-};
+class AnimalCare;
 
 // The quest task list open over the map, with what was put behind and above it.
 struct QuestListVars {
@@ -228,7 +213,7 @@ struct ZooScreen {
     // The coin picture that flies to the HUD bar, made transparent by the build.
     std::shared_ptr<platform::Image> flyingCoin;
     std::unique_ptr<AnimalDialog> animalDialog;
-    AnimalCareVars care;
+    std::unique_ptr<AnimalCare> care;
     QuestListVars questList;
     // The tutorial's step dialog while it is open (a part on the host).
     platform::ObjectPtr tutorialDialog;

@@ -106,7 +106,7 @@ bool handOverToSlicing(ZooScreen& s, ActivityCallback callback) {
     if (!game) return false;
     s.localVars.minigameenabled = true;
     setShown(s.mainGroup, false);
-    s.localVars.sliceFoodGroup = game;
+    s.care->sliceFoodGroup = game;
     putOverMap(s, game, game->y);
     return true;
 }
@@ -305,14 +305,14 @@ void feedAllAnimalsFinished(const std::string& kind, bool) {
     showStandNotice(*s, "feedalldialog", kFeedAllText, [kind](ZooScreen& now) {
         ui::activityindicator::create();
         auto frames = std::make_shared<int>(0);
-        if (now.care.feedAllWait) platform::removeFrameListener(now.care.feedAllWait);
-        now.care.feedAllWait = platform::addFrameListener(
+        if (now.care->feedAllWait) platform::removeFrameListener(now.care->feedAllWait);
+        now.care->feedAllWait = platform::addFrameListener(
             [frames, kind](const platform::FrameEvent&) {
                 if (++*frames < kFeedAllWaitFrames) return;
                 auto* live = liveZooScreen();
                 if (!live) return;
-                platform::removeFrameListener(live->care.feedAllWait);
-                live->care.feedAllWait = 0;
+                platform::removeFrameListener(live->care->feedAllWait);
+                live->care->feedAllWait = 0;
                 runFeedAll(kind);
             },
             now.rootGroup);
@@ -325,16 +325,15 @@ bool activityRunning(const ZooScreen& s) { return s.mainLoopListener == 0; }
 
 // ---- The clean game -----------------------------------------------------------------
 
-void startCleanGame() {
-    auto* s = liveZooScreen();
-    if (!s || !s->rootGroup) return;
-    auto& lv = s->localVars;
+void AnimalCare::startCleanGame() {
+    auto* s = &s_;
+    if (s->tornDown || !s->rootGroup) return;
     removeZooEnterFrame();
-    if (lv.cleanGroup) closeCleanGame();
+    if (cleanGroup) closeCleanGame();
 
     auto group = platform::Group::create(s->rootGroup.get());
     group->name = "cleanGroup";
-    lv.cleanGroup = group;
+    cleanGroup = group;
     // Takes every touch on the screen that no spot takes.
     auto catcher = platform::newRect(group.get(), 0, 0, platform::kScreenWidth, platform::kScreenHeight);
     catcher->isVisible = false;
@@ -347,7 +346,7 @@ void startCleanGame() {
         auto g = weak.lock();
         auto* now = liveZooScreen();
         // A game closed before the answer drops the picture.
-        if (!g || g->isRemoved() || !now || now->localVars.cleanGroup != g) return;
+        if (!g || g->isRemoved() || !now || now->care->cleanGroup != g) return;
         auto image = ok && dir ? platform::newImage(g.get(), picture, 0, 0, *dir)
                                : platform::newImage(g.get(), "cleanallbg.png");
         if (!image->loaded()) {
@@ -356,7 +355,7 @@ void startCleanGame() {
         }
         image->name = "cleanImage";
         g->insert(0, image);
-        now->localVars.cleanImage = image;
+        now->care->cleanImage = image;
     });
 
     ui::progressbar::ProgressBarOptions bo;
@@ -369,9 +368,9 @@ void startCleanGame() {
     bar->y = 20;
     ui::progressbar::setText(bar, core::getTranslationText("dialogpercentclean", 0));
     ui::progressbar::setPercentage(bar, 0);
-    lv.cleanDirtBar = bar;
+    cleanDirtBar = bar;
 
-    auto& spots = s->care.dirtSpots;
+    auto& spots = dirtSpots;
     spots.clear();
     for (int i = 1; i <= kDirtSpots; ++i) {
         const auto drawn = content::cleanrules::randomDirtSpot();
@@ -395,7 +394,7 @@ void startCleanGame() {
         bobArrow(arrow);
     }
 
-    lv.cleanCounter = 0;
+    cleanCounter = 0;
     group->y = kSlideInFrom;
     if (auto animal = s->careAnimal; animal && animal->cleanTab) dropTab(animal->cleanTab, animal->cleanVisible);
     group->toFront();
@@ -410,28 +409,31 @@ bool scrubDirtSpot(platform::TouchEvent& event) {
     if (event.phase != platform::TouchPhase::Moved && event.phase != platform::TouchPhase::Ended) return true;
     auto* s = liveZooScreen();
     auto spot = event.target;
-    if (!s || !spot || !spot->isVisible || !s->localVars.cleanGroup) return true;
+    if (!s || !spot || !spot->isVisible || !s->care->cleanGroup) return true;
     auto& lv = s->localVars;
+    auto& c = *s->care;
     // A finished game counts no more spots while it slides away.
-    if (lv.cleanCounter >= kDirtSpots) return true;
-    ++lv.cleanCounter;
+    if (c.cleanCounter >= kDirtSpots) return true;
+    ++c.cleanCounter;
     spot->isVisible = false;
     auto& arrow = s->tutorialArrow;
-    if (core::tutorialOn == 1 && lv.cleanCounter == 1 && arrow.image) {
+    if (core::tutorialOn == 1 && c.cleanCounter == 1 && arrow.image) {
         if (arrow.ref) platform::cancelTransition(arrow.ref);
         arrow.ref = 0;
         removeAndForget(arrow.image);
     }
-    if (content::cleanrules::ringsCoin(lv.cleanCounter)) core::playSound(core::coinSound);
+    if (content::cleanrules::ringsCoin(c.cleanCounter)) core::playSound(core::coinSound);
     core::addCoins(content::cleanrules::kCoinsPerSpot);
-    const int percent = content::cleanrules::percentClean(lv.cleanCounter);
-    auto bar = std::dynamic_pointer_cast<ui::progressbar::ProgressBar>(lv.cleanDirtBar);
+    const int percent = content::cleanrules::percentClean(c.cleanCounter);
+    auto bar = std::dynamic_pointer_cast<ui::progressbar::ProgressBar>(c.cleanDirtBar);
     ui::progressbar::setPercentage(bar, percent);
     ui::progressbar::setText(bar, std::to_string(percent) + "% Clean");
-    if (lv.cleanCounter < kDirtSpots) return true;
+    if (c.cleanCounter < kDirtSpots) return true;
 
     removeAndForget(arrow.image);
-    slideTo(lv.cleanGroup, kSlideOutTo, [] { closeCleanGame(); });
+    slideTo(c.cleanGroup, kSlideOutTo, [] {
+        if (auto* now = zooScreen()) now->care->closeCleanGame();
+    });
     core::addPoints(kCleanPoints);
     quests::processQuestLogic("clean*" + core::currentZooName);
     showNextQuestReward();
@@ -453,15 +455,14 @@ bool scrubDirtSpot(platform::TouchEvent& event) {
     return true;
 }
 
-void closeCleanGame() {
-    auto* s = zooScreen();
-    if (!s || !s->localVars.cleanGroup) return;
-    auto& lv = s->localVars;
-    removeAndForget(lv.cleanDirtBar);
-    removeAndForget(lv.cleanImage);
-    for (auto& spot : s->care.dirtSpots) removeAndForget(spot);
-    s->care.dirtSpots.clear();
-    removeAndForget(lv.cleanGroup);
+void AnimalCare::closeCleanGame() {
+    auto* s = &s_;
+    if (!cleanGroup) return;
+    removeAndForget(cleanDirtBar);
+    removeAndForget(cleanImage);
+    for (auto& spot : dirtSpots) removeAndForget(spot);
+    dirtSpots.clear();
+    removeAndForget(cleanGroup);
     if (core::tutorialOn == 1) {
         removeAndForget(s->tutorialArrow.image);
         renderTutorial(core::tutorialMode);
@@ -470,19 +471,18 @@ void closeCleanGame() {
 
 // ---- Food panel and zoo show --------------------------------------------------------
 
-void openFoodPanel(bool feedAll) {
-    auto* s = liveZooScreen();
+void AnimalCare::openFoodPanel(bool feedAll) {
+    auto* s = &s_;
     const auto& newFoodStore = activities().newFoodStore;
-    if (!s || !s->rootGroup || !newFoodStore) return;
-    auto& lv = s->localVars;
-    removeAndForget(lv.testFoodGroup);
+    if (s->tornDown || !s->rootGroup || !newFoodStore) return;
+    removeAndForget(testFoodGroup);
     removeZooEnterFrame();
     auto panel = newFoodStore(endAnimalAction, feedAll);
     if (!panel) {
         endAnimalAction(feedAll ? "feedall" : "feed", false);
         return;
     }
-    lv.testFoodGroup = panel;
+    testFoodGroup = panel;
     panel->y = kSlideInFrom;
     s->rootGroup->insert(panel);
     panel->isVisible = true;
@@ -491,9 +491,9 @@ void openFoodPanel(bool feedAll) {
     slideTo(panel, 0);
 }
 
-void startZooShow() {
-    auto* s = liveZooScreen();
-    if (!s) return;
+void AnimalCare::startZooShow() {
+    auto* s = &s_;
+    if (s->tornDown) return;
     const bool tutorialShow = core::tutorialOn == 1 && platform::scenes::isRegistered("zooshow1");
     const auto& newZooShow = activities().newZooShow;
     // With no show to start the button does nothing, and the wait is not used up.
@@ -535,7 +535,7 @@ void startZooShow() {
 namespace {
 
 void sellTheAnimal(ZooScreen& s) {
-    auto& care = s.care;
+    auto& care = *s.care;
     auto animal = s.careAnimal;
     // Yes counts once: the first one hides the dialog and forgets the animal.
     if (!care.sellDialog || !care.sellDialog->isVisible || !animal) return;
@@ -575,17 +575,17 @@ void sellTheAnimal(ZooScreen& s) {
 }
 
 void keepTheAnimal(ZooScreen& s) {
-    setShown(s.care.sellDialog, false);
+    setShown(s.care->sellDialog, false);
     s.careAnimal.reset();
     core::setZooItemID(-1);
 }
 
 }  // namespace
 
-void showSellDialog() {
-    auto* s = liveZooScreen();
-    if (!s || !s->rootGroup) return;
-    auto& care = s->care;
+void AnimalCare::showSellDialog() {
+    auto* s = &s_;
+    if (s->tornDown || !s->rootGroup) return;
+    auto& care = *this;
     if (!care.sellDialog) {
         auto dlg = platform::Group::create(s->rootGroup.get());
         dlg->name = "sellDialog";
@@ -616,13 +616,13 @@ void showSellDialog() {
 namespace {
 
 void closeRenameDialog(ZooScreen& s) {
-    setShown(s.localVars.newCommentDlg, false);
+    setShown(s.care->renameDialog, false);
     setShown(s.animalDialog->widgets().close, true);
-    removeAndForget(s.care.renameField);
+    removeAndForget(s.care->renameField);
 }
 
 void renameAnimal(ZooScreen& s) {
-    const std::string name = s.care.renameField ? s.care.renameField->text() : "";
+    const std::string name = s.care->renameField ? s.care->renameField->text() : "";
     closeRenameDialog(s);
     const auto* row = currentRow();
     // An empty field keeps the old name.
@@ -638,13 +638,13 @@ void renameAnimal(ZooScreen& s) {
 
 }  // namespace
 
-void showNicknameDialog() {
-    auto* s = liveZooScreen();
-    if (!s || !s->rootGroup) return;
+void AnimalCare::showNicknameDialog() {
+    auto* s = &s_;
+    if (s->tornDown || !s->rootGroup) return;
     setShown(s->animalDialog->widgets().close, false);
     // An earlier rename dialog stays hidden; its field goes.
-    removeAndForget(s->care.renameField);
-    setShown(s->localVars.newCommentDlg, false);
+    removeAndForget(renameField);
+    setShown(renameDialog, false);
 
     const auto* row = currentRow();
     auto content = platform::Group::create(nullptr);
@@ -659,7 +659,7 @@ void showNicknameDialog() {
     auto field = platform::newTextField(content.get(), 120, 55, 220, 36);
     field->name = "renameField";
     field->releaseOnSubmit = true;
-    s->care.renameField = field;
+    renameField = field;
 
     auto o = ui::dialog::paperOptions();
     o.displayObject = content;
@@ -683,12 +683,12 @@ void showNicknameDialog() {
         return true;
     });
     s->rootGroup->insert(dialog);
-    s->localVars.newCommentDlg = dialog;
+    renameDialog = dialog;
 }
 
-void dropAnimalQuestions(ZooScreen& s) {
-    setShown(s.care.sellDialog, false);
-    if (s.localVars.newCommentDlg && s.localVars.newCommentDlg->isVisible) closeRenameDialog(s);
+void AnimalCare::dropAnimalQuestions() {
+    setShown(sellDialog, false);
+    if (renameDialog && renameDialog->isVisible) closeRenameDialog(s_);
 }
 
 }  // namespace zoo

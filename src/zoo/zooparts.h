@@ -73,7 +73,6 @@ void refreshMenuCollectBar();
 void showHabitatDialog(const ZooItemPtr& habitat);
 void showBuildingDialog(const ZooItemPtr& building);
 void showItemDialog(const ZooItemPtr& decoration);
-void startCleanGame();
 void recalibrateHabitatDialog();
 // The feed-all job (kind "zoofeed" from the food panel's road, "zooslice"
 // after the slicing game); `done` is not read.

@@ -251,19 +251,19 @@ TEST_F(ZooCare, ScrubbingAllSpotsPaysOnceAndSetsTheCleanTime) {
     const long long now = platform::clock::now();
 
     ASSERT_TRUE(driver.tapName("button-clean.png"));
-    ASSERT_TRUE(zs().localVars.cleanGroup);
+    ASSERT_TRUE(zs().care->cleanGroup);
     EXPECT_EQ(zs().mainLoopListener, 0u) << "the loop rests while the game runs";
     driver.step(8);  // slid in
-    ASSERT_EQ(zs().care.dirtSpots.size(), 15u);
+    ASSERT_EQ(zs().care->dirtSpots.size(), 15u);
     EXPECT_TRUE(driver.findByName("cleanImage"));
     driver.step();
     EXPECT_TRUE(driver.screenshot(::testing::TempDir() + "cleangame.png"));
 
     // One stroke of the finger over every spot.
-    auto& spots = zs().care.dirtSpots;
+    auto& spots = zs().care->dirtSpots;
     auto first = screenCentre(spots[0]);
     driver.touch(TouchPhase::Began, 5, 5);
-    for (int pass = 0; pass < 15 && zs().localVars.cleanCounter < 15; ++pass)
+    for (int pass = 0; pass < 15 && zs().care->cleanCounter < 15; ++pass)
         for (auto& spot : spots)
             if (spot->isVisible) {
                 auto p = screenCentre(spot);
@@ -271,11 +271,11 @@ TEST_F(ZooCare, ScrubbingAllSpotsPaysOnceAndSetsTheCleanTime) {
             }
     driver.touch(TouchPhase::Ended, first.x, first.y);
 
-    EXPECT_EQ(zs().localVars.cleanCounter, 15);
+    EXPECT_EQ(zs().care->cleanCounter, 15);
     EXPECT_EQ(core::playerCoins, coins + 15);
     EXPECT_EQ(core::playerPoints, points + 3);
     EXPECT_EQ(platform::audio::playCount(core::coinSound), sounds + 3);
-    EXPECT_EQ(barText(zs().localVars.cleanDirtBar), "100% Clean");
+    EXPECT_EQ(barText(zs().care->cleanDirtBar), "100% Clean");
     // The zebra's catalogue clean time is 1800 s: row and map object agree.
     auto r = row(zebra);
     EXPECT_EQ(asInt(r, "lastclean"), now + 1800);
@@ -287,12 +287,12 @@ TEST_F(ZooCare, ScrubbingAllSpotsPaysOnceAndSetsTheCleanTime) {
 
     // The game slides away and is gone; the loop runs again, once.
     driver.step(8);
-    EXPECT_FALSE(zs().localVars.cleanGroup);
+    EXPECT_FALSE(zs().care->cleanGroup);
     EXPECT_FALSE(driver.findByName("dirtspot1"));
     expectLoopRunsOnce();
     // A locked clean button starts nothing.
     ASSERT_TRUE(driver.tapName("button-clean.png"));
-    EXPECT_FALSE(zs().localVars.cleanGroup);
+    EXPECT_FALSE(zs().care->cleanGroup);
 }
 
 TEST_F(ZooCare, AVisitorsCleanGamePaysButWritesNoCleanTime) {
@@ -304,8 +304,8 @@ TEST_F(ZooCare, AVisitorsCleanGamePaysButWritesNoCleanTime) {
     core::setZooItemName("zebra");
     core::setZooItemID(zebra);
     const long long coins = core::playerCoins;
-    zoo::startCleanGame();
-    for (auto& spot : zs().care.dirtSpots) {
+    zs().care->startCleanGame();
+    for (auto& spot : zs().care->dirtSpots) {
         platform::TouchEvent e;
         e.phase = TouchPhase::Ended;
         e.target = spot;
@@ -455,7 +455,7 @@ protected:
     // The feed-all stand's road: the panel, a food chosen, the dialog's OK
     // and the wait under the loading dialog.
     void feedAllThroughThePanel() {
-        zoo::openFoodPanel(true);
+        zs().care->openFoodPanel(true);
         ASSERT_TRUE(stand.feedAll);
         stand.food("feedall", true);
         auto ok = driver.findByName("feedalldialog");
@@ -553,7 +553,7 @@ TEST_F(FeedAll, AnAnimalNoLongerOnTheMapIsNeitherFedNorCharged) {
 TEST_F(FeedAll, ThroughTheSlicingGameTheJobShowsTheMapAgain) {
     core::playerCoins = 1000;
     core::selectedFoodItem = "watermelons";
-    zoo::openFoodPanel(true);
+    zs().care->openFoodPanel(true);
     stand.food("feedall", true);
     ASSERT_EQ(stand.slices, 1);
     EXPECT_FALSE(zs().mainGroup->isVisible);
@@ -601,16 +601,16 @@ TEST_F(CareActivity, NoSecondActivityStartsWhileOneRuns) {
     ASSERT_TRUE(driver.tapName("button-food.png"));
     ASSERT_TRUE(driver.tapName("button-clean.png"));
     EXPECT_EQ(stand.panels, 0);
-    EXPECT_FALSE(zs().localVars.cleanGroup);
+    EXPECT_FALSE(zs().care->cleanGroup);
 
     stand.show("zooshow", false);
     ASSERT_TRUE(driver.tapName("button-food.png"));
     EXPECT_EQ(stand.panels, 1) << "once the show has ended";
     ASSERT_TRUE(driver.tapName("button-clean.png"));
-    EXPECT_FALSE(zs().localVars.cleanGroup);
+    EXPECT_FALSE(zs().care->cleanGroup);
     stand.food("feed", false);
     ASSERT_TRUE(driver.tapName("button-clean.png"));
-    EXPECT_TRUE(zs().localVars.cleanGroup);
+    EXPECT_TRUE(zs().care->cleanGroup);
 }
 
 TEST_F(CareActivity, TheShowWaitFollowsThePlayersLevelAndAnUnfinishedShowKeepsIt) {
@@ -673,7 +673,7 @@ TEST_F(ZooCare, SellingTheOnlyAnimalOfAnOrdinaryHabitatTakesTheHabitatAlong) {
     EXPECT_TRUE(driver.tapObject(yes));
     EXPECT_FALSE(driver.tapObject(yes)) << "the confirmation is gone";
     // Even a second yes that reaches the button pays nothing more.
-    zs().care.sellDialog->isVisible = true;
+    zs().care->sellDialog->isVisible = true;
     EXPECT_TRUE(driver.tapObject(yes));
     EXPECT_EQ(core::playerCoins, coins + 750);
 
@@ -773,7 +773,7 @@ TEST_F(ZooCare, RenamingThroughTheTextField) {
     zootest::captureRequests(sent);
     ASSERT_TRUE(driver.tapName("animalNameButton"));
     EXPECT_FALSE(dialog().widgets().close->isVisible) << "no closing while renaming";
-    auto field = zs().care.renameField;
+    auto field = zs().care->renameField;
     ASSERT_TRUE(field);
     driver.step();
     EXPECT_TRUE(driver.screenshot(::testing::TempDir() + "rename.png"));
@@ -801,10 +801,10 @@ TEST_F(ZooCare, RenamingThroughTheTextField) {
     ASSERT_TRUE(driver.tapText("OK"));
     EXPECT_EQ(asText(row(zebra), "nickname"), name);
     ASSERT_TRUE(driver.tapName("animalNameButton"));
-    zs().care.renameField->setText("Other");
+    zs().care->renameField->setText("Other");
     ASSERT_TRUE(driver.tapName("renameClose"));
     EXPECT_EQ(asText(row(zebra), "nickname"), name);
-    EXPECT_FALSE(zs().localVars.newCommentDlg->isVisible);
+    EXPECT_FALSE(zs().care->renameDialog->isVisible);
     EXPECT_EQ(sent.size(), 1u);
 }
 
