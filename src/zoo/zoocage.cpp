@@ -183,6 +183,7 @@ ZooScreen::ZooScreen() {
     // Every value starts at its default; two depend on the player at entry.
     animalDialog = std::make_unique<AnimalDialog>(*this);
     care = std::make_unique<AnimalCare>(*this);
+    move = std::make_unique<MoveMode>();
     if (core::playerLevel <= 20) animalDialog->showCooldown = 300;
     nextEnergyTime = platform::clock::now() + core::secondsToEnergyBonus;
     rootGroup = FreeGroup::make();

@@ -158,9 +158,10 @@ struct SidewalkMenuVars {
     std::shared_ptr<SidewalkPiece> item;
 };
 
-// The animal dialog (animaldialog.h) and animal care (zoocare.h).
+// The animal dialog (animaldialog.h), animal care (zoocare.h) and move mode (zoomove.h).
 class AnimalDialog;
 class AnimalCare;
+struct MoveMode;
 
 // The quest task list open over the map, with what was put behind and above it.
 struct QuestListVars {
@@ -177,18 +178,6 @@ struct LoopCounters {
     int event = 0;
     int tycoon = 0;
     int serverdate = 1;
-};
-
-// Move mode and sidewalk painting: the footprint highlight, the animals carried
-// with a moved habitat, the tiles painted so far and the painting's Done button.
-struct MoveModeVars {
-    platform::GroupPtr moveHighlight;
-    std::vector<ZooItemPtr> movingAnimals;
-    struct PaintedTile {
-        int gridX = 0, gridY = 0;
-    };
-    std::vector<PaintedTile> paintedSidewalks;
-    platform::ObjectPtr doneButton;
 };
 
 // The whole state of one visit of the zoo screen. Making one makes it the
@@ -264,7 +253,7 @@ struct ZooScreen {
     MenuVars buildingMenuVars = menuVars("buildingMenu");
     MenuVars levelUpDialogVars = menuVars("questRewardMenu");
     SidewalkMenuVars sidewalkMenuVars;
-    MoveModeVars moveVars;
+    std::unique_ptr<MoveMode> move;
 
     // Registrations of this visit's frame listeners.
     platform::ListenerId builderListener = 0;

@@ -6,12 +6,27 @@
 // screen's other parts (zooparts.h).
 #pragma once
 
+#include <vector>
+
 #include "platform/display.h"
 #include "zoo/isogrid.h"
 #include "zoo/zoocage.h"
 #include "zoo/zoohost.h"
 
 namespace zoo {
+
+// Move mode's state on the screen (beside the screen's movingItem, the item
+// floating): its footprint highlight and the animals carried with a moved
+// habitat; the sidewalk tiles painted so far and the painting's Done button.
+struct MoveMode {
+    platform::GroupPtr moveHighlight;
+    std::vector<ZooItemPtr> movingAnimals;
+    struct PaintedTile {
+        int gridX = 0, gridY = 0;
+    };
+    std::vector<PaintedTile> paintedSidewalks;
+    platform::ObjectPtr doneButton;
+};
 
 // Puts an item the game has just put on the map into move mode at the zoo's
 // centre tile (its row keeps the place found for it until the drop).

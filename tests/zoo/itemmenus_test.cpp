@@ -20,6 +20,7 @@
 #include "zoo/animaldialog.h"
 #include "zoo/itemmenus.h"
 #include "zoo/zoocage.h"
+#include "zoo/zoomove.h"
 #include "zoo/zoooptions.h"
 #include "zoo/zooparts.h"
 #include "zoo/zootaps.h"
