@@ -140,7 +140,7 @@ void AnimalDialog::close() {
     core::setZooItemID(-1);
     barsOn = false;
     setShown(root_, false);
-    if (!isMenuOpen(s, s.habitatMenuVars)) backButtonForViewer(s);
+    if (!isMenuOpen(s, s.menus->habitatMenuVars)) backButtonForViewer(s);
     if (core::tutorialMode == kTutorialCloseStep) renderTutorial(kTutorialQuestsStep);
 }
 
@@ -148,8 +148,8 @@ void AnimalDialog::sell() {
     auto& s = s_;
     barsOn = false;
     setShown(root_, false);
-    if (s.habitatMenuVars.top) s.habitatMenuVars.top->isVisible = false;
-    if (s.screenGroup) s.screenGroup->closePart(s.habitatMenuVars.top);
+    if (s.menus->habitatMenuVars.top) s.menus->habitatMenuVars.top->isVisible = false;
+    if (s.screenGroup) s.screenGroup->closePart(s.menus->habitatMenuVars.top);
     backButtonForViewer(s);
     s.care->showSellDialog();
 }

@@ -21,7 +21,7 @@ namespace zoo {
 
 namespace {
 
-constexpr MenuMember kMenu = &ZooScreen::buildingMenuVars;
+constexpr MenuMember kMenu = &ItemMenus::buildingMenuVars;
 
 constexpr double kBackgroundXScale = 0.65, kBackgroundYScale = 0.9;
 constexpr double kScale = 0.85;
@@ -53,7 +53,7 @@ void feedAll(ZooScreen& s, MenuVars& menu) {
 
 void buildBuildingMenu(ZooScreen& s) {
     auto& w = buildMenuFrame(s, kMenu, kBackgroundXScale, kBackgroundYScale);
-    auto* g = s.buildingMenuVars.top.get();
+    auto* g = s.menus->buildingMenuVars.top.get();
     w.inventoryGroup = menuControlGroup(g, "buildingInventoryButton", "zooinventory.png", kScale,
                                         core::getTranslationText("storage"), -kColumnDx, kTopRowY,
                                         menuControl(kMenu, [](ZooScreen&, MenuVars& m) { storeItemFromMenu(m); }));
@@ -62,7 +62,7 @@ void buildBuildingMenu(ZooScreen& s) {
     w.rotateGroup = menuControlGroup(g, "buildingRotateButton", "button-rotate.png", kScale, "Rotate", kColumnDx,
                                      kTopRowY,
                                      menuControl(kMenu, [](ZooScreen&, MenuVars& m) { rotateItemInPlace(m); }));
-    buildCollectGroup(s.buildingMenuVars, kMenu, "Collect Coins", 0, kBottomRowY);
+    buildCollectGroup(s.menus->buildingMenuVars, kMenu, "Collect Coins", 0, kBottomRowY);
     w.cleanAllGroup = menuControlGroup(g, "buildingCleanAllButton", "button-clean.png", kScale,
                                        core::getTranslationText("dialogcleanall"), kStandX, kBottomRowY,
                                        menuControl(kMenu, cleanAll));
@@ -79,7 +79,7 @@ void buildBuildingMenu(ZooScreen& s) {
 
 // Every income of the zoo that is due now, paid at once.
 void collectEverythingDue(ZooScreen& s) {
-    auto& menu = s.buildingMenuVars;
+    auto& menu = s.menus->buildingMenuVars;
     if (menu.widgets) menu.widgets->collectAllPending = false;
     if (s.screenGroup) s.screenGroup->closePart(menu.top);
     const long long now = platform::clock::now();
@@ -113,8 +113,8 @@ void collectEverythingDue(ZooScreen& s) {
 
 void collectAllItems() {
     auto* s = liveZooScreen();
-    if (!s || !s->buildingMenuVars.widgets) return;
-    auto& w = *s->buildingMenuVars.widgets;
+    if (!s || !s->menus->buildingMenuVars.widgets) return;
+    auto& w = *s->menus->buildingMenuVars.widgets;
     // One collection at a time: a second tap while one is under way does nothing.
     if (w.collectAllPending) return;
     w.collectAllPending = true;
@@ -162,8 +162,8 @@ void showBuildingDialog(const ZooItemPtr& building) {
     auto* s = liveZooScreen();
     if (!s || !s->rootGroup || !building) return;
     setShown(s->backButton, false);
-    if (!s->buildingMenuVars.top) buildBuildingMenu(*s);
-    auto& menu = s->buildingMenuVars;
+    if (!s->menus->buildingMenuVars.top) buildBuildingMenu(*s);
+    auto& menu = s->menus->buildingMenuVars;
     auto& w = *menu.widgets;
     w.item = building;
     showMenu(*s, menu);

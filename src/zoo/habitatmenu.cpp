@@ -22,7 +22,7 @@ namespace zoo {
 
 namespace {
 
-constexpr MenuMember kMenu = &ZooScreen::habitatMenuVars;
+constexpr MenuMember kMenu = &ItemMenus::habitatMenuVars;
 
 constexpr double kBackgroundXScale = 1, kBackgroundYScale = 1.15;
 constexpr double kControlsY = -100, kControlsDx = 105;
@@ -62,14 +62,14 @@ void showMarksOf(const MenuSlot& slot, long long now) {
 // ---- Controls -----------------------------------------------------------------------
 
 void openSlotAnimal(ZooScreen& s, int k) {
-    auto& w = *s.habitatMenuVars.widgets;
+    auto& w = *s.menus->habitatMenuVars.widgets;
     auto& slot = w.slots[static_cast<std::size_t>(k)];
     auto animal = slot.animal;
     if (!animal || !animal->dbid) return;
     core::setZooItemName(animal->zooname);
     core::setZooItemID(*animal->dbid);
     s.careAnimal = animal;
-    s.habitatAnimalSelected = slot.image;
+    s.menus->habitatAnimalSelected = slot.image;
     core::setAnimalInfo(core::GetZooItemByDBID(core::currentZooID));
     core::playSound(content::getAnimalSound(animal->zooname));
     s.animalDialog->show(animal);
@@ -78,7 +78,7 @@ void openSlotAnimal(ZooScreen& s, int k) {
 void enterHabitat(ZooScreen& s) {
     // Closed first: the screen opened hides the back button until it ends,
     // and without one the visitor keeps the way back.
-    closeMenu(s, s.habitatMenuVars);
+    closeMenu(s, s.menus->habitatMenuVars);
     const std::string name = core::currentZooName;
     if (name == "isoaquarium")
         openOverlay(menuOverlay::kAquarium);
@@ -99,7 +99,7 @@ void customize(ZooScreen& s, MenuVars& menu) {
 // ---- Removal ----------------------------------------------------------------------
 
 void removeHabitat(ZooScreen& s) {
-    auto& w = *s.habitatMenuVars.widgets;
+    auto& w = *s.menus->habitatMenuVars.widgets;
     // Yes counts once: the first one hides the question and forgets the habitat.
     if (!w.removeDialog || !w.removeDialog->isVisible || !w.removing) return;
     w.removeDialog->isVisible = false;
@@ -112,18 +112,18 @@ void removeHabitat(ZooScreen& s) {
     for (std::size_t i = 0; i < s.zooAnimals.size(); ++i)
         if (s.zooAnimals[i] == habitat) forgetHabitatSpecies(static_cast<int>(i));
     if (habitat->dbid) core::removeZooItem(*habitat->dbid);
-    closeMenu(s, s.habitatMenuVars);
+    closeMenu(s, s.menus->habitatMenuVars);
 }
 
 void keepHabitat(ZooScreen& s) {
-    auto& w = *s.habitatMenuVars.widgets;
+    auto& w = *s.menus->habitatMenuVars.widgets;
     setShown(w.removeDialog, false);
     w.removing.reset();
-    closeMenu(s, s.habitatMenuVars);
+    closeMenu(s, s.menus->habitatMenuVars);
 }
 
 void buildRemoveDialog(ZooScreen& s) {
-    auto& w = *s.habitatMenuVars.widgets;
+    auto& w = *s.menus->habitatMenuVars.widgets;
     auto dlg = platform::Group::create(s.rootGroup.get());
     dlg->name = "habitatRemoveDialog";
     dlg->isVisible = false;
@@ -149,12 +149,12 @@ void buildRemoveDialog(ZooScreen& s) {
 
 void confirmHabitatRemoval() {
     auto* s = liveZooScreen();
-    if (!s || !s->habitatMenuVars.widgets) return;
-    auto& w = *s->habitatMenuVars.widgets;
+    if (!s || !s->menus->habitatMenuVars.widgets) return;
+    auto& w = *s->menus->habitatMenuVars.widgets;
     if (!w.removeDialog) buildRemoveDialog(*s);
     w.removing = w.item;
     // The menu stays open on the host while the question is shown.
-    setShown(s->habitatMenuVars.top, false);
+    setShown(s->menus->habitatMenuVars.top, false);
     setShown(s->backButton, false);
     w.removeDialog->isVisible = true;
     w.removeDialog->toFront();
@@ -165,7 +165,7 @@ namespace {
 // ---- Building the menu ----------------------------------------------------------------
 
 void buildSlots(ZooScreen& s, MenuWidgets& w) {
-    w.animalGroup = platform::Group::create(s.habitatMenuVars.top.get());
+    w.animalGroup = platform::Group::create(s.menus->habitatMenuVars.top.get());
     w.animalGroup->name = "habitatAnimalGroup";
     for (int k = 0; k < kHabitatMenuSlots; ++k) {
         auto& slot = w.slots[static_cast<std::size_t>(k)];
@@ -211,7 +211,7 @@ void buildSlots(ZooScreen& s, MenuWidgets& w) {
 
 void buildHabitatMenu(ZooScreen& s) {
     auto& w = buildMenuFrame(s, kMenu, kBackgroundXScale, kBackgroundYScale);
-    auto* g = s.habitatMenuVars.top.get();
+    auto* g = s.menus->habitatMenuVars.top.get();
     if (core::isZooOwner()) {
         w.moveGroup = menuControlGroup(g, "habitatMoveButton", "button-move.png", 1, "Move", 0, kControlsY,
                                        menuControl(kMenu, [](ZooScreen&, MenuVars& m) { startMoveFromMenu(m); }));
@@ -219,7 +219,7 @@ void buildHabitatMenu(ZooScreen& s) {
             menuControlGroup(g, "habitatRemoveButton", "remove.png", kRemoveScale,
                              core::getTranslationText("dialogremove"), 0, kControlsY,
                              menuControl(kMenu, [](ZooScreen&, MenuVars&) { confirmHabitatRemoval(); }));
-        buildCollectGroup(s.habitatMenuVars, kMenu, core::getTranslationText("dialogcollectcoins"), 0, kControlsY);
+        buildCollectGroup(s.menus->habitatMenuVars, kMenu, core::getTranslationText("dialogcollectcoins"), 0, kControlsY);
         w.rotateGroup =
             menuControlGroup(g, "habitatRotateButton", "button-rotate.png", kControlScale, "Rotate", 0, kControlsY,
                              menuControl(kMenu, [](ZooScreen&, MenuVars& m) { rotateItemInPlace(m); }));
@@ -286,8 +286,8 @@ int fillSlots(ZooScreen& s, MenuWidgets& w, int habitatIndex) {
 void showHabitatDialog(const ZooItemPtr& habitat) {
     auto* s = liveZooScreen();
     if (!s || !s->rootGroup || !habitat) return;
-    if (!s->habitatMenuVars.top) buildHabitatMenu(*s);
-    auto& menu = s->habitatMenuVars;
+    if (!s->menus->habitatMenuVars.top) buildHabitatMenu(*s);
+    auto& menu = s->menus->habitatMenuVars;
     auto& w = *menu.widgets;
     w.item = habitat;
     const std::string& name = habitat->zooname;
@@ -323,9 +323,9 @@ void showHabitatDialog(const ZooItemPtr& habitat) {
 
 void recalibrateHabitatDialog() {
     auto* s = liveZooScreen();
-    if (!s || !s->habitatMenuVars.top || !s->habitatMenuVars.top->isVisible || !s->habitatMenuVars.widgets) return;
+    if (!s || !s->menus->habitatMenuVars.top || !s->menus->habitatMenuVars.top->isVisible || !s->menus->habitatMenuVars.widgets) return;
     const long long now = platform::clock::now();
-    for (const auto& slot : s->habitatMenuVars.widgets->slots)
+    for (const auto& slot : s->menus->habitatMenuVars.widgets->slots)
         if (slot.group && slot.group->isVisible && slot.animal) showMarksOf(slot, now);
 }
 

@@ -52,21 +52,28 @@ bool earnsIncome(const std::string& zooname) {
 
 MenuVars* openMenuWithCollect(ZooScreen& s) {
     if (!s.screenGroup) return nullptr;
-    if (isMenuOpen(s, s.buildingMenuVars)) return &s.buildingMenuVars;
-    if (isMenuOpen(s, s.habitatMenuVars)) return &s.habitatMenuVars;
+    if (isMenuOpen(s, s.menus->buildingMenuVars)) return &s.menus->buildingMenuVars;
+    if (isMenuOpen(s, s.menus->habitatMenuVars)) return &s.menus->habitatMenuVars;
     return nullptr;
 }
 
 }  // namespace
 
+void ItemMenus::tearDown() {
+    for (MenuVars* menu : {&habitatMenuVars, &buildingMenuVars, &itemMenuVars}) {
+        if (menu->top) menu->top->removeSelf();
+        menu->top.reset();
+    }
+}
+
 // ---- Building blocks ------------------------------------------------------------------
 
 platform::TouchListener menuControl(MenuMember member, MenuAction act) {
-    return onControlTap([member, act = std::move(act)](ZooScreen& s) { act(s, s.*member); });
+    return onControlTap([member, act = std::move(act)](ZooScreen& s) { act(s, (*s.menus).*member); });
 }
 
 MenuWidgets& buildMenuFrame(ZooScreen& s, MenuMember member, double xScale, double yScale) {
-    MenuVars& menu = s.*member;
+    MenuVars& menu = (*s.menus).*member;
     menu.widgets = std::make_shared<MenuWidgets>();
     auto& w = *menu.widgets;
     auto group = platform::Group::create(s.rootGroup.get());
@@ -160,7 +167,7 @@ bool isMenuOpen(const ZooScreen& s, const MenuVars& menu) {
 }
 
 void closeItemMenus(ZooScreen& s) {
-    for (MenuVars* menu : {&s.habitatMenuVars, &s.itemMenuVars, &s.buildingMenuVars}) {
+    for (MenuVars* menu : {&s.menus->habitatMenuVars, &s.menus->itemMenuVars, &s.menus->buildingMenuVars}) {
         if (!menu->widgets || !isMenuOpen(s, *menu)) continue;
         setShown(menu->widgets->removeDialog, false);
         menu->widgets->removing.reset();
@@ -177,7 +184,7 @@ void bindCollect(ZooScreen& s, MenuVars& menu) {
     auto& w = *menu.widgets;
     setShown(w.releaseGroup, true);
     if (w.collectBar) bar::setTimerText(w.collectBar, "");
-    s.collectSpan = content::getTycoonCollectDuration(w.item->zooname);
+    s.menus->collectSpan = content::getTycoonCollectDuration(w.item->zooname);
     const auto& due = w.item->lastcollected;
     // An item that never recorded a collection time has nothing due.
     setCollectLock(menu, !due || *due > platform::clock::now());
@@ -208,7 +215,7 @@ void startMoveFromMenu(MenuVars& menu) {
     // a second move while this item floats.
     closeItemMenus(*s);
     moveItemWhereItStands(item);
-    if (&menu == &s->habitatMenuVars && s->worldGroup) depthSort::zooitems(s->worldGroup);
+    if (&menu == &s->menus->habitatMenuVars && s->worldGroup) depthSort::zooitems(s->worldGroup);
 }
 
 void rotateItemInPlace(MenuVars& menu) {
@@ -279,7 +286,7 @@ void refreshMenuCollectBar() {
     auto& item = *menu->widgets->item;
     if (!item.lastcollected) return;
     const auto& collectBar = menu->widgets->collectBar;
-    const long long span = s->collectSpan > 0 ? s->collectSpan : 1;
+    const long long span = s->menus->collectSpan > 0 ? s->menus->collectSpan : 1;
     const long long left = *item.lastcollected - platform::clock::now();
     if (left < 0) {
         setCollectLock(*menu, false);
@@ -317,9 +324,9 @@ void refreshMenuCollectBar() {
 namespace {
 
 void buildItemMenu(ZooScreen& s) {
-    constexpr MenuMember member = &ZooScreen::itemMenuVars;
+    constexpr MenuMember member = &ItemMenus::itemMenuVars;
     auto& w = buildMenuFrame(s, member, kItemMenuXScale, kItemMenuYScale);
-    auto* g = s.itemMenuVars.top.get();
+    auto* g = s.menus->itemMenuVars.top.get();
     w.inventoryGroup = menuControlGroup(g, "itemInventoryButton", "zooinventory.png", 1,
                                         core::getTranslationText("storage"), -kItemControlsDx, kItemControlsY,
                                         menuControl(member, [](ZooScreen&, MenuVars& m) { storeItemFromMenu(m); }));
@@ -334,8 +341,8 @@ void buildItemMenu(ZooScreen& s) {
 
 // The store picture of the item, or the default picture, at the top of the menu.
 void showItemPicture(ZooScreen& s, const std::string& picture, bool found, std::optional<platform::BaseDir> dir) {
-    auto& w = *s.itemMenuVars.widgets;
-    auto* g = s.itemMenuVars.top.get();
+    auto& w = *s.menus->itemMenuVars.widgets;
+    auto* g = s.menus->itemMenuVars.top.get();
     std::shared_ptr<platform::Image> image;
     if (found && dir) image = platform::newImage(g, picture, 0, 0, *dir);
     if (!image || !image->loaded()) {
@@ -355,8 +362,8 @@ void showItemDialog(const ZooItemPtr& decoration) {
     auto* s = liveZooScreen();
     if (!s || !s->rootGroup || !decoration) return;
     setShown(s->backButton, false);
-    if (!s->itemMenuVars.top) buildItemMenu(*s);
-    auto& w = *s->itemMenuVars.widgets;
+    if (!s->menus->itemMenuVars.top) buildItemMenu(*s);
+    auto& w = *s->menus->itemMenuVars.widgets;
     if (w.itemImage) w.itemImage->removeSelf();
     w.itemImage.reset();
     // Only the answer for this opening puts its picture in.
@@ -364,11 +371,11 @@ void showItemDialog(const ZooItemPtr& decoration) {
     const std::string picture = core::currentZooName + "-store.png";
     content::mediamodule::downloadFile(picture, [request, picture](bool found, std::optional<platform::BaseDir> dir) {
         auto* now = liveZooScreen();
-        if (!now || !now->itemMenuVars.widgets || now->itemMenuVars.widgets->pictureRequest != request) return;
+        if (!now || !now->menus->itemMenuVars.widgets || now->menus->itemMenuVars.widgets->pictureRequest != request) return;
         showItemPicture(*now, picture, found, dir);
     });
     w.item = decoration;
-    showMenu(*s, s->itemMenuVars);
+    showMenu(*s, s->menus->itemMenuVars);
     setShown(w.inventoryGroup, !content::isItemAwardPrize(decoration->zooname));
 }
 

@@ -69,6 +69,22 @@ struct MenuWidgets {
     ZooItemPtr item;
 };
 
+// The three item menus of one visit of the screen, each built at its first
+// opening, with what they share: the span the open menu's collect bar fills
+// against and the habitat menu's picture of the animal whose dialog it
+// opened last.
+struct ItemMenus {
+    MenuVars habitatMenuVars = menuVars("habitatMenu");
+    MenuVars itemMenuVars = menuVars("itemMenu");
+    MenuVars buildingMenuVars = menuVars("buildingMenu");
+    long long collectSpan = 300;
+    platform::ObjectPtr habitatAnimalSelected;
+
+    // Removes the menus' top groups: their controls, listeners and
+    // transitions go with them.
+    void tearDown();
+};
+
 // The shared actions of the menus, on the item bound to the menu's controls.
 // Move: the item floats in move mode over the grid (the habitat menu re-sorts
 // the map's depth first).
@@ -95,7 +111,7 @@ void collectAllItems();
 // ---- Building blocks the three menus share ------------------------------------------
 
 // An item menu of the screen, by its member.
-using MenuMember = MenuVars ZooScreen::*;
+using MenuMember = MenuVars ItemMenus::*;
 using MenuAction = std::function<void(ZooScreen& s, MenuVars& menu)>;
 
 // A control's listener: vibrates as a touch begins (when vibration is on) and

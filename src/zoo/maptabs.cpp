@@ -16,6 +16,7 @@
 #include "quests/questengine.h"
 #include "ui/gamebar.h"
 #include "zoo/isogrid.h"
+#include "zoo/itemmenus.h"
 #include "zoo/zoocage.h"
 #include "zoo/zoocare.h"
 #include "zoo/zooparts.h"
@@ -99,9 +100,9 @@ bool collectTabTouch(platform::TouchEvent& event) {
     tab->removeSelf();
     item->collectTab.reset();
 
-    if (s->screenGroup && s->screenGroup->isPartOpen(s->buildingMenuVars.top)) {
-        s->buildingMenuVars.collectLocked = true;
-        if (s->buildingMenuVars.lockedRelease) s->buildingMenuVars.lockedRelease->isVisible = true;
+    if (s->screenGroup && s->screenGroup->isPartOpen(s->menus->buildingMenuVars.top)) {
+        s->menus->buildingMenuVars.collectLocked = true;
+        if (s->menus->buildingMenuVars.lockedRelease) s->menus->buildingMenuVars.lockedRelease->isVisible = true;
     }
 
     quests::processQuestLogic("collect*" + item->zooname);

@@ -8,6 +8,7 @@
 #include "ui/activityindicator.h"
 #include "ui/gamebar.h"
 #include "zoo/animaldialog.h"
+#include "zoo/itemmenus.h"
 #include "zoo/zoobuild.h"
 #include "zoo/zoocare.h"
 #include "zoo/zoomove.h"
@@ -184,6 +185,7 @@ ZooScreen::ZooScreen() {
     animalDialog = std::make_unique<AnimalDialog>(*this);
     care = std::make_unique<AnimalCare>(*this);
     move = std::make_unique<MoveMode>();
+    menus = std::make_unique<ItemMenus>();
     if (core::playerLevel <= 20) animalDialog->showCooldown = 300;
     nextEnergyTime = platform::clock::now() + core::secondsToEnergyBonus;
     rootGroup = FreeGroup::make();
@@ -308,8 +310,8 @@ void tearDownZooScreen() {
 
     // A level-up dialog still open is paid as it goes.
     settleLevelUpDialog();
-    for (MenuVars* menu : {&s->habitatMenuVars, &s->buildingMenuVars, &s->itemMenuVars, &s->levelUpDialogVars})
-        removeAndForget(menu->top);
+    s->menus->tearDown();
+    removeAndForget(s->levelUpDialogVars.top);
 
     for (auto& item : s->zooAnimals) {
         if (!item) continue;

@@ -158,10 +158,12 @@ struct SidewalkMenuVars {
     std::shared_ptr<SidewalkPiece> item;
 };
 
-// The animal dialog (animaldialog.h), animal care (zoocare.h) and move mode (zoomove.h).
+// The animal dialog (animaldialog.h), animal care (zoocare.h), move mode
+// (zoomove.h) and the item menus (itemmenus.h).
 class AnimalDialog;
 class AnimalCare;
 struct MoveMode;
+struct ItemMenus;
 
 // The quest task list open over the map, with what was put behind and above it.
 struct QuestListVars {
@@ -223,10 +225,7 @@ struct ZooScreen {
     double zoomScale = 1;
     bool zoomInProgress = false;
     ZooItemPtr careAnimal;
-    // The habitat menu's picture of the animal whose dialog it opened last.
-    platform::ObjectPtr habitatAnimalSelected;
     ZooItemPtr movingItem;
-    long long collectSpan = 300;
     int maxAnimalEnergy = 7;
     long long nextEnergyTime = 0;
     bool walkersOn = true;
@@ -248,9 +247,7 @@ struct ZooScreen {
     std::set<long long> shownRewards;
     // The tutorial's language chooser while it is open.
     platform::GroupPtr languageChooser;
-    MenuVars habitatMenuVars = menuVars("habitatMenu");
-    MenuVars itemMenuVars = menuVars("itemMenu");
-    MenuVars buildingMenuVars = menuVars("buildingMenu");
+    std::unique_ptr<ItemMenus> menus;
     MenuVars levelUpDialogVars = menuVars("questRewardMenu");
     SidewalkMenuVars sidewalkMenuVars;
     std::unique_ptr<MoveMode> move;

@@ -25,6 +25,7 @@
 #include "ui/progressbar.h"
 #include "zoo/animaldialog.h"
 #include "zoo/isogrid.h"
+#include "zoo/itemmenus.h"
 #include "zoo/questscreens.h"
 #include "zoo/zoobuyhandlers.h"
 #include "zoo/zoocage.h"
@@ -135,7 +136,7 @@ bool recordActivity(ZooScreen& s, const std::string& kind) {
             recolour(animal->object, maskcolor, rgb);
             animal->maskrgb = rgb;
             recolour(s.animalDialog->widgets().animalimage, maskcolor, rgb);
-            recolour(s.habitatAnimalSelected, maskcolor, rgb);
+            recolour(s.menus->habitatAnimalSelected, maskcolor, rgb);
         }
         if (handOverToSlicing(s, endAnimalAction)) return false;
         core::resetAnimalFoodTimeValue(core::selectedFoodTimeValue);
@@ -242,7 +243,7 @@ std::optional<std::vector<long long>> storedFoodUnits() {
 void runFeedAll(const std::string& kind) {
     auto* s = liveZooScreen();
     if (!s) return;
-    if (s->screenGroup) s->screenGroup->closePart(s->buildingMenuVars.top);
+    if (s->screenGroup) s->screenGroup->closePart(s->menus->buildingMenuVars.top);
     auto hungry = hungryAnimals(*s);
     // A stored food (handed on free) feeds one animal per unit in storage, and each
     // animal fed uses one up.

@@ -11,6 +11,7 @@
 #include "quests/questengine.h"
 #include "ui/dialog.h"
 #include "zoo/animaldialog.h"
+#include "zoo/itemmenus.h"
 #include "zoo/maptabs.h"
 #include "zoo/questscreens.h"
 #include "zoo/zoofurniture.h"
@@ -198,8 +199,8 @@ void zooEnterFrame(const platform::FrameEvent&) {
     s = liveZooScreen();
     if (!s) return;
 
-    if (s->screenGroup && (s->screenGroup->isPartOpen(s->buildingMenuVars.top) ||
-                           (owner && s->screenGroup->isPartOpen(s->habitatMenuVars.top))))
+    if (s->screenGroup && (s->screenGroup->isPartOpen(s->menus->buildingMenuVars.top) ||
+                           (owner && s->screenGroup->isPartOpen(s->menus->habitatMenuVars.top))))
         refreshMenuCollectBar();
 
     if (++s->idleFrame % kIdleFrames == 0) idlePass(*s);

@@ -32,9 +32,9 @@ namespace {
 
 using platform::db::asInt;
 using zoo::MenuMember;
-constexpr MenuMember kHabitatMenu = &zoo::ZooScreen::habitatMenuVars;
-constexpr MenuMember kBuildingMenu = &zoo::ZooScreen::buildingMenuVars;
-constexpr MenuMember kItemMenu = &zoo::ZooScreen::itemMenuVars;
+constexpr MenuMember kHabitatMenu = &zoo::ItemMenus::habitatMenuVars;
+constexpr MenuMember kBuildingMenu = &zoo::ItemMenus::buildingMenuVars;
+constexpr MenuMember kItemMenu = &zoo::ItemMenus::itemMenuVars;
 
 class ItemMenus : public zootest::ZooTest {
 protected:
@@ -72,7 +72,7 @@ protected:
 
     bool shown(const std::string& name) { return driver.shownByName(name) != nullptr; }
     // The menu is open on the host's stack of parts (the map holds still).
-    bool dialogOn(MenuMember m) { return zoo::isMenuOpen(zs(), zs().*m); }
+    bool dialogOn(MenuMember m) { return zoo::isMenuOpen(zs(), (*zs().menus).*m); }
 
     // A quest counting one event, made current.
     long long questCounting(const std::string& event) { return testsupport::addCountingQuest({event, 50}); }
@@ -80,8 +80,8 @@ protected:
 
     static std::string barText(const ui::progressbar::ProgressBarPtr& bar) { return bar->progressText->text(); }
     static std::string timerText(const ui::progressbar::ProgressBarPtr& bar) { return bar->timerText->text(); }
-    zoo::MenuWidgets& habitatMenu() { return *zs().habitatMenuVars.widgets; }
-    zoo::MenuWidgets& buildingMenu() { return *zs().buildingMenuVars.widgets; }
+    zoo::MenuWidgets& habitatMenu() { return *zs().menus->habitatMenuVars.widgets; }
+    zoo::MenuWidgets& buildingMenu() { return *zs().menus->buildingMenuVars.widgets; }
 
     std::vector<zootest::Sent> sent;
     std::vector<quests::QuestTemplate> savedQuests = quests::zooquests;
@@ -125,7 +125,7 @@ TEST_F(ItemMenus, ATapOnAHabitatOpensItsMenuWithItsAnimalsAndDueCare) {
     ASSERT_TRUE(driver.tapName("habitatAnimal1Button"));
     EXPECT_EQ(zs().careAnimal, itemWithId(zebra));
     EXPECT_EQ(core::currentZooID, zebra);
-    EXPECT_EQ(zs().habitatAnimalSelected, w.slots[0].image);
+    EXPECT_EQ(zs().menus->habitatAnimalSelected, w.slots[0].image);
     EXPECT_TRUE(zs().animalDialog->isShown());
     EXPECT_TRUE(dialogOn(kHabitatMenu));
     itemWithId(zebra)->lastfed = now + 60;
@@ -362,23 +362,23 @@ TEST_F(ItemMenus, CollectCoinsPaysOnceAndLocksUntilTheNextDueTime) {
     core::playerCoins = 1000;
 
     openMenuOf(itemWithId(desert));
-    EXPECT_FALSE(zs().habitatMenuVars.collectLocked);
-    EXPECT_FALSE(zs().habitatMenuVars.lockedRelease->isVisible);
+    EXPECT_FALSE(zs().menus->habitatMenuVars.collectLocked);
+    EXPECT_FALSE(zs().menus->habitatMenuVars.lockedRelease->isVisible);
     ASSERT_TRUE(driver.tapName("releaseButton"));
     EXPECT_EQ(core::playerCoins, 1000 + content::getTycoonPayout("desert"));
     const long long next = now + content::getTycoonCollectDuration("desert");
     EXPECT_EQ(asInt(row(desert), "lastcollected"), next);
     EXPECT_EQ(itemWithId(desert)->lastcollected, next);
     EXPECT_EQ(questCount(), 1);
-    EXPECT_TRUE(zs().habitatMenuVars.lockedRelease->isVisible);
+    EXPECT_TRUE(zs().menus->habitatMenuVars.lockedRelease->isVisible);
     EXPECT_TRUE(dialogOn(kHabitatMenu)) << "the menu stays open";
     ASSERT_TRUE(driver.tapName("releaseButton"));
     EXPECT_EQ(core::playerCoins, 1000 + content::getTycoonPayout("desert")) << "a second tap pays nothing";
 
     ASSERT_TRUE(driver.tapName("habitatMenuClose"));
     openMenuOf(itemWithId(reptiles));
-    EXPECT_TRUE(zs().habitatMenuVars.collectLocked) << "not due: locked, whatever the last menu was";
-    EXPECT_TRUE(zs().habitatMenuVars.lockedRelease->isVisible);
+    EXPECT_TRUE(zs().menus->habitatMenuVars.collectLocked) << "not due: locked, whatever the last menu was";
+    EXPECT_TRUE(zs().menus->habitatMenuVars.lockedRelease->isVisible);
 }
 
 TEST_F(ItemMenus, TheBarFillsWhileTheMenuIsOpenAndTheLockOpensWhenDue) {
@@ -388,7 +388,7 @@ TEST_F(ItemMenus, TheBarFillsWhileTheMenuIsOpenAndTheLockOpensWhenDue) {
     const long long now = platform::clock::now();
     stand->lastcollected = now + 3600;
     openMenuOf(stand);
-    ASSERT_TRUE(zs().buildingMenuVars.collectLocked);
+    ASSERT_TRUE(zs().menus->buildingMenuVars.collectLocked);
     auto bar = buildingMenu().collectBar;
     driver.step(2);
     EXPECT_EQ(barText(bar), "50% Ready");
@@ -400,11 +400,11 @@ TEST_F(ItemMenus, TheBarFillsWhileTheMenuIsOpenAndTheLockOpensWhenDue) {
     EXPECT_EQ(timerText(bar), "Ready");
     EXPECT_EQ(stand->collectVisible, 1);
     ASSERT_TRUE(stand->collectTab);
-    EXPECT_TRUE(zs().buildingMenuVars.collectLocked);
+    EXPECT_TRUE(zs().menus->buildingMenuVars.collectLocked);
     stand->lastcollected = platform::clock::now() - 1;
     zs().showBarFrame = 0;
     driver.step();
-    EXPECT_FALSE(zs().buildingMenuVars.collectLocked);
+    EXPECT_FALSE(zs().menus->buildingMenuVars.collectLocked);
     EXPECT_EQ(barText(bar), "100% Ready");
     // Collecting takes the tab away.
     ASSERT_TRUE(driver.tapName("releaseButton"));
@@ -496,8 +496,8 @@ TEST_F(ItemMenus, DecorationMenuShowsItsPictureAndStoresUnlessAnAwardPrize) {
 
     openMenuOf(itemWithId(tree));
     ASSERT_TRUE(dialogOn(kItemMenu));
-    driver.stepUntil([&] { return zs().itemMenuVars.widgets->itemImage != nullptr; }, 30);
-    auto picture = std::dynamic_pointer_cast<platform::Image>(zs().itemMenuVars.widgets->itemImage);
+    driver.stepUntil([&] { return zs().menus->itemMenuVars.widgets->itemImage != nullptr; }, 30);
+    auto picture = std::dynamic_pointer_cast<platform::Image>(zs().menus->itemMenuVars.widgets->itemImage);
     ASSERT_TRUE(picture);
     EXPECT_TRUE(picture->file() == "tree-store.png" || picture->file() == "defaultitem.png") << picture->file();
     ASSERT_TRUE(driver.tapName("itemInventoryButton"));

@@ -10,6 +10,7 @@
 #include "ui/activityindicator.h"
 #include "ui/gamebar.h"
 #include "zoo/animaldialog.h"
+#include "zoo/itemmenus.h"
 #include "zoo/maptabs.h"
 #include "zoo/zoocage.h"
 #include "zoo/zooroutines.h"
@@ -169,7 +170,7 @@ TEST_F(ZooCage, TeardownLeavesNothingRunning) {
     tap.phase = platform::TouchPhase::Ended;
     tap.target = tab;
     zoo::collectTabTouch(tap);
-    s.buildingMenuVars.top = platform::Group::create(s.rootGroup.get());
+    s.menus->buildingMenuVars.top = platform::Group::create(s.rootGroup.get());
     zoo::addZooEnterFrame();
     ASSERT_GE(platform::transitionCount(), 2u);
 
@@ -182,7 +183,7 @@ TEST_F(ZooCage, TeardownLeavesNothingRunning) {
     EXPECT_TRUE(s.zooAnimals.empty());
     EXPECT_FALSE(s.zooItemRows);
     EXPECT_FALSE(s.mainGroup);
-    EXPECT_FALSE(s.buildingMenuVars.top);
+    EXPECT_FALSE(s.menus->buildingMenuVars.top);
     EXPECT_TRUE(zebra->object == nullptr && desert->object == nullptr);
     // Nothing registers the main loop again.
     zoo::addZooEnterFrame();

@@ -417,7 +417,7 @@ TEST_F(CareActivity, FeedingFromTheHabitatMenuRecoloursItsSlotAndClearsTheMark) 
     core::setZooItemName(habitat->zooname);
     core::setZooItemID(*habitat->dbid);
     zoo::showHabitatDialog(habitat);
-    auto& slot = zs().habitatMenuVars.widgets->slots[0];
+    auto& slot = zs().menus->habitatMenuVars.widgets->slots[0];
     ASSERT_EQ(slot.animal, animal);
     ASSERT_TRUE(slot.food->isVisible);
     ASSERT_TRUE(driver.tapName("habitatAnimal1Button"));
@@ -428,7 +428,7 @@ TEST_F(CareActivity, FeedingFromTheHabitatMenuRecoloursItsSlotAndClearsTheMark) 
     stand.food("feed", true);
     auto picture = std::dynamic_pointer_cast<content::zooanimal::ZooAnimal>(slot.image);
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture, std::dynamic_pointer_cast<content::zooanimal::ZooAnimal>(zs().habitatAnimalSelected));
+    EXPECT_EQ(picture, std::dynamic_pointer_cast<content::zooanimal::ZooAnimal>(zs().menus->habitatAnimalSelected));
     ASSERT_TRUE(picture->hasSprite());
     EXPECT_EQ(picture->child(0)->fill, (platform::Color{200, 255, 255, 255}));
     EXPECT_FALSE(slot.food->isVisible) << "the menu beneath follows the feeding";
