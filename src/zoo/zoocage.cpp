@@ -14,6 +14,7 @@
 #include "zoo/zoomove.h"
 #include "zoo/zooparts.h"
 #include "zoo/zoooptions.h"
+#include "zoo/zootaps.h"
 #include "zoo/zooroutines.h"
 #include "zoo/zoovisit.h"
 
@@ -186,6 +187,7 @@ ZooScreen::ZooScreen() {
     care = std::make_unique<AnimalCare>(*this);
     move = std::make_unique<MoveMode>();
     menus = std::make_unique<ItemMenus>();
+    sidewalk = std::make_unique<SidewalkMenu>();
     if (core::playerLevel <= 20) animalDialog->showCooldown = 300;
     nextEnergyTime = platform::clock::now() + core::secondsToEnergyBonus;
     rootGroup = FreeGroup::make();

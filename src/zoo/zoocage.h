@@ -149,21 +149,13 @@ inline MenuVars menuVars(const std::string& cleanup) {
     return m;
 }
 
-// The sidewalk menu's widgets, made when it first opens; Remove acts on `item`.
-struct SidewalkMenuVars {
-    platform::GroupPtr sidewalkMenu;
-    platform::ObjectPtr sidewalkBackground, sidewalkCloseButton, sidewalkRemoveTitle;
-    platform::GroupPtr sidewalkRemoveGroup;
-    platform::ObjectPtr sidewalkRemoveButton;
-    std::shared_ptr<SidewalkPiece> item;
-};
-
 // The animal dialog (animaldialog.h), animal care (zoocare.h), move mode
-// (zoomove.h) and the item menus (itemmenus.h).
+// (zoomove.h), the item menus (itemmenus.h) and the sidewalk menu (zootaps.h).
 class AnimalDialog;
 class AnimalCare;
 struct MoveMode;
 struct ItemMenus;
+struct SidewalkMenu;
 
 // The quest task list open over the map, with what was put behind and above it.
 struct QuestListVars {
@@ -249,7 +241,7 @@ struct ZooScreen {
     platform::GroupPtr languageChooser;
     std::unique_ptr<ItemMenus> menus;
     MenuVars levelUpDialogVars = menuVars("questRewardMenu");
-    SidewalkMenuVars sidewalkMenuVars;
+    std::unique_ptr<SidewalkMenu> sidewalk;
     std::unique_ptr<MoveMode> move;
 
     // Registrations of this visit's frame listeners.

@@ -24,7 +24,7 @@ constexpr double kRemoveY = -10;
 constexpr double kRemoveLabelGap = 14;
 
 void hideSidewalkMenu(ZooScreen& s) {
-    auto& m = s.sidewalkMenuVars;
+    auto& m = *s.sidewalk;
     if (m.sidewalkMenu) m.sidewalkMenu->isVisible = false;
     m.item.reset();
     backButtonForViewer(s);
@@ -41,7 +41,7 @@ platform::TouchListener onRelease(void (*action)()) {
 }
 
 void buildSidewalkMenu(ZooScreen& s) {
-    auto& m = s.sidewalkMenuVars;
+    auto& m = *s.sidewalk;
     m.sidewalkMenu = platform::Group::create(s.rootGroup.get());
     m.sidewalkMenu->name = "sidewalkMenu";
     m.sidewalkMenu->x = kMenuX;
@@ -146,7 +146,7 @@ bool sidewalkTouch(platform::TouchEvent& event) {
     if (!piece) return false;
 
     if (s->backButton) s->backButton->isVisible = false;
-    auto& m = s->sidewalkMenuVars;
+    auto& m = *s->sidewalk;
     if (!m.sidewalkMenu) buildSidewalkMenu(*s);
     m.item = piece;
     m.sidewalkMenu->isVisible = true;
@@ -164,7 +164,7 @@ void closeSidewalkMenu() {
 void removeSidewalkPiece() {
     auto* s = liveZooScreen();
     if (!s) return;
-    auto piece = s->sidewalkMenuVars.item;
+    auto piece = s->sidewalk->item;
     if (piece) {
         if (piece->dbid > 0) core::updateZooItemStatus(piece->dbid, -1);
         if (SidewalkTiles::inRange(piece->gridY, piece->gridX) &&
