@@ -322,6 +322,34 @@ TEST_F(ItemMenus, AnOverlayOpenedOverTheMapClosesTheOpenMenu) {
     }
 }
 
+// No animal lives here: nothing on the map moves of its own meanwhile.
+TEST_F(ItemMenus, EachMenuOpenedAndClosedLeavesNothingRunning) {
+    const long long habitat = addRow("desert", 0, 0), building = addRow("icecream", 6, 0), tree = addRow("tree", 10, 10);
+    enterOwnersZoo();
+    struct Case {
+        long long id;
+        std::vector<const char*> taps;  // in the open menu
+        const char* menu;
+    } cases[] = {{habitat, {"habitatMenuClose"}, "habitatMenu"},
+                 {habitat, {"habitatRemoveButton", "removehabitatno"}, "habitatRemoveDialog"},
+                 {building, {"buildingMenuClose"}, "buildingMenu"},
+                 {tree, {"itemMenuClose"}, "itemMenu"}};
+    driver.step(30);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu);
+        const auto listeners = platform::frameListenerCount(), timers = platform::timerCount();
+        const auto transitions = platform::transitionCount();
+        openMenuOf(itemWithId(c.id));
+        for (const char* name : c.taps) ASSERT_TRUE(driver.tapName(name)) << name;
+        driver.step(30);
+        EXPECT_FALSE(shown(c.menu));
+        EXPECT_FALSE(zs().screenGroup->isModal());
+        EXPECT_EQ(platform::frameListenerCount(), listeners);
+        EXPECT_EQ(platform::timerCount(), timers);
+        EXPECT_EQ(platform::transitionCount(), transitions);
+    }
+}
+
 TEST_F(ItemMenus, AMoveStartedWhileTheOptionsMenuIsOpenClosesIt) {
     const long long tree = addRow("tree", 10, 10);
     enterOwnersZoo();

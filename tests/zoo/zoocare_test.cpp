@@ -765,6 +765,39 @@ TEST_F(ZooCare, AnotherAnimalsDialogEndsTheQuestionLeftOpenForTheFirst) {
     EXPECT_EQ(asText(row(first), "nickname"), "Nick");
 }
 
+// ---- Leaving nothing behind --------------------------------------------------------
+
+struct Running {
+    std::size_t listeners, timers, transitions;
+    bool operator==(const Running&) const = default;
+};
+Running running() { return {platform::frameListenerCount(), platform::timerCount(), platform::transitionCount()}; }
+
+TEST_F(ZooCare, TheDialogAndItsQuestionsOpenedAndClosedByTapLeaveNothingRunning) {
+    auto animal = itemWithId(zebraZoo());
+    // Held still: an idle walk of its own would run beside the dialog.
+    animal->isMoving = 1;
+    struct Case {
+        const char* name;
+        std::vector<const char*> taps;  // after the tap on the animal
+    } cases[] = {{"dialog", {"animalDialogClose"}},
+                 {"sale question", {"button-sellanimal.png", "sellno"}},
+                 {"rename", {"animalNameButton", "renameClose", "animalDialogClose"}}};
+    driver.step(30);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Running before = running();
+        tapAnimal(animal);
+        for (const char* name : c.taps) ASSERT_TRUE(driver.tapName(name)) << name;
+        driver.step(30);
+        EXPECT_FALSE(dialog().isShown());
+        EXPECT_FALSE(driver.shownByName("sellyes"));
+        EXPECT_FALSE(driver.shownByName("renameDialog"));
+        EXPECT_FALSE(zs().screenGroup->isModal());
+        EXPECT_EQ(running(), before);
+    }
+}
+
 // ---- Rename -----------------------------------------------------------------------
 
 TEST_F(ZooCare, RenamingThroughTheTextField) {
