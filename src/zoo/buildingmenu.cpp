@@ -56,12 +56,12 @@ void buildBuildingMenu(ZooScreen& s) {
     auto* g = s.menus->buildingMenuVars.top.get();
     w.inventoryGroup = menuControlGroup(g, "buildingInventoryButton", "zooinventory.png", kScale,
                                         core::getTranslationText("storage"), -kColumnDx, kTopRowY,
-                                        menuControl(kMenu, [](ZooScreen&, MenuVars& m) { storeItemFromMenu(m); }));
+                                        menuControl(kMenu, storeItemFromMenu));
     w.moveGroup = menuControlGroup(g, "buildingMoveButton", "button-move.png", kScale, "Move", 0, kTopRowY,
-                                   menuControl(kMenu, [](ZooScreen&, MenuVars& m) { startMoveFromMenu(m); }));
+                                   menuControl(kMenu, startMoveFromMenu));
     w.rotateGroup = menuControlGroup(g, "buildingRotateButton", "button-rotate.png", kScale, "Rotate", kColumnDx,
                                      kTopRowY,
-                                     menuControl(kMenu, [](ZooScreen&, MenuVars& m) { rotateItemInPlace(m); }));
+                                     menuControl(kMenu, rotateItemInPlace));
     buildCollectGroup(s.menus->buildingMenuVars, kMenu, "Collect Coins", 0, kBottomRowY);
     w.cleanAllGroup = menuControlGroup(g, "buildingCleanAllButton", "button-clean.png", kScale,
                                        core::getTranslationText("dialogcleanall"), kStandX, kBottomRowY,
@@ -72,7 +72,7 @@ void buildBuildingMenu(ZooScreen& s) {
     w.collectAllGroup =
         menuControlGroup(g, "buildingCollectAllButton", "collectallstand-store.png", kScale,
                          core::getTranslationText("dialogcollectall"), kStandX, kBottomRowY,
-                         menuControl(kMenu, [](ZooScreen&, MenuVars&) { collectAllItems(); }));
+                         menuControl(kMenu, [](ZooScreen& now, MenuVars&) { collectAllItems(now); }));
 }
 
 // ---- Collect all ---------------------------------------------------------------------
@@ -111,15 +111,14 @@ void collectEverythingDue(ZooScreen& s) {
 
 }  // namespace
 
-void collectAllItems() {
-    auto* s = liveZooScreen();
-    if (!s || !s->menus->buildingMenuVars.widgets) return;
-    auto& w = *s->menus->buildingMenuVars.widgets;
+void collectAllItems(ZooScreen& s) {
+    if (!s.menus->buildingMenuVars.widgets) return;
+    auto& w = *s.menus->buildingMenuVars.widgets;
     // One collection at a time: a second tap while one is under way does nothing.
     if (w.collectAllPending) return;
     w.collectAllPending = true;
 
-    showStandNotice(*s, "collectalldialog", kCollectAllText, [](ZooScreen& now) {
+    showStandNotice(s, "collectalldialog", kCollectAllText, [](ZooScreen& now) {
         ui::waitFrames(now.rootGroup, kCollectAllWaitFrames, [] {
             if (auto* live = liveZooScreen()) collectEverythingDue(*live);
         }, true);

@@ -147,15 +147,14 @@ void buildRemoveDialog(ZooScreen& s) {
 
 }  // namespace
 
-void confirmHabitatRemoval() {
-    auto* s = liveZooScreen();
-    if (!s || !s->menus->habitatMenuVars.widgets) return;
-    auto& w = *s->menus->habitatMenuVars.widgets;
-    if (!w.removeDialog) buildRemoveDialog(*s);
+void confirmHabitatRemoval(ZooScreen& s) {
+    if (!s.menus->habitatMenuVars.widgets) return;
+    auto& w = *s.menus->habitatMenuVars.widgets;
+    if (!w.removeDialog) buildRemoveDialog(s);
     w.removing = w.item;
     // The menu stays open on the host while the question is shown.
-    setShown(s->menus->habitatMenuVars.top, false);
-    setShown(s->backButton, false);
+    setShown(s.menus->habitatMenuVars.top, false);
+    setShown(s.backButton, false);
     w.removeDialog->isVisible = true;
     w.removeDialog->toFront();
 }
@@ -214,15 +213,15 @@ void buildHabitatMenu(ZooScreen& s) {
     auto* g = s.menus->habitatMenuVars.top.get();
     if (core::isZooOwner()) {
         w.moveGroup = menuControlGroup(g, "habitatMoveButton", "button-move.png", 1, "Move", 0, kControlsY,
-                                       menuControl(kMenu, [](ZooScreen&, MenuVars& m) { startMoveFromMenu(m); }));
+                                       menuControl(kMenu, startMoveFromMenu));
         w.removeGroup =
             menuControlGroup(g, "habitatRemoveButton", "remove.png", kRemoveScale,
                              core::getTranslationText("dialogremove"), 0, kControlsY,
-                             menuControl(kMenu, [](ZooScreen&, MenuVars&) { confirmHabitatRemoval(); }));
+                             menuControl(kMenu, [](ZooScreen& now, MenuVars&) { confirmHabitatRemoval(now); }));
         buildCollectGroup(s.menus->habitatMenuVars, kMenu, core::getTranslationText("dialogcollectcoins"), 0, kControlsY);
         w.rotateGroup =
             menuControlGroup(g, "habitatRotateButton", "button-rotate.png", kControlScale, "Rotate", 0, kControlsY,
-                             menuControl(kMenu, [](ZooScreen&, MenuVars& m) { rotateItemInPlace(m); }));
+                             menuControl(kMenu, rotateItemInPlace));
         w.customizeGroup =
             menuControlGroup(g, "habitatCustomizeButton", "button-customize.png", 1, "Customize", 0, kControlsY,
                              menuControl(kMenu, [](ZooScreen& now, MenuVars& m) { customize(now, m); }));

@@ -127,7 +127,7 @@ void buildCollectGroup(MenuVars& menu, MenuMember member, const std::string& lab
     auto& w = *menu.widgets;
     constexpr double kCollectScale = 0.85;
     w.releaseGroup = menuControlGroup(menu.top.get(), "releaseButton", "button-earncoins.png", kCollectScale, label, x,
-                                      y, menuControl(member, [](ZooScreen&, MenuVars& m) { menuCollectTouch(m); }),
+                                      y, menuControl(member, menuCollectTouch),
                                       &w.releaseButton);
     w.releaseX = x;
     auto lock = platform::newImage(w.releaseGroup.get(), "gold-lock.png");
@@ -206,23 +206,21 @@ bool isLiveItem(const ZooItem& item) {
 
 // ---- Shared actions ------------------------------------------------------------------
 
-void startMoveFromMenu(MenuVars& menu) {
-    auto* s = liveZooScreen();
-    if (!s || !menu.widgets || !menu.widgets->item) return;
+void startMoveFromMenu(ZooScreen& s, MenuVars& menu) {
+    if (!menu.widgets || !menu.widgets->item) return;
     auto item = menu.widgets->item;
-    closeMenu(*s, menu);
+    closeMenu(s, menu);
     // Items beside a menu's panel still open theirs: none stays open to start
     // a second move while this item floats.
-    closeItemMenus(*s);
+    closeItemMenus(s);
     moveItemWhereItStands(item);
-    if (&menu == &s->menus->habitatMenuVars && s->worldGroup) depthSort::zooitems(s->worldGroup);
+    if (&menu == &s.menus->habitatMenuVars && s.worldGroup) depthSort::zooitems(s.worldGroup);
 }
 
-void rotateItemInPlace(MenuVars& menu) {
-    auto* s = liveZooScreen();
-    if (!s || !menu.widgets || !menu.widgets->item || !menu.widgets->item->object) return;
+void rotateItemInPlace(ZooScreen& s, MenuVars& menu) {
+    if (!menu.widgets || !menu.widgets->item || !menu.widgets->item->object) return;
     auto& item = *menu.widgets->item;
-    closeMenu(*s, menu);
+    closeMenu(s, menu);
     auto [w, h] = content::getItemTileDimensions(item.zooname);
     const double rotation = isMirrored(item.xScale()) ? -1 : 1;
     releaseItemTiles(item.gridX, item.gridY, w, h, rotation);
@@ -244,15 +242,14 @@ void rotateItemInPlace(MenuVars& menu) {
     reallocatePeopleWalkingAround();
 }
 
-void menuCollectTouch(MenuVars& menu) {
-    auto* s = liveZooScreen();
-    if (!s || !menu.widgets || !menu.widgets->item || menu.collectLocked) return;
+void menuCollectTouch(ZooScreen& s, MenuVars& menu) {
+    if (!menu.widgets || !menu.widgets->item || menu.collectLocked) return;
     auto item = menu.widgets->item;
     setCollectLock(menu, true);
     core::playSound(core::coinSound);
     if (const auto& button = menu.widgets->releaseButton) {
         const platform::Point at = button->localToContent(0, 0);
-        flyCoinToCorner(*s, at, 4000);
+        flyCoinToCorner(s, at, 4000);
     }
     core::addCoins(content::getTycoonPayout(item->zooname));
     ui::gamebar::setCoins(core::playerCoins);
@@ -264,13 +261,12 @@ void menuCollectTouch(MenuVars& menu) {
     dropCollectTab(*item);
 }
 
-void storeItemFromMenu(MenuVars& menu) {
-    auto* s = liveZooScreen();
-    if (!s || !menu.widgets || !menu.widgets->item) return;
+void storeItemFromMenu(ZooScreen& s, MenuVars& menu) {
+    if (!menu.widgets || !menu.widgets->item) return;
     auto& item = *menu.widgets->item;
     if (item.dbid) core::updateZooItemStatus(*item.dbid, -1);
     core::setZooItemID(-1);
-    closeMenu(*s, menu);
+    closeMenu(s, menu);
     auto [w, h] = content::getItemTileDimensions(item.zooname);
     releaseItemTiles(item.gridX, item.gridY, w, h, item.xScale());
     setShown(item.object, false);
@@ -329,14 +325,14 @@ void buildItemMenu(ZooScreen& s) {
     auto* g = s.menus->itemMenuVars.top.get();
     w.inventoryGroup = menuControlGroup(g, "itemInventoryButton", "zooinventory.png", 1,
                                         core::getTranslationText("storage"), -kItemControlsDx, kItemControlsY,
-                                        menuControl(member, [](ZooScreen&, MenuVars& m) { storeItemFromMenu(m); }));
+                                        menuControl(member, storeItemFromMenu));
     w.moveGroup = menuControlGroup(g, "itemMoveButton", "button-move.png", 1, core::getTranslationText("dialogmove"),
                                    0, kItemControlsY,
-                                   menuControl(member, [](ZooScreen&, MenuVars& m) { startMoveFromMenu(m); }));
+                                   menuControl(member, startMoveFromMenu));
     w.rotateGroup =
         menuControlGroup(g, "itemRotateButton", "button-rotate.png", 1, core::getTranslationText("dialogrotate"),
                          kItemControlsDx, kItemControlsY,
-                         menuControl(member, [](ZooScreen&, MenuVars& m) { rotateItemInPlace(m); }));
+                         menuControl(member, rotateItemInPlace));
 }
 
 // The store picture of the item, or the default picture, at the top of the menu.

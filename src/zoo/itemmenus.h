@@ -88,17 +88,17 @@ struct ItemMenus {
 // The shared actions of the menus, on the item bound to the menu's controls.
 // Move: the item floats in move mode over the grid (the habitat menu re-sorts
 // the map's depth first).
-void startMoveFromMenu(MenuVars& menu);
+void startMoveFromMenu(ZooScreen& s, MenuVars& menu);
 // Rotate: the item is mirrored in place when its turned footprint fits in
 // the zoo on free tiles; otherwise an alert says it could not be rotated.
-void rotateItemInPlace(MenuVars& menu);
+void rotateItemInPlace(ZooScreen& s, MenuVars& menu);
 // Collect Coins: pays the item's income once per due time, behind the menu's lock.
-void menuCollectTouch(MenuVars& menu);
+void menuCollectTouch(ZooScreen& s, MenuVars& menu);
 // Storage (decoration and building menus): the item goes into storage.
-void storeItemFromMenu(MenuVars& menu);
+void storeItemFromMenu(ZooScreen& s, MenuVars& menu);
 
 // The habitat menu's removal question, for the habitat bound to the menu.
-void confirmHabitatRemoval();
+void confirmHabitatRemoval(ZooScreen& s);
 // Closes whichever of the three menus, and the removal question, is open.
 void closeItemMenus(ZooScreen& s);
 
@@ -106,7 +106,7 @@ void closeItemMenus(ZooScreen& s);
 // pays `coins` and `points`.
 void cleanAllFinished(long long coins, long long points);
 // The collect-all stand: a dialog, then every due income of the zoo at once.
-void collectAllItems();
+void collectAllItems(ZooScreen& s);
 
 // ---- Building blocks the three menus share ------------------------------------------
 
