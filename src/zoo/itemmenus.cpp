@@ -213,7 +213,7 @@ void startMoveFromMenu(ZooScreen& s, MenuVars& menu) {
     // Items beside a menu's panel still open theirs: none stays open to start
     // a second move while this item floats.
     closeItemMenus(s);
-    moveItemWhereItStands(item);
+    moveItemWhereItStands(s, item);
     if (&menu == &s.menus->habitatMenuVars && s.worldGroup) depthSort::zooitems(s.worldGroup);
 }
 

@@ -230,7 +230,7 @@ bool moveModeTouch(ZooScreen& s, platform::TouchEvent& event, int col, int row) 
     const int ox = col - W / 2, oy = row - H / 2;
     bool madeHighlight = false;
     if (!s.move->moveHighlight && s.worldGroup) {
-        s.move->moveHighlight = newFootprintHighlight(0, 0, W, H);
+        s.move->moveHighlight = newFootprintHighlight(s, 0, 0, W, H);
         madeHighlight = true;
     }
     const bool fits = !outsideZoo(ox, oy, W, H) && !isFootprintTaken(ox, oy, W, H);
@@ -316,7 +316,7 @@ bool canAffordAnotherTile(const ZooScreen& s) {
 
 bool paintTouch(ZooScreen& s, platform::TouchEvent& event, int col, int row) {
     auto& mv = *s.move;
-    if (!mv.moveHighlight && s.worldGroup) mv.moveHighlight = newFootprintHighlight(0, 0, 1, 1);
+    if (!mv.moveHighlight && s.worldGroup) mv.moveHighlight = newFootprintHighlight(s, 0, 0, 1, 1);
     const bool free = !outsideZoo(col, row, 1, 1) && !overlapSidewalks(col, row, 1, 1);
     if (event.phase == TouchPhase::Began || event.phase == TouchPhase::Moved) {
         colourHighlight(mv.moveHighlight, free);
@@ -348,9 +348,8 @@ bool doneTouch(platform::TouchEvent& event) {
 
 }  // namespace
 
-platform::GroupPtr newFootprintHighlight(int col, int row, int W, int H) {
-    auto* s = zooScreen();
-    auto group = platform::Group::create(s && s->worldGroup ? s->worldGroup.get() : nullptr);
+platform::GroupPtr newFootprintHighlight(ZooScreen& s, int col, int row, int W, int H) {
+    auto group = platform::Group::create(s.worldGroup.get());
     group->name = "moveHighlight";
     for (int r = row; r < row + H; ++r)
         for (int c = col; c < col + W; ++c) {
@@ -406,7 +405,7 @@ void autoLocateItem(const ZooItemPtr& item) {
     item->gridX = cx;
     item->gridY = cy;
     if (!s->move->moveHighlight && s->worldGroup) {
-        s->move->moveHighlight = newFootprintHighlight(0, 0, g.fp.W, g.fp.H);
+        s->move->moveHighlight = newFootprintHighlight(*s, 0, 0, g.fp.W, g.fp.H);
         colourHighlight(s->move->moveHighlight, false);
         auto hp = getHighlightPosition(cx, cy, w, h, g.rotation);
         s->move->moveHighlight->x = hp.x;
@@ -425,19 +424,18 @@ void autoLocateItem(const ZooItemPtr& item) {
     showGridTiles(true);
 }
 
-void moveItemWhereItStands(const ZooItemPtr& item) {
-    auto* s = liveZooScreen();
-    if (!s || !item || !item->object) return;
+void moveItemWhereItStands(ZooScreen& s, const ZooItemPtr& item) {
+    if (s.tornDown || !item || !item->object) return;
     core::setMoveOn(true);
     core::setMoveID(item->dbid.value_or(0));
     cancelTrackedTransitions();
-    s->movingItem = item;
+    s.movingItem = item;
     item->object->alpha = 1;
-    detachItemTouches(*s, false);
+    detachItemTouches(s, false);
     const MoveGeometry g = geometryOf(*item);
     releaseItemTiles(item->gridX, item->gridY, g.w, g.h, g.rotation);
-    showMapControls(*s, false);
-    setShown(s->optionsCloseButton, false);
+    showMapControls(s, false);
+    setShown(s.optionsCloseButton, false);
     showGridTiles(true);
 }
 
@@ -473,7 +471,7 @@ void takeUpMovingItem() {
     const long long id = core::moveID;
     for (const auto& item : s->zooAnimals)
         if (item && item->object && item->dbid && *item->dbid == id) {
-            moveItemWhereItStands(item);
+            moveItemWhereItStands(*s, item);
             if (s->worldGroup) depthSort::zooitems(s->worldGroup);
             return;
         }

@@ -35,7 +35,7 @@ void autoLocateItem(const ZooItemPtr& item);
 // Puts an item of the map into move mode where it stands (an item menu's
 // Move): its tiles are freed, the map's items stop taking taps and the grid
 // is drawn until the drop.
-void moveItemWhereItStands(const ZooItemPtr& item);
+void moveItemWhereItStands(ZooScreen& s, const ZooItemPtr& item);
 
 // The zoo entered in move mode by a screen of its own (the item screen's
 // Move): the move names a placed item, or move mode ends before the map is
@@ -46,9 +46,10 @@ void settleMoveModeAtEntry();
 // item does. When neither is possible move mode ends and the items take taps.
 void takeUpMovingItem();
 
-// A group of W by H footprint tiles at the world points of the footprint at
-// (col, row), rows outer, columns inner; cyan until coloured otherwise.
-platform::GroupPtr newFootprintHighlight(int col, int row, int W, int H);
+// A group of W by H footprint tiles in the screen's world group at the world
+// points of the footprint at (col, row), rows outer, columns inner; cyan
+// until coloured otherwise.
+platform::GroupPtr newFootprintHighlight(ZooScreen& s, int col, int row, int W, int H);
 // Every tile of the highlight cyan (fits) or red (does not).
 void colourHighlight(const platform::GroupPtr& highlight, bool fits);
 bool highlightFits(const platform::GroupPtr& highlight);
