@@ -23,19 +23,13 @@ constexpr double kRemoveScale = 0.85;
 constexpr double kRemoveY = -10;
 constexpr double kRemoveLabelGap = 14;
 
-void hideSidewalkMenu(ZooScreen& s) {
-    auto& m = *s.sidewalk;
-    if (m.sidewalkMenu) m.sidewalkMenu->isVisible = false;
-    m.item.reset();
-    backButtonForViewer(s);
-    if (s.screenGroup) s.screenGroup->closePart(m.sidewalkMenu);
-}
-
-// A button of the menu acts when a touch ends on it; the panel takes every phase.
-platform::TouchListener onRelease(void (*action)()) {
+// A button of the menu acts on the live screen when a touch ends on it; the
+// panel takes every phase.
+platform::TouchListener onRelease(void (*action)(ZooScreen&)) {
     return [action](platform::TouchEvent& event) {
         if (event.phase == platform::TouchPhase::Began) vibrateIfOn();
-        if (event.phase == platform::TouchPhase::Ended) action();
+        if (event.phase == platform::TouchPhase::Ended)
+            if (auto* s = liveZooScreen()) action(*s);
         return true;
     };
 }
@@ -157,27 +151,29 @@ bool sidewalkTouch(platform::TouchEvent& event) {
     return true;
 }
 
-void closeSidewalkMenu() {
-    if (auto* s = liveZooScreen()) hideSidewalkMenu(*s);
+void closeSidewalkMenu(ZooScreen& s) {
+    auto& m = *s.sidewalk;
+    if (m.sidewalkMenu) m.sidewalkMenu->isVisible = false;
+    m.item.reset();
+    backButtonForViewer(s);
+    if (s.screenGroup) s.screenGroup->closePart(m.sidewalkMenu);
 }
 
-void removeSidewalkPiece() {
-    auto* s = liveZooScreen();
-    if (!s) return;
-    auto piece = s->sidewalk->item;
+void removeSidewalkPiece(ZooScreen& s) {
+    auto piece = s.sidewalk->item;
     if (piece) {
         if (piece->dbid > 0) core::updateZooItemStatus(piece->dbid, -1);
         if (SidewalkTiles::inRange(piece->gridY, piece->gridX) &&
-            s->sidewalkTiles.at(piece->gridY, piece->gridX) == piece)
-            s->sidewalkTiles.at(piece->gridY, piece->gridX).reset();
+            s.sidewalkTiles.at(piece->gridY, piece->gridX) == piece)
+            s.sidewalkTiles.at(piece->gridY, piece->gridX).reset();
         if (piece->tile) {
             piece->tile->removeAllTouchListeners();
             piece->tile->removeSelf();
         }
     }
-    hideSidewalkMenu(*s);
+    closeSidewalkMenu(s);
     // The walkable tiles changed.
-    if (piece && s->localVars.reallocatePeopleWalkingAround) s->localVars.reallocatePeopleWalkingAround();
+    if (piece && s.localVars.reallocatePeopleWalkingAround) s.localVars.reallocatePeopleWalkingAround();
 }
 
 }  // namespace zoo

@@ -13,6 +13,8 @@
 
 namespace zoo {
 
+struct ZooScreen;
+
 // The owner's sidewalk menu, made when it first opens; Remove acts on `item`.
 struct SidewalkMenu {
     platform::GroupPtr sidewalkMenu;
@@ -36,7 +38,7 @@ std::optional<ItemTap> itemTapFor(const std::string& zooname);
 // The sidewalk menu's buttons: Close hides it, Remove takes the piece it was
 // opened for off the map (its row to storage, status -1, and the backend told),
 // then the walkers are seated again.
-void closeSidewalkMenu();
-void removeSidewalkPiece();
+void closeSidewalkMenu(ZooScreen& s);
+void removeSidewalkPiece(ZooScreen& s);
 
 }  // namespace zoo
