@@ -157,16 +157,15 @@ void cleanAllFinished(long long coins, long long points) {
     showNextQuestReward();
 }
 
-void showBuildingDialog(const ZooItemPtr& building) {
-    auto* s = liveZooScreen();
-    if (!s || !s->rootGroup || !building) return;
-    setShown(s->backButton, false);
-    if (!s->menus->buildingMenuVars.top) buildBuildingMenu(*s);
-    auto& menu = s->menus->buildingMenuVars;
+void showBuildingDialog(ZooScreen& s, const ZooItemPtr& building) {
+    if (s.tornDown || !s.rootGroup || !building) return;
+    setShown(s.backButton, false);
+    if (!s.menus->buildingMenuVars.top) buildBuildingMenu(s);
+    auto& menu = s.menus->buildingMenuVars;
     auto& w = *menu.widgets;
     w.item = building;
-    showMenu(*s, menu);
-    bindCollect(*s, menu);
+    showMenu(s, menu);
+    bindCollect(s, menu);
 
     const std::string& name = building->zooname;
     setShown(w.cleanAllGroup, name == kCleanAllStand);

@@ -282,20 +282,19 @@ int fillSlots(ZooScreen& s, MenuWidgets& w, int habitatIndex) {
 
 }  // namespace
 
-void showHabitatDialog(const ZooItemPtr& habitat) {
-    auto* s = liveZooScreen();
-    if (!s || !s->rootGroup || !habitat) return;
-    if (!s->menus->habitatMenuVars.top) buildHabitatMenu(*s);
-    auto& menu = s->menus->habitatMenuVars;
+void showHabitatDialog(ZooScreen& s, const ZooItemPtr& habitat) {
+    if (s.tornDown || !s.rootGroup || !habitat) return;
+    if (!s.menus->habitatMenuVars.top) buildHabitatMenu(s);
+    auto& menu = s.menus->habitatMenuVars;
     auto& w = *menu.widgets;
     w.item = habitat;
     const std::string& name = habitat->zooname;
     std::vector<platform::ObjectPtr> row;
     if (core::isZooOwner()) {
         int index = -1;
-        for (std::size_t i = 0; i < s->zooAnimals.size(); ++i)
-            if (s->zooAnimals[i] == habitat) index = static_cast<int>(i);
-        const int n = fillSlots(*s, w, index);
+        for (std::size_t i = 0; i < s.zooAnimals.size(); ++i)
+            if (s.zooAnimals[i] == habitat) index = static_cast<int>(i);
+        const int n = fillSlots(s, w, index);
         const bool special = hasOwnScreen(name);
         const bool multi = content::getItemType(name) == content::multihabitatCategory;
         const bool go = special, rotate = name == "reptilehouse";
@@ -306,7 +305,7 @@ void showHabitatDialog(const ZooItemPtr& habitat) {
         setShown(w.rotateGroup, rotate);
         setShown(w.customizeGroup, custom);
         setShown(w.moveGroup, true);
-        bindCollect(*s, menu);
+        bindCollect(s, menu);
         for (const platform::ObjectPtr& control :
              {w.enterButton, platform::ObjectPtr(w.moveGroup), platform::ObjectPtr(w.removeGroup),
               platform::ObjectPtr(w.releaseGroup), platform::ObjectPtr(w.rotateGroup),
@@ -317,14 +316,14 @@ void showHabitatDialog(const ZooItemPtr& habitat) {
         if (visitorMayEnter(name)) row.push_back(w.enterButton);
     }
     arrangeControls(row);
-    showMenu(*s, menu);
+    showMenu(s, menu);
 }
 
-void recalibrateHabitatDialog() {
-    auto* s = liveZooScreen();
-    if (!s || !s->menus->habitatMenuVars.top || !s->menus->habitatMenuVars.top->isVisible || !s->menus->habitatMenuVars.widgets) return;
+void recalibrateHabitatDialog(ZooScreen& s) {
+    const auto& menu = s.menus->habitatMenuVars;
+    if (s.tornDown || !menu.top || !menu.top->isVisible || !menu.widgets) return;
     const long long now = platform::clock::now();
-    for (const auto& slot : s->menus->habitatMenuVars.widgets->slots)
+    for (const auto& slot : s.menus->habitatMenuVars.widgets->slots)
         if (slot.group && slot.group->isVisible && slot.animal) showMarksOf(slot, now);
 }
 

@@ -275,18 +275,17 @@ void storeItemFromMenu(ZooScreen& s, MenuVars& menu) {
 
 // ---- The collect bar, from the main loop ---------------------------------------------
 
-void refreshMenuCollectBar() {
-    auto* s = liveZooScreen();
-    MenuVars* menu = s ? openMenuWithCollect(*s) : nullptr;
+void refreshMenuCollectBar(ZooScreen& s) {
+    MenuVars* menu = s.tornDown ? nullptr : openMenuWithCollect(s);
     if (!menu || !menu->widgets || !menu->widgets->item || !menu->widgets->collectBar) return;
     auto& item = *menu->widgets->item;
     if (!item.lastcollected) return;
     const auto& collectBar = menu->widgets->collectBar;
-    const long long span = s->menus->collectSpan > 0 ? s->menus->collectSpan : 1;
+    const long long span = s.menus->collectSpan > 0 ? s.menus->collectSpan : 1;
     const long long left = *item.lastcollected - platform::clock::now();
     if (left < 0) {
         setCollectLock(*menu, false);
-        if (s->showBarFrame == 0) {
+        if (s.showBarFrame == 0) {
             bar::setPercentage(collectBar, 100);
             bar::setText(collectBar, core::getTranslationText("dialogpercentready", 100LL));
             bar::setTimerText(collectBar, core::getTranslationText("ready"));
@@ -306,13 +305,13 @@ void refreshMenuCollectBar() {
     } else {
         const double share = 100.0 - 100.0 * static_cast<double>(left) / static_cast<double>(span);
         bar::setTimerText(collectBar, core::getTranslationText("coinsintime", core::formatTime(left)));
-        if (s->showBarFrame == 0) {
+        if (s.showBarFrame == 0) {
             bar::setPercentage(collectBar, share);
             bar::setText(collectBar, core::getTranslationText(
                                          "dialogpercentready", static_cast<long long>(std::floor(share))));
         }
     }
-    if (++s->showBarFrame > span / 100) s->showBarFrame = 0;
+    if (++s.showBarFrame > span / 100) s.showBarFrame = 0;
 }
 
 // ---- The decoration menu -----------------------------------------------------------
@@ -354,12 +353,11 @@ void showItemPicture(ZooScreen& s, const std::string& picture, bool found, std::
 
 }  // namespace
 
-void showItemDialog(const ZooItemPtr& decoration) {
-    auto* s = liveZooScreen();
-    if (!s || !s->rootGroup || !decoration) return;
-    setShown(s->backButton, false);
-    if (!s->menus->itemMenuVars.top) buildItemMenu(*s);
-    auto& w = *s->menus->itemMenuVars.widgets;
+void showItemDialog(ZooScreen& s, const ZooItemPtr& decoration) {
+    if (s.tornDown || !s.rootGroup || !decoration) return;
+    setShown(s.backButton, false);
+    if (!s.menus->itemMenuVars.top) buildItemMenu(s);
+    auto& w = *s.menus->itemMenuVars.widgets;
     if (w.itemImage) w.itemImage->removeSelf();
     w.itemImage.reset();
     // Only the answer for this opening puts its picture in.
@@ -371,7 +369,7 @@ void showItemDialog(const ZooItemPtr& decoration) {
         showItemPicture(*now, picture, found, dir);
     });
     w.item = decoration;
-    showMenu(*s, s->menus->itemMenuVars);
+    showMenu(s, s.menus->itemMenuVars);
     setShown(w.inventoryGroup, !content::isItemAwardPrize(decoration->zooname));
 }
 

@@ -196,7 +196,6 @@ ZooScreen::ZooScreen() {
     localVars.getGridPositionFN = getGridPositionFN;
     localVars.explodingEffectFN = explodingEffectFN;
     localVars.closeQuestDoneDialog = closeQuestDoneDialog;
-    localVars.recalibrateHabitatDialog = recalibrateHabitatDialog;
     localVars.feedAllAnimalsFinished = feedAllAnimalsFinished;
     localVars.markItemTiles = markItemTiles;
     localVars.releaseItemTiles = releaseItemTiles;

@@ -115,7 +115,6 @@ struct LocalVars {
     bool wageCollected = false;
     bool tipPending = false;  // a tip was sent and its reply is awaited
     platform::ObjectPtr wageCollectedText, wageCollectedYay;
-    std::function<void()> recalibrateHabitatDialog;
     bool minigameenabled = false;
     bool autoLocateItemOn = true;
     std::function<void(const std::string& kind, bool done)> feedAllAnimalsFinished;

@@ -224,7 +224,7 @@ void backFromSlicing(ZooScreen& s, const std::string& kind) {
     if (kind != "zooslice") return;
     setShown(s.mainGroup, true);
     s.localVars.minigameenabled = false;
-    recalibrateHabitatDialog();
+    recalibrateHabitatDialog(s);
     addZooEnterFrame();
 }
 
@@ -291,7 +291,7 @@ void endAnimalAction(const std::string& kind, bool done) {
         dialog.barsOn = false;
         core::setZooItemID(-1);
     }
-    recalibrateHabitatDialog();
+    recalibrateHabitatDialog(*s);
     addZooEnterFrame();
 }
 
@@ -450,7 +450,7 @@ bool scrubDirtSpot(platform::TouchEvent& event) {
         setShown(s->animalDialog->widgets().cleanCheckmark, true);
         s->animalDialog->cleanLocked = true;
         endAnimalAction("clean", true);
-        recalibrateHabitatDialog();
+        recalibrateHabitatDialog(*s);
     }
     checkNewLevel();
     return true;

@@ -15,6 +15,7 @@
 namespace zoo {
 
 struct ZooItem;
+struct ZooScreen;
 using ZooItemPtr = std::shared_ptr<ZooItem>;
 
 // The furniture the build of the zoo makes around the map, in its order: the
@@ -67,13 +68,13 @@ void serverDateStep();
 void walkersStep();
 // The main loop's refresh of the open building or habitat menu's collect bar
 // (every frame).
-void refreshMenuCollectBar();
+void refreshMenuCollectBar(ZooScreen& s);
 
 // Item menus, care and dialogs.
-void showHabitatDialog(const ZooItemPtr& habitat);
-void showBuildingDialog(const ZooItemPtr& building);
-void showItemDialog(const ZooItemPtr& decoration);
-void recalibrateHabitatDialog();
+void showHabitatDialog(ZooScreen& s, const ZooItemPtr& habitat);
+void showBuildingDialog(ZooScreen& s, const ZooItemPtr& building);
+void showItemDialog(ZooScreen& s, const ZooItemPtr& decoration);
+void recalibrateHabitatDialog(ZooScreen& s);
 // The feed-all job (kind "zoofeed" from the food panel's road, "zooslice"
 // after the slicing game); `done` is not read.
 void feedAllAnimalsFinished(const std::string& kind, bool done);

@@ -118,13 +118,13 @@ bool zooItemTouch(platform::TouchEvent& event) {
                 s->animalDialog->show(item);
                 break;
             case ItemTap::HabitatMenu:
-                showHabitatDialog(item);
+                showHabitatDialog(*s, item);
                 break;
             case ItemTap::BuildingMenu:
-                showBuildingDialog(item);
+                showBuildingDialog(*s, item);
                 break;
             case ItemTap::DecorationMenu:
-                showItemDialog(item);
+                showItemDialog(*s, item);
                 break;
         }
     }

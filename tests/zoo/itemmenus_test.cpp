@@ -62,9 +62,9 @@ protected:
         zs().careAnimal = item;
         core::setAnimalInfo(core::GetZooItemByDBID(*item->dbid));
         switch (*zoo::itemTapFor(item->zooname)) {
-            case zoo::ItemTap::HabitatMenu: zoo::showHabitatDialog(item); break;
-            case zoo::ItemTap::BuildingMenu: zoo::showBuildingDialog(item); break;
-            case zoo::ItemTap::DecorationMenu: zoo::showItemDialog(item); break;
+            case zoo::ItemTap::HabitatMenu: zoo::showHabitatDialog(zs(), item); break;
+            case zoo::ItemTap::BuildingMenu: zoo::showBuildingDialog(zs(), item); break;
+            case zoo::ItemTap::DecorationMenu: zoo::showItemDialog(zs(), item); break;
             default: FAIL() << "not a menu item";
         }
         driver.step();
@@ -129,7 +129,7 @@ TEST_F(ItemMenus, ATapOnAHabitatOpensItsMenuWithItsAnimalsAndDueCare) {
     EXPECT_TRUE(zs().animalDialog->isShown());
     EXPECT_TRUE(dialogOn(kHabitatMenu));
     itemWithId(zebra)->lastfed = now + 60;
-    zoo::recalibrateHabitatDialog();
+    zoo::recalibrateHabitatDialog(zs());
     EXPECT_FALSE(w.slots[0].food->isVisible);
     EXPECT_TRUE(w.slots[0].clean->isVisible);
 }
