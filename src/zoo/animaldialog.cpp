@@ -441,7 +441,8 @@ void AnimalDialog::refreshBars() {
         bar::setTimerText(show, core::getTranslationText("zooshowintime", core::formatTime(static_cast<double>(showLeft))));
         if (s_.showBarFrame == 0) {
             bar::setPercentage(show, percentLeft(showLeft, showCooldown));
-            bar::setText(show, core::getTranslationText("dialogpercenttired", wholePercentLeft(showLeft, showCooldown)));
+            bar::setText(show,
+                         core::getTranslationText("dialogpercenttired", wholePercentLeft(showLeft, showCooldown)));
         }
     }
     stepBarFrame(s_.showBarFrame, showCooldown);

@@ -218,7 +218,8 @@ void buildHabitatMenu(ZooScreen& s) {
             menuControlGroup(g, "habitatRemoveButton", "remove.png", kRemoveScale,
                              core::getTranslationText("dialogremove"), 0, kControlsY,
                              menuControl(kMenu, [](ZooScreen& now, MenuVars&) { confirmHabitatRemoval(now); }));
-        buildCollectGroup(s.menus->habitatMenuVars, kMenu, core::getTranslationText("dialogcollectcoins"), 0, kControlsY);
+        buildCollectGroup(s.menus->habitatMenuVars, kMenu, core::getTranslationText("dialogcollectcoins"), 0,
+                          kControlsY);
         w.rotateGroup =
             menuControlGroup(g, "habitatRotateButton", "button-rotate.png", kControlScale, "Rotate", 0, kControlsY,
                              menuControl(kMenu, rotateItemInPlace));

@@ -365,7 +365,8 @@ void showItemDialog(ZooScreen& s, const ZooItemPtr& decoration) {
     const std::string picture = core::currentZooName + "-store.png";
     content::mediamodule::downloadFile(picture, [request, picture](bool found, std::optional<platform::BaseDir> dir) {
         auto* now = liveZooScreen();
-        if (!now || !now->menus->itemMenuVars.widgets || now->menus->itemMenuVars.widgets->pictureRequest != request) return;
+        auto widgets = now ? now->menus->itemMenuVars.widgets : nullptr;
+        if (!widgets || widgets->pictureRequest != request) return;
         showItemPicture(*now, picture, found, dir);
     });
     w.item = decoration;
