@@ -182,12 +182,13 @@ void finishBuild(ZooScreen& s) {
 // ---- The state of one visit ----------------------------------------------------------
 
 ZooScreen::ZooScreen() {
-    // Every value starts at its default; two depend on the player at entry.
+    // The map's parts, each made empty: they build their widgets when they first open.
     animalDialog = std::make_unique<AnimalDialog>(*this);
     care = std::make_unique<AnimalCare>(*this);
     move = std::make_unique<MoveMode>();
     menus = std::make_unique<ItemMenus>();
     sidewalk = std::make_unique<SidewalkMenu>();
+    // Every value starts at its default; two depend on the player at entry.
     if (core::playerLevel <= 20) animalDialog->showCooldown = 300;
     nextEnergyTime = platform::clock::now() + core::secondsToEnergyBonus;
     rootGroup = FreeGroup::make();
@@ -196,10 +197,6 @@ ZooScreen::ZooScreen() {
     localVars.getGridPositionFN = getGridPositionFN;
     localVars.explodingEffectFN = explodingEffectFN;
     localVars.closeQuestDoneDialog = closeQuestDoneDialog;
-    localVars.feedAllAnimalsFinished = feedAllAnimalsFinished;
-    localVars.markItemTiles = markItemTiles;
-    localVars.releaseItemTiles = releaseItemTiles;
-    localVars.overlapSidewalks = overlapSidewalks;
     localVars.reallocatePeopleWalkingAround = reallocatePeopleWalkingAround;
     localVars.cleanPinchZoom = cleanPinchZoom;
     live = this;

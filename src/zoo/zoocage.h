@@ -117,10 +117,7 @@ struct LocalVars {
     platform::ObjectPtr wageCollectedText, wageCollectedYay;
     bool minigameenabled = false;
     bool autoLocateItemOn = true;
-    std::function<void(const std::string& kind, bool done)> feedAllAnimalsFinished;
     long long zooRatesCount = 0, zooRatesSum = 0;
-    std::function<void(int, int, int, int, double)> markItemTiles, releaseItemTiles;
-    std::function<bool(int, int, int, int)> overlapSidewalks;
     platform::ObjectPtr bucksCredit;
     bool pinchZoomOn = true;
     bool applyingPinchZoom = false;
