@@ -391,8 +391,10 @@ TEST_F(CareActivity, FeedingThroughTheFoodPanel) {
     expectLoopRunsOnce();
 
     // Oranges have the slicing game: the map hides and nothing counts until it ends.
+    // Hungry again: the dialog opened anew shows the food as due.
     core::updateZooItem(zebra, "lastfed", now - 1);
-    dialog().feedLocked = false;
+    ASSERT_TRUE(driver.tapName("animalDialogClose"));
+    tapAnimal(animal);
     ASSERT_TRUE(driver.tapName("button-food.png"));
     core::selectedFoodItem = "oranges";
     stand.food("feed", true);
