@@ -21,8 +21,6 @@ GuideDrawer& guideDrawer() {
     return drawer;
 }
 
-}  // namespace
-
 bool ScrubField::done() const { return wiped >= cr::kDirtSpots; }
 
 void ScrubField::remove() {

@@ -14,6 +14,7 @@
 #include "core/zooitems.h"
 #include "platform/clock.h"
 #include "ui/progressbar.h"
+#include "zoo/itemmenus.h"
 #include "zoo/questscreens.h"
 #include "zoo/zoocage.h"
 #include "zoo/zoocare.h"
@@ -46,6 +47,8 @@ constexpr double kKindleScale = 0.95;
 constexpr int kTextSize = 16;
 constexpr long long kMaxEnergy = care::kMaxEnergy;
 constexpr int kTutorialCloseStep = 7, kTutorialQuestsStep = 8;
+constexpr double kMenuRowY = 200;
+constexpr int kBarRefreshFrames = 20;
 
 std::shared_ptr<platform::Text> asText(const platform::ObjectPtr& o) {
     return std::dynamic_pointer_cast<platform::Text>(o);
@@ -95,7 +98,23 @@ bar::ProgressBarPtr careBar(platform::Group* parent, double x, double y) {
     return b;
 }
 
-platform::ObjectPtr newAnimalPicture(ZooScreen& s) {
+// A sub-counter that lets a bar's percentage change only every span/100 refreshes.
+void stepBarFrame(int& frame, long long span) {
+    ++frame;
+    if (frame > span / 100) frame = 0;
+}
+
+// The percentage of a span left, as the bars show it.
+double percentLeft(long long left, long long span) {
+    return span > 0 ? 100.0 * static_cast<double>(left) / static_cast<double>(span) : 0;
+}
+int wholePercentLeft(long long left, long long span) {
+    return static_cast<int>(std::floor(percentLeft(left, span)));
+}
+
+}  // namespace
+
+platform::ObjectPtr AnimalDialog::newPicture() {
     const auto* row = currentRow();
     content::zooanimal::Options o;
     o.animalname = core::currentZooName;
@@ -108,7 +127,7 @@ platform::ObjectPtr newAnimalPicture(ZooScreen& s) {
     auto picture = content::zooanimal::create(o);
     picture->name = "animalimage";
     // Above the background, below everything else.
-    s.animalDialog->insert(1, picture);
+    root_->insert(1, picture);
     picture->x = kPictureX;
     picture->y = kPictureY;
     picture->xScale = picture->yScale = kPictureScale;
@@ -116,51 +135,52 @@ platform::ObjectPtr newAnimalPicture(ZooScreen& s) {
     return picture;
 }
 
-void closeAnimalDialog(ZooScreen& s) {
+void AnimalDialog::close() {
+    auto& s = s_;
     core::setZooItemID(-1);
-    s.animalDialogBarsOn = false;
-    setShown(s.animalDialog, false);
-    const bool habitatMenuOpen = s.screenGroup && s.screenGroup->isDialogOpen(MapDialog::HabitatMenu);
-    if (!habitatMenuOpen) backButtonForViewer(s);
+    barsOn = false;
+    setShown(root_, false);
+    if (!isMenuOpen(s, s.menus->habitatMenuVars)) backButtonForViewer(s);
     if (core::tutorialMode == kTutorialCloseStep) renderTutorial(kTutorialQuestsStep);
 }
 
-void sellFromAnimalDialog(ZooScreen& s) {
-    s.animalDialogBarsOn = false;
-    setShown(s.animalDialog, false);
-    if (s.habitatMenuVars.top) s.habitatMenuVars.top->isVisible = false;
-    if (s.screenGroup) s.screenGroup->dialogClosed(MapDialog::HabitatMenu);
+void AnimalDialog::sell() {
+    auto& s = s_;
+    barsOn = false;
+    setShown(root_, false);
+    if (s.menus->habitatMenuVars.top) s.menus->habitatMenuVars.top->isVisible = false;
+    if (s.screenGroup) s.screenGroup->closePart(s.menus->habitatMenuVars.top);
     backButtonForViewer(s);
-    showSellDialog();
+    s.care->showSellDialog();
 }
 
 // One care control on the row of controls: its button picture, its label
 // under it and its bar below; returns the picture.
-std::shared_ptr<platform::Image> careControl(ZooScreen& s, const std::string& picture, const std::string& labelKey,
-                                             double x, platform::ObjectPtr& barOut,
-                                             std::function<void(ZooScreen&)> act) {
-    auto* g = s.animalDialog.get();
+platform::ObjectPtr AnimalDialog::careControl(const std::string& picture, const std::string& labelKey, double x,
+                                              platform::ObjectPtr& barOut, void (*act)(AnimalDialog&)) {
+    auto* g = root_.get();
     auto button = platform::newImage(g, picture);
     button->name = picture;
     button->x = x;
-    button->y = s.menuRowY;
-    button->addTouchListener(onControlTap(std::move(act)));
+    button->y = kMenuRowY;
+    button->addTouchListener(onControlTap([act](ZooScreen& now) { act(*now.animalDialog); }));
     auto label = blackText(g, core::getTranslationText(labelKey));
     label->x = x;
-    label->y = s.menuRowY + kCareLabelDy;
-    barOut = careBar(g, x, s.menuRowY + kCareBarDy);
+    label->y = kMenuRowY + kCareLabelDy;
+    barOut = careBar(g, x, kMenuRowY + kCareBarDy);
     return button;
 }
 
-void buildAnimalDialog(ZooScreen& s) {
+void AnimalDialog::build() {
+    auto& s = s_;
     auto dialog = platform::Group::create(s.rootGroup.get());
     dialog->name = "animalDialog";
     dialog->isVisible = false;
     dialog->x = kDialogX;
     dialog->y = kDialogY;
     dialog->addTouchListener(swallowTouch);
-    s.animalDialog = dialog;
-    auto& d = s.animalDialogVars;
+    root_ = dialog;
+    auto& d = d_;
     auto* g = dialog.get();
 
     auto background = platform::newImage(g, "dialog.png", 0, 0);
@@ -172,7 +192,7 @@ void buildAnimalDialog(ZooScreen& s) {
     nickname->y = kNameY;
     d.animalDescription = nickname;
     auto nameButton = core::newButton(core::getTranslationText("name"), [](platform::TouchEvent&) {
-        showNicknameDialog();
+        if (auto* now = liveZooScreen()) now->care->showNicknameDialog();
         return true;
     }, {}, 1);
     nameButton->name = "animalNameButton";
@@ -185,7 +205,7 @@ void buildAnimalDialog(ZooScreen& s) {
     close->name = "animalDialogClose";
     close->x = kCloseX;
     close->y = kCloseY;
-    close->addTouchListener(onControlTap(closeAnimalDialog));
+    close->addTouchListener(onControlTap([](ZooScreen& now) { now.animalDialog->close(); }));
     d.close = close;
 
     auto sell = platform::Group::create(g);
@@ -196,7 +216,7 @@ void buildAnimalDialog(ZooScreen& s) {
     sellButton->name = "button-sellanimal.png";
     sellButton->x = 0;
     sellButton->y = 0;
-    sellButton->addTouchListener(onControlTap(sellFromAnimalDialog));
+    sellButton->addTouchListener(onControlTap([](ZooScreen& now) { now.animalDialog->sell(); }));
     auto title = blackText(sell.get(), "");
     title->name = "inventoryTitle";
     title->x = 0;
@@ -212,27 +232,28 @@ void buildAnimalDialog(ZooScreen& s) {
 
     // The dialog stays under an activity, and shows through while one slides
     // in: two at once would share the physics world and the map's state.
-    careControl(s, "button-clean.png", "clean", kCleanX, d.cleanBar, [](ZooScreen& now) {
-        if (!now.cleanLocked && !activityRunning(now)) startCleanGame();
+    careControl("button-clean.png", "clean", kCleanX, d.cleanBar, [](AnimalDialog& self) {
+        if (!self.cleanLocked && !activityRunning(self.s_)) self.s_.care->startCleanGame();
     });
-    careControl(s, "button-food.png", "dialogfeed", kFoodX, d.foodBar, [](ZooScreen& now) {
-        if (now.feedLocked || activityRunning(now)) return;
+    careControl("button-food.png", "dialogfeed", kFoodX, d.foodBar, [](AnimalDialog& self) {
+        auto& now = self.s_;
+        if (self.feedLocked || activityRunning(now)) return;
         if (core::tutorialOn == 1) {
             if (now.tutorialArrow.image) now.tutorialArrow.image->removeSelf();
             now.tutorialArrow.image.reset();
             renderTutorial(core::tutorialMode);
         }
-        openFoodPanel(false);
+        now.care->openFoodPanel(false);
     });
-    careControl(s, "button-train.png", "zooshow", kShowX, d.showBar, [](ZooScreen& now) {
-        if (!now.showLocked && !activityRunning(now)) startZooShow();
+    careControl("button-train.png", "zooshow", kShowX, d.showBar, [](AnimalDialog& self) {
+        if (!self.showLocked && !activityRunning(self.s_)) self.s_.care->startZooShow();
     });
 
     auto checkmark = [&](const char* name, double x) {
         auto mark = platform::newImage(g, "checkmark.png");
         mark->name = name;
         mark->x = x;
-        mark->y = s.menuRowY;
+        mark->y = kMenuRowY;
         return mark;
     };
     d.cleanCheckmark = checkmark("cleanCheckmark", kCleanX);
@@ -240,20 +261,20 @@ void buildAnimalDialog(ZooScreen& s) {
     auto lock = platform::newImage(g, "gold-lock.png");
     lock->name = "lockedRelease";
     lock->x = kShowX;
-    lock->y = s.menuRowY;
+    lock->y = kMenuRowY;
     lock->xScale = lock->yScale = kLockScale;
     d.lockedRelease = lock;
 
-    auto energy = careBar(g, kEnergyBarX, s.menuRowY + kEnergyBarDy);
+    auto energy = careBar(g, kEnergyBarX, kMenuRowY + kEnergyBarDy);
     energy->name = "energyBar";
     energy->isVisible = false;
     d.energyBar = energy;
 }
 
 // The texts that follow the animal: nickname, age and gender.
-void fillTexts(ZooScreen& s, const ZooItem& animal) {
+void AnimalDialog::fillTexts(const ZooItem& animal) {
     const auto* row = currentRow();
-    auto& d = s.animalDialogVars;
+    auto& d = d_;
     if (auto t = asText(d.animalDescription)) t->setText(row ? platform::db::asText(*row, "nickname") : "");
     if (auto t = asText(d.ageStatus)) t->setText(core::getTranslationText("dialogage") + " " + ageWord(animal.size));
     const bool male = row && platform::db::asInt(*row, "gender") == 1;
@@ -268,43 +289,27 @@ void fillTexts(ZooScreen& s, const ZooItem& animal) {
 }
 
 // Checkmarks, locks and the bars of the cares that are due.
-void setStates(ZooScreen& s, const std::string& cleanText) {
-    auto& d = s.animalDialogVars;
+void AnimalDialog::setStates(const std::string& cleanText) {
+    auto& d = d_;
     const long long now = platform::clock::now();
     const bool cleanDue = dueTime("lastclean") <= now;
     setShown(d.cleanCheckmark, !cleanDue);
-    s.cleanLocked = !cleanDue;
+    cleanLocked = !cleanDue;
     if (cleanDue) {
         bar::setPercentage(asBar(d.cleanBar), 0);
         bar::setText(asBar(d.cleanBar), cleanText);
     }
     const bool feedDue = dueTime("lastfed") <= now;
     setShown(d.feedCheckmark, !feedDue);
-    s.feedLocked = !feedDue;
+    feedLocked = !feedDue;
     if (feedDue) {
         bar::setPercentage(asBar(d.foodBar), 0);
         bar::setText(asBar(d.foodBar), core::getTranslationText("percenthungry", 100));
     }
     const bool showDue = dueTime("lastcollected") <= now;
     setShown(d.lockedRelease, !showDue);
-    s.showLocked = !showDue;
+    showLocked = !showDue;
 }
-
-// The percentage of a span left, as the bars show it.
-double percentLeft(long long left, long long span) {
-    return span > 0 ? 100.0 * static_cast<double>(left) / static_cast<double>(span) : 0;
-}
-int wholePercentLeft(long long left, long long span) {
-    return static_cast<int>(std::floor(percentLeft(left, span)));
-}
-
-// A sub-counter that lets a bar's percentage change only every span/100 refreshes.
-void stepBarFrame(int& frame, long long span) {
-    ++frame;
-    if (frame > span / 100) frame = 0;
-}
-
-}  // namespace
 
 long long salePriceFor(long long coinCost, long long bucks, long long lastshow) {
     long long price = care::saleCoins(coinCost, lastshow);
@@ -321,51 +326,68 @@ void catchUpAnimalEnergy() { care::catchUpAnimalEnergy(); }
 
 std::string ageWord(int size) { return care::ageWord(size); }
 
-void showAnimalDialog(const ZooItemPtr& animal) {
-    auto* s = liveZooScreen();
-    if (!s || !s->rootGroup || !animal) return;
-    s->animalDialogBarFrame = s->feedBarFrame = s->cleanBarFrame = s->showBarFrame = 0;
+void AnimalDialog::restartBarFrames() { barFrame_ = feedBarFrame_ = s_.showBarFrame = 0; }
+
+void AnimalDialog::setSalePrice(long long price) {
+    d_.inventoryCost = price;
+    if (auto title = asText(d_.inventoryTitle)) title->setText(core::getTranslationText("sellforprice", price));
+}
+
+void AnimalDialog::tearDown() {
+    // Its widgets, listeners and transitions go with the root.
+    if (root_) root_->removeSelf();
+    root_.reset();
+    d_ = AnimalDialogVars{};
+    barsOn = false;
+}
+
+void AnimalDialog::loopStep() {
+    if (barsOn && barFrame_ == 0) refreshBars();
+    if (++barFrame_ >= kBarRefreshFrames) barFrame_ = 0;
+}
+
+void AnimalDialog::show(const ZooItemPtr& animal) {
+    if (!s_.rootGroup || !animal) return;
+    restartBarFrames();
     const auto* row = currentRow();
-    s->care.feedSpan = spanOf(row, "feedlength");
-    s->care.cleanSpan = spanOf(row, "cleanlength");
+    feedSpan_ = spanOf(row, "feedlength");
+    cleanSpan_ = spanOf(row, "cleanlength");
     catchUpAnimalEnergy();
-    setShown(s->backButton, false);
+    setShown(s_.backButton, false);
     // Brought in front, the dialog would hide a question left open for the
     // animal before (and the rename keeps its close button hidden).
-    dropAnimalQuestions(*s);
+    s_.care->dropAnimalQuestions();
 
-    auto& d = s->animalDialogVars;
-    if (!s->animalDialog) {
-        buildAnimalDialog(*s);
-        d.animalimage = newAnimalPicture(*s);
-        fillTexts(*s, *animal);
-        setStates(*s, "100% Dirty");
+    auto& d = d_;
+    if (!root_) {
+        build();
+        d.animalimage = newPicture();
+        fillTexts(*animal);
+        setStates("100% Dirty");
     } else {
         if (d.animalimage) d.animalimage->removeSelf();
-        d.animalimage = newAnimalPicture(*s);
-        fillTexts(*s, *animal);
-        setStates(*s, core::getTranslationText("percentdirty", 100));
+        d.animalimage = newPicture();
+        fillTexts(*animal);
+        setStates(core::getTranslationText("percentdirty", 100));
         for (auto* b : {&d.foodBar, &d.cleanBar, &d.showBar}) bar::setTimerText(asBar(*b), "");
     }
     d.inventoryHabitat = animal->habitat;
 
     const long long price = animalSalePrice(animal->zooname, row ? platform::db::asInt(*row, "lastshow") : 0);
-    if (auto t = asText(d.inventoryTitle)) t->setText(core::getTranslationText("sellforprice", price));
-    d.inventoryCost = price;
+    setSalePrice(price);
     // An award prize cannot be sold.
     setShown(d.sellGroup, !content::isItemAwardPrize(animal->zooname));
 
-    s->animalDialogBarsOn = true;
-    s->animalDialog->isVisible = true;
-    s->animalDialog->toFront();
-    if (core::isKindle) s->animalDialog->xScale = s->animalDialog->yScale = kKindleScale;
+    barsOn = true;
+    root_->isVisible = true;
+    root_->toFront();
+    if (core::isKindle) root_->xScale = root_->yScale = kKindleScale;
     if (core::tutorialOn == 1 && core::tutorialAnimalView == 0) renderTutorial(core::tutorialMode);
 }
 
-void refreshAnimalDialogBars() {
-    auto* s = liveZooScreen();
-    if (!s || !s->animalDialog || !currentRow()) return;
-    auto& d = s->animalDialogVars;
+void AnimalDialog::refreshBars() {
+    if (!root_ || !currentRow()) return;
+    auto& d = d_;
     const long long now = platform::clock::now();
 
     const long long cleanLeft = dueTime("lastclean") - now;
@@ -374,19 +396,19 @@ void refreshAnimalDialogBars() {
         if (cleanLeft == 0) {
             bar::setTimerText(b, "");
             setShown(d.cleanCheckmark, false);
-            s->cleanLocked = false;
+            cleanLocked = false;
         } else {
             bar::setTimerText(b, "Clean in " + core::formatTime(static_cast<double>(cleanLeft)));
         }
-        bar::setPercentage(b, percentLeft(cleanLeft, s->care.cleanSpan));
-        bar::setText(b, std::to_string(std::min(100, wholePercentLeft(cleanLeft, s->care.cleanSpan))) + "% Clean");
+        bar::setPercentage(b, percentLeft(cleanLeft, cleanSpan_));
+        bar::setText(b, std::to_string(std::min(100, wholePercentLeft(cleanLeft, cleanSpan_))) + "% Clean");
     }
 
     const long long feedLeft = dueTime("lastfed") - now;
     auto food = asBar(d.foodBar);
     if (feedLeft <= 0) {
         setShown(d.feedCheckmark, false);
-        s->feedLocked = false;
+        feedLocked = false;
         if (feedLeft == 0) {
             bar::setTimerText(food, "");
             bar::setPercentage(food, 0);
@@ -394,20 +416,20 @@ void refreshAnimalDialogBars() {
         }
     } else {
         bar::setTimerText(food, core::getTranslationText("feedintime", core::formatTime(static_cast<double>(feedLeft))));
-        if (s->feedBarFrame == 0) {
-            bar::setPercentage(food, percentLeft(feedLeft, s->care.feedSpan));
+        if (feedBarFrame_ == 0) {
+            bar::setPercentage(food, percentLeft(feedLeft, feedSpan_));
             bar::setText(food, core::getTranslationText(
-                                   "dialogpercentful", std::min(100, wholePercentLeft(feedLeft, s->care.feedSpan))));
+                                   "dialogpercentful", std::min(100, wholePercentLeft(feedLeft, feedSpan_))));
         }
     }
-    stepBarFrame(s->feedBarFrame, s->care.feedSpan);
+    stepBarFrame(feedBarFrame_, feedSpan_);
 
     const long long showLeft = dueTime("lastcollected") - now;
     auto show = asBar(d.showBar);
     if (showLeft < 0) {
         setShown(d.lockedRelease, false);
-        s->showLocked = false;
-        if (s->showBarFrame == 0) {
+        showLocked = false;
+        if (s_.showBarFrame == 0) {
             bar::setPercentage(show, 0);
             bar::setText(show, core::getTranslationText("percentenergy", 100));
             bar::setTimerText(show, core::getTranslationText("ready"));
@@ -417,12 +439,13 @@ void refreshAnimalDialogBars() {
         bar::setPercentage(show, 0);
     } else {
         bar::setTimerText(show, core::getTranslationText("zooshowintime", core::formatTime(static_cast<double>(showLeft))));
-        if (s->showBarFrame == 0) {
-            bar::setPercentage(show, percentLeft(showLeft, s->showCooldown));
-            bar::setText(show, core::getTranslationText("dialogpercenttired", wholePercentLeft(showLeft, s->showCooldown)));
+        if (s_.showBarFrame == 0) {
+            bar::setPercentage(show, percentLeft(showLeft, showCooldown));
+            bar::setText(show,
+                         core::getTranslationText("dialogpercenttired", wholePercentLeft(showLeft, showCooldown)));
         }
     }
-    stepBarFrame(s->showBarFrame, s->showCooldown);
+    stepBarFrame(s_.showBarFrame, showCooldown);
 }
 
 }  // namespace zoo

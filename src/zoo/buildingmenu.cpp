@@ -21,7 +21,7 @@ namespace zoo {
 
 namespace {
 
-constexpr MenuMember kMenu = &ZooScreen::buildingMenuVars;
+constexpr MenuMember kMenu = &ItemMenus::buildingMenuVars;
 
 constexpr double kBackgroundXScale = 0.65, kBackgroundYScale = 0.9;
 constexpr double kScale = 0.85;
@@ -48,21 +48,21 @@ void cleanAll(ZooScreen& s, MenuVars& menu) {
 
 void feedAll(ZooScreen& s, MenuVars& menu) {
     closeMenu(s, menu);
-    openFoodPanel(true);
+    s.care->openFoodPanel(true);
 }
 
 void buildBuildingMenu(ZooScreen& s) {
-    auto& w = buildMenuFrame(s, kMenu, MapDialog::BuildingMenu, kBackgroundXScale, kBackgroundYScale);
-    auto* g = s.buildingMenuVars.top.get();
+    auto& w = buildMenuFrame(s, kMenu, kBackgroundXScale, kBackgroundYScale);
+    auto* g = s.menus->buildingMenuVars.top.get();
     w.inventoryGroup = menuControlGroup(g, "buildingInventoryButton", "zooinventory.png", kScale,
                                         core::getTranslationText("storage"), -kColumnDx, kTopRowY,
-                                        menuControl(kMenu, [](ZooScreen&, MenuVars& m) { storeItemFromMenu(m); }));
+                                        menuControl(kMenu, storeItemFromMenu));
     w.moveGroup = menuControlGroup(g, "buildingMoveButton", "button-move.png", kScale, "Move", 0, kTopRowY,
-                                   menuControl(kMenu, [](ZooScreen&, MenuVars& m) { startMoveFromMenu(m); }));
+                                   menuControl(kMenu, startMoveFromMenu));
     w.rotateGroup = menuControlGroup(g, "buildingRotateButton", "button-rotate.png", kScale, "Rotate", kColumnDx,
                                      kTopRowY,
-                                     menuControl(kMenu, [](ZooScreen&, MenuVars& m) { rotateItemInPlace(m); }));
-    buildCollectGroup(s.buildingMenuVars, kMenu, "Collect Coins", 0, kBottomRowY);
+                                     menuControl(kMenu, rotateItemInPlace));
+    buildCollectGroup(s.menus->buildingMenuVars, kMenu, "Collect Coins", 0, kBottomRowY);
     w.cleanAllGroup = menuControlGroup(g, "buildingCleanAllButton", "button-clean.png", kScale,
                                        core::getTranslationText("dialogcleanall"), kStandX, kBottomRowY,
                                        menuControl(kMenu, cleanAll));
@@ -72,16 +72,16 @@ void buildBuildingMenu(ZooScreen& s) {
     w.collectAllGroup =
         menuControlGroup(g, "buildingCollectAllButton", "collectallstand-store.png", kScale,
                          core::getTranslationText("dialogcollectall"), kStandX, kBottomRowY,
-                         menuControl(kMenu, [](ZooScreen&, MenuVars&) { collectAllItems(); }));
+                         menuControl(kMenu, [](ZooScreen& now, MenuVars&) { collectAllItems(now); }));
 }
 
 // ---- Collect all ---------------------------------------------------------------------
 
 // Every income of the zoo that is due now, paid at once.
 void collectEverythingDue(ZooScreen& s) {
-    auto& menu = s.buildingMenuVars;
+    auto& menu = s.menus->buildingMenuVars;
     if (menu.widgets) menu.widgets->collectAllPending = false;
-    if (s.screenGroup) s.screenGroup->dialogClosed(MapDialog::BuildingMenu);
+    if (s.screenGroup) s.screenGroup->closePart(menu.top);
     const long long now = platform::clock::now();
     long long total = 0;
     platform::Point from{};
@@ -109,15 +109,14 @@ void collectEverythingDue(ZooScreen& s) {
 
 }  // namespace
 
-void collectAllItems() {
-    auto* s = liveZooScreen();
-    if (!s || !s->buildingMenuVars.widgets) return;
-    auto& w = *s->buildingMenuVars.widgets;
+void collectAllItems(ZooScreen& s) {
+    if (!s.menus->buildingMenuVars.widgets) return;
+    auto& w = *s.menus->buildingMenuVars.widgets;
     // One collection at a time: a second tap while one is under way does nothing.
     if (w.collectAllPending) return;
     w.collectAllPending = true;
 
-    showStandNotice(*s, "collectalldialog", kCollectAllText, [](ZooScreen& now) {
+    showStandNotice(s, "collectalldialog", kCollectAllText, [](ZooScreen& now) {
         ui::waitFrames(now.rootGroup, kCollectAllWaitFrames, [] {
             if (auto* live = liveZooScreen()) collectEverythingDue(*live);
         }, true);
@@ -154,16 +153,15 @@ void cleanAllFinished(long long coins, long long points) {
     showNextQuestReward();
 }
 
-void showBuildingDialog(const ZooItemPtr& building) {
-    auto* s = liveZooScreen();
-    if (!s || !s->rootGroup || !building) return;
-    setShown(s->backButton, false);
-    if (!s->buildingMenuVars.top) buildBuildingMenu(*s);
-    auto& menu = s->buildingMenuVars;
+void showBuildingDialog(ZooScreen& s, const ZooItemPtr& building) {
+    if (s.tornDown || !s.rootGroup || !building) return;
+    setShown(s.backButton, false);
+    if (!s.menus->buildingMenuVars.top) buildBuildingMenu(s);
+    auto& menu = s.menus->buildingMenuVars;
     auto& w = *menu.widgets;
     w.item = building;
-    showMenu(*s, menu);
-    bindCollect(*s, menu);
+    showMenu(s, menu);
+    bindCollect(s, menu);
 
     const std::string& name = building->zooname;
     setShown(w.cleanAllGroup, name == kCleanAllStand);

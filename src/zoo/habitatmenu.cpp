@@ -10,6 +10,7 @@
 #include "core/translation.h"
 #include "core/zooitems.h"
 #include "platform/clock.h"
+#include "zoo/animaldialog.h"
 #include "zoo/isogrid.h"
 #include "zoo/itemmenus.h"
 #include "zoo/zoobuyhandlers.h"
@@ -21,7 +22,7 @@ namespace zoo {
 
 namespace {
 
-constexpr MenuMember kMenu = &ZooScreen::habitatMenuVars;
+constexpr MenuMember kMenu = &ItemMenus::habitatMenuVars;
 
 constexpr double kBackgroundXScale = 1, kBackgroundYScale = 1.15;
 constexpr double kControlsY = -100, kControlsDx = 105;
@@ -61,23 +62,23 @@ void showMarksOf(const MenuSlot& slot, long long now) {
 // ---- Controls -----------------------------------------------------------------------
 
 void openSlotAnimal(ZooScreen& s, int k) {
-    auto& w = *s.habitatMenuVars.widgets;
+    auto& w = *s.menus->habitatMenuVars.widgets;
     auto& slot = w.slots[static_cast<std::size_t>(k)];
     auto animal = slot.animal;
     if (!animal || !animal->dbid) return;
     core::setZooItemName(animal->zooname);
     core::setZooItemID(*animal->dbid);
     s.careAnimal = animal;
-    s.habitatAnimalSelected = slot.image;
+    s.menus->habitatAnimalSelected = slot.image;
     core::setAnimalInfo(core::GetZooItemByDBID(core::currentZooID));
     core::playSound(content::getAnimalSound(animal->zooname));
-    showAnimalDialog(animal);
+    s.animalDialog->show(animal);
 }
 
 void enterHabitat(ZooScreen& s) {
     // Closed first: the screen opened hides the back button until it ends,
     // and without one the visitor keeps the way back.
-    closeMenu(s, s.habitatMenuVars);
+    closeMenu(s, s.menus->habitatMenuVars);
     const std::string name = core::currentZooName;
     if (name == "isoaquarium")
         openOverlay(menuOverlay::kAquarium);
@@ -98,7 +99,7 @@ void customize(ZooScreen& s, MenuVars& menu) {
 // ---- Removal ----------------------------------------------------------------------
 
 void removeHabitat(ZooScreen& s) {
-    auto& w = *s.habitatMenuVars.widgets;
+    auto& w = *s.menus->habitatMenuVars.widgets;
     // Yes counts once: the first one hides the question and forgets the habitat.
     if (!w.removeDialog || !w.removeDialog->isVisible || !w.removing) return;
     w.removeDialog->isVisible = false;
@@ -111,18 +112,18 @@ void removeHabitat(ZooScreen& s) {
     for (std::size_t i = 0; i < s.zooAnimals.size(); ++i)
         if (s.zooAnimals[i] == habitat) forgetHabitatSpecies(static_cast<int>(i));
     if (habitat->dbid) core::removeZooItem(*habitat->dbid);
-    closeMenu(s, s.habitatMenuVars);
+    closeMenu(s, s.menus->habitatMenuVars);
 }
 
 void keepHabitat(ZooScreen& s) {
-    auto& w = *s.habitatMenuVars.widgets;
+    auto& w = *s.menus->habitatMenuVars.widgets;
     setShown(w.removeDialog, false);
     w.removing.reset();
-    closeMenu(s, s.habitatMenuVars);
+    closeMenu(s, s.menus->habitatMenuVars);
 }
 
 void buildRemoveDialog(ZooScreen& s) {
-    auto& w = *s.habitatMenuVars.widgets;
+    auto& w = *s.menus->habitatMenuVars.widgets;
     auto dlg = platform::Group::create(s.rootGroup.get());
     dlg->name = "habitatRemoveDialog";
     dlg->isVisible = false;
@@ -146,15 +147,14 @@ void buildRemoveDialog(ZooScreen& s) {
 
 }  // namespace
 
-void confirmHabitatRemoval() {
-    auto* s = liveZooScreen();
-    if (!s || !s->habitatMenuVars.widgets) return;
-    auto& w = *s->habitatMenuVars.widgets;
-    if (!w.removeDialog) buildRemoveDialog(*s);
+void confirmHabitatRemoval(ZooScreen& s) {
+    if (!s.menus->habitatMenuVars.widgets) return;
+    auto& w = *s.menus->habitatMenuVars.widgets;
+    if (!w.removeDialog) buildRemoveDialog(s);
     w.removing = w.item;
-    // The flag stays set while the question is shown.
-    setShown(s->habitatMenuVars.top, false);
-    setShown(s->backButton, false);
+    // The menu stays open on the host while the question is shown.
+    setShown(s.menus->habitatMenuVars.top, false);
+    setShown(s.backButton, false);
     w.removeDialog->isVisible = true;
     w.removeDialog->toFront();
 }
@@ -164,7 +164,7 @@ namespace {
 // ---- Building the menu ----------------------------------------------------------------
 
 void buildSlots(ZooScreen& s, MenuWidgets& w) {
-    w.animalGroup = platform::Group::create(s.habitatMenuVars.top.get());
+    w.animalGroup = platform::Group::create(s.menus->habitatMenuVars.top.get());
     w.animalGroup->name = "habitatAnimalGroup";
     for (int k = 0; k < kHabitatMenuSlots; ++k) {
         auto& slot = w.slots[static_cast<std::size_t>(k)];
@@ -209,19 +209,20 @@ void buildSlots(ZooScreen& s, MenuWidgets& w) {
 }
 
 void buildHabitatMenu(ZooScreen& s) {
-    auto& w = buildMenuFrame(s, kMenu, MapDialog::HabitatMenu, kBackgroundXScale, kBackgroundYScale);
-    auto* g = s.habitatMenuVars.top.get();
+    auto& w = buildMenuFrame(s, kMenu, kBackgroundXScale, kBackgroundYScale);
+    auto* g = s.menus->habitatMenuVars.top.get();
     if (core::isZooOwner()) {
         w.moveGroup = menuControlGroup(g, "habitatMoveButton", "button-move.png", 1, "Move", 0, kControlsY,
-                                       menuControl(kMenu, [](ZooScreen&, MenuVars& m) { startMoveFromMenu(m); }));
+                                       menuControl(kMenu, startMoveFromMenu));
         w.removeGroup =
             menuControlGroup(g, "habitatRemoveButton", "remove.png", kRemoveScale,
                              core::getTranslationText("dialogremove"), 0, kControlsY,
-                             menuControl(kMenu, [](ZooScreen&, MenuVars&) { confirmHabitatRemoval(); }));
-        buildCollectGroup(s.habitatMenuVars, kMenu, core::getTranslationText("dialogcollectcoins"), 0, kControlsY);
+                             menuControl(kMenu, [](ZooScreen& now, MenuVars&) { confirmHabitatRemoval(now); }));
+        buildCollectGroup(s.menus->habitatMenuVars, kMenu, core::getTranslationText("dialogcollectcoins"), 0,
+                          kControlsY);
         w.rotateGroup =
             menuControlGroup(g, "habitatRotateButton", "button-rotate.png", kControlScale, "Rotate", 0, kControlsY,
-                             menuControl(kMenu, [](ZooScreen&, MenuVars& m) { rotateItemInPlace(m); }));
+                             menuControl(kMenu, rotateItemInPlace));
         w.customizeGroup =
             menuControlGroup(g, "habitatCustomizeButton", "button-customize.png", 1, "Customize", 0, kControlsY,
                              menuControl(kMenu, [](ZooScreen& now, MenuVars& m) { customize(now, m); }));
@@ -282,20 +283,19 @@ int fillSlots(ZooScreen& s, MenuWidgets& w, int habitatIndex) {
 
 }  // namespace
 
-void showHabitatDialog(const ZooItemPtr& habitat) {
-    auto* s = liveZooScreen();
-    if (!s || !s->rootGroup || !habitat) return;
-    if (!s->habitatMenuVars.top) buildHabitatMenu(*s);
-    auto& menu = s->habitatMenuVars;
+void showHabitatDialog(ZooScreen& s, const ZooItemPtr& habitat) {
+    if (s.tornDown || !s.rootGroup || !habitat) return;
+    if (!s.menus->habitatMenuVars.top) buildHabitatMenu(s);
+    auto& menu = s.menus->habitatMenuVars;
     auto& w = *menu.widgets;
     w.item = habitat;
     const std::string& name = habitat->zooname;
     std::vector<platform::ObjectPtr> row;
     if (core::isZooOwner()) {
         int index = -1;
-        for (std::size_t i = 0; i < s->zooAnimals.size(); ++i)
-            if (s->zooAnimals[i] == habitat) index = static_cast<int>(i);
-        const int n = fillSlots(*s, w, index);
+        for (std::size_t i = 0; i < s.zooAnimals.size(); ++i)
+            if (s.zooAnimals[i] == habitat) index = static_cast<int>(i);
+        const int n = fillSlots(s, w, index);
         const bool special = hasOwnScreen(name);
         const bool multi = content::getItemType(name) == content::multihabitatCategory;
         const bool go = special, rotate = name == "reptilehouse";
@@ -306,7 +306,7 @@ void showHabitatDialog(const ZooItemPtr& habitat) {
         setShown(w.rotateGroup, rotate);
         setShown(w.customizeGroup, custom);
         setShown(w.moveGroup, true);
-        bindCollect(*s, menu);
+        bindCollect(s, menu);
         for (const platform::ObjectPtr& control :
              {w.enterButton, platform::ObjectPtr(w.moveGroup), platform::ObjectPtr(w.removeGroup),
               platform::ObjectPtr(w.releaseGroup), platform::ObjectPtr(w.rotateGroup),
@@ -317,14 +317,14 @@ void showHabitatDialog(const ZooItemPtr& habitat) {
         if (visitorMayEnter(name)) row.push_back(w.enterButton);
     }
     arrangeControls(row);
-    showMenu(*s, menu);
+    showMenu(s, menu);
 }
 
-void recalibrateHabitatDialog() {
-    auto* s = liveZooScreen();
-    if (!s || !s->habitatMenuVars.top || !s->habitatMenuVars.top->isVisible || !s->habitatMenuVars.widgets) return;
+void recalibrateHabitatDialog(ZooScreen& s) {
+    const auto& menu = s.menus->habitatMenuVars;
+    if (s.tornDown || !menu.top || !menu.top->isVisible || !menu.widgets) return;
     const long long now = platform::clock::now();
-    for (const auto& slot : s->habitatMenuVars.widgets->slots)
+    for (const auto& slot : s.menus->habitatMenuVars.widgets->slots)
         if (slot.group && slot.group->isVisible && slot.animal) showMarksOf(slot, now);
 }
 

@@ -52,24 +52,30 @@ bool earnsIncome(const std::string& zooname) {
 
 MenuVars* openMenuWithCollect(ZooScreen& s) {
     if (!s.screenGroup) return nullptr;
-    if (s.screenGroup->isDialogOpen(MapDialog::BuildingMenu)) return &s.buildingMenuVars;
-    if (s.screenGroup->isDialogOpen(MapDialog::HabitatMenu)) return &s.habitatMenuVars;
+    if (isMenuOpen(s, s.menus->buildingMenuVars)) return &s.menus->buildingMenuVars;
+    if (isMenuOpen(s, s.menus->habitatMenuVars)) return &s.menus->habitatMenuVars;
     return nullptr;
 }
 
 }  // namespace
 
+void ItemMenus::tearDown() {
+    for (MenuVars* menu : {&habitatMenuVars, &buildingMenuVars, &itemMenuVars}) {
+        if (menu->top) menu->top->removeSelf();
+        menu->top.reset();
+    }
+}
+
 // ---- Building blocks ------------------------------------------------------------------
 
 platform::TouchListener menuControl(MenuMember member, MenuAction act) {
-    return onControlTap([member, act = std::move(act)](ZooScreen& s) { act(s, s.*member); });
+    return onControlTap([member, act = std::move(act)](ZooScreen& s) { act(s, (*s.menus).*member); });
 }
 
-MenuWidgets& buildMenuFrame(ZooScreen& s, MenuMember member, MapDialog dialog, double xScale, double yScale) {
-    MenuVars& menu = s.*member;
+MenuWidgets& buildMenuFrame(ZooScreen& s, MenuMember member, double xScale, double yScale) {
+    MenuVars& menu = (*s.menus).*member;
     menu.widgets = std::make_shared<MenuWidgets>();
     auto& w = *menu.widgets;
-    w.dialog = dialog;
     auto group = platform::Group::create(s.rootGroup.get());
     group->name = menu.cleanup;
     group->isVisible = false;
@@ -121,7 +127,7 @@ void buildCollectGroup(MenuVars& menu, MenuMember member, const std::string& lab
     auto& w = *menu.widgets;
     constexpr double kCollectScale = 0.85;
     w.releaseGroup = menuControlGroup(menu.top.get(), "releaseButton", "button-earncoins.png", kCollectScale, label, x,
-                                      y, menuControl(member, [](ZooScreen&, MenuVars& m) { menuCollectTouch(m); }),
+                                      y, menuControl(member, menuCollectTouch),
                                       &w.releaseButton);
     w.releaseX = x;
     auto lock = platform::newImage(w.releaseGroup.get(), "gold-lock.png");
@@ -147,18 +153,22 @@ void showMenu(ZooScreen& s, MenuVars& menu) {
     setShown(s.backButton, false);
     menu.top->toFront();
     menu.top->isVisible = true;
-    if (s.screenGroup && menu.widgets) s.screenGroup->dialogOpened(menu.widgets->dialog);
+    if (s.screenGroup) s.screenGroup->openPart(menu.top);
 }
 
 void closeMenu(ZooScreen& s, MenuVars& menu) {
     setShown(menu.top, false);
-    if (s.screenGroup && menu.widgets) s.screenGroup->dialogClosed(menu.widgets->dialog);
+    if (s.screenGroup) s.screenGroup->closePart(menu.top);
     backButtonForViewer(s);
 }
 
+bool isMenuOpen(const ZooScreen& s, const MenuVars& menu) {
+    return s.screenGroup && s.screenGroup->isPartOpen(menu.top);
+}
+
 void closeItemMenus(ZooScreen& s) {
-    for (MenuVars* menu : {&s.habitatMenuVars, &s.itemMenuVars, &s.buildingMenuVars}) {
-        if (!menu->widgets || !s.screenGroup || !s.screenGroup->isDialogOpen(menu->widgets->dialog)) continue;
+    for (MenuVars* menu : {&s.menus->habitatMenuVars, &s.menus->itemMenuVars, &s.menus->buildingMenuVars}) {
+        if (!menu->widgets || !isMenuOpen(s, *menu)) continue;
         setShown(menu->widgets->removeDialog, false);
         menu->widgets->removing.reset();
         closeMenu(s, *menu);
@@ -174,7 +184,7 @@ void bindCollect(ZooScreen& s, MenuVars& menu) {
     auto& w = *menu.widgets;
     setShown(w.releaseGroup, true);
     if (w.collectBar) bar::setTimerText(w.collectBar, "");
-    s.collectSpan = content::getTycoonCollectDuration(w.item->zooname);
+    s.menus->collectSpan = content::getTycoonCollectDuration(w.item->zooname);
     const auto& due = w.item->lastcollected;
     // An item that never recorded a collection time has nothing due.
     setCollectLock(menu, !due || *due > platform::clock::now());
@@ -196,23 +206,21 @@ bool isLiveItem(const ZooItem& item) {
 
 // ---- Shared actions ------------------------------------------------------------------
 
-void startMoveFromMenu(MenuVars& menu) {
-    auto* s = liveZooScreen();
-    if (!s || !menu.widgets || !menu.widgets->item) return;
+void startMoveFromMenu(ZooScreen& s, MenuVars& menu) {
+    if (!menu.widgets || !menu.widgets->item) return;
     auto item = menu.widgets->item;
-    closeMenu(*s, menu);
+    closeMenu(s, menu);
     // Items beside a menu's panel still open theirs: none stays open to start
     // a second move while this item floats.
-    closeItemMenus(*s);
-    moveItemWhereItStands(item);
-    if (menu.widgets->dialog == MapDialog::HabitatMenu && s->worldGroup) depthSort::zooitems(s->worldGroup);
+    closeItemMenus(s);
+    moveItemWhereItStands(s, item);
+    if (&menu == &s.menus->habitatMenuVars && s.worldGroup) depthSort::zooitems(s.worldGroup);
 }
 
-void rotateItemInPlace(MenuVars& menu) {
-    auto* s = liveZooScreen();
-    if (!s || !menu.widgets || !menu.widgets->item || !menu.widgets->item->object) return;
+void rotateItemInPlace(ZooScreen& s, MenuVars& menu) {
+    if (!menu.widgets || !menu.widgets->item || !menu.widgets->item->object) return;
     auto& item = *menu.widgets->item;
-    closeMenu(*s, menu);
+    closeMenu(s, menu);
     auto [w, h] = content::getItemTileDimensions(item.zooname);
     const double rotation = isMirrored(item.xScale()) ? -1 : 1;
     releaseItemTiles(item.gridX, item.gridY, w, h, rotation);
@@ -234,15 +242,14 @@ void rotateItemInPlace(MenuVars& menu) {
     reallocatePeopleWalkingAround();
 }
 
-void menuCollectTouch(MenuVars& menu) {
-    auto* s = liveZooScreen();
-    if (!s || !menu.widgets || !menu.widgets->item || menu.collectLocked) return;
+void menuCollectTouch(ZooScreen& s, MenuVars& menu) {
+    if (!menu.widgets || !menu.widgets->item || menu.collectLocked) return;
     auto item = menu.widgets->item;
     setCollectLock(menu, true);
     core::playSound(core::coinSound);
     if (const auto& button = menu.widgets->releaseButton) {
         const platform::Point at = button->localToContent(0, 0);
-        flyCoinToCorner(*s, at, 4000);
+        flyCoinToCorner(s, at, 4000);
     }
     core::addCoins(content::getTycoonPayout(item->zooname));
     const long long next = platform::clock::now() + content::getTycoonCollectDuration(item->zooname);
@@ -253,13 +260,12 @@ void menuCollectTouch(MenuVars& menu) {
     dropCollectTab(*item);
 }
 
-void storeItemFromMenu(MenuVars& menu) {
-    auto* s = liveZooScreen();
-    if (!s || !menu.widgets || !menu.widgets->item) return;
+void storeItemFromMenu(ZooScreen& s, MenuVars& menu) {
+    if (!menu.widgets || !menu.widgets->item) return;
     auto& item = *menu.widgets->item;
     if (item.dbid) core::updateZooItemStatus(*item.dbid, -1);
     core::setZooItemID(-1);
-    closeMenu(*s, menu);
+    closeMenu(s, menu);
     auto [w, h] = content::getItemTileDimensions(item.zooname);
     releaseItemTiles(item.gridX, item.gridY, w, h, item.xScale());
     setShown(item.object, false);
@@ -268,18 +274,17 @@ void storeItemFromMenu(MenuVars& menu) {
 
 // ---- The collect bar, from the main loop ---------------------------------------------
 
-void refreshMenuCollectBar() {
-    auto* s = liveZooScreen();
-    MenuVars* menu = s ? openMenuWithCollect(*s) : nullptr;
+void refreshMenuCollectBar(ZooScreen& s) {
+    MenuVars* menu = s.tornDown ? nullptr : openMenuWithCollect(s);
     if (!menu || !menu->widgets || !menu->widgets->item || !menu->widgets->collectBar) return;
     auto& item = *menu->widgets->item;
     if (!item.lastcollected) return;
     const auto& collectBar = menu->widgets->collectBar;
-    const long long span = s->collectSpan > 0 ? s->collectSpan : 1;
+    const long long span = s.menus->collectSpan > 0 ? s.menus->collectSpan : 1;
     const long long left = *item.lastcollected - platform::clock::now();
     if (left < 0) {
         setCollectLock(*menu, false);
-        if (s->showBarFrame == 0) {
+        if (s.showBarFrame == 0) {
             bar::setPercentage(collectBar, 100);
             bar::setText(collectBar, core::getTranslationText("dialogpercentready", 100LL));
             bar::setTimerText(collectBar, core::getTranslationText("ready"));
@@ -299,13 +304,13 @@ void refreshMenuCollectBar() {
     } else {
         const double share = 100.0 - 100.0 * static_cast<double>(left) / static_cast<double>(span);
         bar::setTimerText(collectBar, core::getTranslationText("coinsintime", core::formatTime(left)));
-        if (s->showBarFrame == 0) {
+        if (s.showBarFrame == 0) {
             bar::setPercentage(collectBar, share);
             bar::setText(collectBar, core::getTranslationText(
                                          "dialogpercentready", static_cast<long long>(std::floor(share))));
         }
     }
-    if (++s->showBarFrame > span / 100) s->showBarFrame = 0;
+    if (++s.showBarFrame > span / 100) s.showBarFrame = 0;
 }
 
 // ---- The decoration menu -----------------------------------------------------------
@@ -313,25 +318,25 @@ void refreshMenuCollectBar() {
 namespace {
 
 void buildItemMenu(ZooScreen& s) {
-    constexpr MenuMember member = &ZooScreen::itemMenuVars;
-    auto& w = buildMenuFrame(s, member, MapDialog::ItemMenu, kItemMenuXScale, kItemMenuYScale);
-    auto* g = s.itemMenuVars.top.get();
+    constexpr MenuMember member = &ItemMenus::itemMenuVars;
+    auto& w = buildMenuFrame(s, member, kItemMenuXScale, kItemMenuYScale);
+    auto* g = s.menus->itemMenuVars.top.get();
     w.inventoryGroup = menuControlGroup(g, "itemInventoryButton", "zooinventory.png", 1,
                                         core::getTranslationText("storage"), -kItemControlsDx, kItemControlsY,
-                                        menuControl(member, [](ZooScreen&, MenuVars& m) { storeItemFromMenu(m); }));
+                                        menuControl(member, storeItemFromMenu));
     w.moveGroup = menuControlGroup(g, "itemMoveButton", "button-move.png", 1, core::getTranslationText("dialogmove"),
                                    0, kItemControlsY,
-                                   menuControl(member, [](ZooScreen&, MenuVars& m) { startMoveFromMenu(m); }));
+                                   menuControl(member, startMoveFromMenu));
     w.rotateGroup =
         menuControlGroup(g, "itemRotateButton", "button-rotate.png", 1, core::getTranslationText("dialogrotate"),
                          kItemControlsDx, kItemControlsY,
-                         menuControl(member, [](ZooScreen&, MenuVars& m) { rotateItemInPlace(m); }));
+                         menuControl(member, rotateItemInPlace));
 }
 
 // The store picture of the item, or the default picture, at the top of the menu.
 void showItemPicture(ZooScreen& s, const std::string& picture, bool found, std::optional<platform::BaseDir> dir) {
-    auto& w = *s.itemMenuVars.widgets;
-    auto* g = s.itemMenuVars.top.get();
+    auto& w = *s.menus->itemMenuVars.widgets;
+    auto* g = s.menus->itemMenuVars.top.get();
     std::shared_ptr<platform::Image> image;
     if (found && dir) image = platform::newImage(g, picture, 0, 0, *dir);
     if (!image || !image->loaded()) {
@@ -347,12 +352,11 @@ void showItemPicture(ZooScreen& s, const std::string& picture, bool found, std::
 
 }  // namespace
 
-void showItemDialog(const ZooItemPtr& decoration) {
-    auto* s = liveZooScreen();
-    if (!s || !s->rootGroup || !decoration) return;
-    setShown(s->backButton, false);
-    if (!s->itemMenuVars.top) buildItemMenu(*s);
-    auto& w = *s->itemMenuVars.widgets;
+void showItemDialog(ZooScreen& s, const ZooItemPtr& decoration) {
+    if (s.tornDown || !s.rootGroup || !decoration) return;
+    setShown(s.backButton, false);
+    if (!s.menus->itemMenuVars.top) buildItemMenu(s);
+    auto& w = *s.menus->itemMenuVars.widgets;
     if (w.itemImage) w.itemImage->removeSelf();
     w.itemImage.reset();
     // Only the answer for this opening puts its picture in.
@@ -360,11 +364,12 @@ void showItemDialog(const ZooItemPtr& decoration) {
     const std::string picture = core::currentZooName + "-store.png";
     content::mediamodule::downloadFile(picture, [request, picture](bool found, std::optional<platform::BaseDir> dir) {
         auto* now = liveZooScreen();
-        if (!now || !now->itemMenuVars.widgets || now->itemMenuVars.widgets->pictureRequest != request) return;
+        auto widgets = now ? now->menus->itemMenuVars.widgets : nullptr;
+        if (!widgets || widgets->pictureRequest != request) return;
         showItemPicture(*now, picture, found, dir);
     });
     w.item = decoration;
-    showMenu(*s, s->itemMenuVars);
+    showMenu(s, s.menus->itemMenuVars);
     setShown(w.inventoryGroup, !content::isItemAwardPrize(decoration->zooname));
 }
 

@@ -44,7 +44,6 @@ struct MenuSlot {
 // The controls of one item menu. Each control group holds its button and
 // label; `item` is the object the controls act on, bound at every opening.
 struct MenuWidgets {
-    MapDialog dialog = MapDialog::ItemMenu;  // the flag it sets while open
     platform::ObjectPtr background, closeButton;
     platform::GroupPtr moveGroup, removeGroup, releaseGroup, rotateGroup, customizeGroup, inventoryGroup;
     platform::GroupPtr cleanAllGroup, feedAllGroup, collectAllGroup;
@@ -65,20 +64,36 @@ struct MenuWidgets {
     ZooItemPtr item;
 };
 
+// The three item menus of one visit of the screen, each built at its first
+// opening, with what they share: the span the open menu's collect bar fills
+// against and the habitat menu's picture of the animal whose dialog it
+// opened last.
+struct ItemMenus {
+    MenuVars habitatMenuVars = menuVars("habitatMenu");
+    MenuVars itemMenuVars = menuVars("itemMenu");
+    MenuVars buildingMenuVars = menuVars("buildingMenu");
+    long long collectSpan = 300;
+    platform::ObjectPtr habitatAnimalSelected;
+
+    // Removes the menus' top groups: their controls, listeners and
+    // transitions go with them.
+    void tearDown();
+};
+
 // The shared actions of the menus, on the item bound to the menu's controls.
 // Move: the item floats in move mode over the grid (the habitat menu re-sorts
 // the map's depth first).
-void startMoveFromMenu(MenuVars& menu);
+void startMoveFromMenu(ZooScreen& s, MenuVars& menu);
 // Rotate: the item is mirrored in place when its turned footprint fits in
 // the zoo on free tiles; otherwise an alert says it could not be rotated.
-void rotateItemInPlace(MenuVars& menu);
+void rotateItemInPlace(ZooScreen& s, MenuVars& menu);
 // Collect Coins: pays the item's income once per due time, behind the menu's lock.
-void menuCollectTouch(MenuVars& menu);
+void menuCollectTouch(ZooScreen& s, MenuVars& menu);
 // Storage (decoration and building menus): the item goes into storage.
-void storeItemFromMenu(MenuVars& menu);
+void storeItemFromMenu(ZooScreen& s, MenuVars& menu);
 
 // The habitat menu's removal question, for the habitat bound to the menu.
-void confirmHabitatRemoval();
+void confirmHabitatRemoval(ZooScreen& s);
 // Closes whichever of the three menus, and the removal question, is open.
 void closeItemMenus(ZooScreen& s);
 
@@ -86,12 +101,12 @@ void closeItemMenus(ZooScreen& s);
 // pays `coins` and `points`.
 void cleanAllFinished(long long coins, long long points);
 // The collect-all stand: a dialog, then every due income of the zoo at once.
-void collectAllItems();
+void collectAllItems(ZooScreen& s);
 
 // ---- Building blocks the three menus share ------------------------------------------
 
 // An item menu of the screen, by its member.
-using MenuMember = MenuVars ZooScreen::*;
+using MenuMember = MenuVars ItemMenus::*;
 using MenuAction = std::function<void(ZooScreen& s, MenuVars& menu)>;
 
 // A control's listener: vibrates as a touch begins (when vibration is on) and
@@ -100,7 +115,7 @@ using MenuAction = std::function<void(ZooScreen& s, MenuVars& menu)>;
 platform::TouchListener menuControl(MenuMember member, MenuAction act);
 // The menu's group, hidden, in the root group at the screen's centre and
 // taking every touch on it: the dialog picture at that scale and the close button.
-MenuWidgets& buildMenuFrame(ZooScreen& s, MenuMember member, MapDialog dialog, double xScale, double yScale);
+MenuWidgets& buildMenuFrame(ZooScreen& s, MenuMember member, double xScale, double yScale);
 // A control: its button picture at (x, y) at `scale` with its black bold
 // label under it, in a group of its own (named after `name`).
 platform::GroupPtr menuControlGroup(platform::Group* parent, const std::string& name, const std::string& picture,
@@ -109,10 +124,12 @@ platform::GroupPtr menuControlGroup(platform::Group* parent, const std::string& 
 // Collect Coins: the button, its label, the lock over it and the bar under it.
 void buildCollectGroup(MenuVars& menu, MenuMember member, const std::string& label, double x, double y);
 
-// Opening and closing: the back button hidden, the menu in front with its flag
-// set; closed, the flag cleared and the back button as the viewer has it.
+// Opening and closing: the back button hidden, the menu in front and open on
+// the host's stack of parts; closed, off the stack and the back button as the
+// viewer has it. A menu stays open while a question of its own is shown.
 void showMenu(ZooScreen& s, MenuVars& menu);
 void closeMenu(ZooScreen& s, MenuVars& menu);
+bool isMenuOpen(const ZooScreen& s, const MenuVars& menu);
 // The collect control bound to the menu's item: its span, an empty timer and
 // the lock, open only when the item's income is due.
 void bindCollect(ZooScreen& s, MenuVars& menu);

@@ -16,7 +16,9 @@
 #include "quests/questengine.h"
 #include "ui/gamebar.h"
 #include "zoo/isogrid.h"
+#include "zoo/itemmenus.h"
 #include "zoo/zoocage.h"
+#include "zoo/zoocare.h"
 #include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
 
@@ -97,9 +99,9 @@ bool collectTabTouch(platform::TouchEvent& event) {
     tab->removeSelf();
     item->collectTab.reset();
 
-    if (s->screenGroup && s->screenGroup->isDialogOpen(MapDialog::BuildingMenu)) {
-        s->buildingMenuVars.collectLocked = true;
-        if (s->buildingMenuVars.lockedRelease) s->buildingMenuVars.lockedRelease->isVisible = true;
+    if (s->screenGroup && s->screenGroup->isPartOpen(s->menus->buildingMenuVars.top)) {
+        s->menus->buildingMenuVars.collectLocked = true;
+        if (s->menus->buildingMenuVars.lockedRelease) s->menus->buildingMenuVars.lockedRelease->isVisible = true;
     }
 
     quests::processQuestLogic("collect*" + item->zooname);
@@ -131,7 +133,7 @@ bool socialCleanTabTouch(platform::TouchEvent& event) {
         animal->cleanTab.reset();
     }
     core::setZooItemName(animal->zooname);
-    startCleanGame();
+    s->care->startCleanGame();
     return true;
 }
 

@@ -315,7 +315,7 @@ void showNewLevelDialog(int level) {
     yay->x = 200;
     yay->y = 275;
     g->insert(yay);
-    if (s->screenGroup) s->screenGroup->dialogOpened(MapDialog::NewLevel);
+    if (s->screenGroup) s->screenGroup->openPart(g);
 }
 
 namespace {
@@ -329,7 +329,7 @@ void payLevelUp(ZooScreen& s, LevelUpDialog& dialog) {
     }
     dialog.removeSelf();
     if (s.levelUpDialogVars.top.get() == &dialog) s.levelUpDialogVars.top.reset();
-    if (s.screenGroup && !s.levelUpDialogVars.top) s.screenGroup->dialogClosed(MapDialog::NewLevel);
+    if (s.screenGroup) s.screenGroup->closePart(dialog.shared_from_this());
 }
 
 }  // namespace

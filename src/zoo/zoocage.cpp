@@ -7,10 +7,14 @@
 #include "platform/clock.h"
 #include "ui/activityindicator.h"
 #include "ui/gamebar.h"
+#include "zoo/animaldialog.h"
+#include "zoo/itemmenus.h"
 #include "zoo/zoobuild.h"
+#include "zoo/zoocare.h"
 #include "zoo/zoomove.h"
 #include "zoo/zooparts.h"
 #include "zoo/zoooptions.h"
+#include "zoo/zootaps.h"
 #include "zoo/zooroutines.h"
 #include "zoo/zoovisit.h"
 
@@ -149,7 +153,7 @@ void reopenAnimalDialog(ZooScreen& s) {
     s.careAnimal = animal;
     core::setZooItemName(animal->zooname);
     core::setAnimalInfo(core::GetZooItemByDBID(id));
-    showAnimalDialog(animal);
+    s.animalDialog->show(animal);
 }
 
 // Frame 8: depth order, sidewalks shown, the loading dialog closed, the
@@ -178,8 +182,14 @@ void finishBuild(ZooScreen& s) {
 // ---- The state of one visit ----------------------------------------------------------
 
 ZooScreen::ZooScreen() {
+    // The map's parts, each made empty: they build their widgets when they first open.
+    animalDialog = std::make_unique<AnimalDialog>(*this);
+    care = std::make_unique<AnimalCare>(*this);
+    move = std::make_unique<MoveMode>();
+    menus = std::make_unique<ItemMenus>();
+    sidewalk = std::make_unique<SidewalkMenu>();
     // Every value starts at its default; two depend on the player at entry.
-    if (core::playerLevel <= 20) showCooldown = 300;
+    if (core::playerLevel <= 20) animalDialog->showCooldown = 300;
     nextEnergyTime = platform::clock::now() + core::secondsToEnergyBonus;
     rootGroup = FreeGroup::make();
     rootGroup->name = "zoocage";
@@ -187,11 +197,6 @@ ZooScreen::ZooScreen() {
     localVars.getGridPositionFN = getGridPositionFN;
     localVars.explodingEffectFN = explodingEffectFN;
     localVars.closeQuestDoneDialog = closeQuestDoneDialog;
-    localVars.recalibrateHabitatDialog = recalibrateHabitatDialog;
-    localVars.feedAllAnimalsFinished = feedAllAnimalsFinished;
-    localVars.markItemTiles = markItemTiles;
-    localVars.releaseItemTiles = releaseItemTiles;
-    localVars.overlapSidewalks = overlapSidewalks;
     localVars.reallocatePeopleWalkingAround = reallocatePeopleWalkingAround;
     localVars.cleanPinchZoom = cleanPinchZoom;
     live = this;
@@ -303,8 +308,8 @@ void tearDownZooScreen() {
 
     // A level-up dialog still open is paid as it goes.
     settleLevelUpDialog();
-    for (MenuVars* menu : {&s->habitatMenuVars, &s->buildingMenuVars, &s->itemMenuVars, &s->levelUpDialogVars})
-        removeAndForget(menu->top);
+    s->menus->tearDown();
+    removeAndForget(s->levelUpDialogVars.top);
 
     for (auto& item : s->zooAnimals) {
         if (!item) continue;
@@ -333,12 +338,7 @@ void tearDownZooScreen() {
     s->topLayer.reset();
     s->walkers.clear();
 
-    auto& d = s->animalDialogVars;
-    for (platform::ObjectPtr* part : {&d.energyBar, &d.foodBar, &d.cleanBar, &d.showBar, &d.animalimage,
-                                      &d.animalDescription, &d.inventoryButton, &d.ageStatus, &d.genderStatus,
-                                      &d.happinessStatus, &d.close})
-        removeAndForget(*part);
-    removeAndForget(s->animalDialog);
+    s->animalDialog->tearDown();
     removeAndForget(s->optionsMenu);
     removeAndForget(s->questColumn);
     removeAndForget(s->optionsButton);

@@ -82,7 +82,6 @@ struct LocalVars {
     double zooEntranceDistance = 100;
     int zooEntranceX = -1, zooEntranceY = -1;
     int avatarStartX = -1, avatarStartY = -1;
-    platform::ObjectPtr newCommentDlg;
     std::string socialcleananimalname;
     TileOccupancy tilesNoItem;
     platform::TouchListener getGridPositionFN;
@@ -116,17 +115,9 @@ struct LocalVars {
     bool wageCollected = false;
     bool tipPending = false;  // a tip was sent and its reply is awaited
     platform::ObjectPtr wageCollectedText, wageCollectedYay;
-    std::function<void()> recalibrateHabitatDialog;
-    platform::ObjectPtr cleanGroup;
-    int cleanCounter = 0;
-    platform::ObjectPtr cleanDirtBar, cleanImage;
-    platform::ObjectPtr testFoodGroup, sliceFoodGroup;
     bool minigameenabled = false;
     bool autoLocateItemOn = true;
-    std::function<void(const std::string& kind, bool done)> feedAllAnimalsFinished;
     long long zooRatesCount = 0, zooRatesSum = 0;
-    std::function<void(int, int, int, int, double)> markItemTiles, releaseItemTiles;
-    std::function<bool(int, int, int, int)> overlapSidewalks;
     platform::ObjectPtr bucksCredit;
     bool pinchZoomOn = true;
     bool applyingPinchZoom = false;
@@ -154,40 +145,13 @@ inline MenuVars menuVars(const std::string& cleanup) {
     return m;
 }
 
-// The sidewalk menu's widgets, made when it first opens; Remove acts on `item`.
-struct SidewalkMenuVars {
-    platform::GroupPtr sidewalkMenu;
-    platform::ObjectPtr sidewalkBackground, sidewalkCloseButton, sidewalkRemoveTitle;
-    platform::GroupPtr sidewalkRemoveGroup;
-    platform::ObjectPtr sidewalkRemoveButton;
-    std::shared_ptr<SidewalkPiece> item;
-};
-
-// The animal dialog's widgets.
-struct AnimalDialogVars {
-    platform::ObjectPtr energyBar, foodBar, cleanBar, showBar;
-    platform::ObjectPtr animalimage, animalDescription, inventoryButton, inventoryTitle;
-    platform::ObjectPtr ageStatus, genderStatus, happinessStatus;
-    platform::ObjectPtr close, lockedRelease;
-    platform::ObjectPtr cleanCheckmark, feedCheckmark;
-    platform::ObjectPtr nameButton, sellGroup;
-    // The sell button's price in coins and the animal's habitat (its index in zooAnimals).
-    long long inventoryCost = 0;
-    std::optional<int> inventoryHabitat;
-};
-
-// Animal care: the clean game's spots, the sale confirmation with what it
-// sells, the open rename dialog's field, the spans that fill the dialog's
-// bars and the feed-all job's wait.
-struct AnimalCareVars {
-    std::vector<platform::ObjectPtr> dirtSpots;
-    platform::GroupPtr sellDialog;
-    long long sellCost = 0;
-    std::optional<int> sellHabitat;
-    std::shared_ptr<platform::TextField> renameField;
-    long long cleanSpan = 14400, feedSpan = 14400;
-    platform::ListenerId feedAllWait = 0;
-};
+// The animal dialog (animaldialog.h), animal care (zoocare.h), move mode
+// (zoomove.h), the item menus (itemmenus.h) and the sidewalk menu (zootaps.h).
+class AnimalDialog;
+class AnimalCare;
+struct MoveMode;
+struct ItemMenus;
+struct SidewalkMenu;
 
 // The quest task list open over the map, with what was put behind and above it.
 struct QuestListVars {
@@ -198,21 +162,12 @@ struct QuestListVars {
 
 struct LoopCounters {
     int notification = 1;
+    // Stands for the daily reminder on the host's stack of parts while one is
+    // shown: its box is drawn by the social screens, out of the zoo's reach.
+    platform::ObjectPtr reminder = platform::Group::create();
     int event = 0;
     int tycoon = 0;
     int serverdate = 1;
-};
-
-// Move mode and sidewalk painting: the footprint highlight, the animals carried
-// with a moved habitat, the tiles painted so far and the painting's Done button.
-struct MoveModeVars {
-    platform::GroupPtr moveHighlight;
-    std::vector<ZooItemPtr> movingAnimals;
-    struct PaintedTile {
-        int gridX = 0, gridY = 0;
-    };
-    std::vector<PaintedTile> paintedSidewalks;
-    platform::ObjectPtr doneButton;
 };
 
 // The whole state of one visit of the zoo screen. Making one makes it the
@@ -236,11 +191,10 @@ struct ZooScreen {
     TutorialArrow tutorialArrow;
     // The coin picture that flies to the HUD bar, made transparent by the build.
     std::shared_ptr<platform::Image> flyingCoin;
-    platform::GroupPtr animalDialog;
-    AnimalDialogVars animalDialogVars;
-    AnimalCareVars care;
+    std::unique_ptr<AnimalDialog> animalDialog;
+    std::unique_ptr<AnimalCare> care;
     QuestListVars questList;
-    // The tutorial's step dialog while it is open (MapDialog::Tutorial).
+    // The tutorial's step dialog while it is open (a part on the host).
     platform::ObjectPtr tutorialDialog;
 
     // Module values.
@@ -259,15 +213,9 @@ struct ZooScreen {
     double zoomScale = 1;
     bool zoomInProgress = false;
     ZooItemPtr careAnimal;
-    // The habitat menu's picture of the animal whose dialog it opened last.
-    platform::ObjectPtr habitatAnimalSelected;
     ZooItemPtr movingItem;
-    long long showCooldown = 3600;
-    long long collectSpan = 300;
-    double menuRowY = 200;
     int maxAnimalEnergy = 7;
     long long nextEnergyTime = 0;
-    bool feedLocked = true, cleanLocked = true, showLocked = true;
     bool walkersOn = true;
     bool walkOnSidewalks = false;
     int trashFrameCounter = 0;
@@ -277,9 +225,9 @@ struct ZooScreen {
     int walkerFrame = 0;
     int pinchSafetyFrame = 0;
     LoopCounters loopCounters;
-    bool animalDialogBarsOn = false;
-    int animalDialogBarFrame = 0;
-    int feedBarFrame = 0, cleanBarFrame = 0, showBarFrame = 0;
+    // Paces the percentages of the animal dialog's show bar and of the open
+    // menu's collect bar (one counter for both).
+    int showBarFrame = 0;
     // A finished quest's reward is shown or kept back and not yet collected;
     // a reward dialog is on screen; the quest rows whose dialogs are open.
     bool rewardPending = false;
@@ -287,12 +235,10 @@ struct ZooScreen {
     std::set<long long> shownRewards;
     // The tutorial's language chooser while it is open.
     platform::GroupPtr languageChooser;
-    MenuVars habitatMenuVars = menuVars("habitatMenu");
-    MenuVars itemMenuVars = menuVars("itemMenu");
-    MenuVars buildingMenuVars = menuVars("buildingMenu");
+    std::unique_ptr<ItemMenus> menus;
     MenuVars levelUpDialogVars = menuVars("questRewardMenu");
-    SidewalkMenuVars sidewalkMenuVars;
-    MoveModeVars moveVars;
+    std::unique_ptr<SidewalkMenu> sidewalk;
+    std::unique_ptr<MoveMode> move;
 
     // Registrations of this visit's frame listeners.
     platform::ListenerId builderListener = 0;

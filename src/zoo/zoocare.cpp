@@ -25,6 +25,7 @@
 #include "ui/progressbar.h"
 #include "zoo/animaldialog.h"
 #include "zoo/isogrid.h"
+#include "zoo/itemmenus.h"
 #include "zoo/questscreens.h"
 #include "zoo/zoobuyhandlers.h"
 #include "zoo/zoocage.h"
@@ -101,7 +102,7 @@ bool handOverToSlicing(ZooScreen& s, ActivityCallback callback) {
     if (!game) return false;
     s.localVars.minigameenabled = true;
     setShown(s.mainGroup, false);
-    s.localVars.sliceFoodGroup = game;
+    s.care->sliceFoodGroup = game;
     putOverMap(s, game, game->y);
     return true;
 }
@@ -129,14 +130,14 @@ bool recordActivity(ZooScreen& s, const std::string& kind) {
             const std::string rgb = platform::db::asText(*row, "maskrgb");
             recolour(animal->object, maskcolor, rgb);
             animal->maskrgb = rgb;
-            recolour(s.animalDialogVars.animalimage, maskcolor, rgb);
-            recolour(s.habitatAnimalSelected, maskcolor, rgb);
+            recolour(s.animalDialog->widgets().animalimage, maskcolor, rgb);
+            recolour(s.menus->habitatAnimalSelected, maskcolor, rgb);
         }
         if (handOverToSlicing(s, endAnimalAction)) return false;
         core::resetAnimalFoodTimeValue(core::selectedFoodTimeValue);
         if (animal) takeFeedTimes(*animal);
     } else if (kind == "feedall") {
-        s.animalDialogBarsOn = false;
+        s.animalDialog->barsOn = false;
         if (handOverToSlicing(s, feedAllAnimalsFinished)) return false;
         feedAllAnimalsFinished("zoofeed", true);
     } else if (kind == "zooslice") {
@@ -146,9 +147,7 @@ bool recordActivity(ZooScreen& s, const std::string& kind) {
     } else if (kind == "zooshow") {
         const long long price =
             animalSalePrice(core::currentZooName, row ? platform::db::asInt(*row, "lastshow") : 0);
-        s.animalDialogVars.inventoryCost = price;
-        if (auto title = std::dynamic_pointer_cast<platform::Text>(s.animalDialogVars.inventoryTitle))
-            title->setText(core::getTranslationText("sellforprice", price));
+        s.animalDialog->setSalePrice(price);
         core::incZooAwards("zooshows", 1);
     }
     return true;
@@ -220,7 +219,7 @@ void backFromSlicing(ZooScreen& s, const std::string& kind) {
     if (kind != "zooslice") return;
     setShown(s.mainGroup, true);
     s.localVars.minigameenabled = false;
-    recalibrateHabitatDialog();
+    recalibrateHabitatDialog(s);
     addZooEnterFrame();
 }
 
@@ -239,7 +238,7 @@ std::optional<std::vector<long long>> storedFoodUnits() {
 void runFeedAll(const std::string& kind) {
     auto* s = liveZooScreen();
     if (!s) return;
-    if (s->screenGroup) s->screenGroup->dialogClosed(MapDialog::BuildingMenu);
+    if (s->screenGroup) s->screenGroup->closePart(s->menus->buildingMenuVars.top);
     auto hungry = hungryAnimals(*s);
     // A stored food (handed on free) feeds one animal per unit in storage, and each
     // animal fed uses one up.
@@ -273,18 +272,19 @@ void endAnimalAction(const std::string& kind, bool done) {
     auto& lv = s->localVars;
     lv.minigameenabled = false;
     lv.physicsOn = false;
-    s->animalDialogBarFrame = s->feedBarFrame = s->cleanBarFrame = s->showBarFrame = 0;
-    s->animalDialogBarsOn = s->animalDialog && s->animalDialog->isVisible;
+    auto& dialog = *s->animalDialog;
+    dialog.restartBarFrames();
+    dialog.barsOn = dialog.isShown();
     setShown(s->mainGroup, true);
 
     if (core::isZooOwner()) {
         showNextQuestReward();
         if (!kind.empty() && done && !recordActivity(*s, kind)) return;
     } else {
-        s->animalDialogBarsOn = false;
+        dialog.barsOn = false;
         core::setZooItemID(-1);
     }
-    recalibrateHabitatDialog();
+    recalibrateHabitatDialog(*s);
     addZooEnterFrame();
 }
 
@@ -299,14 +299,14 @@ void feedAllAnimalsFinished(const std::string& kind, bool) {
     showStandNotice(*s, "feedalldialog", kFeedAllText, [kind](ZooScreen& now) {
         ui::activityindicator::create();
         auto frames = std::make_shared<int>(0);
-        if (now.care.feedAllWait) platform::removeFrameListener(now.care.feedAllWait);
-        now.care.feedAllWait = platform::addFrameListener(
+        if (now.care->feedAllWait) platform::removeFrameListener(now.care->feedAllWait);
+        now.care->feedAllWait = platform::addFrameListener(
             [frames, kind](const platform::FrameEvent&) {
                 if (++*frames < kFeedAllWaitFrames) return;
                 auto* live = liveZooScreen();
                 if (!live) return;
-                platform::removeFrameListener(live->care.feedAllWait);
-                live->care.feedAllWait = 0;
+                platform::removeFrameListener(live->care->feedAllWait);
+                live->care->feedAllWait = 0;
                 runFeedAll(kind);
             },
             now.rootGroup);
@@ -319,16 +319,15 @@ bool activityRunning(const ZooScreen& s) { return s.mainLoopListener == 0; }
 
 // ---- The clean game -----------------------------------------------------------------
 
-void startCleanGame() {
-    auto* s = liveZooScreen();
-    if (!s || !s->rootGroup) return;
-    auto& lv = s->localVars;
+void AnimalCare::startCleanGame() {
+    auto* s = &s_;
+    if (s->tornDown || !s->rootGroup) return;
     removeZooEnterFrame();
-    if (lv.cleanGroup) closeCleanGame();
+    if (cleanGroup) closeCleanGame();
 
     auto group = platform::Group::create(s->rootGroup.get());
     group->name = "cleanGroup";
-    lv.cleanGroup = group;
+    cleanGroup = group;
     // Takes every touch on the screen that no spot takes.
     auto catcher = platform::newRect(group.get(), 0, 0, platform::kScreenWidth, platform::kScreenHeight);
     catcher->isVisible = false;
@@ -341,7 +340,7 @@ void startCleanGame() {
         auto g = weak.lock();
         auto* now = liveZooScreen();
         // A game closed before the answer drops the picture.
-        if (!g || g->isRemoved() || !now || now->localVars.cleanGroup != g) return;
+        if (!g || g->isRemoved() || !now || now->care->cleanGroup != g) return;
         auto image = ok && dir ? platform::newImage(g.get(), picture, 0, 0, *dir)
                                : platform::newImage(g.get(), "cleanallbg.png");
         if (!image->loaded()) {
@@ -350,7 +349,7 @@ void startCleanGame() {
         }
         image->name = "cleanImage";
         g->insert(0, image);
-        now->localVars.cleanImage = image;
+        now->care->cleanImage = image;
     });
 
     ui::progressbar::ProgressBarOptions bo;
@@ -363,9 +362,9 @@ void startCleanGame() {
     bar->y = 20;
     ui::progressbar::setText(bar, core::getTranslationText("dialogpercentclean", 0));
     ui::progressbar::setPercentage(bar, 0);
-    lv.cleanDirtBar = bar;
+    cleanDirtBar = bar;
 
-    auto& spots = s->care.dirtSpots;
+    auto& spots = dirtSpots;
     spots.clear();
     for (int i = 1; i <= kDirtSpots; ++i) {
         const auto drawn = content::cleanrules::randomDirtSpot();
@@ -389,7 +388,7 @@ void startCleanGame() {
         bobArrow(arrow);
     }
 
-    lv.cleanCounter = 0;
+    cleanCounter = 0;
     group->y = kSlideInFrom;
     if (auto animal = s->careAnimal; animal && animal->cleanTab) dropTab(animal->cleanTab, animal->cleanVisible);
     group->toFront();
@@ -404,28 +403,31 @@ bool scrubDirtSpot(platform::TouchEvent& event) {
     if (event.phase != platform::TouchPhase::Moved && event.phase != platform::TouchPhase::Ended) return true;
     auto* s = liveZooScreen();
     auto spot = event.target;
-    if (!s || !spot || !spot->isVisible || !s->localVars.cleanGroup) return true;
+    if (!s || !spot || !spot->isVisible || !s->care->cleanGroup) return true;
     auto& lv = s->localVars;
+    auto& c = *s->care;
     // A finished game counts no more spots while it slides away.
-    if (lv.cleanCounter >= kDirtSpots) return true;
-    ++lv.cleanCounter;
+    if (c.cleanCounter >= kDirtSpots) return true;
+    ++c.cleanCounter;
     spot->isVisible = false;
     auto& arrow = s->tutorialArrow;
-    if (core::tutorialOn == 1 && lv.cleanCounter == 1 && arrow.image) {
+    if (core::tutorialOn == 1 && c.cleanCounter == 1 && arrow.image) {
         if (arrow.ref) platform::cancelTransition(arrow.ref);
         arrow.ref = 0;
         removeAndForget(arrow.image);
     }
-    if (content::cleanrules::ringsCoin(lv.cleanCounter)) core::playSound(core::coinSound);
+    if (content::cleanrules::ringsCoin(c.cleanCounter)) core::playSound(core::coinSound);
     core::addCoins(content::cleanrules::kCoinsPerSpot);
-    const int percent = content::cleanrules::percentClean(lv.cleanCounter);
-    auto bar = std::dynamic_pointer_cast<ui::progressbar::ProgressBar>(lv.cleanDirtBar);
+    const int percent = content::cleanrules::percentClean(c.cleanCounter);
+    auto bar = std::dynamic_pointer_cast<ui::progressbar::ProgressBar>(c.cleanDirtBar);
     ui::progressbar::setPercentage(bar, percent);
     ui::progressbar::setText(bar, std::to_string(percent) + "% Clean");
-    if (lv.cleanCounter < kDirtSpots) return true;
+    if (c.cleanCounter < kDirtSpots) return true;
 
     removeAndForget(arrow.image);
-    slideTo(lv.cleanGroup, kSlideOutTo, [] { closeCleanGame(); });
+    slideTo(c.cleanGroup, kSlideOutTo, [] {
+        if (auto* now = zooScreen()) now->care->closeCleanGame();
+    });
     core::addPoints(kCleanPoints);
     quests::processQuestLogic("clean*" + core::currentZooName);
     showNextQuestReward();
@@ -438,24 +440,23 @@ bool scrubDirtSpot(platform::TouchEvent& event) {
         endAnimalAction("clean", true);
     } else {
         core::resetAnimalCleanTimeValue();
-        setShown(s->animalDialogVars.cleanCheckmark, true);
-        s->cleanLocked = true;
+        setShown(s->animalDialog->widgets().cleanCheckmark, true);
+        s->animalDialog->cleanLocked = true;
         endAnimalAction("clean", true);
-        recalibrateHabitatDialog();
+        recalibrateHabitatDialog(*s);
     }
     checkNewLevel();
     return true;
 }
 
-void closeCleanGame() {
-    auto* s = zooScreen();
-    if (!s || !s->localVars.cleanGroup) return;
-    auto& lv = s->localVars;
-    removeAndForget(lv.cleanDirtBar);
-    removeAndForget(lv.cleanImage);
-    for (auto& spot : s->care.dirtSpots) removeAndForget(spot);
-    s->care.dirtSpots.clear();
-    removeAndForget(lv.cleanGroup);
+void AnimalCare::closeCleanGame() {
+    auto* s = &s_;
+    if (!cleanGroup) return;
+    removeAndForget(cleanDirtBar);
+    removeAndForget(cleanImage);
+    for (auto& spot : dirtSpots) removeAndForget(spot);
+    dirtSpots.clear();
+    removeAndForget(cleanGroup);
     if (core::tutorialOn == 1) {
         removeAndForget(s->tutorialArrow.image);
         renderTutorial(core::tutorialMode);
@@ -464,19 +465,18 @@ void closeCleanGame() {
 
 // ---- Food panel and zoo show --------------------------------------------------------
 
-void openFoodPanel(bool feedAll) {
-    auto* s = liveZooScreen();
+void AnimalCare::openFoodPanel(bool feedAll) {
+    auto* s = &s_;
     const auto& newFoodStore = activities().newFoodStore;
-    if (!s || !s->rootGroup || !newFoodStore.installed()) return;
-    auto& lv = s->localVars;
-    removeAndForget(lv.testFoodGroup);
+    if (s->tornDown || !s->rootGroup || !newFoodStore.installed()) return;
+    removeAndForget(testFoodGroup);
     removeZooEnterFrame();
     auto panel = newFoodStore(endAnimalAction, feedAll);
     if (!panel) {
         endAnimalAction(feedAll ? "feedall" : "feed", false);
         return;
     }
-    lv.testFoodGroup = panel;
+    testFoodGroup = panel;
     panel->y = kSlideInFrom;
     s->rootGroup->insert(panel);
     panel->isVisible = true;
@@ -485,21 +485,22 @@ void openFoodPanel(bool feedAll) {
     slideTo(panel, 0);
 }
 
-void startZooShow() {
-    auto* s = liveZooScreen();
-    if (!s) return;
+void AnimalCare::startZooShow() {
+    auto* s = &s_;
+    if (s->tornDown) return;
     const bool tutorialShow = core::tutorialOn == 1 && platform::scenes::isRegistered("zooshow1");
     const auto& newZooShow = activities().newZooShow;
     // With no show to start the button does nothing, and the wait is not used up.
     if (!tutorialShow && !newZooShow.installed()) return;
 
-    s->animalDialogBarsOn = false;
-    setShown(s->animalDialogVars.lockedRelease, true);
-    s->showLocked = true;
+    auto& dialog = *s->animalDialog;
+    dialog.barsOn = false;
+    setShown(dialog.widgets().lockedRelease, true);
+    dialog.showLocked = true;
     long long wait = kShowWaitMinutes;
     if (core::playerLevel <= kBeginnerLevel) {
         wait = kBeginnerShowWaitMinutes;
-        s->showCooldown = kBeginnerShowCooldown;
+        dialog.showCooldown = kBeginnerShowCooldown;
     }
     const long long due = platform::clock::now() + 60 * wait;
     core::updateZooItemLastCollected(core::currentZooID, due);
@@ -528,7 +529,7 @@ void startZooShow() {
 namespace {
 
 void sellTheAnimal(ZooScreen& s) {
-    auto& care = s.care;
+    auto& care = *s.care;
     auto animal = s.careAnimal;
     // Yes counts once: the first one hides the dialog and forgets the animal.
     if (!care.sellDialog || !care.sellDialog->isVisible || !animal) return;
@@ -567,17 +568,17 @@ void sellTheAnimal(ZooScreen& s) {
 }
 
 void keepTheAnimal(ZooScreen& s) {
-    setShown(s.care.sellDialog, false);
+    setShown(s.care->sellDialog, false);
     s.careAnimal.reset();
     core::setZooItemID(-1);
 }
 
 }  // namespace
 
-void showSellDialog() {
-    auto* s = liveZooScreen();
-    if (!s || !s->rootGroup) return;
-    auto& care = s->care;
+void AnimalCare::showSellDialog() {
+    auto* s = &s_;
+    if (s->tornDown || !s->rootGroup) return;
+    auto& care = *this;
     if (!care.sellDialog) {
         auto dlg = platform::Group::create(s->rootGroup.get());
         dlg->name = "sellDialog";
@@ -597,8 +598,8 @@ void showSellDialog() {
         dlg->insert(answerButton("sellno", "no", keepTheAnimal, 275, 200));
         care.sellDialog = dlg;
     }
-    care.sellCost = s->animalDialogVars.inventoryCost;
-    care.sellHabitat = s->animalDialogVars.inventoryHabitat;
+    care.sellCost = s->animalDialog->widgets().inventoryCost;
+    care.sellHabitat = s->animalDialog->widgets().inventoryHabitat;
     care.sellDialog->isVisible = true;
     care.sellDialog->toFront();
 }
@@ -608,19 +609,19 @@ void showSellDialog() {
 namespace {
 
 void closeRenameDialog(ZooScreen& s) {
-    setShown(s.localVars.newCommentDlg, false);
-    setShown(s.animalDialogVars.close, true);
-    removeAndForget(s.care.renameField);
+    setShown(s.care->renameDialog, false);
+    setShown(s.animalDialog->widgets().close, true);
+    removeAndForget(s.care->renameField);
 }
 
 void renameAnimal(ZooScreen& s) {
-    const std::string name = s.care.renameField ? s.care.renameField->text() : "";
+    const std::string name = s.care->renameField ? s.care->renameField->text() : "";
     closeRenameDialog(s);
     const auto* row = currentRow();
     // An empty field keeps the old name.
     if (name.empty() || !row) return;
     const long long id = platform::db::asInt(*row, "id", -1);
-    if (auto label = std::dynamic_pointer_cast<platform::Text>(s.animalDialogVars.animalDescription))
+    if (auto label = std::dynamic_pointer_cast<platform::Text>(s.animalDialog->widgets().animalDescription))
         label->setText(name);
     core::updateZooItemName(id, name);
     if (!core::animalInfo.empty()) core::animalInfo.front()["nickname"] = name;
@@ -630,13 +631,13 @@ void renameAnimal(ZooScreen& s) {
 
 }  // namespace
 
-void showNicknameDialog() {
-    auto* s = liveZooScreen();
-    if (!s || !s->rootGroup) return;
-    setShown(s->animalDialogVars.close, false);
+void AnimalCare::showNicknameDialog() {
+    auto* s = &s_;
+    if (s->tornDown || !s->rootGroup) return;
+    setShown(s->animalDialog->widgets().close, false);
     // An earlier rename dialog stays hidden; its field goes.
-    removeAndForget(s->care.renameField);
-    setShown(s->localVars.newCommentDlg, false);
+    removeAndForget(renameField);
+    setShown(renameDialog, false);
 
     const auto* row = currentRow();
     auto content = platform::Group::create(nullptr);
@@ -651,7 +652,7 @@ void showNicknameDialog() {
     auto field = platform::newTextField(content.get(), 120, 55, 220, 36);
     field->name = "renameField";
     field->releaseOnSubmit = true;
-    s->care.renameField = field;
+    renameField = field;
 
     auto o = ui::dialog::paperOptions();
     o.displayObject = content;
@@ -675,12 +676,12 @@ void showNicknameDialog() {
         return true;
     });
     s->rootGroup->insert(dialog);
-    s->localVars.newCommentDlg = dialog;
+    renameDialog = dialog;
 }
 
-void dropAnimalQuestions(ZooScreen& s) {
-    setShown(s.care.sellDialog, false);
-    if (s.localVars.newCommentDlg && s.localVars.newCommentDlg->isVisible) closeRenameDialog(s);
+void AnimalCare::dropAnimalQuestions() {
+    setShown(sellDialog, false);
+    if (renameDialog && renameDialog->isVisible) closeRenameDialog(s_);
 }
 
 }  // namespace zoo

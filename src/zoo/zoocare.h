@@ -1,6 +1,6 @@
 // Animal care on the zoo map: the activity callback every care activity ends
-// with, the feed-all job, the clean game, the food panel and zoo show
-// launchers, the sale of an animal and its renaming.
+// with, the feed-all job, and the screen's care part (the clean game, the
+// food panel and zoo show launchers, the sale of an animal and its renaming).
 //
 // An activity (the clean game, the food panel, the slicing game, a zoo show)
 // runs over the map with the main loop detached and calls the callback it was
@@ -9,10 +9,15 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/services.h"
 #include "platform/display.h"
+#include "platform/runtime.h"
+#include "platform/textfield.h"
 
 namespace zoo {
 
@@ -43,24 +48,57 @@ void resetCareActivities();
 // activity achieved and registers the main loop again (once).
 void endAnimalAction(const std::string& kind, bool done);
 
-// The clean game: the touch listener of its dirt spots, and the end of its slide-out.
+// The clean game: the touch listener of its dirt spots.
 bool scrubDirtSpot(platform::TouchEvent& event);
-void closeCleanGame();
 
 // A care activity (the clean game, the food panel, the slicing game, a zoo
 // show) is under way: the dialog's launchers start no second one meanwhile.
 bool activityRunning(const ZooScreen& s);
 
-// Opens the food panel for the current animal, or for every hungry one.
-void openFoodPanel(bool feedAll = false);
-// Starts a zoo show of the current animal (the tutorial's own show in the tutorial).
-void startZooShow();
-// The sale's confirmation, built at the first sale of a visit.
-void showSellDialog();
-// The rename dialog with its text field.
-void showNicknameDialog();
-// Ends an open rename or sale question unanswered: they belong to the animal
-// the dialog showed before.
-void dropAnimalQuestions(ZooScreen& s);
+// The care of the screen's current animal (careAnimal, its row in
+// animalInfo), one per visit: what it opens over the map lives in the
+// screen's root group and goes with it.
+class AnimalCare {
+public:
+    explicit AnimalCare(ZooScreen& screen) : s_(screen) {}
+    AnimalCare(const AnimalCare&) = delete;
+    AnimalCare& operator=(const AnimalCare&) = delete;
+
+    // The clean game slides in over the map; it closes at its end (or when
+    // started again).
+    void startCleanGame();
+    void closeCleanGame();
+    // Opens the food panel for the current animal, or for every hungry one.
+    void openFoodPanel(bool feedAll = false);
+    // Starts a zoo show of the current animal (the tutorial's own show in the tutorial).
+    void startZooShow();
+    // The sale's confirmation, built at the first sale of a visit.
+    void showSellDialog();
+    // The rename dialog with its text field.
+    void showNicknameDialog();
+    // Ends an open rename or sale question unanswered: they belong to the
+    // animal the dialog showed before.
+    void dropAnimalQuestions();
+
+    // The clean game: its group, spots scrubbed so far, bar, picture and spots.
+    platform::ObjectPtr cleanGroup;
+    int cleanCounter = 0;
+    platform::ObjectPtr cleanDirtBar, cleanImage;
+    std::vector<platform::ObjectPtr> dirtSpots;
+    // The food panel and the slicing game while they are over the map.
+    platform::ObjectPtr testFoodGroup, sliceFoodGroup;
+    // The sale's confirmation with what it sells.
+    platform::GroupPtr sellDialog;
+    long long sellCost = 0;
+    std::optional<int> sellHabitat;
+    // The rename dialog and its field while it is open.
+    platform::ObjectPtr renameDialog;
+    std::shared_ptr<platform::TextField> renameField;
+    // The feed-all job's wait.
+    platform::ListenerId feedAllWait = 0;
+
+private:
+    ZooScreen& s_;
+};
 
 }  // namespace zoo

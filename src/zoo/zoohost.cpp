@@ -1,5 +1,7 @@
 #include "zoo/zoohost.h"
 
+#include <algorithm>
+
 #include "core/gamestate.h"
 #include "platform/scene.h"
 #include "ui/activityindicator.h"
@@ -39,7 +41,7 @@ void ZooHost::open() {
     // The menus over the map close: left open they would show, and take
     // taps, around the overlay.
     closeItemMenus(*s);
-    closeSidewalkMenu();
+    closeSidewalkMenu(*s);
     setShown(s->mainGroup, false);
     setShown(s->optionsMenu, false);
     setShown(s->optionsButton, false);
@@ -133,5 +135,34 @@ void ZooHost::visitOtherZoo() {
     platform::scenes::changeScene("loadzoofromzoo");
 }
 
+
+namespace {
+
+bool isOpen(const std::weak_ptr<platform::DisplayObject>& entry) {
+    auto part = entry.lock();
+    return part && !part->isRemoved();
+}
+
+}  // namespace
+
+void ZooHost::openPart(const platform::ObjectPtr& part) {
+    if (!part) return;
+    closePart(part);
+    parts_.push_back(part);
+}
+
+void ZooHost::closePart(const platform::ObjectPtr& part) {
+    // Parts that have gone are dropped on the way.
+    std::erase_if(parts_, [&](const auto& entry) { return !isOpen(entry) || entry.lock() == part; });
+}
+
+bool ZooHost::isPartOpen(const platform::ObjectPtr& part) const {
+    return part && std::any_of(parts_.begin(), parts_.end(),
+                               [&](const auto& entry) { return isOpen(entry) && entry.lock() == part; });
+}
+
+bool ZooHost::isModal() const {
+    return hasOpenOverlay() || std::any_of(parts_.begin(), parts_.end(), isOpen);
+}
 
 }  // namespace zoo

@@ -1,13 +1,13 @@
 // The overlay host `screenGroup`: the group every overlay screen of the zoo
 // screen is drawn into. It keeps the stack of open overlays (ui::Host) and
-// the dialogs open on the map, and so decides what is modal; and it carries
-// the operations overlays call when they open, close or hand a result back.
-// The operations act on the one zoo screen shown.
+// the stack of parts open over the map, and so decides what is modal; and it
+// carries the operations overlays call when they open, close or hand a result
+// back. The operations act on the one zoo screen shown.
 #pragma once
 
 #include <memory>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 #include "ui/habitathosts.h"
@@ -22,18 +22,6 @@ using ui::ClubOption;
 using ui::ItemInfo2;
 using ui::PurchaseForwarder;
 using ui::PurchaseHost;
-
-// The dialogs and menus shown over the map (not in the host): while one is
-// open the map neither pans nor zooms.
-enum class MapDialog {
-    ItemMenu,       // the decoration menu
-    HabitatMenu,    // also while its removal question is shown
-    BuildingMenu,
-    NewLevel,       // the level-up dialog
-    Tutorial,
-    Notification,   // a daily reminder
-    SidewalkMenu,
-};
 
 class ZooHost : public platform::Group,
                 public ui::Host,
@@ -66,12 +54,16 @@ public:
     // Shows the zoo of currentZooOwner (set by the caller) through the reload scene.
     void visitOtherZoo() override;
 
-    // Dialogs over the map, opened and closed by the parts that show them.
-    void dialogOpened(MapDialog dialog) { dialogs_.insert(dialog); }
-    void dialogClosed(MapDialog dialog) { dialogs_.erase(dialog); }
-    bool isDialogOpen(MapDialog dialog) const { return dialogs_.count(dialog) > 0; }
-    // An overlay or a dialog over the map is open: pan and pinch are ignored.
-    bool isModal() const { return hasOpenOverlay() || !dialogs_.empty(); }
+    // Parts shown over the map, not in the host (the item and sidewalk menus,
+    // the level-up and tutorial dialogs, a daily reminder): the part opens on
+    // this stack with the object that is it on screen and closes itself off
+    // it again; a part whose object has been removed has closed. Opening an
+    // open part again brings it to the top of the stack.
+    void openPart(const platform::ObjectPtr& part);
+    void closePart(const platform::ObjectPtr& part);
+    bool isPartOpen(const platform::ObjectPtr& part) const;
+    // An overlay or a part over the map is open: pan and pinch are ignored.
+    bool isModal() const;
     // Overlays opened and not yet ended.
     int openCount() const { return opens_; }
 
@@ -79,7 +71,7 @@ protected:
     ZooHost() = default;
 
 private:
-    std::set<MapDialog> dialogs_;
+    std::vector<std::weak_ptr<platform::DisplayObject>> parts_;
     int opens_ = 0;
 };
 using ZooHostPtr = std::shared_ptr<ZooHost>;

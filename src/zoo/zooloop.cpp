@@ -10,6 +10,8 @@
 #include "platform/random.h"
 #include "quests/questengine.h"
 #include "ui/dialog.h"
+#include "zoo/animaldialog.h"
+#include "zoo/itemmenus.h"
 #include "zoo/maptabs.h"
 #include "zoo/questscreens.h"
 #include "zoo/zoofurniture.h"
@@ -24,7 +26,6 @@ constexpr int kPinchSafetyFrames = 50;
 constexpr int kTrashFrames = 700;
 constexpr int kQuestFrames = 30;
 constexpr int kOpenQuests = 2;
-constexpr int kAnimalDialogBarFrames = 20;
 constexpr int kTabPassFrames = 300;
 constexpr int kIdleFrames = 50;
 constexpr int kMostIdleDraws = 10;
@@ -181,8 +182,7 @@ void zooEnterFrame(const platform::FrameEvent&) {
     trashSpawn(*s, owner);
     questTopUp(*s, owner);
 
-    if (s->animalDialogBarsOn && s->animalDialogBarFrame == 0) refreshAnimalDialogBars();
-    if (++s->animalDialogBarFrame >= kAnimalDialogBarFrames) s->animalDialogBarFrame = 0;
+    s->animalDialog->loopStep();
 
     if (core::moveOn) return;
 
@@ -199,9 +199,9 @@ void zooEnterFrame(const platform::FrameEvent&) {
     s = liveZooScreen();
     if (!s) return;
 
-    if (s->screenGroup && (s->screenGroup->isDialogOpen(MapDialog::BuildingMenu) ||
-                           (owner && s->screenGroup->isDialogOpen(MapDialog::HabitatMenu))))
-        refreshMenuCollectBar();
+    if (s->screenGroup && (s->screenGroup->isPartOpen(s->menus->buildingMenuVars.top) ||
+                           (owner && s->screenGroup->isPartOpen(s->menus->habitatMenuVars.top))))
+        refreshMenuCollectBar(*s);
 
     if (++s->idleFrame % kIdleFrames == 0) idlePass(*s);
 

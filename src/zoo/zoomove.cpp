@@ -114,8 +114,8 @@ void attachItemTouches(ZooScreen& s, bool withCareTabsAndTrash) {
 }
 
 void removeHighlight(ZooScreen& s) {
-    if (s.moveVars.moveHighlight) s.moveVars.moveHighlight->removeSelf();
-    s.moveVars.moveHighlight.reset();
+    if (s.move->moveHighlight) s.move->moveHighlight->removeSelf();
+    s.move->moveHighlight.reset();
 }
 
 bool outsideZoo(int ox, int oy, int W, int H) {
@@ -145,14 +145,14 @@ void moveItemTo(ZooScreen& s, ZooItem& item, const MoveGeometry& g, int ox, int 
     auto p = getItemPosition(ox, oy, g.w, g.h, g.rotation);
     item.object->x = p.x;
     item.object->y = p.y;
-    if (auto& hl = s.moveVars.moveHighlight) {
+    if (auto& hl = s.move->moveHighlight) {
         auto hp = getHighlightPosition(ox, oy, g.w, g.h, g.rotation);
         hl->x = hp.x;
         hl->y = hp.y;
     }
     item.gridX = ox;
     item.gridY = oy;
-    for (auto& a : s.moveVars.movingAnimals)
+    for (auto& a : s.move->movingAnimals)
         if (a && a->object) {
             a->object->x = p.x + a->difX;
             a->object->y = p.y + a->difY;
@@ -185,11 +185,11 @@ void drop(ZooScreen& s, ZooItem& item, const MoveGeometry& g, int ox, int oy) {
     item.object->alpha = 1;
     core::setMoveOn(false);
     core::setMoveID(-1);
-    for (auto& a : s.moveVars.movingAnimals)
+    for (auto& a : s.move->movingAnimals)
         if (a && a->object) a->object->alpha = 1;
     attachItemTouches(s, false);
     removeHighlight(s);
-    s.moveVars.movingAnimals.clear();
+    s.move->movingAnimals.clear();
     s.localVars.tapOverMoveItem = false;
     s.localVars.tapOverMoveItemEventId.reset();
     showGridTiles(false);
@@ -229,14 +229,14 @@ bool moveModeTouch(ZooScreen& s, platform::TouchEvent& event, int col, int row) 
 
     const int ox = col - W / 2, oy = row - H / 2;
     bool madeHighlight = false;
-    if (!s.moveVars.moveHighlight && s.worldGroup) {
-        s.moveVars.moveHighlight = newFootprintHighlight(0, 0, W, H);
+    if (!s.move->moveHighlight && s.worldGroup) {
+        s.move->moveHighlight = newFootprintHighlight(s, 0, 0, W, H);
         madeHighlight = true;
     }
     const bool fits = !outsideZoo(ox, oy, W, H) && !isFootprintTaken(ox, oy, W, H);
 
     if (dragging) {
-        colourHighlight(s.moveVars.moveHighlight, fits);
+        colourHighlight(s.move->moveHighlight, fits);
         if (!fits && event.phase == TouchPhase::Ended) {
             moveItemTo(s, item, g, ox, oy);
             lv.tapOverMoveItem = false;
@@ -247,7 +247,7 @@ bool moveModeTouch(ZooScreen& s, platform::TouchEvent& event, int col, int row) 
     switch (event.phase) {
         case TouchPhase::Began:
             if (isHabitat(item.zooname)) {
-                s.moveVars.movingAnimals.clear();
+                s.move->movingAnimals.clear();
                 eachAnimalOf(s, item, [&](const ZooItemPtr& a) {
                     if (!a->object) return;
                     platform::cancelTransitionsOf(a->object.get());
@@ -256,15 +256,15 @@ bool moveModeTouch(ZooScreen& s, platform::TouchEvent& event, int col, int row) 
                     a->difX = a->object->x - item.object->x;
                     a->difY = a->object->y - item.object->y;
                     a->object->toFront();
-                    s.moveVars.movingAnimals.push_back(a);
+                    s.move->movingAnimals.push_back(a);
                 });
             }
             if (dragging) {
                 moveItemTo(s, item, g, ox, oy);
             } else if (madeHighlight) {
                 auto hp = getHighlightPosition(item.gridX, item.gridY, g.w, g.h, g.rotation);
-                s.moveVars.moveHighlight->x = hp.x;
-                s.moveVars.moveHighlight->y = hp.y;
+                s.move->moveHighlight->x = hp.x;
+                s.move->moveHighlight->y = hp.y;
             }
             break;
         case TouchPhase::Moved:
@@ -278,7 +278,7 @@ bool moveModeTouch(ZooScreen& s, platform::TouchEvent& event, int col, int row) 
                 if (!isTap(event, kMoveTapLimit) || lv.tapOverMoveItemEventId) return false;
                 vibrateIfOn();
                 moveItemTo(s, item, g, ox, oy);
-                colourHighlight(s.moveVars.moveHighlight, fits);
+                colourHighlight(s.move->moveHighlight, fits);
                 if (fits) drop(s, item, g, ox, oy);
                 return false;
             }
@@ -303,7 +303,7 @@ bool paintingSidewalk() {
 // The player can pay for one more tile on top of those painted so far; tells
 // the player when not.
 bool canAffordAnotherTile(const ZooScreen& s) {
-    const long long tiles = static_cast<long long>(s.moveVars.paintedSidewalks.size()) + 1;
+    const long long tiles = static_cast<long long>(s.move->paintedSidewalks.size()) + 1;
     const char* shortage = nullptr;
     if (core::buyItemZooCost > 0 && tiles * core::buyItemZooCost > core::playerCoins)
         shortage = "notenoughcoins";
@@ -315,8 +315,8 @@ bool canAffordAnotherTile(const ZooScreen& s) {
 }
 
 bool paintTouch(ZooScreen& s, platform::TouchEvent& event, int col, int row) {
-    auto& mv = s.moveVars;
-    if (!mv.moveHighlight && s.worldGroup) mv.moveHighlight = newFootprintHighlight(0, 0, 1, 1);
+    auto& mv = *s.move;
+    if (!mv.moveHighlight && s.worldGroup) mv.moveHighlight = newFootprintHighlight(s, 0, 0, 1, 1);
     const bool free = !outsideZoo(col, row, 1, 1) && !overlapSidewalks(col, row, 1, 1);
     if (event.phase == TouchPhase::Began || event.phase == TouchPhase::Moved) {
         colourHighlight(mv.moveHighlight, free);
@@ -348,9 +348,8 @@ bool doneTouch(platform::TouchEvent& event) {
 
 }  // namespace
 
-platform::GroupPtr newFootprintHighlight(int col, int row, int W, int H) {
-    auto* s = zooScreen();
-    auto group = platform::Group::create(s && s->worldGroup ? s->worldGroup.get() : nullptr);
+platform::GroupPtr newFootprintHighlight(ZooScreen& s, int col, int row, int W, int H) {
+    auto group = platform::Group::create(s.worldGroup.get());
     group->name = "moveHighlight";
     for (int r = row; r < row + H; ++r)
         for (int c = col; c < col + W; ++c) {
@@ -405,12 +404,12 @@ void autoLocateItem(const ZooItemPtr& item) {
     item->object->alpha = 0.8;
     item->gridX = cx;
     item->gridY = cy;
-    if (!s->moveVars.moveHighlight && s->worldGroup) {
-        s->moveVars.moveHighlight = newFootprintHighlight(0, 0, g.fp.W, g.fp.H);
-        colourHighlight(s->moveVars.moveHighlight, false);
+    if (!s->move->moveHighlight && s->worldGroup) {
+        s->move->moveHighlight = newFootprintHighlight(*s, 0, 0, g.fp.W, g.fp.H);
+        colourHighlight(s->move->moveHighlight, false);
         auto hp = getHighlightPosition(cx, cy, w, h, g.rotation);
-        s->moveVars.moveHighlight->x = hp.x;
-        s->moveVars.moveHighlight->y = hp.y;
+        s->move->moveHighlight->x = hp.x;
+        s->move->moveHighlight->y = hp.y;
     }
     if (isHabitat(item->zooname)) {
         auto t = tilePoint(cx, cy);
@@ -425,19 +424,18 @@ void autoLocateItem(const ZooItemPtr& item) {
     showGridTiles(true);
 }
 
-void moveItemWhereItStands(const ZooItemPtr& item) {
-    auto* s = liveZooScreen();
-    if (!s || !item || !item->object) return;
+void moveItemWhereItStands(ZooScreen& s, const ZooItemPtr& item) {
+    if (s.tornDown || !item || !item->object) return;
     core::setMoveOn(true);
     core::setMoveID(item->dbid.value_or(0));
     cancelTrackedTransitions();
-    s->movingItem = item;
+    s.movingItem = item;
     item->object->alpha = 1;
-    detachItemTouches(*s, false);
+    detachItemTouches(s, false);
     const MoveGeometry g = geometryOf(*item);
     releaseItemTiles(item->gridX, item->gridY, g.w, g.h, g.rotation);
-    showMapControls(*s, false);
-    setShown(s->optionsCloseButton, false);
+    showMapControls(s, false);
+    setShown(s.optionsCloseButton, false);
     showGridTiles(true);
 }
 
@@ -473,7 +471,7 @@ void takeUpMovingItem() {
     const long long id = core::moveID;
     for (const auto& item : s->zooAnimals)
         if (item && item->object && item->dbid && *item->dbid == id) {
-            moveItemWhereItStands(item);
+            moveItemWhereItStands(*s, item);
             if (s->worldGroup) depthSort::zooitems(s->worldGroup);
             return;
         }
@@ -511,15 +509,15 @@ void sidewalk(const ItemInfo2&) {
     if (!s) return;
     removeZooEnterFrame();
     showGridTiles(true);
-    s->moveVars.paintedSidewalks.clear();
-    if (s->moveVars.doneButton) s->moveVars.doneButton->removeSelf();
+    s->move->paintedSidewalks.clear();
+    if (s->move->doneButton) s->move->doneButton->removeSelf();
     auto done = platform::newImage(s->rootGroup.get(), "button-on.png");
     done->name = "sidewalkDone";
     done->xScale = done->yScale = 0.75;
     done->x = 480 - done->width() * 3 / 8;
     done->y = 320 - done->height() * 3 / 8;
     done->addTouchListener(doneTouch);
-    s->moveVars.doneButton = done;
+    s->move->doneButton = done;
     showMapControls(*s, false);
     detachItemTouches(*s, true);
 }
@@ -529,7 +527,7 @@ void sidewalk(const ItemInfo2&) {
 void finishSidewalkPainting() {
     auto* s = liveZooScreen();
     if (!s) return;
-    auto& mv = s->moveVars;
+    auto& mv = *s->move;
     vibrateIfOn();
     showGridTiles(false);
     removeHighlight(*s);

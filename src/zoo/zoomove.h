@@ -6,12 +6,27 @@
 // screen's other parts (zooparts.h).
 #pragma once
 
+#include <vector>
+
 #include "platform/display.h"
 #include "zoo/isogrid.h"
 #include "zoo/zoocage.h"
 #include "zoo/zoohost.h"
 
 namespace zoo {
+
+// Move mode's state on the screen (beside the screen's movingItem, the item
+// floating): its footprint highlight and the animals carried with a moved
+// habitat; the sidewalk tiles painted so far and the painting's Done button.
+struct MoveMode {
+    platform::GroupPtr moveHighlight;
+    std::vector<ZooItemPtr> movingAnimals;
+    struct PaintedTile {
+        int gridX = 0, gridY = 0;
+    };
+    std::vector<PaintedTile> paintedSidewalks;
+    platform::ObjectPtr doneButton;
+};
 
 // Puts an item the game has just put on the map into move mode at the zoo's
 // centre tile (its row keeps the place found for it until the drop).
@@ -20,7 +35,7 @@ void autoLocateItem(const ZooItemPtr& item);
 // Puts an item of the map into move mode where it stands (an item menu's
 // Move): its tiles are freed, the map's items stop taking taps and the grid
 // is drawn until the drop.
-void moveItemWhereItStands(const ZooItemPtr& item);
+void moveItemWhereItStands(ZooScreen& s, const ZooItemPtr& item);
 
 // The zoo entered in move mode by a screen of its own (the item screen's
 // Move): the move names a placed item, or move mode ends before the map is
@@ -31,9 +46,10 @@ void settleMoveModeAtEntry();
 // item does. When neither is possible move mode ends and the items take taps.
 void takeUpMovingItem();
 
-// A group of W by H footprint tiles at the world points of the footprint at
-// (col, row), rows outer, columns inner; cyan until coloured otherwise.
-platform::GroupPtr newFootprintHighlight(int col, int row, int W, int H);
+// A group of W by H footprint tiles in the screen's world group at the world
+// points of the footprint at (col, row), rows outer, columns inner; cyan
+// until coloured otherwise.
+platform::GroupPtr newFootprintHighlight(ZooScreen& s, int col, int row, int W, int H);
 // Every tile of the highlight cyan (fits) or red (does not).
 void colourHighlight(const platform::GroupPtr& highlight, bool fits);
 bool highlightFits(const platform::GroupPtr& highlight);

@@ -15,6 +15,7 @@
 namespace zoo {
 
 struct ZooItem;
+struct ZooScreen;
 using ZooItemPtr = std::shared_ptr<ZooItem>;
 
 // The furniture the build of the zoo makes around the map, in its order: the
@@ -65,18 +66,15 @@ void serverDateStep();
 // The main loop's walking visitors: a new walker now and then, and a step of
 // every walker on its own cadence; once per frame.
 void walkersStep();
-// The main loop's refresh of the open animal dialog's bars (every 20 frames)
-// and of the open building or habitat menu's collect bar (every frame).
-void refreshAnimalDialogBars();
-void refreshMenuCollectBar();
+// The main loop's refresh of the open building or habitat menu's collect bar
+// (every frame).
+void refreshMenuCollectBar(ZooScreen& s);
 
 // Item menus, care and dialogs.
-void showAnimalDialog(const ZooItemPtr& animal);
-void showHabitatDialog(const ZooItemPtr& habitat);
-void showBuildingDialog(const ZooItemPtr& building);
-void showItemDialog(const ZooItemPtr& decoration);
-void startCleanGame();
-void recalibrateHabitatDialog();
+void showHabitatDialog(ZooScreen& s, const ZooItemPtr& habitat);
+void showBuildingDialog(ZooScreen& s, const ZooItemPtr& building);
+void showItemDialog(ZooScreen& s, const ZooItemPtr& decoration);
+void recalibrateHabitatDialog(ZooScreen& s);
 // The feed-all job (kind "zoofeed" from the food panel's road, "zooslice"
 // after the slicing game); `done` is not read.
 void feedAllAnimalsFinished(const std::string& kind, bool done);

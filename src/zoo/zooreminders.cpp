@@ -32,13 +32,13 @@ void setReminderCounter(int value) {
 }
 
 void reminderShown() {
-    if (auto* s = liveZooScreen(); s && s->screenGroup) s->screenGroup->dialogOpened(MapDialog::Notification);
+    if (auto* s = liveZooScreen(); s && s->screenGroup) s->screenGroup->openPart(s->loopCounters.reminder);
 }
 
 // Any answer to a reminder but the daily bonus starts the next wait.
 void reminderAnswered() {
     setReminderCounter(1);
-    if (auto* s = liveZooScreen(); s && s->screenGroup) s->screenGroup->dialogClosed(MapDialog::Notification);
+    if (auto* s = liveZooScreen(); s && s->screenGroup) s->screenGroup->closePart(s->loopCounters.reminder);
 }
 
 // A reminder whose "ok" leads to another screen.
@@ -113,7 +113,7 @@ void askDailyBonus() {
                             socialServices().notifyDailyBonus([](const std::string&) {
                                 payDailyBonus();
                                 if (auto* s = liveZooScreen(); s && s->screenGroup)
-                                    s->screenGroup->dialogClosed(MapDialog::Notification);
+                                    s->screenGroup->closePart(s->loopCounters.reminder);
                             });
                             reminderShown();
                         },

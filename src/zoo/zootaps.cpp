@@ -5,6 +5,7 @@
 #include "core/gamestate.h"
 #include "core/sound.h"
 #include "core/zooitems.h"
+#include "zoo/animaldialog.h"
 #include "zoo/maptabs.h"
 #include "zoo/zoocage.h"
 #include "zoo/zooparts.h"
@@ -22,25 +23,19 @@ constexpr double kRemoveScale = 0.85;
 constexpr double kRemoveY = -10;
 constexpr double kRemoveLabelGap = 14;
 
-void hideSidewalkMenu(ZooScreen& s) {
-    auto& m = s.sidewalkMenuVars;
-    if (m.sidewalkMenu) m.sidewalkMenu->isVisible = false;
-    m.item.reset();
-    backButtonForViewer(s);
-    if (s.screenGroup) s.screenGroup->dialogClosed(MapDialog::SidewalkMenu);
-}
-
-// A button of the menu acts when a touch ends on it; the panel takes every phase.
-platform::TouchListener onRelease(void (*action)()) {
+// A button of the menu acts on the live screen when a touch ends on it; the
+// panel takes every phase.
+platform::TouchListener onRelease(void (*action)(ZooScreen&)) {
     return [action](platform::TouchEvent& event) {
         if (event.phase == platform::TouchPhase::Began) vibrateIfOn();
-        if (event.phase == platform::TouchPhase::Ended) action();
+        if (event.phase == platform::TouchPhase::Ended)
+            if (auto* s = liveZooScreen()) action(*s);
         return true;
     };
 }
 
 void buildSidewalkMenu(ZooScreen& s) {
-    auto& m = s.sidewalkMenuVars;
+    auto& m = *s.sidewalk;
     m.sidewalkMenu = platform::Group::create(s.rootGroup.get());
     m.sidewalkMenu->name = "sidewalkMenu";
     m.sidewalkMenu->x = kMenuX;
@@ -120,16 +115,16 @@ bool zooItemTouch(platform::TouchEvent& event) {
                     item->collectVisible = 0;
                 }
                 core::playSound(content::getAnimalSound(item->zooname));
-                showAnimalDialog(item);
+                s->animalDialog->show(item);
                 break;
             case ItemTap::HabitatMenu:
-                showHabitatDialog(item);
+                showHabitatDialog(*s, item);
                 break;
             case ItemTap::BuildingMenu:
-                showBuildingDialog(item);
+                showBuildingDialog(*s, item);
                 break;
             case ItemTap::DecorationMenu:
-                showItemDialog(item);
+                showItemDialog(*s, item);
                 break;
         }
     }
@@ -145,38 +140,40 @@ bool sidewalkTouch(platform::TouchEvent& event) {
     if (!piece) return false;
 
     if (s->backButton) s->backButton->isVisible = false;
-    auto& m = s->sidewalkMenuVars;
+    auto& m = *s->sidewalk;
     if (!m.sidewalkMenu) buildSidewalkMenu(*s);
     m.item = piece;
     m.sidewalkMenu->isVisible = true;
     m.sidewalkMenu->toFront();
-    if (s->screenGroup) s->screenGroup->dialogOpened(MapDialog::SidewalkMenu);
+    if (s->screenGroup) s->screenGroup->openPart(m.sidewalkMenu);
 
     if (s->localVars.pinchZoomOn) pinchZoom(event);
     return true;
 }
 
-void closeSidewalkMenu() {
-    if (auto* s = liveZooScreen()) hideSidewalkMenu(*s);
+void closeSidewalkMenu(ZooScreen& s) {
+    auto& m = *s.sidewalk;
+    if (m.sidewalkMenu) m.sidewalkMenu->isVisible = false;
+    m.item.reset();
+    backButtonForViewer(s);
+    if (s.screenGroup) s.screenGroup->closePart(m.sidewalkMenu);
 }
 
-void removeSidewalkPiece() {
-    auto* s = liveZooScreen();
-    if (!s) return;
-    auto piece = s->sidewalkMenuVars.item;
+void removeSidewalkPiece(ZooScreen& s) {
+    auto piece = s.sidewalk->item;
     if (piece) {
         if (piece->dbid > 0) core::updateZooItemStatus(piece->dbid, -1);
         if (SidewalkTiles::inRange(piece->gridY, piece->gridX) &&
-            s->sidewalkTiles.at(piece->gridY, piece->gridX) == piece)
-            s->sidewalkTiles.at(piece->gridY, piece->gridX).reset();
+            s.sidewalkTiles.at(piece->gridY, piece->gridX) == piece)
+            s.sidewalkTiles.at(piece->gridY, piece->gridX).reset();
         if (piece->tile) {
             piece->tile->removeAllTouchListeners();
             piece->tile->removeSelf();
         }
     }
-    hideSidewalkMenu(*s);
+    closeSidewalkMenu(s);
     // The walkable tiles changed.
-    if (piece && s->localVars.reallocatePeopleWalkingAround) s->localVars.reallocatePeopleWalkingAround();
+    if (piece && s.localVars.reallocatePeopleWalkingAround) s.localVars.reallocatePeopleWalkingAround();
 }
 
 }  // namespace zoo

@@ -4,10 +4,25 @@
 // Remove takes one sidewalk piece off the map.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/display.h"
+#include "zoo/isogrid.h"
+
 namespace zoo {
+
+struct ZooScreen;
+
+// The owner's sidewalk menu, made when it first opens; Remove acts on `item`.
+struct SidewalkMenu {
+    platform::GroupPtr sidewalkMenu;
+    platform::ObjectPtr sidewalkBackground, sidewalkCloseButton, sidewalkRemoveTitle;
+    platform::GroupPtr sidewalkRemoveGroup;
+    platform::ObjectPtr sidewalkRemoveButton;
+    std::shared_ptr<SidewalkPiece> item;
+};
 
 // A touch is a tap on an item when it ends less than 20 points from where it
 // began on both axes, on a sidewalk piece less than 15.
@@ -23,7 +38,7 @@ std::optional<ItemTap> itemTapFor(const std::string& zooname);
 // The sidewalk menu's buttons: Close hides it, Remove takes the piece it was
 // opened for off the map (its row to storage, status -1, and the backend told),
 // then the walkers are seated again.
-void closeSidewalkMenu();
-void removeSidewalkPiece();
+void closeSidewalkMenu(ZooScreen& s);
+void removeSidewalkPiece(ZooScreen& s);
 
 }  // namespace zoo

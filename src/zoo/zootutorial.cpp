@@ -80,7 +80,7 @@ void showStepDialog(ZooScreen& s, const std::string& key) {
     box->x = 25;
     box->y = 0;
     s.tutorialDialog = box;
-    if (s.screenGroup) s.screenGroup->dialogOpened(MapDialog::Tutorial);
+    if (s.screenGroup) s.screenGroup->openPart(box);
 }
 
 ZooItemPtr firstAnimal(ZooScreen& s) {
@@ -235,9 +235,9 @@ void closeTutorialDialog() {
     auto* s = zooScreen();
     if (!s) return;
     backButtonForViewer(*s);
+    if (s->screenGroup) s->screenGroup->closePart(s->tutorialDialog);
     if (s->tutorialDialog) ui::dialog::close(s->tutorialDialog);
     s->tutorialDialog.reset();
-    if (s->screenGroup) s->screenGroup->dialogClosed(MapDialog::Tutorial);
     // The last step's dialog ends the tutorial: it never stays on for the rest of the run.
     if (core::tutorialMode >= kQuestsStep) endTutorial();
 }

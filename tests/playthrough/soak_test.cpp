@@ -40,6 +40,7 @@
 #include "support/zoo_seed.h"
 #include "ui/activityindicator.h"
 #include "ui/dialog.h"
+#include "zoo/animaldialog.h"
 #include "zoo/zoocage.h"
 #include "zoo/maptabs.h"
 
@@ -264,7 +265,7 @@ bool atHome() {
     if (!s || s->builderListener || s->tornDown || !core::isZooOwner() || core::moveOn) return false;
     if (platform::alerts::activeAlertCount() > 0 || ui::activityindicator::isOpen()) return false;
     if (!s->screenGroup || s->screenGroup->isModal()) return false;
-    if (GameDriver::isShown(s->optionsMenu) || GameDriver::isShown(s->animalDialog)) return false;
+    if (GameDriver::isShown(s->optionsMenu) || GameDriver::isShown(s->animalDialog->root())) return false;
     return shownWaysBack().empty();
 }
 

@@ -17,8 +17,10 @@
 #include "quests/zooquests.h"
 #include "ui/overlay.h"
 #include "ui/progressbar.h"
+#include "zoo/animaldialog.h"
 #include "zoo/itemmenus.h"
 #include "zoo/zoocage.h"
+#include "zoo/zoomove.h"
 #include "zoo/zoooptions.h"
 #include "zoo/zooparts.h"
 #include "zoo/zootaps.h"
@@ -29,7 +31,10 @@
 namespace {
 
 using platform::db::asInt;
-using zoo::MapDialog;
+using zoo::MenuMember;
+constexpr MenuMember kHabitatMenu = &zoo::ItemMenus::habitatMenuVars;
+constexpr MenuMember kBuildingMenu = &zoo::ItemMenus::buildingMenuVars;
+constexpr MenuMember kItemMenu = &zoo::ItemMenus::itemMenuVars;
 
 class ItemMenus : public zootest::ZooTest {
 protected:
@@ -57,16 +62,17 @@ protected:
         zs().careAnimal = item;
         core::setAnimalInfo(core::GetZooItemByDBID(*item->dbid));
         switch (*zoo::itemTapFor(item->zooname)) {
-            case zoo::ItemTap::HabitatMenu: zoo::showHabitatDialog(item); break;
-            case zoo::ItemTap::BuildingMenu: zoo::showBuildingDialog(item); break;
-            case zoo::ItemTap::DecorationMenu: zoo::showItemDialog(item); break;
+            case zoo::ItemTap::HabitatMenu: zoo::showHabitatDialog(zs(), item); break;
+            case zoo::ItemTap::BuildingMenu: zoo::showBuildingDialog(zs(), item); break;
+            case zoo::ItemTap::DecorationMenu: zoo::showItemDialog(zs(), item); break;
             default: FAIL() << "not a menu item";
         }
         driver.step();
     }
 
     bool shown(const std::string& name) { return driver.shownByName(name) != nullptr; }
-    bool dialogOn(MapDialog d) { return zs().screenGroup->isDialogOpen(d); }
+    // The menu is open on the host's stack of parts (the map holds still).
+    bool dialogOn(MenuMember m) { return zoo::isMenuOpen(zs(), (*zs().menus).*m); }
 
     // A quest counting one event, made current.
     long long questCounting(const std::string& event) { return testsupport::addCountingQuest({event, 50}); }
@@ -74,8 +80,8 @@ protected:
 
     static std::string barText(const ui::progressbar::ProgressBarPtr& bar) { return bar->progressText->text(); }
     static std::string timerText(const ui::progressbar::ProgressBarPtr& bar) { return bar->timerText->text(); }
-    zoo::MenuWidgets& habitatMenu() { return *zs().habitatMenuVars.widgets; }
-    zoo::MenuWidgets& buildingMenu() { return *zs().buildingMenuVars.widgets; }
+    zoo::MenuWidgets& habitatMenu() { return *zs().menus->habitatMenuVars.widgets; }
+    zoo::MenuWidgets& buildingMenu() { return *zs().menus->buildingMenuVars.widgets; }
 
     std::vector<zootest::Sent> sent;
     std::vector<quests::QuestTemplate> savedQuests = quests::zooquests;
@@ -101,7 +107,7 @@ TEST_F(ItemMenus, ATapOnAHabitatOpensItsMenuWithItsAnimalsAndDueCare) {
     ASSERT_TRUE(driver.tapObject(habitat->object));
     driver.step();
 
-    ASSERT_TRUE(dialogOn(MapDialog::HabitatMenu));
+    ASSERT_TRUE(dialogOn(kHabitatMenu));
     EXPECT_TRUE(shown("habitatMenu"));
     auto& w = habitatMenu();
     EXPECT_EQ(w.slots[0].animal, itemWithId(zebra));
@@ -119,11 +125,11 @@ TEST_F(ItemMenus, ATapOnAHabitatOpensItsMenuWithItsAnimalsAndDueCare) {
     ASSERT_TRUE(driver.tapName("habitatAnimal1Button"));
     EXPECT_EQ(zs().careAnimal, itemWithId(zebra));
     EXPECT_EQ(core::currentZooID, zebra);
-    EXPECT_EQ(zs().habitatAnimalSelected, w.slots[0].image);
-    EXPECT_TRUE(zs().animalDialog && zs().animalDialog->isVisible);
-    EXPECT_TRUE(dialogOn(MapDialog::HabitatMenu));
+    EXPECT_EQ(zs().menus->habitatAnimalSelected, w.slots[0].image);
+    EXPECT_TRUE(zs().animalDialog->isShown());
+    EXPECT_TRUE(dialogOn(kHabitatMenu));
     itemWithId(zebra)->lastfed = now + 60;
-    zoo::recalibrateHabitatDialog();
+    zoo::recalibrateHabitatDialog(zs());
     EXPECT_FALSE(w.slots[0].food->isVisible);
     EXPECT_TRUE(w.slots[0].clean->isVisible);
 }
@@ -154,7 +160,7 @@ TEST_F(ItemMenus, HabitatControlsFollowTheHabitat) {
         EXPECT_EQ(shown("habitatRotateButton"), c.rotate);
         EXPECT_EQ(shown("habitatCustomizeButton"), c.customize);
         ASSERT_TRUE(driver.tapName("habitatMenuClose"));
-        EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+        EXPECT_FALSE(dialogOn(kHabitatMenu));
         zoo::releaseItemTiles(0, 0, 4, 4, 1);
         habitat->object->isVisible = false;
     }
@@ -191,7 +197,7 @@ TEST_F(ItemMenus, AVisitorsMenuOffersOnlyGoOnTheAquariumAndTheReptileHouse) {
     ASSERT_TRUE(driver.tapName("habitatEnterButton"));
     driver.step();
     EXPECT_EQ(opened, std::vector<std::string>{"aquarium"});
-    EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+    EXPECT_FALSE(dialogOn(kHabitatMenu));
     ASSERT_TRUE(zs().backButton);
     EXPECT_TRUE(zs().backButton->isVisible) << "with no screen opened the visitor keeps the way back";
 }
@@ -230,7 +236,7 @@ TEST_F(ItemMenus, GoAndCustomizeOpenTheirScreensByModuleName) {
         if (std::string(c.module) == "customizehabitat") {
             EXPECT_EQ(params["dbid"], id);
         }
-        EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+        EXPECT_FALSE(dialogOn(kHabitatMenu));
         EXPECT_FALSE(shown("habitatMenu"));
         zoo::releaseItemTiles(0, 0, 4, 4, 1);
         habitat->object->isVisible = false;
@@ -247,9 +253,9 @@ TEST_F(ItemMenus, RemovingAnEmptyHabitatAsksFirst) {
     ASSERT_TRUE(driver.tapName("habitatRemoveButton"));
     EXPECT_TRUE(shown("habitatRemoveDialog"));
     EXPECT_FALSE(shown("habitatMenu"));
-    EXPECT_TRUE(dialogOn(MapDialog::HabitatMenu)) << "the map stays still while the question is shown";
+    EXPECT_TRUE(dialogOn(kHabitatMenu)) << "the map stays still while the question is shown";
     ASSERT_TRUE(driver.tapName("removehabitatno"));
-    EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+    EXPECT_FALSE(dialogOn(kHabitatMenu));
     EXPECT_FALSE(row(first).empty());
     EXPECT_TRUE(itemWithId(first)->object->isVisible);
 
@@ -260,7 +266,7 @@ TEST_F(ItemMenus, RemovingAnEmptyHabitatAsksFirst) {
         ASSERT_TRUE(driver.tapName("removehabitatyes"));
         EXPECT_TRUE(row(id).empty());
         EXPECT_FALSE(itemWithId(id)->object->isVisible);
-        EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+        EXPECT_FALSE(dialogOn(kHabitatMenu));
         EXPECT_FALSE(shown("habitatRemoveDialog"));
     }
     EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(0, 0));
@@ -291,11 +297,11 @@ TEST_F(ItemMenus, AnOverlayOpenedOverTheMapClosesTheOpenMenu) {
         long long id;
         const char* control;  // tapped in the menu first
         const char* shows;
-        MapDialog dialog;
-    } cases[] = {{habitat, nullptr, "habitatMenu", MapDialog::HabitatMenu},
-                 {habitat, "habitatRemoveButton", "habitatRemoveDialog", MapDialog::HabitatMenu},
-                 {building, nullptr, "buildingMenu", MapDialog::BuildingMenu},
-                 {tree, nullptr, "itemMenu", MapDialog::ItemMenu}};
+        MenuMember dialog;
+    } cases[] = {{habitat, nullptr, "habitatMenu", kHabitatMenu},
+                 {habitat, "habitatRemoveButton", "habitatRemoveDialog", kHabitatMenu},
+                 {building, nullptr, "buildingMenu", kBuildingMenu},
+                 {tree, nullptr, "itemMenu", kItemMenu}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shows);
         openMenuOf(itemWithId(c.id));
@@ -313,6 +319,34 @@ TEST_F(ItemMenus, AnOverlayOpenedOverTheMapClosesTheOpenMenu) {
         EXPECT_FALSE(shown(c.shows));
         EXPECT_FALSE(zs().screenGroup->isModal()) << "the map pans again";
         EXPECT_FALSE(row(c.id).empty()) << "the removal was not answered";
+    }
+}
+
+// No animal lives here: nothing on the map moves of its own meanwhile.
+TEST_F(ItemMenus, EachMenuOpenedAndClosedLeavesNothingRunning) {
+    const long long habitat = addRow("desert", 0, 0), building = addRow("icecream", 6, 0), tree = addRow("tree", 10, 10);
+    enterOwnersZoo();
+    struct Case {
+        long long id;
+        std::vector<const char*> taps;  // in the open menu
+        const char* menu;
+    } cases[] = {{habitat, {"habitatMenuClose"}, "habitatMenu"},
+                 {habitat, {"habitatRemoveButton", "removehabitatno"}, "habitatRemoveDialog"},
+                 {building, {"buildingMenuClose"}, "buildingMenu"},
+                 {tree, {"itemMenuClose"}, "itemMenu"}};
+    driver.step(30);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu);
+        const auto listeners = platform::frameListenerCount(), timers = platform::timerCount();
+        const auto transitions = platform::transitionCount();
+        openMenuOf(itemWithId(c.id));
+        for (const char* name : c.taps) ASSERT_TRUE(driver.tapName(name)) << name;
+        driver.step(30);
+        EXPECT_FALSE(shown(c.menu));
+        EXPECT_FALSE(zs().screenGroup->isModal());
+        EXPECT_EQ(platform::frameListenerCount(), listeners);
+        EXPECT_EQ(platform::timerCount(), timers);
+        EXPECT_EQ(platform::transitionCount(), transitions);
     }
 }
 
@@ -339,7 +373,7 @@ TEST_F(ItemMenus, AMoveFromOneMenuClosesAnotherLeftOpen) {
     ASSERT_TRUE(driver.tapName("itemMoveButton"));
     ASSERT_TRUE(core::moveOn);
     EXPECT_FALSE(shown("habitatMenu"));
-    EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+    EXPECT_FALSE(dialogOn(kHabitatMenu));
     EXPECT_FALSE(zs().localVars.tilesNoItem.isFree(0, 0)) << "the habitat keeps its tiles";
 }
 
@@ -356,23 +390,23 @@ TEST_F(ItemMenus, CollectCoinsPaysOnceAndLocksUntilTheNextDueTime) {
     core::playerCoins = 1000;
 
     openMenuOf(itemWithId(desert));
-    EXPECT_FALSE(zs().habitatMenuVars.collectLocked);
-    EXPECT_FALSE(zs().habitatMenuVars.lockedRelease->isVisible);
+    EXPECT_FALSE(zs().menus->habitatMenuVars.collectLocked);
+    EXPECT_FALSE(zs().menus->habitatMenuVars.lockedRelease->isVisible);
     ASSERT_TRUE(driver.tapName("releaseButton"));
     EXPECT_EQ(core::playerCoins, 1000 + content::getTycoonPayout("desert"));
     const long long next = now + content::getTycoonCollectDuration("desert");
     EXPECT_EQ(asInt(row(desert), "lastcollected"), next);
     EXPECT_EQ(itemWithId(desert)->lastcollected, next);
     EXPECT_EQ(questCount(), 1);
-    EXPECT_TRUE(zs().habitatMenuVars.lockedRelease->isVisible);
-    EXPECT_TRUE(dialogOn(MapDialog::HabitatMenu)) << "the menu stays open";
+    EXPECT_TRUE(zs().menus->habitatMenuVars.lockedRelease->isVisible);
+    EXPECT_TRUE(dialogOn(kHabitatMenu)) << "the menu stays open";
     ASSERT_TRUE(driver.tapName("releaseButton"));
     EXPECT_EQ(core::playerCoins, 1000 + content::getTycoonPayout("desert")) << "a second tap pays nothing";
 
     ASSERT_TRUE(driver.tapName("habitatMenuClose"));
     openMenuOf(itemWithId(reptiles));
-    EXPECT_TRUE(zs().habitatMenuVars.collectLocked) << "not due: locked, whatever the last menu was";
-    EXPECT_TRUE(zs().habitatMenuVars.lockedRelease->isVisible);
+    EXPECT_TRUE(zs().menus->habitatMenuVars.collectLocked) << "not due: locked, whatever the last menu was";
+    EXPECT_TRUE(zs().menus->habitatMenuVars.lockedRelease->isVisible);
 }
 
 TEST_F(ItemMenus, TheBarFillsWhileTheMenuIsOpenAndTheLockOpensWhenDue) {
@@ -382,7 +416,7 @@ TEST_F(ItemMenus, TheBarFillsWhileTheMenuIsOpenAndTheLockOpensWhenDue) {
     const long long now = platform::clock::now();
     stand->lastcollected = now + 3600;
     openMenuOf(stand);
-    ASSERT_TRUE(zs().buildingMenuVars.collectLocked);
+    ASSERT_TRUE(zs().menus->buildingMenuVars.collectLocked);
     auto bar = buildingMenu().collectBar;
     driver.step(2);
     EXPECT_EQ(barText(bar), "50% Ready");
@@ -394,11 +428,11 @@ TEST_F(ItemMenus, TheBarFillsWhileTheMenuIsOpenAndTheLockOpensWhenDue) {
     EXPECT_EQ(timerText(bar), "Ready");
     EXPECT_EQ(stand->collectVisible, 1);
     ASSERT_TRUE(stand->collectTab);
-    EXPECT_TRUE(zs().buildingMenuVars.collectLocked);
+    EXPECT_TRUE(zs().menus->buildingMenuVars.collectLocked);
     stand->lastcollected = platform::clock::now() - 1;
     zs().showBarFrame = 0;
     driver.step();
-    EXPECT_FALSE(zs().buildingMenuVars.collectLocked);
+    EXPECT_FALSE(zs().menus->buildingMenuVars.collectLocked);
     EXPECT_EQ(barText(bar), "100% Ready");
     // Collecting takes the tab away.
     ASSERT_TRUE(driver.tapName("releaseButton"));
@@ -427,7 +461,7 @@ TEST_F(ItemMenus, RotateMirrorsInPlaceOrIsRefusedWhereTheTurnDoesNotFit) {
     auto p = zoo::getItemPosition(0, 0, 3, 4, -1);
     EXPECT_EQ(item->x(), p.x);
     EXPECT_EQ(item->y(), p.y);
-    EXPECT_FALSE(dialogOn(MapDialog::BuildingMenu));
+    EXPECT_FALSE(dialogOn(kBuildingMenu));
     EXPECT_EQ(platform::alerts::activeAlertCount(), 0u);
 
     for (long long id : {atEdge, blocked}) {
@@ -460,7 +494,7 @@ TEST_F(ItemMenus, MoveFromTheMenuFloatsTheHabitatAndTheDropReseatsTheWalkers) {
     EXPECT_TRUE(core::moveOn);
     EXPECT_EQ(core::moveID, desert);
     EXPECT_EQ(zs().movingItem, habitat);
-    EXPECT_FALSE(dialogOn(MapDialog::HabitatMenu));
+    EXPECT_FALSE(dialogOn(kHabitatMenu));
     EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(0, 0)) << "its tiles are free while it floats";
     EXPECT_FALSE(zootest::listens(habitat->object));
     ASSERT_TRUE(zs().tileTable.at(11, 11).isDrawing());
@@ -486,12 +520,12 @@ TEST_F(ItemMenus, DecorationMenuShowsItsPictureAndStoresUnlessAnAwardPrize) {
     EXPECT_TRUE(shown("itemRotateButton"));
     EXPECT_FALSE(shown("itemInventoryButton"));
     ASSERT_TRUE(driver.tapName("itemMenuClose"));
-    EXPECT_FALSE(dialogOn(MapDialog::ItemMenu));
+    EXPECT_FALSE(dialogOn(kItemMenu));
 
     openMenuOf(itemWithId(tree));
-    ASSERT_TRUE(dialogOn(MapDialog::ItemMenu));
-    driver.stepUntil([&] { return zs().itemMenuVars.widgets->itemImage != nullptr; }, 30);
-    auto picture = std::dynamic_pointer_cast<platform::Image>(zs().itemMenuVars.widgets->itemImage);
+    ASSERT_TRUE(dialogOn(kItemMenu));
+    driver.stepUntil([&] { return zs().menus->itemMenuVars.widgets->itemImage != nullptr; }, 30);
+    auto picture = std::dynamic_pointer_cast<platform::Image>(zs().menus->itemMenuVars.widgets->itemImage);
     ASSERT_TRUE(picture);
     EXPECT_TRUE(picture->file() == "tree-store.png" || picture->file() == "defaultitem.png") << picture->file();
     ASSERT_TRUE(driver.tapName("itemInventoryButton"));
@@ -499,7 +533,7 @@ TEST_F(ItemMenus, DecorationMenuShowsItsPictureAndStoresUnlessAnAwardPrize) {
     EXPECT_FALSE(itemWithId(tree)->object->isVisible);
     EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(2, 2));
     EXPECT_EQ(core::currentZooID, -1);
-    EXPECT_FALSE(dialogOn(MapDialog::ItemMenu));
+    EXPECT_FALSE(dialogOn(kItemMenu));
 }
 
 // ---- Building menu and the stands ---------------------------------------------------------
@@ -577,7 +611,7 @@ TEST_F(ItemMenus, CleanAndFeedAllCloseTheMenuAndOpenTheirScreens) {
     openMenuOf(itemWithId(cleanStand));
     ASSERT_TRUE(driver.tapName("buildingCleanAllButton"));
     EXPECT_EQ(opened, 1);
-    EXPECT_FALSE(dialogOn(MapDialog::BuildingMenu));
+    EXPECT_FALSE(dialogOn(kBuildingMenu));
 }
 
 TEST_F(ItemMenus, CollectAllPaysEveryDueIncomeOnce) {
@@ -610,7 +644,7 @@ TEST_F(ItemMenus, CollectAllPaysEveryDueIncomeOnce) {
     EXPECT_EQ(itemWithId(notDue)->lastcollected, now + 50);
     EXPECT_FALSE(itemWithId(first)->collectTab);
     EXPECT_EQ(itemWithId(first)->collectVisible, 0);
-    EXPECT_FALSE(dialogOn(MapDialog::BuildingMenu));
+    EXPECT_FALSE(dialogOn(kBuildingMenu));
     EXPECT_FALSE(shown("buildingMenu"));
     driver.step(10);
     EXPECT_EQ(core::playerCoins, 200) << "paid once";
@@ -620,7 +654,7 @@ TEST_F(ItemMenus, CollectAllPaysEveryDueIncomeOnce) {
     ASSERT_TRUE(driver.tapText("OK"));
     driver.step(7);
     EXPECT_EQ(core::playerCoins, 200) << "nothing is due any more";
-    EXPECT_FALSE(dialogOn(MapDialog::BuildingMenu));
+    EXPECT_FALSE(dialogOn(kBuildingMenu));
 }
 
 // ---- Screens -------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "ui/gamebar.h"
+#include "zoo/itemmenus.h"
 #include "zoo/maptabs.h"
 #include "zoo/zoocage.h"
 #include "zoo_fixture.h"
@@ -104,10 +105,11 @@ TEST_F(MapTabs, CollectTabIgnoresAPanAndLocksTheOpenBuildingMenu) {
     core::db.run(
         "INSERT INTO currentquests (deviceid, questimage, questname, queststatus, qc1, s1, g1, s2, g2, s3, g3, s4, g4, "
         "s5, g5) VALUES ('player1', 'q.png', 'q', 0, 'collect*multipond', 0, 2, -1, -1, -1, -1, -1, -1, -1, -1)");
-    zs().screenGroup->dialogOpened(zoo::MapDialog::BuildingMenu);
+    zs().menus->buildingMenuVars.top = platform::Group::create(zs().rootGroup.get());
+    zs().screenGroup->openPart(zs().menus->buildingMenuVars.top);
     auto lock = platform::newImage(zs().rootGroup.get(), "tab-collect.png");
     lock->isVisible = false;
-    zs().buildingMenuVars.lockedRelease = lock;
+    zs().menus->buildingMenuVars.lockedRelease = lock;
 
     platform::TouchEvent tap;
     tap.phase = platform::TouchPhase::Ended;
@@ -117,7 +119,7 @@ TEST_F(MapTabs, CollectTabIgnoresAPanAndLocksTheOpenBuildingMenu) {
     tap.target = tab;
     EXPECT_TRUE(zoo::collectTabTouch(tap));
     EXPECT_EQ(core::playerCoins, coins + 100);
-    EXPECT_TRUE(zs().buildingMenuVars.collectLocked);
+    EXPECT_TRUE(zs().menus->buildingMenuVars.collectLocked);
     EXPECT_TRUE(lock->isVisible);
     auto quest = core::db.query("SELECT s1 FROM currentquests");
     ASSERT_EQ(quest.size(), 1u);

@@ -458,7 +458,7 @@ TEST_F(QuestScreens, LevelUpDialogs) {
         zoo::showNewLevelDialog(c.level);
         auto dialog = zs().levelUpDialogVars.top;
         ASSERT_TRUE(dialog);
-        EXPECT_TRUE(zs().screenGroup->isDialogOpen(zoo::MapDialog::NewLevel));
+        EXPECT_TRUE(zs().screenGroup->isPartOpen(dialog));
         auto title = dialog->findByName("rewardUnlockTitle");
         if (c.images.empty()) {
             EXPECT_EQ(title->text(), "Free Gifts Won...");
@@ -482,7 +482,7 @@ TEST_F(QuestScreens, LevelUpDialogs) {
         tapYay("levelUpYay");
         EXPECT_EQ(core::playerCoins, coins + 1000);
         EXPECT_TRUE(dialog->isRemoved());
-        EXPECT_FALSE(zs().screenGroup->isDialogOpen(zoo::MapDialog::NewLevel));
+        EXPECT_FALSE(zs().screenGroup->isModal());
     }
 }
 

@@ -9,6 +9,8 @@
 #include "platform/runtime.h"
 #include "ui/activityindicator.h"
 #include "ui/gamebar.h"
+#include "zoo/animaldialog.h"
+#include "zoo/itemmenus.h"
 #include "zoo/maptabs.h"
 #include "zoo/zoocage.h"
 #include "zoo/zooroutines.h"
@@ -168,7 +170,7 @@ TEST_F(ZooCage, TeardownLeavesNothingRunning) {
     tap.phase = platform::TouchPhase::Ended;
     tap.target = tab;
     zoo::collectTabTouch(tap);
-    s.buildingMenuVars.top = platform::Group::create(s.rootGroup.get());
+    s.menus->buildingMenuVars.top = platform::Group::create(s.rootGroup.get());
     zoo::addZooEnterFrame();
     ASSERT_GE(platform::transitionCount(), 2u);
 
@@ -181,7 +183,7 @@ TEST_F(ZooCage, TeardownLeavesNothingRunning) {
     EXPECT_TRUE(s.zooAnimals.empty());
     EXPECT_FALSE(s.zooItemRows);
     EXPECT_FALSE(s.mainGroup);
-    EXPECT_FALSE(s.buildingMenuVars.top);
+    EXPECT_FALSE(s.menus->buildingMenuVars.top);
     EXPECT_TRUE(zebra->object == nullptr && desert->object == nullptr);
     // Nothing registers the main loop again.
     zoo::addZooEnterFrame();
@@ -207,7 +209,7 @@ TEST_F(ZooCage, EveryVisitStartsFresh) {
     enterZoo();
     placeItem("desert", 0, 0, 1, 1);
     zs().localVars.trashCount = 5;
-    zs().screenGroup->dialogOpened(zoo::MapDialog::HabitatMenu);
+    zs().screenGroup->openPart(platform::Group::create(zs().rootGroup.get()));
     zs().zoomScale = 1.5;
     zoo::tearDownZooScreen();
     ASSERT_TRUE(platform::scenes::changeScene("blank"));
@@ -229,7 +231,7 @@ TEST_F(ZooCage, LevelAtEntryDecidesTheShowCooldown) {
     for (auto [level, cooldown] : cases) {
         core::setLevel(level);
         zoo::ZooScreen s;
-        EXPECT_EQ(s.showCooldown, cooldown) << "level " << level;
+        EXPECT_EQ(s.animalDialog->showCooldown, cooldown) << "level " << level;
         EXPECT_EQ(s.nextEnergyTime, platform::clock::now() + 600);
     }
 }

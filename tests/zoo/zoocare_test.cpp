@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(animal);
         auto p = screenCentre(animal->object);
         driver.tap(p.x, p.y);
-        ASSERT_TRUE(zs().animalDialog && zs().animalDialog->isVisible);
+        ASSERT_TRUE(dialog().isShown());
     }
 
     // The dialog of an animal opened as the map's tap dispatcher opens it
@@ -62,11 +62,12 @@ protected:
         core::setZooItemID(*animal->dbid);
         zs().careAnimal = animal;
         core::setAnimalInfo(core::GetZooItemByDBID(*animal->dbid));
-        zoo::showAnimalDialog(animal);
+        dialog().show(animal);
     }
+    zoo::AnimalDialog& dialog() { return *zs().animalDialog; }
 
     std::string dialogText(platform::ObjectPtr zoo::AnimalDialogVars::*part) {
-        auto o = zs().animalDialogVars.*part;
+        auto o = dialog().widgets().*part;
         return o ? o->text() : "<none>";
     }
     static std::string barText(const platform::ObjectPtr& bar) {
@@ -164,7 +165,7 @@ TEST_F(ZooCare, ATapOnAnAnimalOpensItsDialogFilledForIt) {
     enterOwnersZoo();
 
     tapAnimal(itemWithId(zebra));
-    auto& d = zs().animalDialogVars;
+    auto& d = dialog().widgets();
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::animalDescription), "Nick");
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::ageStatus), "Age: Baby");
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::genderStatus), "Gender: Female");
@@ -172,26 +173,26 @@ TEST_F(ZooCare, ATapOnAnAnimalOpensItsDialogFilledForIt) {
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::inventoryTitle), "Sell for 750");
     EXPECT_EQ(d.inventoryCost, 750);
     // Bought a moment ago: every care is due.
-    EXPECT_FALSE(zs().cleanLocked);
-    EXPECT_FALSE(zs().feedLocked);
-    EXPECT_FALSE(zs().showLocked);
+    EXPECT_FALSE(dialog().cleanLocked);
+    EXPECT_FALSE(dialog().feedLocked);
+    EXPECT_FALSE(dialog().showLocked);
     EXPECT_FALSE(d.cleanCheckmark->isVisible);
     EXPECT_FALSE(d.lockedRelease->isVisible);
     EXPECT_EQ(barText(d.cleanBar), "100% Dirty");
     EXPECT_EQ(barText(d.foodBar), "100% Hungry");
-    EXPECT_TRUE(zs().animalDialogBarsOn);
+    EXPECT_TRUE(dialog().barsOn);
     driver.step();
     EXPECT_TRUE(driver.screenshot(::testing::TempDir() + "animaldialog.png"));
 
     // Closing it and opening the other zebra refills the one dialog.
-    auto dialog = zs().animalDialog;
+    auto root = dialog().root();
     auto picture = d.animalimage;
     ASSERT_TRUE(driver.tapName("animalDialogClose"));
-    EXPECT_FALSE(dialog->isVisible);
-    EXPECT_FALSE(zs().animalDialogBarsOn);
+    EXPECT_FALSE(root->isVisible);
+    EXPECT_FALSE(dialog().barsOn);
     EXPECT_EQ(core::currentZooID, -1);
     openDialog(itemWithId(old));
-    EXPECT_EQ(zs().animalDialog, dialog);
+    EXPECT_EQ(dialog().root(), root);
     EXPECT_TRUE(picture->isRemoved());
     EXPECT_NE(d.animalimage, picture);
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::animalDescription), "Grandpa");
@@ -213,8 +214,8 @@ TEST_F(ZooCare, TheLoopRefreshesTheBarsEvery20Frames) {
     driver.step(2);
     enterOwnersZoo();
     tapAnimal(itemWithId(zebra));
-    auto& d = zs().animalDialogVars;
-    EXPECT_TRUE(zs().cleanLocked);
+    auto& d = dialog().widgets();
+    EXPECT_TRUE(dialog().cleanLocked);
     EXPECT_TRUE(d.cleanCheckmark->isVisible);
     EXPECT_TRUE(d.lockedRelease->isVisible);
 
@@ -233,10 +234,10 @@ TEST_F(ZooCare, TheLoopRefreshesTheBarsEvery20Frames) {
     driver.step();
     EXPECT_EQ(barText(d.cleanBar), "0% Clean");
     EXPECT_FALSE(d.cleanCheckmark->isVisible);
-    EXPECT_FALSE(zs().cleanLocked);
+    EXPECT_FALSE(dialog().cleanLocked);
     EXPECT_FALSE(d.lockedRelease->isVisible) << "the show came due too";
-    EXPECT_FALSE(zs().showLocked);
-    EXPECT_TRUE(zs().feedLocked);
+    EXPECT_FALSE(dialog().showLocked);
+    EXPECT_TRUE(dialog().feedLocked);
 }
 
 // ---- The clean game ---------------------------------------------------------------
@@ -250,19 +251,19 @@ TEST_F(ZooCare, ScrubbingAllSpotsPaysOnceAndSetsTheCleanTime) {
     const long long now = platform::clock::now();
 
     ASSERT_TRUE(driver.tapName("button-clean.png"));
-    ASSERT_TRUE(zs().localVars.cleanGroup);
+    ASSERT_TRUE(zs().care->cleanGroup);
     EXPECT_EQ(zs().mainLoopListener, 0u) << "the loop rests while the game runs";
     driver.step(8);  // slid in
-    ASSERT_EQ(zs().care.dirtSpots.size(), 15u);
+    ASSERT_EQ(zs().care->dirtSpots.size(), 15u);
     EXPECT_TRUE(driver.findByName("cleanImage"));
     driver.step();
     EXPECT_TRUE(driver.screenshot(::testing::TempDir() + "cleangame.png"));
 
     // One stroke of the finger over every spot.
-    auto& spots = zs().care.dirtSpots;
+    auto& spots = zs().care->dirtSpots;
     auto first = screenCentre(spots[0]);
     driver.touch(TouchPhase::Began, 5, 5);
-    for (int pass = 0; pass < 15 && zs().localVars.cleanCounter < 15; ++pass)
+    for (int pass = 0; pass < 15 && zs().care->cleanCounter < 15; ++pass)
         for (auto& spot : spots)
             if (spot->isVisible) {
                 auto p = screenCentre(spot);
@@ -270,28 +271,28 @@ TEST_F(ZooCare, ScrubbingAllSpotsPaysOnceAndSetsTheCleanTime) {
             }
     driver.touch(TouchPhase::Ended, first.x, first.y);
 
-    EXPECT_EQ(zs().localVars.cleanCounter, 15);
+    EXPECT_EQ(zs().care->cleanCounter, 15);
     EXPECT_EQ(core::playerCoins, coins + 15);
     EXPECT_EQ(core::playerPoints, points + 3);
     EXPECT_EQ(platform::audio::playCount(core::coinSound), sounds + 3);
-    EXPECT_EQ(barText(zs().localVars.cleanDirtBar), "100% Clean");
+    EXPECT_EQ(barText(zs().care->cleanDirtBar), "100% Clean");
     // The zebra's catalogue clean time is 1800 s: row and map object agree.
     auto r = row(zebra);
     EXPECT_EQ(asInt(r, "lastclean"), now + 1800);
     EXPECT_EQ(asInt(r, "cleanlength"), 1800);
     ASSERT_TRUE(animal->lastclean);
     EXPECT_EQ(*animal->lastclean, now + 1800);
-    EXPECT_TRUE(zs().cleanLocked);
-    EXPECT_TRUE(zs().animalDialogVars.cleanCheckmark->isVisible);
+    EXPECT_TRUE(dialog().cleanLocked);
+    EXPECT_TRUE(dialog().widgets().cleanCheckmark->isVisible);
 
     // The game slides away and is gone; the loop runs again, once.
     driver.step(8);
-    EXPECT_FALSE(zs().localVars.cleanGroup);
+    EXPECT_FALSE(zs().care->cleanGroup);
     EXPECT_FALSE(driver.findByName("dirtspot1"));
     expectLoopRunsOnce();
     // A locked clean button starts nothing.
     ASSERT_TRUE(driver.tapName("button-clean.png"));
-    EXPECT_FALSE(zs().localVars.cleanGroup);
+    EXPECT_FALSE(zs().care->cleanGroup);
 }
 
 TEST_F(ZooCare, AVisitorsCleanGamePaysButWritesNoCleanTime) {
@@ -303,8 +304,8 @@ TEST_F(ZooCare, AVisitorsCleanGamePaysButWritesNoCleanTime) {
     core::setZooItemName("zebra");
     core::setZooItemID(zebra);
     const long long coins = core::playerCoins;
-    zoo::startCleanGame();
-    for (auto& spot : zs().care.dirtSpots) {
+    zs().care->startCleanGame();
+    for (auto& spot : zs().care->dirtSpots) {
         platform::TouchEvent e;
         e.phase = TouchPhase::Ended;
         e.target = spot;
@@ -371,7 +372,7 @@ TEST_F(CareActivity, FeedingThroughTheFoodPanel) {
     stand.food("feed", false);
     EXPECT_EQ(asInt(row(zebra), "lastfed"), fed);
     EXPECT_EQ(core::getZooAwardStatus("feeding"), 0);
-    EXPECT_TRUE(zs().animalDialogBarsOn);
+    EXPECT_TRUE(dialog().barsOn);
     expectLoopRunsOnce();
 
     // A food without the slicing game: fed for its time at once.
@@ -390,8 +391,10 @@ TEST_F(CareActivity, FeedingThroughTheFoodPanel) {
     expectLoopRunsOnce();
 
     // Oranges have the slicing game: the map hides and nothing counts until it ends.
+    // Hungry again: the dialog opened anew shows the food as due.
     core::updateZooItem(zebra, "lastfed", now - 1);
-    zs().feedLocked = false;
+    ASSERT_TRUE(driver.tapName("animalDialogClose"));
+    tapAnimal(animal);
     ASSERT_TRUE(driver.tapName("button-food.png"));
     core::selectedFoodItem = "oranges";
     stand.food("feed", true);
@@ -415,8 +418,8 @@ TEST_F(CareActivity, FeedingFromTheHabitatMenuRecoloursItsSlotAndClearsTheMark) 
     auto habitat = zs().zooAnimals.at(static_cast<std::size_t>(*animal->habitat));
     core::setZooItemName(habitat->zooname);
     core::setZooItemID(*habitat->dbid);
-    zoo::showHabitatDialog(habitat);
-    auto& slot = zs().habitatMenuVars.widgets->slots[0];
+    zoo::showHabitatDialog(zs(), habitat);
+    auto& slot = zs().menus->habitatMenuVars.widgets->slots[0];
     ASSERT_EQ(slot.animal, animal);
     ASSERT_TRUE(slot.food->isVisible);
     ASSERT_TRUE(driver.tapName("habitatAnimal1Button"));
@@ -427,7 +430,7 @@ TEST_F(CareActivity, FeedingFromTheHabitatMenuRecoloursItsSlotAndClearsTheMark) 
     stand.food("feed", true);
     auto picture = std::dynamic_pointer_cast<content::zooanimal::ZooAnimal>(slot.image);
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture, std::dynamic_pointer_cast<content::zooanimal::ZooAnimal>(zs().habitatAnimalSelected));
+    EXPECT_EQ(picture, std::dynamic_pointer_cast<content::zooanimal::ZooAnimal>(zs().menus->habitatAnimalSelected));
     ASSERT_TRUE(picture->hasSprite());
     EXPECT_EQ(picture->child(0)->fill, (platform::Color{200, 255, 255, 255}));
     EXPECT_FALSE(slot.food->isVisible) << "the menu beneath follows the feeding";
@@ -454,7 +457,7 @@ protected:
     // The feed-all stand's road: the panel, a food chosen, the dialog's OK
     // and the wait under the loading dialog.
     void feedAllThroughThePanel() {
-        zoo::openFoodPanel(true);
+        zs().care->openFoodPanel(true);
         ASSERT_TRUE(stand.feedAll);
         stand.food("feedall", true);
         auto ok = driver.findByName("feedalldialog");
@@ -493,7 +496,7 @@ TEST_F(FeedAll, FeedsEveryHungryAnimalAndChargesOnce) {
     int tintRequests = 0;
     for (auto& s : sent) tintRequests += s.script == "updatezooitemtext.php" && s.param("field") == "maskrgb";
     EXPECT_EQ(tintRequests, 3);
-    EXPECT_FALSE(zs().animalDialogBarsOn) << "no animal dialog was open";
+    EXPECT_FALSE(dialog().barsOn) << "no animal dialog was open";
     expectLoopRunsOnce();
     driver.step(7);
     EXPECT_EQ(core::playerCoins, 300 - 225) << "charged once";
@@ -552,7 +555,7 @@ TEST_F(FeedAll, AnAnimalNoLongerOnTheMapIsNeitherFedNorCharged) {
 TEST_F(FeedAll, ThroughTheSlicingGameTheJobShowsTheMapAgain) {
     core::playerCoins = 1000;
     core::selectedFoodItem = "watermelons";
-    zoo::openFoodPanel(true);
+    zs().care->openFoodPanel(true);
     stand.food("feedall", true);
     ASSERT_EQ(stand.slices, 1);
     EXPECT_FALSE(zs().mainGroup->isVisible);
@@ -573,18 +576,18 @@ TEST_F(CareActivity, AZooShowUsesUpItsWaitAndAFinishedOneRaisesThePrice) {
     ASSERT_EQ(stand.shows, 1);
     EXPECT_EQ(asInt(row(zebra), "lastcollected"), now + 3600);
     EXPECT_EQ(*animal->lastcollected, now + 3600);
-    EXPECT_TRUE(zs().showLocked);
+    EXPECT_TRUE(dialog().showLocked);
     EXPECT_FALSE(zs().mainGroup->isVisible);
-    EXPECT_FALSE(zs().animalDialogBarsOn);
+    EXPECT_FALSE(dialog().barsOn);
 
     // The show pays and raises lastshow itself, then calls back.
     core::setAnimalInfoValue("lastshow", 300);
     stand.show("zooshow", true);
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::inventoryTitle), "Sell for 1050");
-    EXPECT_EQ(zs().animalDialogVars.inventoryCost, 1050);
+    EXPECT_EQ(dialog().widgets().inventoryCost, 1050);
     EXPECT_EQ(core::getZooAwardStatus("zooshows"), 1);
     EXPECT_TRUE(zs().mainGroup->isVisible);
-    EXPECT_TRUE(zs().animalDialogBarsOn);
+    EXPECT_TRUE(dialog().barsOn);
     expectLoopRunsOnce();
     // Locked for the whole wait.
     ASSERT_TRUE(driver.tapName("button-train.png"));
@@ -600,16 +603,16 @@ TEST_F(CareActivity, NoSecondActivityStartsWhileOneRuns) {
     ASSERT_TRUE(driver.tapName("button-food.png"));
     ASSERT_TRUE(driver.tapName("button-clean.png"));
     EXPECT_EQ(stand.panels, 0);
-    EXPECT_FALSE(zs().localVars.cleanGroup);
+    EXPECT_FALSE(zs().care->cleanGroup);
 
     stand.show("zooshow", false);
     ASSERT_TRUE(driver.tapName("button-food.png"));
     EXPECT_EQ(stand.panels, 1) << "once the show has ended";
     ASSERT_TRUE(driver.tapName("button-clean.png"));
-    EXPECT_FALSE(zs().localVars.cleanGroup);
+    EXPECT_FALSE(zs().care->cleanGroup);
     stand.food("feed", false);
     ASSERT_TRUE(driver.tapName("button-clean.png"));
-    EXPECT_TRUE(zs().localVars.cleanGroup);
+    EXPECT_TRUE(zs().care->cleanGroup);
 }
 
 TEST_F(CareActivity, TheShowWaitFollowsThePlayersLevelAndAnUnfinishedShowKeepsIt) {
@@ -621,11 +624,11 @@ TEST_F(CareActivity, TheShowWaitFollowsThePlayersLevelAndAnUnfinishedShowKeepsIt
         ASSERT_TRUE(driver.tapName("button-train.png"));
         EXPECT_EQ(asInt(row(zebra), "lastcollected"), now + wait);
         stand.show("zooshow", false);
-        EXPECT_TRUE(zs().showLocked);
+        EXPECT_TRUE(dialog().showLocked);
         EXPECT_EQ(core::getZooAwardStatus("zooshows"), 0);
         ASSERT_TRUE(driver.tapName("animalDialogClose"));
     }
-    EXPECT_EQ(zs().showCooldown, 300);
+    EXPECT_EQ(dialog().showCooldown, 300);
 }
 
 TEST_F(ZooCare, WithoutTheShowsTheButtonDoesNothing) {
@@ -635,7 +638,7 @@ TEST_F(ZooCare, WithoutTheShowsTheButtonDoesNothing) {
     tapAnimal(itemWithId(zebra));
     ASSERT_TRUE(driver.tapName("button-train.png"));
     EXPECT_EQ(asInt(row(zebra), "lastcollected"), due) << "no wait used up";
-    EXPECT_FALSE(zs().showLocked);
+    EXPECT_FALSE(dialog().showLocked);
     EXPECT_TRUE(zs().mainGroup->isVisible);
     ASSERT_TRUE(driver.tapName("button-food.png"));
     EXPECT_TRUE(zs().mainGroup->isVisible);
@@ -666,13 +669,13 @@ TEST_F(ZooCare, SellingTheOnlyAnimalOfAnOrdinaryHabitatTakesTheHabitatAlong) {
 
     tapAnimal(animal);
     ASSERT_TRUE(driver.tapName("button-sellanimal.png"));
-    EXPECT_FALSE(zs().animalDialog->isVisible);
+    EXPECT_FALSE(dialog().isShown());
     auto yes = driver.shownByName("sellyes");
     ASSERT_TRUE(yes);
     EXPECT_TRUE(driver.tapObject(yes));
     EXPECT_FALSE(driver.tapObject(yes)) << "the confirmation is gone";
     // Even a second yes that reaches the button pays nothing more.
-    zs().care.sellDialog->isVisible = true;
+    zs().care->sellDialog->isVisible = true;
     EXPECT_TRUE(driver.tapObject(yes));
     EXPECT_EQ(core::playerCoins, coins + 750);
 
@@ -703,7 +706,7 @@ TEST_F(ZooCare, SellingOneOfTwoKeepsTheHabitatAndNoKeepsEverything) {
     ASSERT_TRUE(driver.tapName("sellno"));
     EXPECT_EQ(core::playerCoins, coins);
     EXPECT_FALSE(core::GetZooItemByDBID(first).empty());
-    EXPECT_FALSE(zs().animalDialog->isVisible) << "the animal dialog does not come back";
+    EXPECT_FALSE(dialog().isShown()) << "the animal dialog does not come back";
     EXPECT_FALSE(zs().careAnimal);
 
     zootest::captureRequests(sent);
@@ -756,12 +759,45 @@ TEST_F(ZooCare, AnotherAnimalsDialogEndsTheQuestionLeftOpenForTheFirst) {
         // and the dialog can be closed.
         EXPECT_FALSE(driver.shownByName(c.question));
         ASSERT_TRUE(driver.tapName("animalDialogClose"));
-        EXPECT_FALSE(zs().animalDialog->isVisible);
+        EXPECT_FALSE(dialog().isShown());
     }
     EXPECT_FALSE(core::GetZooItemByDBID(first).empty());
     EXPECT_FALSE(core::GetZooItemByDBID(second).empty());
     EXPECT_EQ(core::playerCoins, coins);
     EXPECT_EQ(asText(row(first), "nickname"), "Nick");
+}
+
+// ---- Leaving nothing behind --------------------------------------------------------
+
+struct Running {
+    std::size_t listeners, timers, transitions;
+    bool operator==(const Running&) const = default;
+};
+Running running() { return {platform::frameListenerCount(), platform::timerCount(), platform::transitionCount()}; }
+
+TEST_F(ZooCare, TheDialogAndItsQuestionsOpenedAndClosedByTapLeaveNothingRunning) {
+    auto animal = itemWithId(zebraZoo());
+    // Held still: an idle walk of its own would run beside the dialog.
+    animal->isMoving = 1;
+    struct Case {
+        const char* name;
+        std::vector<const char*> taps;  // after the tap on the animal
+    } cases[] = {{"dialog", {"animalDialogClose"}},
+                 {"sale question", {"button-sellanimal.png", "sellno"}},
+                 {"rename", {"animalNameButton", "renameClose", "animalDialogClose"}}};
+    driver.step(30);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Running before = running();
+        tapAnimal(animal);
+        for (const char* name : c.taps) ASSERT_TRUE(driver.tapName(name)) << name;
+        driver.step(30);
+        EXPECT_FALSE(dialog().isShown());
+        EXPECT_FALSE(driver.shownByName("sellyes"));
+        EXPECT_FALSE(driver.shownByName("renameDialog"));
+        EXPECT_FALSE(zs().screenGroup->isModal());
+        EXPECT_EQ(running(), before);
+    }
 }
 
 // ---- Rename -----------------------------------------------------------------------
@@ -771,8 +807,8 @@ TEST_F(ZooCare, RenamingThroughTheTextField) {
     tapAnimal(itemWithId(zebra));
     zootest::captureRequests(sent);
     ASSERT_TRUE(driver.tapName("animalNameButton"));
-    EXPECT_FALSE(zs().animalDialogVars.close->isVisible) << "no closing while renaming";
-    auto field = zs().care.renameField;
+    EXPECT_FALSE(dialog().widgets().close->isVisible) << "no closing while renaming";
+    auto field = zs().care->renameField;
     ASSERT_TRUE(field);
     driver.step();
     EXPECT_TRUE(driver.screenshot(::testing::TempDir() + "rename.png"));
@@ -790,7 +826,7 @@ TEST_F(ZooCare, RenamingThroughTheTextField) {
     EXPECT_EQ(itemWithId(zebra)->nickname, name);
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::animalDescription), name);
     EXPECT_TRUE(field->isRemoved());
-    EXPECT_TRUE(zs().animalDialogVars.close->isVisible);
+    EXPECT_TRUE(dialog().widgets().close->isVisible);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].param("field"), "nickname");
     EXPECT_EQ(sent[0].param("newval"), name);
@@ -800,10 +836,10 @@ TEST_F(ZooCare, RenamingThroughTheTextField) {
     ASSERT_TRUE(driver.tapText("OK"));
     EXPECT_EQ(asText(row(zebra), "nickname"), name);
     ASSERT_TRUE(driver.tapName("animalNameButton"));
-    zs().care.renameField->setText("Other");
+    zs().care->renameField->setText("Other");
     ASSERT_TRUE(driver.tapName("renameClose"));
     EXPECT_EQ(asText(row(zebra), "nickname"), name);
-    EXPECT_FALSE(zs().localVars.newCommentDlg->isVisible);
+    EXPECT_FALSE(zs().care->renameDialog->isVisible);
     EXPECT_EQ(sent.size(), 1u);
 }
 

@@ -124,6 +124,30 @@ TEST_F(ZooHost, OpeningAndClosingAnOverlayLeavesNothingBehind) {
     EXPECT_EQ(panel->ticks, 3);
 }
 
+// Parts over the map hold it still while any is open: each closes itself, and
+// one whose object has been removed (a teardown, a dialog removed by hand) has
+// closed without being told; a part opened twice needs one close.
+TEST_F(ZooHost, PartsOverTheMapAreModalUntilClosedOrRemoved) {
+    enterZoo();
+    auto& h = *zs().screenGroup;
+    auto menu = platform::Group::create(zs().rootGroup.get());
+    auto question = platform::Group::create(zs().rootGroup.get());
+    h.openPart(menu);
+    h.openPart(menu);
+    h.openPart(question);
+    EXPECT_TRUE(h.isPartOpen(menu));
+    EXPECT_TRUE(h.isModal());
+    h.closePart(menu);
+    EXPECT_FALSE(h.isPartOpen(menu));
+    EXPECT_TRUE(h.isModal()) << "the question is still open";
+    question->removeSelf();
+    EXPECT_FALSE(h.isPartOpen(question));
+    EXPECT_FALSE(h.isModal());
+    h.closePart(nullptr);
+    h.openPart(nullptr);
+    EXPECT_FALSE(h.isModal()) << "no object, no part";
+}
+
 TEST_F(ZooHost, StackedOverlaysCloseInOrder) {
     enterZoo();
     const Counts before = running();

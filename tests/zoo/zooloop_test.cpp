@@ -312,12 +312,13 @@ TEST_F(ZooLoop, TheTutorialDialogsOkClosesItAndClearsItsFlag) {
     ui::dialog::DialogOptions o;
     o.text = "step";
     s.tutorialDialog = ui::dialog::create(o);
-    s.screenGroup->dialogOpened(zoo::MapDialog::Tutorial);
+    s.screenGroup->openPart(s.tutorialDialog);
     s.backButton->isVisible = true;
     auto box = s.tutorialDialog;
     zoo::closeTutorialDialog();
     EXPECT_FALSE(s.tutorialDialog);
-    EXPECT_FALSE(s.screenGroup->isDialogOpen(zoo::MapDialog::Tutorial));
+    EXPECT_FALSE(s.screenGroup->isPartOpen(box));
+    EXPECT_FALSE(s.screenGroup->isModal());
     EXPECT_FALSE(s.backButton->isVisible) << "the owner has no back button";
     driver.step(30);
     EXPECT_FALSE(testsupport::GameDriver::isShown(box));

@@ -97,7 +97,7 @@ TEST_F(ZooMove, AutoLocateFloatsTheItemRedAtTheCentreAndWritesNothing) {
     EXPECT_EQ(desert->x(), p.x);
     EXPECT_EQ(desert->y(), p.y);
     EXPECT_DOUBLE_EQ(desert->object->alpha, 0.8);
-    EXPECT_FALSE(zoo::highlightFits(zs().moveVars.moveHighlight)) << "red although the centre is free";
+    EXPECT_FALSE(zoo::highlightFits(zs().move->moveHighlight)) << "red although the centre is free";
     EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(0, 0));
     EXPECT_FALSE(zootest::listens(desert->object));
     EXPECT_TRUE(zs().tileTable.at(0, 0).isDrawing());
@@ -123,7 +123,7 @@ TEST_F(ZooMove, ADragFromTheFootprintSnapsAndDropsWhereItFits) {
     const double difX = zebra->x() - desert->x(), difY = zebra->y() - desert->y();
     EXPECT_EQ(desert->gridX, 1);
     EXPECT_EQ(desert->gridY, 2);
-    EXPECT_TRUE(zoo::highlightFits(zs().moveVars.moveHighlight));
+    EXPECT_TRUE(zoo::highlightFits(zs().move->moveHighlight));
     auto p = tile(3, 4);
     driver.touch(TouchPhase::Moved, p.x + 5, p.y + 3);
     EXPECT_EQ(zs().mainGroup->x, mapX) << "the map holds still under a drag";
@@ -146,7 +146,7 @@ TEST_F(ZooMove, ADragFromTheFootprintSnapsAndDropsWhereItFits) {
     EXPECT_DOUBLE_EQ(zebra->y() - desert->y(), difY);
     EXPECT_DOUBLE_EQ(zebra->object->alpha, 1);
     EXPECT_DOUBLE_EQ(desert->object->alpha, 1);
-    EXPECT_FALSE(zs().moveVars.moveHighlight);
+    EXPECT_FALSE(zs().move->moveHighlight);
     EXPECT_FALSE(zs().tileTable.at(0, 0).isDrawing());
     EXPECT_TRUE(zootest::listens(desert->object));
     EXPECT_FALSE(zoo::pinchGesture().isFocus);
@@ -165,7 +165,7 @@ TEST_F(ZooMove, AnIllegalReleaseStaysAndALaterTapDrops) {
     EXPECT_TRUE(core::moveOn);
     EXPECT_EQ(desert->gridX, 3);
     EXPECT_EQ(desert->gridY, 2);
-    EXPECT_FALSE(zoo::highlightFits(zs().moveVars.moveHighlight));
+    EXPECT_FALSE(zoo::highlightFits(zs().move->moveHighlight));
     EXPECT_FALSE(zs().localVars.tapOverMoveItem);
     EXPECT_TRUE(sent.empty());
 
@@ -197,7 +197,7 @@ TEST_F(ZooMove, ATapWhereItDoesNotFitOnlyMovesItThere) {
     EXPECT_TRUE(core::moveOn);
     EXPECT_EQ(desert->gridX, 0);
     EXPECT_EQ(desert->gridY, 0);
-    EXPECT_FALSE(zoo::highlightFits(zs().moveVars.moveHighlight));
+    EXPECT_FALSE(zoo::highlightFits(zs().move->moveHighlight));
     EXPECT_TRUE(sent.empty());
 }
 
@@ -335,7 +335,7 @@ TEST_F(SidewalkPainting, EachReleasePaintsATileAndDoneBuysThemAll) {
     }
     auto again = tile(1, 1);
     driver.tap(again.x, again.y);  // already painted
-    EXPECT_EQ(zs().moveVars.paintedSidewalks.size(), 3u);
+    EXPECT_EQ(zs().move->paintedSidewalks.size(), 3u);
     EXPECT_TRUE(sent.empty()) << "nothing is bought before Done";
     EXPECT_EQ(core::playerCoins, 1000);
 
@@ -364,7 +364,7 @@ TEST_F(SidewalkPainting, TheWheelPaintsNothing) {
     auto p = tile(1, 1);
     platform::injectWheel(p.x, p.y, -2);
     EXPECT_LT(zs().mainGroup->xScale, 1);
-    EXPECT_TRUE(zs().moveVars.paintedSidewalks.empty());
+    EXPECT_TRUE(zs().move->paintedSidewalks.empty());
 }
 
 TEST_F(SidewalkPainting, DoneWithNothingPaintedBuysNothing) {
@@ -386,7 +386,7 @@ TEST_F(SidewalkPainting, PaintingStopsAtWhatThePlayerCanPay) {
         auto p = tile(col, 0);
         driver.tap(p.x, p.y);
     }
-    EXPECT_EQ(zs().moveVars.paintedSidewalks.size(), 2u);
+    EXPECT_EQ(zs().move->paintedSidewalks.size(), 2u);
     EXPECT_FALSE(zs().sidewalkTiles.at(0, 2));
     ASSERT_EQ(platform::alerts::activeAlertCount(), 1u);
     platform::alerts::cancelAlert(platform::alerts::activeAlerts().front());

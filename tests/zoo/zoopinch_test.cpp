@@ -113,7 +113,8 @@ TEST_F(ZooPinch, ThePointBetweenTheFingersStaysUnderThem) {
 }
 
 TEST_F(ZooPinch, AnOpenDialogKeepsTheMapStill) {
-    zs().screenGroup->dialogOpened(zoo::MapDialog::HabitatMenu);
+    auto dialog = platform::Group::create(zs().rootGroup.get());
+    zs().screenGroup->openPart(dialog);
     driver.drag(100, 160, 200, 200);
     pinchTo(50);
     lift(2);
@@ -121,7 +122,7 @@ TEST_F(ZooPinch, AnOpenDialogKeepsTheMapStill) {
     EXPECT_EQ(map().x, 310);
     EXPECT_EQ(map().y, 650);
     EXPECT_DOUBLE_EQ(map().xScale, 1);
-    zs().screenGroup->dialogClosed(zoo::MapDialog::HabitatMenu);
+    zs().screenGroup->closePart(dialog);
 
     zs().rewardDialogOpen = true;
     driver.drag(100, 160, 200, 200);

@@ -71,7 +71,7 @@ protected:
         driver.step();
     }
 
-    bool notificationOpen() { return zs().screenGroup->isDialogOpen(zoo::MapDialog::Notification); }
+    bool notificationOpen() { return zs().screenGroup->isPartOpen(zs().loopCounters.reminder); }
 
     void press(Kind kind, std::size_t index) { testsupport::tapDialogButton(driver, n::shown(kind), index); }
 

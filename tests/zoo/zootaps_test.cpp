@@ -70,9 +70,9 @@ protected:
     }
 
     bool menuShown() {
-        auto& m = zs().sidewalkMenuVars;
+        auto& m = *zs().sidewalk;
         return m.sidewalkMenu && testsupport::GameDriver::isShown(m.sidewalkMenu) &&
-               zs().screenGroup->isDialogOpen(zoo::MapDialog::SidewalkMenu);
+               zs().screenGroup->isPartOpen(m.sidewalkMenu);
     }
 
     struct Sent {
@@ -171,16 +171,16 @@ TEST_F(ZooTaps, ASidewalkTapMustEndWithin15PointsAndOpensTheMenu) {
 
     for (auto [dx, dy] : {std::pair{15.0, 0.0}, {-15.0, 5.0}, {25.0, 0.0}}) {
         touchAndLift(centre, dx, dy);
-        EXPECT_FALSE(zs().sidewalkMenuVars.sidewalkMenu) << dx << "," << dy << " is no tap";
+        EXPECT_FALSE(zs().sidewalk->sidewalkMenu) << dx << "," << dy << " is no tap";
     }
     core::setMoveOn(true);
     touchAndLift(centre, 0, 0);
     core::setMoveOn(false);
-    EXPECT_FALSE(zs().sidewalkMenuVars.sidewalkMenu) << "not in move mode";
+    EXPECT_FALSE(zs().sidewalk->sidewalkMenu) << "not in move mode";
 
     touchAndLift(centre, 14, 0);
     ASSERT_TRUE(menuShown());
-    EXPECT_EQ(zs().sidewalkMenuVars.item, tile);
+    EXPECT_EQ(zs().sidewalk->item, tile);
     EXPECT_FALSE(zs().backButton->isVisible);
     EXPECT_TRUE(zs().screenGroup->isModal()) << "the map neither pans nor zooms";
 
@@ -196,10 +196,10 @@ TEST_F(ZooTaps, ASidewalkTapMustEndWithin15PointsAndOpensTheMenu) {
     EXPECT_TRUE(sent.empty());
 
     // The menu is made once and shown again.
-    auto menu = zs().sidewalkMenuVars.sidewalkMenu;
+    auto menu = zs().sidewalk->sidewalkMenu;
     touchAndLift(centre, -10, -10);
     EXPECT_TRUE(menuShown());
-    EXPECT_EQ(zs().sidewalkMenuVars.sidewalkMenu, menu);
+    EXPECT_EQ(zs().sidewalk->sidewalkMenu, menu);
 }
 
 TEST_F(ZooTaps, RemoveTakesThePieceOffTheMapAndIntoStorage) {
