@@ -14,11 +14,10 @@
 #include "core/zooitems.h"
 #include "platform/clock.h"
 #include "ui/progressbar.h"
-#include "zoo/questscreens.h"
 #include "zoo/zoocage.h"
 #include "zoo/zoocare.h"
-#include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zootutorial.h"
 
 namespace zoo {
 

@@ -10,11 +10,11 @@
 #include "core/translation.h"
 #include "core/zooitems.h"
 #include "platform/clock.h"
+#include "zoo/animaldialog.h"
 #include "zoo/isogrid.h"
 #include "zoo/itemmenus.h"
 #include "zoo/zoobuyhandlers.h"
 #include "zoo/zoooptions.h"
-#include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
 
 namespace zoo {

@@ -16,8 +16,10 @@
 #include "quests/questengine.h"
 #include "ui/gamebar.h"
 #include "zoo/isogrid.h"
+#include "zoo/questrewards.h"
 #include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
+#include "zoo/zoocare.h"
+#include "zoo/zoopinch.h"
 #include "zoo/zooroutines.h"
 
 namespace zoo {

@@ -1,6 +1,5 @@
-// The reward dialog of a finished quest (paid by its yay, once) with its star
-// bursts, and the level-up dialog with the level's unlock pictures or three
-// free decorations.
+#include "zoo/questrewards.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>

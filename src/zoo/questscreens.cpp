@@ -23,10 +23,12 @@
 #include "ui/dialog.h"
 #include "ui/gamebar.h"
 #include "ui/rowlist.h"
+#include "zoo/questrewards.h"
 #include "zoo/zoocage.h"
 #include "zoo/zoooptions.h"
-#include "zoo/zooparts.h"
+#include "zoo/zoopinch.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zootutorial.h"
 
 namespace zoo {
 

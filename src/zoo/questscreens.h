@@ -1,10 +1,8 @@
-// The quest and tutorial parts of the zoo screen: the quest column at the
-// left edge with its task lists, the finished quests' reward dialogs and the
-// level-up dialog, trash pick-up with a visitor's wage, and the tutorial's
-// steps with its language chooser. All of them work on the live zoo screen.
+// The quest column at the left edge of the owner's zoo with its task lists:
+// the quest icons, the task list a tap on an icon opens, its go buttons and
+// the reward row's skip button.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 
@@ -12,10 +10,6 @@
 #include "platform/runtime.h"
 
 namespace zoo {
-
-struct TutorialArrow;
-
-// ---- Quest column and task list ------------------------------------------------------
 
 // A quest icon: the group carries the quest's row id.
 class QuestIcon : public platform::Group {
@@ -55,56 +49,5 @@ bool onQuestGo(platform::TouchEvent& event, const std::string& buttoncode);
 // is free, a later one asks for one zoo buck (renderSkipDialog).
 bool onSkipQuest(platform::TouchEvent& event, long long questIndex);
 void renderSkipDialog(long long id);
-
-// ---- Quest rewards and level-up ------------------------------------------------------
-
-// Shows the reward dialog of the first finished quest whose dialog is not
-// open yet and takes its icon out of the column; true when there was one.
-// The quest's row stays until its reward is collected.
-bool showNextQuestReward();
-
-// The reward dialog of quest row `questId` (0: a reward with no row). A
-// dialog already open for the same row is not opened again.
-void renderQuestRewardDialog(long long coins, long long points, const std::string& name, long long questId);
-
-// The yay button of a reward dialog: deletes the quest's row and pays its
-// points and coins, once; then the level check and the next reward.
-bool collectQuestReward(platform::TouchEvent& event);
-
-// One burst of the 14 stars about a random centre.
-void explodingEffectFN();
-
-// The level-up dialog for `level`: 1,000 coins on yay, the level's unlock
-// pictures, or three random decorations put into storage at once.
-void showNewLevelDialog(int level);
-bool collectLevelUpReward(platform::TouchEvent& event);
-// Pays the coins of a level-up dialog still open and unpaid (the screen is
-// being torn down under it).
-void settleLevelUpDialog();
-
-// The three pictures of what `level` unlocks; "blank.png" for an empty slot.
-std::array<std::string, 3> getLevelUnlockImages(int level);
-
-// ---- Trash and wages -----------------------------------------------------------------
-
-// Touch listener of a trash piece: a tap (less than 20 points) picks it up.
-bool pickUpTrash(platform::TouchEvent& event);
-// End of a picked piece's flight: its tween forgotten, the piece hidden.
-void hideAfterTransition(const platform::ObjectPtr& object, platform::ListenerId ref);
-// A visitor's wage once both tasks of the visit are done (at most 40 a day).
-void payWageIfDone();
-
-// ---- Tutorial ------------------------------------------------------------------------
-
-// Shows the tutorial step that follows `mode` and moves tutorialMode on.
-void renderTutorial(int mode);
-// The end of one leg of the arrow's bounce: starts the next (1000 ms each).
-void bobArrow(TutorialArrow& arrow);
-// The tutorial is over: tutorialOn 0 for the rest of the run.
-void endTutorial();
-// OK of the tutorial's dialog: a short vibration when vibration is on, the
-// back button as the viewer needs it, the dialog closed and its flag cleared;
-// the last step's dialog ends the tutorial.
-void closeTutorialDialog();
 
 }  // namespace zoo

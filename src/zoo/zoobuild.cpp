@@ -18,9 +18,11 @@
 #include "zoo/isogrid.h"
 #include "zoo/maptabs.h"
 #include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
+#include "zoo/zoofurniture.h"
+#include "zoo/zoooptions.h"
 #include "zoo/zooplacement.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zootaps.h"
 
 namespace zoo {
 

@@ -7,12 +7,19 @@
 #include "platform/clock.h"
 #include "ui/activityindicator.h"
 #include "ui/gamebar.h"
+#include "zoo/animaldialog.h"
+#include "zoo/itemmenus.h"
+#include "zoo/questrewards.h"
 #include "zoo/zoobuild.h"
+#include "zoo/zoocare.h"
+#include "zoo/zooloop.h"
 #include "zoo/zoomove.h"
-#include "zoo/zooparts.h"
 #include "zoo/zoooptions.h"
+#include "zoo/zoopinch.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zoostepzoom.h"
 #include "zoo/zoovisit.h"
+#include "zoo/zoowalkers.h"
 
 namespace zoo {
 

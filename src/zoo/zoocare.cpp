@@ -25,12 +25,15 @@
 #include "ui/progressbar.h"
 #include "zoo/animaldialog.h"
 #include "zoo/isogrid.h"
-#include "zoo/questscreens.h"
+#include "zoo/itemmenus.h"
+#include "zoo/questrewards.h"
 #include "zoo/zoobuyhandlers.h"
 #include "zoo/zoocage.h"
 #include "zoo/zoofurniture.h"
-#include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zootutorial.h"
+#include "zoo/zoovisittools.h"
+#include "zoo/zoowalkers.h"
 
 namespace zoo {
 

@@ -10,10 +10,16 @@
 #include "core/dailycounters.h"
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "ui/gamebar.h"
 #include "zoo/maptabs.h"
+#include "zoo/questrewards.h"
 #include "zoo/questscreens.h"
 #include "zoo/socialservices.h"
-#include "zoo/zooparts.h"
+#include "zoo/zoopinch.h"
+#include "zoo/zootaps.h"
+#include "zoo/zootrash.h"
+#include "zoo/zootutorial.h"
+#include "zoo/zoovisittools.h"
 
 namespace zoo {
 
@@ -225,6 +231,15 @@ void createQuestColumn() {
         s->rewardPending = true;
         break;
     }
+}
+
+void showOwnersGamebar() {
+    auto* s = zooScreen();
+    if (!s) return;
+    ui::gamebar::close();
+    ui::gamebar::create(s->rootGroup);
+    ui::gamebar::setSaved(core::playerSaved);
+    ui::gamebar::setLevelPoints(core::playerPoints);
 }
 
 }  // namespace zoo

@@ -6,10 +6,11 @@
 #include "ui/gamebar.h"
 #include "core/zooitems.h"
 #include "platform/db.h"
-#include "zoo/zoobuyhandlers.h"
 #include "zoo/itemmenus.h"
+#include "zoo/questrewards.h"
+#include "zoo/zoobuyhandlers.h"
 #include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
+#include "zoo/zoofurniture.h"
 #include "zoo/zootaps.h"
 
 namespace zoo {

@@ -10,11 +10,15 @@
 #include "platform/random.h"
 #include "quests/questengine.h"
 #include "ui/dialog.h"
+#include "zoo/animaldialog.h"
+#include "zoo/itemmenus.h"
 #include "zoo/maptabs.h"
 #include "zoo/questscreens.h"
 #include "zoo/zoofurniture.h"
-#include "zoo/zooparts.h"
+#include "zoo/zoopinch.h"
+#include "zoo/zooreminders.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zoowalkers.h"
 
 namespace zoo {
 

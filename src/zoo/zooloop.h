@@ -1,5 +1,5 @@
-// The zoo screen's main loop `zooEnterFrame` (declared in zooparts.h) and the
-// handler that belongs with it: the end of an animal's idle walk or eat.
+// The zoo screen's main loop `zooEnterFrame` and the handler that belongs
+// with it: the end of an animal's idle walk or eat.
 //
 // The loop counts frames, never seconds: trash every 701 frames on the
 // owner's map, a quest top-up every 31, a tab pass every 301, an idle pass
@@ -18,5 +18,8 @@ inline constexpr int kMostLoopTrash = 10;
 // (clip "default", no longer moving, its transition forgotten). The depth of
 // the map is re-sorted only while the loop runs.
 void endIdleAction(const ZooItemPtr& item);
+
+// The main loop, once per frame while registered.
+void zooEnterFrame(const platform::FrameEvent& event);
 
 }  // namespace zoo

@@ -14,10 +14,13 @@
 #include "quests/questengine.h"
 #include "ui/gamebar.h"
 #include "zoo/maptabs.h"
-#include "zoo/questscreens.h"
+#include "zoo/questrewards.h"
 #include "zoo/zoobuyhandlers.h"
-#include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zootaps.h"
+#include "zoo/zootrash.h"
+#include "zoo/zootutorial.h"
+#include "zoo/zoowalkers.h"
 
 namespace zoo {
 

@@ -2,8 +2,6 @@
 // floats over the grid with a coloured footprint, follows the finger tile by
 // tile and lands only on a free place inside the zoo; painting turns tapped
 // tiles into sidewalk pieces that are bought when the player presses Done.
-// The grid tiles' touch handler, getGridPositionFN, is declared with the
-// screen's other parts (zooparts.h).
 #pragma once
 
 #include "platform/display.h"
@@ -46,5 +44,8 @@ void sidewalk(const ItemInfo2& record);
 
 // Ends sidewalk painting: buys, stores and shows every painted tile (the Done button).
 void finishSidewalkPainting();
+
+// Touch listener of the move-mode grid tiles.
+bool getGridPositionFN(platform::TouchEvent& event);
 
 }  // namespace zoo

@@ -12,11 +12,11 @@
 #include "platform/scene.h"
 #include "ui/overlay.h"
 #include "ui/web.h"
-#include "zoo/questscreens.h"
 #include "zoo/zoocage.h"
 #include "zoo/zoohost.h"
-#include "zoo/zooparts.h"
+#include "zoo/zoopinch.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zootutorial.h"
 
 namespace zoo {
 

@@ -4,9 +4,6 @@
 // button that leads out of the visited zoo. An entry opens an overlay in the
 // host by its module name, or tears the screen down and switches scene; a
 // module or scene this build does not have yet opens nothing (or leads home).
-//
-// createZooButtons, createBonusButton and createOptionsMenu are declared with
-// the other furniture in zooparts.h.
 #pragma once
 
 #include <string>
@@ -65,5 +62,11 @@ void leaveZooScreenFor(const std::string& scene);
 bool optionsButtonTouch(platform::TouchEvent& event);
 // Hides the options menu (its close button's action).
 void closeOptionsMenu();
+
+// The furniture of the build: the options and back buttons; the daily-bonus
+// button and the options menu with a visitor's gifts and wall buttons.
+void createZooButtons();
+void createBonusButton();
+void createOptionsMenu();
 
 }  // namespace zoo

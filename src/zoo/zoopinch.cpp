@@ -6,7 +6,6 @@
 #include "core/gamestate.h"
 #include "zoo/socialservices.h"
 #include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
 
 namespace zoo {

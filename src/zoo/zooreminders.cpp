@@ -13,7 +13,6 @@
 #include "ui/gamebar.h"
 #include "zoo/socialservices.h"
 #include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
 
 namespace zoo {

@@ -14,8 +14,8 @@
 #include "platform/runtime.h"
 #include "ui/dialog.h"
 #include "zoo/isogrid.h"
+#include "zoo/questrewards.h"
 #include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
 
 namespace zoo {
 

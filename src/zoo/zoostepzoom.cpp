@@ -5,7 +5,6 @@
 #include "core/buildsettings.h"
 #include "platform/runtime.h"
 #include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
 
 namespace zoo {

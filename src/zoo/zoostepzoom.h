@@ -12,4 +12,7 @@ bool zoomInTouch(platform::TouchEvent& event);
 // The end of a zoom transition.
 void finishZoom();
 
+// The two step-zoom buttons (frame 7 of the build).
+void createStepZoomButtons();
+
 }  // namespace zoo

@@ -1,6 +1,5 @@
-// Picking up trash on the map: the piece flies off, a coin flies to the HUD
-// bar, the zoo counts as cleaned; on the owner's zoo a quest event and the
-// trash award, on a visited zoo the first of the visitor's two wage tasks.
+#include "zoo/zootrash.h"
+
 #include <algorithm>
 
 #include "core/dailycounters.h"
@@ -11,10 +10,11 @@
 #include "platform/runtime.h"
 #include "quests/questengine.h"
 #include "ui/gamebar.h"
-#include "zoo/questscreens.h"
+#include "zoo/questrewards.h"
 #include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
+#include "zoo/zoopinch.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zoovisittools.h"
 
 namespace zoo {
 

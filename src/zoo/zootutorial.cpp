@@ -1,6 +1,5 @@
-// The tutorial's steps on the zoo screen: a dialog with the guide and a
-// bouncing arrow at the control to use next, the language chooser that comes
-// first, and the end of the tutorial.
+#include "zoo/zootutorial.h"
+
 #include <cmath>
 
 #include "core/button.h"
@@ -9,10 +8,9 @@
 #include "platform/runtime.h"
 #include "ui/dialog.h"
 #include "ui/languagechooser.h"
-#include "zoo/questscreens.h"
 #include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zootrash.h"
 
 namespace zoo {
 

@@ -15,7 +15,7 @@
 #include "quests/questengine.h"
 #include "zoo/socialservices.h"
 #include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
+#include "zoo/zoopinch.h"
 #include "zoo/zooroutines.h"
 
 namespace zoo {

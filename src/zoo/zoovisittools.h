@@ -1,12 +1,13 @@
 // What a visitor does in another player's zoo besides looking: the tip jar
 // (one tip a visit, at most 40 a day), the wage sign with its task dialog
 // (pick up trash and clean an animal, then 100 coins; at most 40 wages a day)
-// and the rating average shown on the rating bar. The listeners, the dialog's
-// builder and closer, the payout and addZooRate are declared in zooparts.h.
+// and the rating average shown on the rating bar.
 #pragma once
 
 #include <functional>
 #include <string>
+
+#include "platform/display.h"
 
 namespace zoo {
 
@@ -22,5 +23,15 @@ inline constexpr long long kWageCoins = 100;
 // be tapped again.
 void sendTipCallback(const std::string& reply);
 
+
+// A visited zoo's tip jar and wage sign, the wage task dialog (built once per
+// visit, hidden), the wage payout after each finished task, and the shown
+// rating average (adds `rate` over `count` ratings, then shows it).
+bool tipZooTouch(platform::TouchEvent& event);
+bool wageZooTouch(platform::TouchEvent& event);
+void initWageDialog();
+bool closeWageDialog(platform::TouchEvent& event);
+void payWage();
+void addZooRate(long long rate, long long count);
 
 }  // namespace zoo

@@ -12,7 +12,6 @@
 #include "zoo/isogrid.h"
 #include "zoo/socialservices.h"
 #include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
 #include "zoo/zooplacement.h"
 #include "zoo/zooroutines.h"
 

@@ -10,7 +10,6 @@
 #include "shows/zooshows_all.h"
 #include "zoo/zoo_fixture.h"
 #include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
 #include "zoo/zootaps.h"
 
 namespace {

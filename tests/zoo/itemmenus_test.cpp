@@ -20,7 +20,6 @@
 #include "zoo/itemmenus.h"
 #include "zoo/zoocage.h"
 #include "zoo/zoooptions.h"
-#include "zoo/zooparts.h"
 #include "zoo/zootaps.h"
 #include "zoo/zoowalkers.h"
 #include "zoo_fixture.h"

@@ -25,6 +25,7 @@
 #include "ui/dialog.h"
 #include "ui/gamebar.h"
 #include "ui/overlay.h"
+#include "zoo/questrewards.h"
 #include "zoo/questscreens.h"
 #include "zoo/zoocage.h"
 #include "zoo/zoofurniture.h"

@@ -20,7 +20,6 @@
 #include "zoo/itemmenus.h"
 #include "zoo/zoocage.h"
 #include "zoo/zoocare.h"
-#include "zoo/zooparts.h"
 #include "zoo/zootaps.h"
 #include "zoo_fixture.h"
 #include "support/quest_seed.h"

@@ -10,9 +10,8 @@
 #include "quests/zooquests.h"
 #include "ui/dialog.h"
 #include "zoo/isogrid.h"
-#include "zoo/questscreens.h"
 #include "zoo/zooloop.h"
-#include "zoo/zooparts.h"
+#include "zoo/zootutorial.h"
 #include "zoo_fixture.h"
 
 namespace {

@@ -14,7 +14,6 @@
 #include "support/test_backend.h"
 #include "support/quest_seed.h"
 #include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
 #include "zoo/zoopinch.h"
 #include "zoo_fixture.h"
 

@@ -16,7 +16,7 @@
 #include "zoo/zoofurniture.h"
 #include "zoo/zoohost.h"
 #include "zoo/zoooptions.h"
-#include "zoo/questscreens.h"
+#include "zoo/zootutorial.h"
 #include "zoo_fixture.h"
 
 namespace {

@@ -6,7 +6,6 @@
 
 #include "platform/app.h"
 #include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
 #include "zoo_fixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "platform/runtime.h"
 #include "ui/dialog.h"
 #include "ui/rowlist.h"
-#include "zoo/zoocage.h"
 #include "zoo/questscreens.h"
+#include "zoo/zoocage.h"
 #include "zoo/zooroutines.h"
 #include "zoo_fixture.h"
 

@@ -16,8 +16,7 @@
 #include "ui/activityindicator.h"
 #include "zoo/socialservices.h"
 #include "zoo/zoocage.h"
-#include "zoo/questscreens.h"
-#include "zoo/zooparts.h"
+#include "zoo/zootrash.h"
 #include "zoo/zoovisittools.h"
 #include "zoo_fixture.h"
 

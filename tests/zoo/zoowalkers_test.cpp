@@ -10,7 +10,6 @@
 #include "core/gamestate.h"
 #include "platform/app.h"
 #include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
 #include "zoo/zoowalkers.h"
 #include "zoo_fixture.h"
 
