@@ -14,9 +14,9 @@
 #include "core/zooitems.h"
 #include "platform/clock.h"
 #include "ui/progressbar.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoocare.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 #include "zoo/zootutorial.h"
 
 namespace zoo {

@@ -13,8 +13,8 @@
 
 #include "platform/display.h"
 #include "ui/progressbar.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoohost.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
 

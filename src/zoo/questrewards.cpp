@@ -20,8 +20,8 @@
 #include "ui/gamebar.h"
 #include "zoo/questscreens.h"
 #include "zoo/zoobuyhandlers.h"
-#include "zoo/zoocage.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
 

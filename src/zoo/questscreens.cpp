@@ -24,10 +24,10 @@
 #include "ui/gamebar.h"
 #include "ui/rowlist.h"
 #include "zoo/questrewards.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoooptions.h"
 #include "zoo/zoopinch.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 #include "zoo/zootutorial.h"
 
 namespace zoo {

@@ -17,11 +17,11 @@
 #include "platform/clock.h"
 #include "zoo/isogrid.h"
 #include "zoo/maptabs.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoofurniture.h"
 #include "zoo/zoooptions.h"
 #include "zoo/zooplacement.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 #include "zoo/zootaps.h"
 
 namespace zoo {

@@ -21,10 +21,10 @@
 #include "zoo/maptabs.h"
 #include "zoo/questrewards.h"
 #include "zoo/zoobuild.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoomove.h"
 #include "zoo/zooplacement.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 #include "zoo/zootaps.h"
 #include "zoo/zootutorial.h"
 

@@ -25,17 +25,6 @@ namespace zoo {
 
 namespace {
 
-ZooScreen* live = nullptr;
-
-// A group made without a parent, for groups inserted later.
-class FreeGroup : public platform::Group {
-public:
-    static platform::GroupPtr make() { return std::shared_ptr<FreeGroup>(new FreeGroup()); }
-
-protected:
-    FreeGroup() = default;
-};
-
 platform::GroupPtr namedGroup(platform::Group* parent, const std::string& name) {
     auto g = platform::Group::create(parent);
     g->name = name;
@@ -90,7 +79,7 @@ void buildMap(ZooScreen& s) {
     grass->setFillColor(108, 170, 95);
     grass->name = "grass";
 
-    s.worldGroup = FreeGroup::make();
+    s.worldGroup = newFreeGroup();
     s.worldGroup->name = "worldGroup";
     auto& lv = s.localVars;
     makeFlyUp(s.worldGroup.get(), "scrollingCoinsGroup", "coins.png", lv.scrollingCoinsGroup, lv.scrollingCoinsIcon,
@@ -182,44 +171,24 @@ void finishBuild(ZooScreen& s) {
 
 }  // namespace
 
-// ---- The state of one visit ----------------------------------------------------------
-
-ZooScreen::ZooScreen() {
-    // Every value starts at its default; two depend on the player at entry.
-    if (core::playerLevel <= 20) showCooldown = 300;
-    nextEnergyTime = platform::clock::now() + core::secondsToEnergyBonus;
-    rootGroup = FreeGroup::make();
-    rootGroup->name = "zoocage";
-
-    localVars.getGridPositionFN = getGridPositionFN;
-    localVars.explodingEffectFN = explodingEffectFN;
-    localVars.closeQuestDoneDialog = closeQuestDoneDialog;
-    localVars.recalibrateHabitatDialog = recalibrateHabitatDialog;
-    localVars.feedAllAnimalsFinished = feedAllAnimalsFinished;
-    localVars.markItemTiles = markItemTiles;
-    localVars.releaseItemTiles = releaseItemTiles;
-    localVars.overlapSidewalks = overlapSidewalks;
-    localVars.reallocatePeopleWalkingAround = reallocatePeopleWalkingAround;
-    localVars.cleanPinchZoom = cleanPinchZoom;
-    live = this;
-}
-
-ZooScreen::~ZooScreen() {
-    if (live == this) live = nullptr;
-}
-
-ZooItemPtr ZooScreen::itemOf(const platform::DisplayObject* object) const {
-    if (!object) return nullptr;
-    for (const auto& item : zooAnimals)
-        if (item && item->object.get() == object) return item;
-    return nullptr;
-}
-
-ZooScreen* zooScreen() { return live; }
-
 // ---- The scene --------------------------------------------------------------------
 
-ZooCageScene::ZooCageScene() : state_(std::make_unique<ZooScreen>()) {}
+ZooCageScene::ZooCageScene() : state_(std::make_unique<ZooScreen>()) {
+    auto& s = *state_;
+    s.owner = this;
+    s.localVars.getGridPositionFN = getGridPositionFN;
+    s.localVars.explodingEffectFN = explodingEffectFN;
+    s.localVars.closeQuestDoneDialog = closeQuestDoneDialog;
+    s.localVars.recalibrateHabitatDialog = recalibrateHabitatDialog;
+    s.localVars.feedAllAnimalsFinished = feedAllAnimalsFinished;
+    s.localVars.markItemTiles = markItemTiles;
+    s.localVars.releaseItemTiles = releaseItemTiles;
+    s.localVars.overlapSidewalks = overlapSidewalks;
+    s.localVars.reallocatePeopleWalkingAround = reallocatePeopleWalkingAround;
+    s.localVars.cleanPinchZoom = cleanPinchZoom;
+}
+
+void ZooCageScene::runMainLoop(const platform::FrameEvent& event) { zooEnterFrame(event); }
 
 platform::GroupPtr ZooCageScene::create() {
     auto& s = *state_;
@@ -247,59 +216,9 @@ void buildZooScreen(const platform::FrameEvent&) {
     }
 }
 
-// ---- Main loop registration and tracked transitions ------------------------------------
-
-void addZooEnterFrame() {
-    auto* s = zooScreen();
-    if (!s || s->mainLoopForgotten) return;
-    removeZooEnterFrame();
-    s->mainLoopListener =
-        platform::addFrameListener([](const platform::FrameEvent& e) { zooEnterFrame(e); }, s->rootGroup);
-}
-
-void removeZooEnterFrame() {
-    auto* s = zooScreen();
-    if (!s) return;
-    if (s->mainLoopListener) platform::removeFrameListener(s->mainLoopListener);
-    s->mainLoopListener = 0;
-}
-
-void trackTransition(platform::ListenerId transition, const platform::ObjectPtr& object) {
-    auto* s = zooScreen();
-    if (!s || !transition) return;
-    s->trackedTransitions[transition] = object;
-}
-
-void untrackTransition(platform::ListenerId transition) {
-    auto* s = zooScreen();
-    if (s) s->trackedTransitions.erase(transition);
-}
-
-void cancelTrackedTransitions() {
-    auto* s = zooScreen();
-    if (!s) return;
-    auto tracked = std::move(s->trackedTransitions);
-    s->trackedTransitions.clear();
-    for (auto& [transition, weak] : tracked) {
-        platform::cancelTransition(transition);
-        auto object = weak.lock();
-        auto item = object ? s->itemOf(object.get()) : nullptr;
-        if (!item) continue;
-        // A cancelled move never reaches its completion: the animal stands
-        // again, so that later idle passes can move it.
-        if (item->ref == transition) item->ref = 0;
-        if (item->isMoving) {
-            item->isMoving = 0;
-            if (item->object) item->object->playClip("default");
-        }
-    }
-}
-
-// ---- Teardown ---------------------------------------------------------------------
-
-void tearDownZooScreen() {
-    auto* s = zooScreen();
-    if (!s) return;
+void ZooCageScene::tearDown() {
+    auto* s = state_.get();
+    if (zooScreen() != s) return;
 
     removeZooEnterFrame();
     s->mainLoopForgotten = true;
@@ -362,7 +281,5 @@ void tearDownZooScreen() {
 void registerScenes() {
     platform::scenes::registerScene("zoocage", [] { return std::make_unique<ZooCageScene>(); });
 }
-
-void resetZooCage() { live = nullptr; }
 
 }  // namespace zoo

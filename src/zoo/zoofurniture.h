@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/json.h"
-#include "zoo/zoocage.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
 

@@ -9,8 +9,8 @@
 #include "zoo/itemmenus.h"
 #include "zoo/questrewards.h"
 #include "zoo/zoobuyhandlers.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoofurniture.h"
+#include "zoo/zooscreen.h"
 #include "zoo/zootaps.h"
 
 namespace zoo {

@@ -7,7 +7,7 @@
 // counts. Each counter advances only on the frames that reach its step.
 #pragma once
 
-#include "zoo/zoocage.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
 

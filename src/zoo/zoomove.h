@@ -6,8 +6,8 @@
 
 #include "platform/display.h"
 #include "zoo/isogrid.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoohost.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
 

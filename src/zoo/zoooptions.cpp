@@ -12,10 +12,10 @@
 #include "platform/scene.h"
 #include "ui/overlay.h"
 #include "ui/web.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoohost.h"
 #include "zoo/zoopinch.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 #include "zoo/zootutorial.h"
 
 namespace zoo {

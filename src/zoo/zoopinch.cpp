@@ -5,8 +5,8 @@
 
 #include "core/gamestate.h"
 #include "zoo/socialservices.h"
-#include "zoo/zoocage.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
 

@@ -12,8 +12,8 @@
 #include "platform/scene.h"
 #include "ui/gamebar.h"
 #include "zoo/socialservices.h"
-#include "zoo/zoocage.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
 

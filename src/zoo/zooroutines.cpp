@@ -15,7 +15,7 @@
 #include "ui/dialog.h"
 #include "zoo/isogrid.h"
 #include "zoo/questrewards.h"
-#include "zoo/zoocage.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
 

@@ -4,8 +4,8 @@
 
 #include "core/buildsettings.h"
 #include "platform/runtime.h"
-#include "zoo/zoocage.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
 

@@ -8,9 +8,9 @@
 #include "zoo/animaldialog.h"
 #include "zoo/itemmenus.h"
 #include "zoo/maptabs.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoopinch.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 #include "zoo/zoowalkers.h"
 
 namespace zoo {

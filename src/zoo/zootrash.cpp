@@ -11,9 +11,9 @@
 #include "quests/questengine.h"
 #include "ui/gamebar.h"
 #include "zoo/questrewards.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoopinch.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 #include "zoo/zoovisittools.h"
 
 namespace zoo {

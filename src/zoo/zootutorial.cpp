@@ -8,8 +8,8 @@
 #include "platform/runtime.h"
 #include "ui/dialog.h"
 #include "ui/languagechooser.h"
-#include "zoo/zoocage.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 #include "zoo/zootrash.h"
 
 namespace zoo {

@@ -14,9 +14,9 @@
 #include "platform/runtime.h"
 #include "quests/questengine.h"
 #include "zoo/socialservices.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoopinch.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
 

@@ -12,7 +12,7 @@
 #include "platform/device.h"
 #include "ui/gamebar.h"
 #include "zoo/maptabs.h"
-#include "zoo/zoocage.h"
+#include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
 namespace {

@@ -27,9 +27,9 @@
 #include "ui/overlay.h"
 #include "zoo/questrewards.h"
 #include "zoo/questscreens.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoofurniture.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "quests/zooquests.h"
 #include "ui/dialog.h"
 #include "ui/gamebar.h"
-#include "zoo/zoocage.h"
+#include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "quests/zooquests.h"
 #include "support/test_backend.h"
 #include "support/quest_seed.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoopinch.h"
+#include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
 namespace {

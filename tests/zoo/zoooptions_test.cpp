@@ -12,10 +12,10 @@
 #include "platform/webpage.h"
 #include "ui/gamebar.h"
 #include "ui/overlay.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoofurniture.h"
 #include "zoo/zoohost.h"
 #include "zoo/zoooptions.h"
+#include "zoo/zooscreen.h"
 #include "zoo/zootutorial.h"
 #include "zoo_fixture.h"
 

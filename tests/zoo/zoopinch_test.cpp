@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/app.h"
-#include "zoo/zoocage.h"
+#include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "ui/dialog.h"
 #include "ui/rowlist.h"
 #include "zoo/questscreens.h"
-#include "zoo/zoocage.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "zoo/zoocage.h"
+#include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
 namespace {

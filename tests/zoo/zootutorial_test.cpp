@@ -15,9 +15,9 @@
 #include "quests/zooquests.h"
 #include "support/dialog_taps.h"
 #include "ui/dialog.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoohost.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 #include "zoo/zootutorial.h"
 #include "zoo_fixture.h"
 

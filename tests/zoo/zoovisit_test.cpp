@@ -18,7 +18,7 @@
 #include "support/waitfor.h"
 #include "ui/activityindicator.h"
 #include "ui/gamebar.h"
-#include "zoo/zoocage.h"
+#include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
 namespace {

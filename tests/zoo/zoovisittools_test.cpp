@@ -15,7 +15,7 @@
 #include "support/waitfor.h"
 #include "ui/activityindicator.h"
 #include "zoo/socialservices.h"
-#include "zoo/zoocage.h"
+#include "zoo/zooscreen.h"
 #include "zoo/zootrash.h"
 #include "zoo/zoovisittools.h"
 #include "zoo_fixture.h"

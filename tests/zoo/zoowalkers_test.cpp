@@ -9,7 +9,7 @@
 
 #include "core/gamestate.h"
 #include "platform/app.h"
-#include "zoo/zoocage.h"
+#include "zoo/zooscreen.h"
 #include "zoo/zoowalkers.h"
 #include "zoo_fixture.h"
 
