@@ -170,12 +170,7 @@ bool showNextQuestReward() {
         if (s->shownRewards.count(id)) continue;
         renderQuestRewardDialog(platform::db::asInt(row, "qcoins", 0), platform::db::asInt(row, "qpoints", 0),
                                 platform::db::asText(row, "questname"), id);
-        if (s->questColumn)
-            for (const auto& child : s->questColumn->children())
-                if (auto icon = std::dynamic_pointer_cast<QuestIcon>(child); icon && icon->questIndex == id) {
-                    icon->removeSelf();
-                    break;
-                }
+        s->questColumn.removeIcon(id);
         s->rewardPending = true;
         return true;
     }

@@ -266,7 +266,7 @@ void ZooCageScene::tearDown() {
         removeAndForget(*part);
     removeAndForget(s->animalDialog);
     removeAndForget(s->optionsMenu);
-    removeAndForget(s->questColumn);
+    s->questColumn.tearDown();
     removeAndForget(s->optionsButton);
 
     ui::gamebar::close();

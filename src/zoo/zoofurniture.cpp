@@ -197,21 +197,8 @@ void createGamebarOrRatingBar() {
 void createQuestColumn() {
     auto* s = liveScreen();
     if (!s) return;
-    s->questColumn = platform::Group::create(nullptr);
-    s->questColumn->name = "questColumn";
+    s->questColumn.create();
     const bool owner = core::isZooOwner();
-    if (owner) {
-        int k = 0;
-        for (const auto& row : core::questInfo) {
-            if (platform::db::asInt(row, "queststatus", 0) == 1) continue;
-            auto icon = newQuestIcon(platform::db::asInt(row, "id", 0), k + 1);
-            if (!icon) continue;
-            s->questColumn->insert(icon);
-            ++k;
-        }
-    }
-    if (core::tutorialOn == 1) s->questColumn->isVisible = false;
-    s->rootGroup->insert(s->questColumn);
 
     // One finished quest's reward per build. Its row stays until the reward
     // is collected, so a reward never collected shows again at the next build.

@@ -44,7 +44,7 @@ void ZooHost::open() {
     setShown(s->mainGroup, false);
     setShown(s->optionsMenu, false);
     setShown(s->optionsButton, false);
-    setShown(s->questColumn, false);
+    setShown(s->questColumn.group(), false);
     setShown(s->optionsCloseButton, false);
     if (!s->localVars.pinchZoomOn) {
         setShown(s->zoomOutButton, false);
@@ -66,7 +66,7 @@ void ZooHost::close() {
     setShown(s->mainGroup, true);
     setShown(s->optionsButton, owner);
     if (owner) showOwnersGamebar();
-    setShown(s->questColumn, true);
+    setShown(s->questColumn.group(), true);
     setShown(s->optionsCloseButton, true);
     if (!s->localVars.pinchZoomOn) {
         setShown(s->zoomOutButton, true);

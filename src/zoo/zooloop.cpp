@@ -77,12 +77,12 @@ void questTopUp(ZooScreen& s, bool owner) {
             id = quests::addQuest(core::playerQuestIndex);
         }
         if (id == -1) return;
-        if (auto icon = newQuestIcon(id); icon && s.questColumn) s.questColumn->insert(icon);
-        restackQuestIcons();
+        s.questColumn.addIcon(id);
+        s.questColumn.restackIcons();
         return;
     }
     core::trimQuestInfo();
-    restackQuestIcons();
+    s.questColumn.restackIcons();
 }
 
 // Collect tabs on items whose income is due, and the hidden mark of each

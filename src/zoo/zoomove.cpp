@@ -63,7 +63,7 @@ void eachAnimalOf(ZooScreen& s, const ZooItem& habitat, Fn fn) {
 void showMapControls(ZooScreen& s, bool shown) {
     setShown(s.backButton, shown && !core::isZooOwner());
     setShown(s.optionsButton, shown);
-    setShown(s.questColumn, shown);
+    setShown(s.questColumn.group(), shown);
     // Without its button (and, in move mode, its close) an open options menu
     // would be left with no way to close it.
     if (!shown) setShown(s.optionsMenu, false);

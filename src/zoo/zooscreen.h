@@ -20,6 +20,7 @@
 #include "ui/rowlist.h"
 #include "zoo/isogrid.h"
 #include "zoo/maptabs.h"
+#include "zoo/questscreens.h"
 #include "zoo/zoohost.h"
 
 namespace zoo {
@@ -128,8 +129,6 @@ struct LocalVars {
     std::function<void()> reallocatePeopleWalkingAround;
     std::function<void()> cleanPinchZoom;
     std::function<void(int rate)> afterRatingZoo;  // set by the build for a visitor
-    platform::ObjectPtr skipMenu, skipMenuZooBucks;
-    std::optional<long long> skipQuestIndex;
 };
 
 // The controls of the habitat, decoration and building menus (itemmenus.h).
@@ -184,13 +183,6 @@ struct AnimalCareVars {
     platform::ListenerId feedAllWait = 0;
 };
 
-// The quest task list open over the map, with what was put behind and above it.
-struct QuestListVars {
-    ui::rowlist::ListPtr list;
-    platform::ObjectPtr background, navigationBar;
-    platform::GroupPtr header;
-};
-
 struct LoopCounters {
     int notification = 1;
     int event = 0;
@@ -241,14 +233,13 @@ struct ZooScreen {
     ZooHostPtr screenGroup;
     platform::GroupPtr optionsMenu;
     platform::ObjectPtr optionsButton, backButton, optionsCloseButton;
-    platform::GroupPtr questColumn;
+    QuestColumn questColumn{*this};
     TutorialArrow tutorialArrow;
     // The coin picture that flies to the HUD bar, made transparent by the build.
     std::shared_ptr<platform::Image> flyingCoin;
     platform::GroupPtr animalDialog;
     AnimalDialogVars animalDialogVars;
     AnimalCareVars care;
-    QuestListVars questList;
     // The tutorial's step dialog while it is open (MapDialog::Tutorial).
     platform::ObjectPtr tutorialDialog;
 

@@ -171,9 +171,9 @@ void renderTutorial(int mode) {
             arrow.alongX = true;
             bobArrow(arrow);
             showStepDialog(*s, "tutorialquests");
-            if (s->questColumn) {
-                s->questColumn->isVisible = true;
-                s->questColumn->toFront();
+            if (auto& column = s->questColumn.group()) {
+                column->isVisible = true;
+                column->toFront();
             }
             if (auto animal = firstAnimal(*s); animal && s->worldGroup) {
                 auto piece = platform::newImage(s->worldGroup.get(), "trash.png");

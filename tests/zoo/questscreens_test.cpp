@@ -91,7 +91,7 @@ protected:
     }
     std::vector<std::shared_ptr<zoo::QuestIcon>> icons() {
         std::vector<std::shared_ptr<zoo::QuestIcon>> out;
-        for (auto& child : zs().questColumn->children())
+        for (auto& child : std::dynamic_pointer_cast<platform::Group>(driver.findByName("questColumn"))->children())
             if (auto icon = std::dynamic_pointer_cast<zoo::QuestIcon>(child)) out.push_back(icon);
         return out;
     }
@@ -99,7 +99,14 @@ protected:
         auto button = icons().at(icon)->findByName("questButton");
         ASSERT_TRUE(driver.tapObject(button));
         driver.step();
-        ASSERT_TRUE(zs().questList.list);
+        ASSERT_TRUE(taskList());
+    }
+    // The open task list (none when closed).
+    std::shared_ptr<ui::rowlist::List> taskList() {
+        return std::dynamic_pointer_cast<ui::rowlist::List>(driver.findByName("questTasks"));
+    }
+    bool taskListParts() {
+        return driver.findByName("questTasks") || driver.findByName("questBackdrop") || driver.findByName("questHeader");
     }
     bool questExists(long long id) {
         return !core::db.query("SELECT id FROM currentquests WHERE id = ?", {id}).empty();
@@ -133,7 +140,7 @@ TEST_F(QuestScreens, IconsStackDownTheColumnAndCloseUpAfterOneGoes) {
     EXPECT_EQ(column[1]->questIndex, asInt(core::questInfo[1], "id"));
 
     column[0]->removeSelf();
-    zoo::restackQuestIcons();
+    zs().questColumn.restackIcons();
     driver.step(8);
     EXPECT_GT(column[1]->y, 50);
     EXPECT_LT(column[1]->y, 125) << "on its way up";
@@ -142,8 +149,8 @@ TEST_F(QuestScreens, IconsStackDownTheColumnAndCloseUpAfterOneGoes) {
     EXPECT_DOUBLE_EQ(column[2]->y, 125);
 
     // An icon of a quest that is not listed stands first; id 0 makes none.
-    EXPECT_DOUBLE_EQ(zoo::newQuestIcon(999)->y, 50);
-    EXPECT_FALSE(zoo::newQuestIcon(0));
+    EXPECT_DOUBLE_EQ(zs().questColumn.newIcon(999)->y, 50);
+    EXPECT_FALSE(zs().questColumn.newIcon(0));
 }
 
 TEST_F(QuestScreens, TheTaskListShowsStoryStepsAndRewardAndCloses) {
@@ -162,26 +169,27 @@ TEST_F(QuestScreens, TheTaskListShowsStoryStepsAndRewardAndCloses) {
     for (std::size_t k = 0; k < cases.size(); ++k) {
         SCOPED_TRACE(cases[k].row.name);
         openTasks(k);
-        auto& q = zs().questList;
+        auto list = taskList();
+        ASSERT_TRUE(list);
         EXPECT_EQ(zs().mainLoopListener, 0u) << "the zoo stands still";
-        ASSERT_EQ(q.list->rows.size(), 3u) << "story, step, reward";
-        EXPECT_EQ(q.header->findByName("questTitle")->text(), cases[k].row.name);
-        auto story = q.list->rows[0];
+        ASSERT_EQ(list->rows.size(), 3u) << "story, step, reward";
+        EXPECT_EQ(driver.findByName("questTitle")->text(), cases[k].row.name);
+        auto story = list->rows[0];
         EXPECT_EQ((*story->data)["itemstatus"], -3);
         EXPECT_EQ((*story->data)["itemdescription"],
                   cases[k].row.story.empty() ? "Hi...let's do another quest :)" : cases[k].row.story);
-        auto step = q.list->rows[1];
+        auto step = list->rows[1];
         EXPECT_EQ(step->findByText(std::to_string(cases[k].row.progress) + "/" + std::to_string(cases[k].row.goal)) !=
                       nullptr,
                   true);
         EXPECT_EQ(step->findByName("goButton") != nullptr, cases[k].goButton);
         EXPECT_EQ(step->findByName("stepDone") != nullptr, cases[k].checkmark);
-        auto reward = q.list->rows[2];
+        auto reward = list->rows[2];
         EXPECT_TRUE(reward->findByText("+" + std::to_string(cases[k].row.coins)));
         EXPECT_TRUE(reward->findByName("skipButton"));
 
         ASSERT_TRUE(driver.tapName("questClose"));
-        EXPECT_FALSE(zs().questList.list || zs().questList.background || zs().questList.header);
+        EXPECT_FALSE(taskListParts());
         EXPECT_NE(zs().mainLoopListener, 0u);
         EXPECT_EQ(platform::frameListenerCount(), loops);
     }
@@ -190,7 +198,7 @@ TEST_F(QuestScreens, TheTaskListShowsStoryStepsAndRewardAndCloses) {
     auto p = screenCentre(icons()[0]->findByName("questButton"));
     driver.touch(TouchPhase::Began, p.x, p.y);
     driver.touch(TouchPhase::Ended, p.x + 15, p.y);
-    EXPECT_FALSE(zs().questList.background);
+    EXPECT_FALSE(driver.findByName("questBackdrop"));
 }
 
 TEST_F(QuestScreens, ScreenshotOfATaskList) {
@@ -214,7 +222,7 @@ TEST_F(QuestScreens, GoTargets) {
     // The store menu opens on the host, the list gone and the loop left to the host.
     openTasks(0);
     ASSERT_TRUE(driver.tapName("goButton"));
-    EXPECT_FALSE(zs().questList.list);
+    EXPECT_FALSE(taskList());
     ASSERT_TRUE(zs().screenGroup->isOverlayOpen("zoostoremain"));
     EXPECT_EQ(zs().mainLoopListener, 0u);
     zs().screenGroup->openOverlays().back()->close();
@@ -234,7 +242,7 @@ TEST_F(QuestScreens, GoTargets) {
     quests::readQuestInfo();
     openTasks(0);
     ASSERT_TRUE(driver.tapName("goButton"));
-    EXPECT_FALSE(zs().questList.list);
+    EXPECT_FALSE(taskList());
     ASSERT_TRUE(zs().screenGroup->isOverlayOpen("nursery"));
     EXPECT_EQ(core::currentZooCage, 2);
     driver.step(8);
@@ -264,7 +272,7 @@ TEST_F(QuestScreens, ThePhotoGoSavesAPhotoAndPaysAFinishedPhotoQuestAtOnce) {
     openTasks(0);
     ASSERT_TRUE(driver.tapName("goButton"));
     ::unsetenv("XDG_PICTURES_DIR");
-    EXPECT_FALSE(zs().questList.list);
+    EXPECT_FALSE(taskList());
     EXPECT_NE(zs().mainLoopListener, 0u) << "the map runs on";
     EXPECT_TRUE(rewardDialog()) << "the finished photo quest's reward";
     bool saved = false;
@@ -283,7 +291,7 @@ TEST_F(QuestScreens, TheFirstSkipOfADayIsFreeALaterOneCostsOneBuck) {
     openTasks(0);
     ASSERT_TRUE(driver.tapName("skipButton"));
     EXPECT_FALSE(questExists(first));
-    EXPECT_FALSE(zs().questList.list) << "no question asked";
+    EXPECT_FALSE(taskList()) << "no question asked";
     EXPECT_FALSE(dialogNamed("skipMenu"));
     EXPECT_EQ(icons().size(), 1u);
     EXPECT_NE(core::playerQuestIndex, index) << "the quest index moved on";
@@ -300,7 +308,7 @@ TEST_F(QuestScreens, TheFirstSkipOfADayIsFreeALaterOneCostsOneBuck) {
     testsupport::tapDialogButton(driver, ask, 1);
     EXPECT_TRUE(ask->isRemoved());
     EXPECT_TRUE(questExists(second));
-    EXPECT_TRUE(zs().questList.list);
+    EXPECT_TRUE(taskList());
 
     // Yes takes exactly the one buck.
     ASSERT_TRUE(driver.tapName("skipButton"));
@@ -308,7 +316,7 @@ TEST_F(QuestScreens, TheFirstSkipOfADayIsFreeALaterOneCostsOneBuck) {
     EXPECT_EQ(core::playerBucks, 0);
     EXPECT_FALSE(questExists(second));
     EXPECT_TRUE(icons().empty());
-    EXPECT_FALSE(zs().questList.list);
+    EXPECT_FALSE(taskList());
 }
 
 TEST_F(QuestScreens, APaidSkipWithoutBucksOffersSomeAndChargesNothing) {
@@ -328,7 +336,7 @@ TEST_F(QuestScreens, APaidSkipWithoutBucksOffersSomeAndChargesNothing) {
                   "You need to have some zoo bucks to skip the quest. Do you want to get some :)");
         EXPECT_TRUE(questExists(id));
         EXPECT_EQ(core::playerBucks, 0);
-        EXPECT_TRUE(zs().questList.list) << "the list stays open";
+        EXPECT_TRUE(taskList()) << "the list stays open";
         // No first, then yes: the coins menu.
         testsupport::tapDialogButton(driver, offer, attempt == 0 ? 1 : 0);
         EXPECT_TRUE(offer->isRemoved());

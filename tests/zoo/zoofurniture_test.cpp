@@ -121,7 +121,7 @@ TEST_F(ZooFurniture, ANewPlayersArrowBouncesAndTheTutorialStarts) {
     EXPECT_DOUBLE_EQ(arrow->x, 435);
     EXPECT_DOUBLE_EQ(arrow->y, 175);
     EXPECT_EQ(core::tutorialOn, 1);
-    EXPECT_FALSE(zs().questColumn->isVisible) << "no quests during the tutorial";
+    EXPECT_FALSE(zs().questColumn.group()->isVisible) << "no quests during the tutorial";
 
     EXPECT_EQ(core::tutorialMode, 1);
     auto dialog = std::dynamic_pointer_cast<ui::dialog::DialogBox>(zs().tutorialDialog);
@@ -163,7 +163,7 @@ TEST_F(ZooFurniture, AZooWithItemsOutsideTheTutorialHasNoArrow) {
     enterZoo();
     EXPECT_FALSE(driver.findByName("tutorialArrow"));
     EXPECT_EQ(core::tutorialOn, 0);
-    EXPECT_TRUE(zs().questColumn->isVisible);
+    EXPECT_TRUE(zs().questColumn.group()->isVisible);
     EXPECT_TRUE(ui::gamebar::current()) << "the owner's HUD bar";
     EXPECT_FALSE(zs().localVars.afterRatingZoo) << "no rating for the own zoo";
     EXPECT_FALSE(zs().backButton->isVisible) << "the back button is a visitor's";
@@ -197,9 +197,9 @@ protected:
 TEST_F(QuestColumn, OpenQuestsGetIconsAndOneRewardShowsWithoutLosingItsRow) {
     enterZoo();
     auto& s = zs();
-    ASSERT_TRUE(s.questColumn);
-    EXPECT_EQ(s.questColumn->parent(), s.rootGroup.get());
-    ASSERT_EQ(s.questColumn->numChildren(), 1u) << "only the open quest has an icon";
+    ASSERT_TRUE(s.questColumn.group());
+    EXPECT_EQ(s.questColumn.group()->parent(), s.rootGroup.get());
+    ASSERT_EQ(s.questColumn.group()->numChildren(), 1u) << "only the open quest has an icon";
     EXPECT_TRUE(s.rewardPending);
     EXPECT_TRUE(s.rewardDialogOpen);
     // The reward is paid from its dialog, so both finished rows are kept.

@@ -155,17 +155,17 @@ TEST_F(ZooLoop, QuestTopUpOnThe30thFrameAndEvery31After) {
     EXPECT_TRUE(core::questInfo.empty());
     driver.step();
     ASSERT_EQ(core::questInfo.size(), 1u) << "the first top-up on the 30th frame";
-    EXPECT_EQ(s.questColumn->numChildren(), 1u);
+    EXPECT_EQ(s.questColumn.group()->numChildren(), 1u);
     driver.step(30);
     EXPECT_EQ(core::questInfo.size(), 1u);
     driver.step();
     ASSERT_EQ(core::questInfo.size(), 2u) << "the next 31 frames later";
-    EXPECT_EQ(s.questColumn->numChildren(), 2u);
+    EXPECT_EQ(s.questColumn.group()->numChildren(), 2u);
     driver.step(31 * 3);
     EXPECT_EQ(core::questInfo.size(), 2u) << "two open quests: nothing";
     driver.step(20);  // the icons have moved into their column
-    EXPECT_DOUBLE_EQ(s.questColumn->children()[0]->y, 50);
-    EXPECT_DOUBLE_EQ(s.questColumn->children()[1]->y, 125);
+    EXPECT_DOUBLE_EQ(s.questColumn.group()->children()[0]->y, 50);
+    EXPECT_DOUBLE_EQ(s.questColumn.group()->children()[1]->y, 125);
 
     // One finished: the first top-up drops the finished row, the next one adds.
     const long long finished = platform::db::asInt(core::questInfo[0], "id");
@@ -186,12 +186,12 @@ TEST_F(ZooLoop, AQuestIndexThatAddsNothingTwiceAdvancesByOne) {
     auto& s = zs();
     core::questInfo.clear();
     const int index = core::playerQuestIndex;
-    const auto icons = s.questColumn->numChildren();
+    const auto icons = s.questColumn.group()->numChildren();
     s.questFrame = 1;
     driver.step(30);
     EXPECT_TRUE(core::questInfo.empty());
     EXPECT_NE(core::playerQuestIndex, index);
-    EXPECT_EQ(s.questColumn->numChildren(), icons);
+    EXPECT_EQ(s.questColumn.group()->numChildren(), icons);
 }
 
 TEST_F(ZooLoop, TabPassEvery301FramesMarksDueIncomeAndTheFirstDueCare) {

@@ -89,7 +89,7 @@ TEST_F(Tutorial, ANewZooRunsFromTheLanguageChooserToTheEnd) {
     EXPECT_EQ(core::tutorialOn, 1);
     ASSERT_TRUE(driver.shownByName("languageChooser")) << "only the chooser at first";
     EXPECT_FALSE(zs().tutorialDialog);
-    EXPECT_FALSE(zs().questColumn->isVisible);
+    EXPECT_FALSE(zs().questColumn.group()->isVisible);
     auto mark = driver.findByName("languageCheckmark");
     auto english = driver.findByName("language-english");
     EXPECT_DOUBLE_EQ(mark->x, english->x + 35) << "on the current language";
@@ -139,7 +139,7 @@ TEST_F(Tutorial, ANewZooRunsFromTheLanguageChooserToTheEnd) {
     zoo::renderTutorial(8);
     EXPECT_EQ(core::tutorialMode, 9);
     EXPECT_EQ(stepText(), core::getTranslationText("tutorialquests"));
-    EXPECT_TRUE(driver.isShown(zs().questColumn));
+    EXPECT_TRUE(driver.isShown(zs().questColumn.group()));
     EXPECT_DOUBLE_EQ(arrow()->x, 99);
     EXPECT_DOUBLE_EQ(arrow()->rotation, 90);
     auto piece = zs().trashItems.back();
@@ -170,10 +170,10 @@ TEST_F(Tutorial, AQuestTapWhileTheArrowIsShownEndsItAndOpensTheList) {
     addRow("tree", 0, 0);
     enterZoo();
     EXPECT_FALSE(zs().tutorialDialog) << "nothing shows in this step";
-    EXPECT_FALSE(zs().questColumn->isVisible);
+    EXPECT_FALSE(zs().questColumn.group()->isVisible);
     zoo::renderTutorial(8);
     ASSERT_TRUE(arrow());
-    auto icon = zs().questColumn->child(0);
+    auto icon = zs().questColumn.group()->child(0);
     ASSERT_TRUE(icon);
     driver.step(2);
     testsupport::tapDialogButton(driver, stepDialog(), 0);
@@ -182,7 +182,7 @@ TEST_F(Tutorial, AQuestTapWhileTheArrowIsShownEndsItAndOpensTheList) {
     // The arrow still points at the column: a tap on a quest removes it and opens the list.
     ASSERT_TRUE(driver.tapObject(std::static_pointer_cast<platform::Group>(icon)->findByName("questButton")));
     EXPECT_FALSE(arrow());
-    EXPECT_TRUE(zs().questList.list);
+    EXPECT_TRUE(driver.findByName("questTasks"));
     EXPECT_EQ(core::tutorialOn, 0);
 }
 

@@ -151,8 +151,8 @@ TEST_F(ZooVisit, TheVisitedZoosHeaderTrashCleanTabAndRatingBar) {
     // This device never saw friend7's zoo cleaned: 3 pieces, and a row of 0 for it.
     EXPECT_EQ(s.trashItems.size(), 3u);
     EXPECT_EQ(core::getLastCleaned("friend7"), 0);
-    ASSERT_TRUE(s.questColumn);
-    EXPECT_EQ(s.questColumn->numChildren(), 0u);
+    ASSERT_TRUE(s.questColumn.group());
+    EXPECT_EQ(s.questColumn.group()->numChildren(), 0u);
     EXPECT_TRUE(driver.isShown(s.backButton));
 
     std::string dir = testsupport::makeTempDir();
