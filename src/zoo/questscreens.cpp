@@ -396,7 +396,7 @@ void QuestColumn::go(const std::string& buttoncode) {
         closeTasks();
         takeZooPhoto();
         quests::processQuestLogic("photo*all");
-        if (!core::isNook) showNextQuestReward();
+        if (!core::isNook) s_.questRewards.showNext();
     } else {
         if (target == "community" && (core::playerAvatar.empty() || core::playerAvatar == "00000"))
             target = "selectavatar";

@@ -31,8 +31,6 @@ platform::GroupPtr namedGroup(platform::Group* parent, const std::string& name) 
     return g;
 }
 
-constexpr int kStarImages = 7;
-
 // The fly-up group of a collect: icon, text and its outline text, hidden.
 void makeFlyUp(platform::Group* parent, const std::string& name, const std::string& icon,
                platform::GroupPtr& group, std::shared_ptr<platform::Image>& image,
@@ -160,11 +158,7 @@ void finishBuild(ZooScreen& s) {
         takeUpMovingItem();
     }
     removeBuilder(s);
-    for (int k = 0; k < 2 * kStarImages; ++k) {
-        auto star = platform::newImage(s.rootGroup.get(), "star-" + std::to_string(k % kStarImages + 1) + ".png");
-        star->alpha = 0;
-        s.localVars.stars.push_back(star);
-    }
+    s.questRewards.makeStars();
     // Back from the dresser to the store list its community link was tapped in.
     openStoreListOnReturn();
 }
@@ -177,7 +171,6 @@ ZooCageScene::ZooCageScene() : state_(std::make_unique<ZooScreen>()) {
     auto& s = *state_;
     s.owner = this;
     s.localVars.getGridPositionFN = getGridPositionFN;
-    s.localVars.explodingEffectFN = explodingEffectFN;
     s.localVars.closeQuestDoneDialog = closeQuestDoneDialog;
     s.localVars.recalibrateHabitatDialog = recalibrateHabitatDialog;
     s.localVars.feedAllAnimalsFinished = feedAllAnimalsFinished;
@@ -228,8 +221,8 @@ void ZooCageScene::tearDown() {
     cancelTrackedTransitions();
 
     // A level-up dialog still open is paid as it goes.
-    settleLevelUpDialog();
-    for (MenuVars* menu : {&s->habitatMenuVars, &s->buildingMenuVars, &s->itemMenuVars, &s->levelUpDialogVars})
+    s->questRewards.tearDown();
+    for (MenuVars* menu : {&s->habitatMenuVars, &s->buildingMenuVars, &s->itemMenuVars})
         removeAndForget(menu->top);
 
     for (auto& item : s->zooAnimals) {

@@ -198,26 +198,7 @@ void createQuestColumn() {
     auto* s = liveScreen();
     if (!s) return;
     s->questColumn.create();
-    const bool owner = core::isZooOwner();
-
-    // One finished quest's reward per build. Its row stays until the reward
-    // is collected, so a reward never collected shows again at the next build.
-    s->rewardPending = false;
-    if (!owner) return;
-    if (!core::moveOn) {
-        showNextQuestReward();
-        return;
-    }
-    // While an item is being moved the reward waits for the drop.
-    for (const auto& row : core::questInfo) {
-        if (platform::db::asInt(row, "queststatus", 0) != 1) continue;
-        s->localVars.tQCoins = platform::db::asInt(row, "qcoins", 0);
-        s->localVars.tQPoints = platform::db::asInt(row, "qpoints", 0);
-        s->localVars.tQName = platform::db::asText(row, "questname");
-        s->localVars.tQId = platform::db::asInt(row, "id", 0);
-        s->rewardPending = true;
-        break;
-    }
+    s->questRewards.offerAtBuild();
 }
 
 void showOwnersGamebar() {

@@ -73,7 +73,7 @@ void ZooHost::close() {
         setShown(s->zoomInButton, true);
     }
     setShown(s->backButton, !owner);
-    showNextQuestReward();
+    s->questRewards.showNext();
     removeZooEnterFrame();
     addZooEnterFrame();
 }

@@ -198,8 +198,7 @@ void drop(ZooScreen& s, ZooItem& item, const MoveGeometry& g, int ox, int oy) {
     showGridTiles(false);
     reallocatePeopleWalkingAround();
     if (s.worldGroup) depthSort::zooitems(s.worldGroup);
-    if (s.rewardPending)
-        renderQuestRewardDialog(s.localVars.tQCoins, s.localVars.tQPoints, s.localVars.tQName, s.localVars.tQId);
+    s.questRewards.showKept();
 }
 
 bool moveModeTouch(ZooScreen& s, platform::TouchEvent& event, int col, int row) {

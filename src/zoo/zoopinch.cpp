@@ -32,7 +32,7 @@ ZooScreen* liveScreen() {
 // A dialog over the map is open: the map neither pans nor zooms.
 bool mapIsModal(const ZooScreen& s) {
     if (s.screenGroup && s.screenGroup->isModal()) return true;
-    if (s.rewardDialogOpen) return true;
+    if (s.questRewards.dialogOpen()) return true;
     const auto& dlg = s.localVars.displayObjectDlg;
     if (dlg && dlg->isVisible && !dlg->isRemoved()) return true;
     auto& rating = socialServices().isRatingDialogOn;

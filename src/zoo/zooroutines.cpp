@@ -43,7 +43,7 @@ bool checkNewLevel() {
     if (core::playerLevel >= level) return false;
     core::setLevel(level);
     core::updatePlayerDB("announcedlevel", level);
-    showNewLevelDialog(level);
+    if (auto* s = liveZooScreen()) s->questRewards.showNewLevel(level);
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "ui/rowlist.h"
 #include "zoo/isogrid.h"
 #include "zoo/maptabs.h"
+#include "zoo/questrewards.h"
 #include "zoo/questscreens.h"
 #include "zoo/zoohost.h"
 
@@ -84,8 +85,6 @@ struct LocalVars {
     platform::TouchListener getGridPositionFN;
     bool tapOverMoveItem = false;
     std::optional<int> tapOverMoveItemEventId;
-    std::vector<std::shared_ptr<platform::Image>> stars;
-    std::function<void()> explodingEffectFN;
     platform::ObjectPtr questDoneDialog, questAvatar;
     std::function<void()> closeQuestDoneDialog;
     int trashCount = 0;
@@ -101,9 +100,6 @@ struct LocalVars {
     platform::ObjectPtr wageZoo, tipZoo;
     int maxwages = 40, maxtips = 40;
     double tutorialArrowX = 125, tutorialArrowY = 100;
-    long long tQCoins = 0, tQPoints = 0;
-    std::string tQName;
-    long long tQId = 0;  // the kept reward's quest row
     std::shared_ptr<platform::Image> socialCleanTab;
     platform::ObjectPtr displayObjectDlg;
     std::vector<WageCheckmark> wageCheckmarks;
@@ -234,6 +230,7 @@ struct ZooScreen {
     platform::GroupPtr optionsMenu;
     platform::ObjectPtr optionsButton, backButton, optionsCloseButton;
     QuestColumn questColumn{*this};
+    QuestRewards questRewards{*this};
     TutorialArrow tutorialArrow;
     // The coin picture that flies to the HUD bar, made transparent by the build.
     std::shared_ptr<platform::Image> flyingCoin;
@@ -280,17 +277,11 @@ struct ZooScreen {
     bool animalDialogBarsOn = false;
     int animalDialogBarFrame = 0;
     int feedBarFrame = 0, cleanBarFrame = 0, showBarFrame = 0;
-    // A finished quest's reward is shown or kept back and not yet collected;
-    // a reward dialog is on screen; the quest rows whose dialogs are open.
-    bool rewardPending = false;
-    bool rewardDialogOpen = false;
-    std::set<long long> shownRewards;
     // The tutorial's language chooser while it is open.
     platform::GroupPtr languageChooser;
     MenuVars habitatMenuVars = menuVars("habitatMenu");
     MenuVars itemMenuVars = menuVars("itemMenu");
     MenuVars buildingMenuVars = menuVars("buildingMenu");
-    MenuVars levelUpDialogVars = menuVars("questRewardMenu");
     SidewalkMenuVars sidewalkMenuVars;
     MoveModeVars moveVars;
 

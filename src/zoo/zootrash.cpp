@@ -62,7 +62,7 @@ bool pickUpTrash(platform::TouchEvent& event) {
 
     if (owner) {
         quests::processQuestLogic("remove*trash");
-        showNextQuestReward();
+        s->questRewards.showNext();
         core::incZooAwards("trash", 1);
     } else {
         quests::processQuestLogic("remove*social");

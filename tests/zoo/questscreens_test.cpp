@@ -349,7 +349,7 @@ TEST_F(QuestScreens, YayPaysTheRewardOnceAndTheNextFollows) {
     const long long second = addQuest({"second", 1, 1, 1, "go*done", 15, 3});
     enterZoo();
     ASSERT_TRUE(rewardDialog());
-    EXPECT_TRUE(zs().rewardDialogOpen);
+    EXPECT_TRUE(zs().questRewards.dialogOpen());
     EXPECT_TRUE(driver.findByText("+40 " + core::getTranslationText("coins")));
     const long long coins = core::playerCoins, points = core::playerPoints;
 
@@ -363,10 +363,10 @@ TEST_F(QuestScreens, YayPaysTheRewardOnceAndTheNextFollows) {
     EXPECT_EQ(core::playerCoins, coins + 55);
     EXPECT_FALSE(questExists(second));
     EXPECT_FALSE(rewardDialog());
-    EXPECT_FALSE(zs().rewardDialogOpen);
+    EXPECT_FALSE(zs().questRewards.dialogOpen());
 
     // A dialog of a row gone already pays nothing.
-    zoo::renderQuestRewardDialog(40, 7, "gone", first);
+    zs().questRewards.show(40, 7, "gone", first);
     tapYay();
     EXPECT_EQ(core::playerCoins, coins + 55);
     EXPECT_FALSE(rewardDialog());
@@ -380,8 +380,8 @@ TEST_F(QuestScreens, TwoOpenRewardDialogsPayTheirOwnAndARaisedLevelOpensTheLevel
     ASSERT_TRUE(rewardDialog());
     // A second quest finishes while the first dialog is open: its dialog opens over it.
     addQuest({"next", 1, 1, 1, "go*done", 15, 0});
-    EXPECT_TRUE(zoo::showNextQuestReward());
-    EXPECT_FALSE(zoo::showNextQuestReward()) << "each quest's dialog opens once";
+    EXPECT_TRUE(zs().questRewards.showNext());
+    EXPECT_FALSE(zs().questRewards.showNext()) << "each quest's dialog opens once";
     const long long coins = core::playerCoins;
 
     // The upper dialog pays its own reward.
@@ -401,7 +401,7 @@ TEST_F(QuestScreens, TwoOpenRewardDialogsPayTheirOwnAndARaisedLevelOpensTheLevel
     ASSERT_TRUE(driver.tapObject(dialogs().back()->findByName("rewardYay")));
     EXPECT_EQ(core::playerCoins, coins + 55);
     EXPECT_EQ(core::playerLevel, 2);
-    ASSERT_TRUE(zs().levelUpDialogVars.top);
+    ASSERT_TRUE(zs().questRewards.levelUpDialog());
     EXPECT_TRUE(dialogs().empty());
 }
 
@@ -464,8 +464,8 @@ TEST_F(QuestScreens, LevelUpDialogs) {
         SCOPED_TRACE(c.level);
         const auto stored = core::GetZooItems(1, -1).size();
         const long long coins = core::playerCoins;
-        zoo::showNewLevelDialog(c.level);
-        auto dialog = zs().levelUpDialogVars.top;
+        zs().questRewards.showNewLevel(c.level);
+        auto dialog = zs().questRewards.levelUpDialog();
         ASSERT_TRUE(dialog);
         EXPECT_TRUE(zs().screenGroup->isDialogOpen(zoo::MapDialog::NewLevel));
         auto title = dialog->findByName("rewardUnlockTitle");
@@ -508,12 +508,12 @@ TEST_F(QuestScreens, PointsThatJumpLevelsGiveOneDialogAndOnePayment) {
     int dialogs = 0;
     for (auto& child : zs().rootGroup->children()) dialogs += child->name == "newLevelDialog";
     EXPECT_EQ(dialogs, 1);
-    EXPECT_TRUE(zs().levelUpDialogVars.top->findByName("rewardUnlock1"));
+    EXPECT_TRUE(zs().questRewards.levelUpDialog()->findByName("rewardUnlock1"));
     tapYay("levelUpYay");
     EXPECT_EQ(core::playerCoins, coins + 1000);
 
     // A dialog open when the screen goes is paid as it goes.
-    zoo::showNewLevelDialog(6);
+    zs().questRewards.showNewLevel(6);
     zoo::tearDownZooScreen();
     EXPECT_EQ(core::playerCoins, coins + 2000);
 }
@@ -554,7 +554,7 @@ TEST_F(QuestScreens, PickingUpTrashOnTheOwnersZoo) {
 
 TEST_F(QuestScreens, ScreenshotOfALevelUp) {
     enterZoo();
-    zoo::showNewLevelDialog(5);
+    zs().questRewards.showNewLevel(5);
     driver.step(20);
     ASSERT_TRUE(driver.screenshot(testsupport::makeTempDir("quest-screens") + "/level-up.png"));
 }

@@ -78,11 +78,11 @@ TEST_F(ZooCage, StagedBuildFrameByFrame) {
     driver.step();  // frame 8
     EXPECT_FALSE(ui::activityindicator::isOpen());
     EXPECT_TRUE(s.sidewalkLayer->isVisible);
-    ASSERT_EQ(s.localVars.stars.size(), 14u);
+    ASSERT_EQ(s.questRewards.stars().size(), 14u);
     for (std::size_t k = 0; k < 14; ++k) {
-        EXPECT_EQ(s.localVars.stars[k]->file(), "star-" + std::to_string(k % 7 + 1) + ".png");
-        EXPECT_DOUBLE_EQ(s.localVars.stars[k]->alpha, 0);
-        EXPECT_EQ(s.localVars.stars[k]->parent(), s.rootGroup.get());
+        EXPECT_EQ(s.questRewards.stars()[k]->file(), "star-" + std::to_string(k % 7 + 1) + ".png");
+        EXPECT_DOUBLE_EQ(s.questRewards.stars()[k]->alpha, 0);
+        EXPECT_EQ(s.questRewards.stars()[k]->parent(), s.rootGroup.get());
     }
     EXPECT_EQ(s.builderListener, 0u);
     // Only the main loop stays registered.
@@ -92,7 +92,7 @@ TEST_F(ZooCage, StagedBuildFrameByFrame) {
     driver.step();  // frame 9: the builder has gone
     EXPECT_EQ(s.buildFrame, 8);
     EXPECT_EQ(s.rootGroup->numChildren(), children);
-    EXPECT_EQ(s.localVars.stars.size(), 14u);
+    EXPECT_EQ(s.questRewards.stars().size(), 14u);
 }
 
 TEST_F(ZooCage, VisitorBuildWaitsForTheVisitedRows) {

@@ -200,8 +200,8 @@ TEST_F(QuestColumn, OpenQuestsGetIconsAndOneRewardShowsWithoutLosingItsRow) {
     ASSERT_TRUE(s.questColumn.group());
     EXPECT_EQ(s.questColumn.group()->parent(), s.rootGroup.get());
     ASSERT_EQ(s.questColumn.group()->numChildren(), 1u) << "only the open quest has an icon";
-    EXPECT_TRUE(s.rewardPending);
-    EXPECT_TRUE(s.rewardDialogOpen);
+    EXPECT_TRUE(s.questRewards.pending());
+    EXPECT_TRUE(s.questRewards.dialogOpen());
     // The reward is paid from its dialog, so both finished rows are kept.
     EXPECT_EQ(finishedRows(), 2u);
 }
@@ -214,12 +214,12 @@ TEST_F(QuestColumn, InMoveModeTheRewardWaitsForTheMoveToEnd) {
     enterZoo();
     ASSERT_TRUE(core::moveOn);
     auto& s = zs();
-    EXPECT_FALSE(s.rewardDialogOpen);
-    EXPECT_TRUE(s.rewardPending);
-    EXPECT_EQ(s.localVars.tQCoins, platform::db::asInt(first, "qcoins"));
-    EXPECT_EQ(s.localVars.tQPoints, platform::db::asInt(first, "qpoints"));
-    EXPECT_EQ(s.localVars.tQName, platform::db::asText(first, "questname"));
-    EXPECT_FALSE(s.localVars.tQName.empty());
+    EXPECT_FALSE(s.questRewards.dialogOpen());
+    EXPECT_TRUE(s.questRewards.pending());
+    EXPECT_EQ(s.questRewards.kept().coins, platform::db::asInt(first, "qcoins"));
+    EXPECT_EQ(s.questRewards.kept().points, platform::db::asInt(first, "qpoints"));
+    EXPECT_EQ(s.questRewards.kept().name, platform::db::asText(first, "questname"));
+    EXPECT_FALSE(s.questRewards.kept().name.empty());
     EXPECT_EQ(finishedRows(), 2u);
     core::setMoveOn(false);
 }

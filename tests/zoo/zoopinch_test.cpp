@@ -122,10 +122,12 @@ TEST_F(ZooPinch, AnOpenDialogKeepsTheMapStill) {
     EXPECT_DOUBLE_EQ(map().xScale, 1);
     zs().screenGroup->dialogClosed(zoo::MapDialog::HabitatMenu);
 
-    zs().rewardDialogOpen = true;
+    // A reward dialog on screen holds the map still until its yay.
+    zs().questRewards.show(10, 5, "quest", 0);
     driver.drag(100, 160, 200, 200);
     EXPECT_EQ(map().x, 310);
-    zs().rewardDialogOpen = false;
+    driver.step(20);
+    ASSERT_TRUE(driver.tapName("rewardYay"));
     driver.drag(100, 160, 200, 200);
     EXPECT_EQ(map().x, 410);
 }
