@@ -22,6 +22,7 @@
 #include "zoo/maptabs.h"
 #include "zoo/questrewards.h"
 #include "zoo/questscreens.h"
+#include "zoo/zootutorial.h"
 #include "zoo/zoohost.h"
 
 namespace zoo {
@@ -99,7 +100,6 @@ struct LocalVars {
     std::shared_ptr<platform::Text> scrollingPointsText, scrollingPointsOutline;
     platform::ObjectPtr wageZoo, tipZoo;
     int maxwages = 40, maxtips = 40;
-    double tutorialArrowX = 125, tutorialArrowY = 100;
     std::shared_ptr<platform::Image> socialCleanTab;
     platform::ObjectPtr displayObjectDlg;
     std::vector<WageCheckmark> wageCheckmarks;
@@ -231,14 +231,13 @@ struct ZooScreen {
     platform::ObjectPtr optionsButton, backButton, optionsCloseButton;
     QuestColumn questColumn{*this};
     QuestRewards questRewards{*this};
+    Tutorial tutorial{*this};
     TutorialArrow tutorialArrow;
     // The coin picture that flies to the HUD bar, made transparent by the build.
     std::shared_ptr<platform::Image> flyingCoin;
     platform::GroupPtr animalDialog;
     AnimalDialogVars animalDialogVars;
     AnimalCareVars care;
-    // The tutorial's step dialog while it is open (MapDialog::Tutorial).
-    platform::ObjectPtr tutorialDialog;
 
     // Module values.
     std::vector<ZooItemPtr> zooAnimals;
@@ -277,8 +276,6 @@ struct ZooScreen {
     bool animalDialogBarsOn = false;
     int animalDialogBarFrame = 0;
     int feedBarFrame = 0, cleanBarFrame = 0, showBarFrame = 0;
-    // The tutorial's language chooser while it is open.
-    platform::GroupPtr languageChooser;
     MenuVars habitatMenuVars = menuVars("habitatMenu");
     MenuVars itemMenuVars = menuVars("itemMenu");
     MenuVars buildingMenuVars = menuVars("buildingMenu");

@@ -124,7 +124,7 @@ TEST_F(ZooFurniture, ANewPlayersArrowBouncesAndTheTutorialStarts) {
     EXPECT_FALSE(zs().questColumn.group()->isVisible) << "no quests during the tutorial";
 
     EXPECT_EQ(core::tutorialMode, 1);
-    auto dialog = std::dynamic_pointer_cast<ui::dialog::DialogBox>(zs().tutorialDialog);
+    auto dialog = std::dynamic_pointer_cast<ui::dialog::DialogBox>(zs().tutorial.dialog());
     ASSERT_TRUE(dialog && driver.isShown(dialog));
     EXPECT_EQ(dialog->options.text, core::getTranslationText("tutorialintro"));
 

@@ -8,6 +8,7 @@
 #include "platform/runtime.h"
 #include "quests/questengine.h"
 #include "quests/zooquests.h"
+#include "support/dialog_taps.h"
 #include "ui/dialog.h"
 #include "zoo/isogrid.h"
 #include "zoo/zooloop.h"
@@ -308,14 +309,15 @@ TEST_F(ZooLoop, MoveModeStopsTheLoopAfterTheQuestTopUp) {
 TEST_F(ZooLoop, TheTutorialDialogsOkClosesItAndClearsItsFlag) {
     enterSeededZoo();
     auto& s = zs();
-    ui::dialog::DialogOptions o;
-    o.text = "step";
-    s.tutorialDialog = ui::dialog::create(o);
-    s.screenGroup->dialogOpened(zoo::MapDialog::Tutorial);
+    core::setTutorialOn(1);
+    s.tutorial.render(0);
+    auto box = std::dynamic_pointer_cast<ui::dialog::DialogBox>(s.tutorial.dialog());
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(s.screenGroup->isDialogOpen(zoo::MapDialog::Tutorial));
     s.backButton->isVisible = true;
-    auto box = s.tutorialDialog;
-    zoo::closeTutorialDialog();
-    EXPECT_FALSE(s.tutorialDialog);
+    driver.step(2);
+    testsupport::tapDialogButton(driver, box, 0);
+    EXPECT_FALSE(s.tutorial.dialog());
     EXPECT_FALSE(s.screenGroup->isDialogOpen(zoo::MapDialog::Tutorial));
     EXPECT_FALSE(s.backButton->isVisible) << "the owner has no back button";
     driver.step(30);

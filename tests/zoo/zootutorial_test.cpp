@@ -64,7 +64,7 @@ protected:
         return platform::db::asInt(rows.at(0), "s1");
     }
     ui::dialog::DialogBoxPtr stepDialog() {
-        return std::dynamic_pointer_cast<ui::dialog::DialogBox>(zs().tutorialDialog);
+        return std::dynamic_pointer_cast<ui::dialog::DialogBox>(zs().tutorial.dialog());
     }
     std::string stepText() {
         auto box = stepDialog();
@@ -74,7 +74,7 @@ protected:
         driver.step(2);
         testsupport::tapDialogButton(driver, stepDialog(), 0);
         driver.step();
-        EXPECT_FALSE(zs().tutorialDialog);
+        EXPECT_FALSE(zs().tutorial.dialog());
     }
     platform::ObjectPtr arrow() { return zs().tutorialArrow.image; }
     static long long pointsForLevel(int level) {
@@ -88,7 +88,7 @@ TEST_F(Tutorial, ANewZooRunsFromTheLanguageChooserToTheEnd) {
     enterZoo();
     EXPECT_EQ(core::tutorialOn, 1);
     ASSERT_TRUE(driver.shownByName("languageChooser")) << "only the chooser at first";
-    EXPECT_FALSE(zs().tutorialDialog);
+    EXPECT_FALSE(zs().tutorial.dialog());
     EXPECT_FALSE(zs().questColumn.group()->isVisible);
     auto mark = driver.findByName("languageCheckmark");
     auto english = driver.findByName("language-english");
@@ -123,7 +123,7 @@ TEST_F(Tutorial, ANewZooRunsFromTheLanguageChooserToTheEnd) {
     const char* const keys[] = {"tutorialclean", "tutorialfeed", "tutorialzooshow", "tutorialclosedialog"};
     for (int mode = 3; mode <= 6; ++mode) {
         SCOPED_TRACE(mode);
-        zoo::renderTutorial(core::tutorialMode);
+        zs().tutorial.render(core::tutorialMode);
         EXPECT_EQ(core::tutorialMode, mode + 1);
         EXPECT_EQ(stepText(), core::getTranslationText(keys[mode - 3]));
         EXPECT_EQ(arrow()->parent(), zs().rootGroup.get());
@@ -136,7 +136,7 @@ TEST_F(Tutorial, ANewZooRunsFromTheLanguageChooserToTheEnd) {
     EXPECT_FALSE(zoo::checkNewLevel());
 
     // Closing the animal's dialog: the quests.
-    zoo::renderTutorial(8);
+    zs().tutorial.render(8);
     EXPECT_EQ(core::tutorialMode, 9);
     EXPECT_EQ(stepText(), core::getTranslationText("tutorialquests"));
     EXPECT_TRUE(driver.isShown(zs().questColumn.group()));
@@ -169,9 +169,9 @@ TEST_F(Tutorial, AQuestTapWhileTheArrowIsShownEndsItAndOpensTheList) {
     core::setTutorialMode(7);
     addRow("tree", 0, 0);
     enterZoo();
-    EXPECT_FALSE(zs().tutorialDialog) << "nothing shows in this step";
+    EXPECT_FALSE(zs().tutorial.dialog()) << "nothing shows in this step";
     EXPECT_FALSE(zs().questColumn.group()->isVisible);
-    zoo::renderTutorial(8);
+    zs().tutorial.render(8);
     ASSERT_TRUE(arrow());
     auto icon = zs().questColumn.group()->child(0);
     ASSERT_TRUE(icon);
