@@ -441,10 +441,7 @@ bool scrubDirtSpot(platform::TouchEvent& event) {
     showNextQuestReward();
     if (!core::isZooOwner()) {
         // The clean task of a visited zoo's wage counts once its dialog was opened.
-        if (lv.displayObjectDlg && lv.wageCheckmarks.size() >= 2) {
-            ++lv.wageCheckmarks[1].count;
-            payWage();
-        }
+        s->visitTools.countTask(VisitTools::kCleanTask);
         endAnimalAction("clean", true);
     } else {
         core::resetAnimalCleanTimeValue();

@@ -73,13 +73,11 @@ std::string peerText(const platform::Json& value) {
     return value.is_string() || value.is_number() ? platform::jsonString(value) : std::string();
 }
 
-std::shared_ptr<platform::Image> headerImage(ZooScreen& s, const char* file, const char* name, double y,
-                                             platform::TouchListener onTouch) {
+std::shared_ptr<platform::Image> headerImage(ZooScreen& s, const char* file, const char* name, double y) {
     auto image = platform::newImage(s.rootGroup.get(), file);
     image->name = name;
     image->x = 25;
     image->y = y;
-    image->addTouchListener(std::move(onTouch));
     return image;
 }
 
@@ -105,12 +103,11 @@ void visitorHeader(ZooScreen& s, const std::optional<platform::Json>& reply) {
     name->x = 70;
     name->y = 17;
 
-    s.localVars.tipZoo = headerImage(s, "tip.png", "tipZoo", core::isKindle ? 160 : 165, tipZooTouch);
-    s.localVars.wageZoo = headerImage(s, "wage.png", "wageZoo", core::isKindle ? 90 : 100, wageZooTouch);
+    s.visitTools.attach(headerImage(s, "tip.png", "tipZoo", core::isKindle ? 160 : 165),
+                        headerImage(s, "wage.png", "wageZoo", core::isKindle ? 90 : 100));
 
     auto ratings = social.zooRatings(info);
-    s.localVars.zooRatesCount = ratings.count;
-    s.localVars.zooRatesSum = ratings.sum;
+    s.visitTools.startRatings(ratings.count, ratings.sum);
 }
 
 // The owner's tutorial: a new player (an empty zoo, no points) or a
@@ -155,7 +152,7 @@ void setUpItemTouchesAndTrash() {
     for (auto& item : s->zooAnimals)
         if (item && item->object && visitorMayTap(*item)) item->object->addTouchListener(zooItemTouch);
     addSocialCleanTab(*s);
-    initWageDialog();
+    s->visitTools.initWageDialog();
 }
 
 void startTutorialOrVisitorHeader(const std::optional<platform::Json>& reply) {
@@ -180,7 +177,7 @@ void createGamebarOrRatingBar() {
     s->localVars.afterRatingZoo = [](int rate) {
         if (rate <= 0) return;
         core::addRatedZoo(core::currentZooOwner);
-        addZooRate(rate, 1);
+        if (auto* now = liveScreen()) now->visitTools.addRate(rate, 1);
     };
     platform::TouchListener passThrough;
     if (s->localVars.pinchZoomOn) passThrough = pinchZoom;
@@ -191,7 +188,7 @@ void createGamebarOrRatingBar() {
             if (now && now->localVars.afterRatingZoo) now->localVars.afterRatingZoo(rate);
         },
         passThrough);
-    addZooRate(0, 0);
+    s->visitTools.addRate(0, 0);
 }
 
 void createQuestColumn() {

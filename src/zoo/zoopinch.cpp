@@ -33,7 +33,7 @@ ZooScreen* liveScreen() {
 bool mapIsModal(const ZooScreen& s) {
     if (s.screenGroup && s.screenGroup->isModal()) return true;
     if (s.questRewards.dialogOpen()) return true;
-    const auto& dlg = s.localVars.displayObjectDlg;
+    const auto& dlg = s.visitTools.wageDialog();
     if (dlg && dlg->isVisible && !dlg->isRemoved()) return true;
     auto& rating = socialServices().isRatingDialogOn;
     return !core::isZooOwner() && rating.installed() && rating();

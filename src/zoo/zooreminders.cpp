@@ -130,7 +130,7 @@ void runReminderChain(ZooScreen& s) {
     if (!core::isAlreadyNotified("zookeepers")) return askZooKeeperRequests();
     if (!core::isAlreadyNotified("gifts") && core::sentGiftsToday() < core::getMaxGiftsToGive(core::playerPoints))
         return remind("gifts", socialServices().notifySendGifts);
-    if (!core::isAlreadyNotified("tips") && core::sentTipsToday() < s.localVars.maxtips)
+    if (!core::isAlreadyNotified("tips") && core::sentTipsToday() < kMostTipsADay)
         return remind("tips", socialServices().notifySendTips);
     if (!core::isAlreadyNotified("dailybonus")) return askDailyBonus();
 }

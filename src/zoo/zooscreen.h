@@ -23,6 +23,7 @@
 #include "zoo/questrewards.h"
 #include "zoo/questscreens.h"
 #include "zoo/zootutorial.h"
+#include "zoo/zoovisittools.h"
 #include "zoo/zoohost.h"
 
 namespace zoo {
@@ -56,13 +57,6 @@ struct ZooItem {
     double xScale() const { return object ? object->xScale : 1; }
 };
 using ZooItemPtr = std::shared_ptr<ZooItem>;
-
-// A wage task's checkmark in a visited zoo.
-struct WageCheckmark {
-    platform::ObjectPtr mark;
-    int count = 0;
-    int goal = 0;
-};
 
 // The tutorial's arrow "downarrow.png" (at most one at a time) and its
 // bounce: between two stored ends (on y, or on x with alongX), or, without
@@ -98,16 +92,8 @@ struct LocalVars {
     platform::GroupPtr scrollingPointsGroup;
     std::shared_ptr<platform::Image> scrollingPointsIcon;
     std::shared_ptr<platform::Text> scrollingPointsText, scrollingPointsOutline;
-    platform::ObjectPtr wageZoo, tipZoo;
-    int maxwages = 40, maxtips = 40;
     std::shared_ptr<platform::Image> socialCleanTab;
-    platform::ObjectPtr displayObjectDlg;
-    std::vector<WageCheckmark> wageCheckmarks;
     std::optional<ui::dialog::DialogOptions> options;
-    platform::ObjectPtr wageClose;
-    bool wageCollected = false;
-    bool tipPending = false;  // a tip was sent and its reply is awaited
-    platform::ObjectPtr wageCollectedText, wageCollectedYay;
     std::function<void()> recalibrateHabitatDialog;
     platform::ObjectPtr cleanGroup;
     int cleanCounter = 0;
@@ -116,7 +102,6 @@ struct LocalVars {
     bool minigameenabled = false;
     bool autoLocateItemOn = true;
     std::function<void(const std::string& kind, bool done)> feedAllAnimalsFinished;
-    long long zooRatesCount = 0, zooRatesSum = 0;
     std::function<void(int, int, int, int, double)> markItemTiles, releaseItemTiles;
     std::function<bool(int, int, int, int)> overlapSidewalks;
     platform::ObjectPtr bucksCredit;
@@ -232,6 +217,7 @@ struct ZooScreen {
     QuestColumn questColumn{*this};
     QuestRewards questRewards{*this};
     Tutorial tutorial{*this};
+    VisitTools visitTools{*this};
     TutorialArrow tutorialArrow;
     // The coin picture that flies to the HUD bar, made transparent by the build.
     std::shared_ptr<platform::Image> flyingCoin;

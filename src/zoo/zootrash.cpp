@@ -66,10 +66,7 @@ bool pickUpTrash(platform::TouchEvent& event) {
         core::incZooAwards("trash", 1);
     } else {
         quests::processQuestLogic("remove*social");
-        if (auto* now = liveZooScreen(); now && now->localVars.displayObjectDlg && !now->localVars.wageCheckmarks.empty()) {
-            ++now->localVars.wageCheckmarks.front().count;
-            payWageIfDone();
-        }
+        if (auto* now = liveZooScreen()) now->visitTools.countTask(VisitTools::kTrashTask);
     }
     if (auto* now = liveZooScreen(); now && now->localVars.pinchZoomOn) pinchZoom(event);
     return true;
@@ -80,7 +77,5 @@ void hideAfterTransition(const platform::ObjectPtr& object, platform::ListenerId
     if (ref) untrackTransition(ref);
     object->isVisible = false;
 }
-
-void payWageIfDone() { payWage(); }
 
 }  // namespace zoo

@@ -12,7 +12,5 @@ namespace zoo {
 bool pickUpTrash(platform::TouchEvent& event);
 // End of a picked piece's flight: its tween forgotten, the piece hidden.
 void hideAfterTransition(const platform::ObjectPtr& object, platform::ListenerId ref);
-// A visitor's wage once both tasks of the visit are done (at most 40 a day).
-void payWageIfDone();
 
 }  // namespace zoo

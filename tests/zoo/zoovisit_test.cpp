@@ -114,7 +114,7 @@ TEST_F(ZooVisit, TheVisitedZoosHeaderTrashCleanTabAndRatingBar) {
         platform::ObjectPtr object;
         const char* file;
         double y;
-    } signs[] = {{s.localVars.tipZoo, "tip.png", 165}, {s.localVars.wageZoo, "wage.png", 100}};
+    } signs[] = {{s.visitTools.jar(), "tip.png", 165}, {s.visitTools.sign(), "wage.png", 100}};
     for (const auto& sign : signs) {
         ASSERT_TRUE(sign.object) << sign.file;
         EXPECT_TRUE(driver.isShown(sign.object));
@@ -123,8 +123,8 @@ TEST_F(ZooVisit, TheVisitedZoosHeaderTrashCleanTabAndRatingBar) {
         EXPECT_DOUBLE_EQ(sign.object->y, sign.y);
         EXPECT_TRUE(sign.object->hasTouchListeners());
     }
-    EXPECT_EQ(s.localVars.zooRatesCount, 3);
-    EXPECT_EQ(s.localVars.zooRatesSum, 10);
+    EXPECT_EQ(s.visitTools.ratesCount(), 3);
+    EXPECT_EQ(s.visitTools.ratesSum(), 10);
     auto bar = social::ratingbar::parts().bar;
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->parent(), s.rootGroup.get());
@@ -182,8 +182,8 @@ TEST_F(ZooVisit, UnusablePeerDataIsReadAsAbsent) {
         auto name = driver.findByName("visitedZooName");
         ASSERT_TRUE(name);
         EXPECT_EQ(name->text(), c.zooname);
-        EXPECT_EQ(zs().localVars.zooRatesCount, c.count);
-        EXPECT_EQ(zs().localVars.zooRatesSum, c.sum);
+        EXPECT_EQ(zs().visitTools.ratesCount(), c.count);
+        EXPECT_EQ(zs().visitTools.ratesSum(), c.sum);
         EXPECT_TRUE(zs().localVars.socialCleanTab == nullptr) << "no animal, no clean tab";
         leaveZoo();
     }
@@ -209,7 +209,7 @@ TEST_F(ZooVisit, AVisitWithoutRowsStillLeadsHome) {
         enterVisit();
         auto& s = zs();
         EXPECT_TRUE(s.zooAnimals.empty());
-        EXPECT_FALSE(s.localVars.tipZoo) << "no header";
+        EXPECT_FALSE(s.visitTools.jar()) << "no header";
         EXPECT_FALSE(driver.findByName("ownerAvatar"));
         EXPECT_TRUE(social::ratingbar::parts().bar) << "the rating bar still shows";
         EXPECT_EQ(s.trashItems.size(), 3u);
