@@ -107,7 +107,7 @@ void buildMap(ZooScreen& s) {
     s.mainGroup->y = 650;
     s.trashLayer = namedGroup(s.mainGroup.get(), "trashLayer");
 
-    createStepZoomButtons();
+    s.stepZoom.create();
     createBonusButton();
 
     s.screenGroup = ZooHost::make();

@@ -47,8 +47,7 @@ void ZooHost::open() {
     setShown(s->questColumn.group(), false);
     setShown(s->optionsCloseButton, false);
     if (!s->localVars.pinchZoomOn) {
-        setShown(s->zoomOutButton, false);
-        setShown(s->zoomInButton, false);
+        s->stepZoom.showButtons(false);
     }
     setShown(s->backButton, false);
     ui::gamebar::close();
@@ -69,8 +68,7 @@ void ZooHost::close() {
     setShown(s->questColumn.group(), true);
     setShown(s->optionsCloseButton, true);
     if (!s->localVars.pinchZoomOn) {
-        setShown(s->zoomOutButton, true);
-        setShown(s->zoomInButton, true);
+        s->stepZoom.showButtons(true);
     }
     setShown(s->backButton, !owner);
     s->questRewards.showNext();

@@ -22,6 +22,7 @@
 #include "zoo/maptabs.h"
 #include "zoo/questrewards.h"
 #include "zoo/questscreens.h"
+#include "zoo/zoostepzoom.h"
 #include "zoo/zootutorial.h"
 #include "zoo/zoovisittools.h"
 #include "zoo/zoohost.h"
@@ -210,7 +211,7 @@ struct ZooScreen {
     // Display tree.
     platform::GroupPtr rootGroup;
     platform::GroupPtr mainGroup, backgroundLayer, worldGroup, tileLayer, sidewalkLayer, topLayer, trashLayer;
-    platform::ObjectPtr zoomOutButton, zoomInButton, bonusButton;
+    platform::ObjectPtr bonusButton;
     ZooHostPtr screenGroup;
     platform::GroupPtr optionsMenu;
     platform::ObjectPtr optionsButton, backButton, optionsCloseButton;
@@ -218,6 +219,7 @@ struct ZooScreen {
     QuestRewards questRewards{*this};
     Tutorial tutorial{*this};
     VisitTools visitTools{*this};
+    StepZoom stepZoom{*this};
     TutorialArrow tutorialArrow;
     // The coin picture that flies to the HUD bar, made transparent by the build.
     std::shared_ptr<platform::Image> flyingCoin;
@@ -239,7 +241,6 @@ struct ZooScreen {
     // Running transitions the teardown cancels, and the object each moves.
     std::map<platform::ListenerId, std::weak_ptr<platform::DisplayObject>> trackedTransitions;
     double zoomScale = 1;
-    bool zoomInProgress = false;
     ZooItemPtr careAnimal;
     // The habitat menu's picture of the animal whose dialog it opened last.
     platform::ObjectPtr habitatAnimalSelected;
