@@ -108,7 +108,7 @@ void buildMap(ZooScreen& s) {
     s.trashLayer = namedGroup(s.mainGroup.get(), "trashLayer");
 
     s.stepZoom.create();
-    createBonusButton();
+    createBonusButton(s);
 
     s.screenGroup = ZooHost::make();
     s.screenGroup->name = "screenGroup";
@@ -125,7 +125,7 @@ void buildMap(ZooScreen& s) {
         });
     }
 
-    createOptionsMenu();
+    createOptionsMenu(s);
 }
 
 // Reopens the dialog of the animal the player was caring for when the screen was left.

@@ -120,9 +120,9 @@ void tutorialStart(ZooScreen& s) {
 
 }  // namespace
 
-void layTrash(int count) {
-    auto* s = liveScreen();
-    if (!s || !s->trashLayer) return;
+void layTrash(ZooScreen& screen, int count) {
+    auto* s = &screen;
+    if (s->tornDown || !s->trashLayer) return;
     const long long right = static_cast<long long>(std::floor(core::zooMaxX * 22.0));
     const long long bottom = static_cast<long long>(std::floor(core::zooMaxY * 22.0 + kTrashTop));
     for (int k = 0; k < count; ++k) {
@@ -136,9 +136,9 @@ void layTrash(int count) {
     }
 }
 
-void setUpItemTouchesAndTrash() {
-    auto* s = liveScreen();
-    if (!s) return;
+void setUpItemTouchesAndTrash(ZooScreen& screen) {
+    auto* s = &screen;
+    if (s->tornDown) return;
     if (core::isZooOwner()) {
         // In move mode the item being placed takes the touches.
         if (core::moveOn) return;
@@ -146,7 +146,7 @@ void setUpItemTouchesAndTrash() {
             if (item && item->object) item->object->addTouchListener(zooItemTouch);
         const int rows = s->zooItemRows ? static_cast<int>(s->zooItemRows->size()) : 0;
         if (trashIsDue(kOwnerTrashAfter) || core::tutorialMode == kTrashTutorialStep)
-            layTrash(std::min(kMostStartTrash, rows));
+            layTrash(*s, std::min(kMostStartTrash, rows));
         return;
     }
     for (auto& item : s->zooAnimals)
@@ -155,23 +155,23 @@ void setUpItemTouchesAndTrash() {
     s->visitTools.initWageDialog();
 }
 
-void startTutorialOrVisitorHeader(const std::optional<platform::Json>& reply) {
-    auto* s = liveScreen();
-    if (!s) return;
+void startTutorialOrVisitorHeader(ZooScreen& screen, const std::optional<platform::Json>& reply) {
+    auto* s = &screen;
+    if (s->tornDown) return;
     if (core::isZooOwner()) {
         tutorialStart(*s);
         return;
     }
     visitorHeader(*s, reply);
     // The visited owner's last clean-up as this device knows it.
-    if (trashIsDue(kVisitorTrashAfter)) layTrash(kVisitorTrash);
+    if (trashIsDue(kVisitorTrashAfter)) layTrash(*s, kVisitorTrash);
 }
 
-void createGamebarOrRatingBar() {
-    auto* s = liveScreen();
-    if (!s) return;
+void createGamebarOrRatingBar(ZooScreen& screen) {
+    auto* s = &screen;
+    if (s->tornDown) return;
     if (core::isZooOwner()) {
-        showOwnersGamebar();
+        showOwnersGamebar(*s);
         return;
     }
     s->localVars.afterRatingZoo = [](int rate) {
@@ -191,18 +191,15 @@ void createGamebarOrRatingBar() {
     s->visitTools.addRate(0, 0);
 }
 
-void createQuestColumn() {
-    auto* s = liveScreen();
-    if (!s) return;
-    s->questColumn.create();
-    s->questRewards.offerAtBuild();
+void createQuestColumn(ZooScreen& s) {
+    if (s.tornDown) return;
+    s.questColumn.create();
+    s.questRewards.offerAtBuild();
 }
 
-void showOwnersGamebar() {
-    auto* s = zooScreen();
-    if (!s) return;
+void showOwnersGamebar(ZooScreen& s) {
     ui::gamebar::close();
-    ui::gamebar::create(s->rootGroup);
+    ui::gamebar::create(s.rootGroup);
     ui::gamebar::setSaved(core::playerSaved);
     ui::gamebar::setLevelPoints(core::playerPoints);
 }

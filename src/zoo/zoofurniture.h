@@ -13,19 +13,19 @@ namespace zoo {
 
 // Lays `count` trash pieces ("trash.png" or "trash2.png") at random over the
 // trash layer, the area of the viewer's own zoo size, each picked up by a tap.
-void layTrash(int count);
+void layTrash(ZooScreen& s, int count);
 
 // The furniture the build of the zoo makes around the map, in its order: the
 // items' tap handlers, the trash lying about at entry and a visitor's clean
 // tab and wage dialog; the owner's tutorial start or the visited zoo's header
 // and trash; the owner's HUD bar (made now) or a visitor's rating bar; the
 // quest column with the first finished quest's reward.
-void setUpItemTouchesAndTrash();
-void startTutorialOrVisitorHeader(const std::optional<platform::Json>& reply);
-void createGamebarOrRatingBar();
-void createQuestColumn();
+void setUpItemTouchesAndTrash(ZooScreen& s);
+void startTutorialOrVisitorHeader(ZooScreen& s, const std::optional<platform::Json>& reply);
+void createGamebarOrRatingBar(ZooScreen& s);
+void createQuestColumn(ZooScreen& s);
 
 // The owner's HUD bar in the screen's root group, with the saved count and the points.
-void showOwnersGamebar();
+void showOwnersGamebar(ZooScreen& s);
 
 }  // namespace zoo

@@ -64,7 +64,7 @@ void ZooHost::close() {
     s->loopPaused = 0;
     setShown(s->mainGroup, true);
     setShown(s->optionsButton, owner);
-    if (owner) showOwnersGamebar();
+    if (owner) showOwnersGamebar(*s);
     setShown(s->questColumn.group(), true);
     setShown(s->optionsCloseButton, true);
     if (!s->localVars.pinchZoomOn) {

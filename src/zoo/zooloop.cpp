@@ -55,7 +55,7 @@ void trashSpawn(ZooScreen& s, bool owner) {
     s.trashFrameCounter = 0;
     if (s.localVars.trashCount >= kMostLoopTrash) return;
     ++s.localVars.trashCount;
-    layTrash(1);
+    layTrash(s, 1);
 }
 
 // Keeps two quests on offer: counts the open ones every 31 frames and then

@@ -13,6 +13,8 @@
 
 namespace zoo {
 
+struct ZooScreen;
+
 // Module names of the overlays the buttons and the menu open.
 namespace overlay {
 inline constexpr const char* kClub = "zeduvide";
@@ -46,7 +48,7 @@ void forgetStoreListReturn();
 
 // The back button "close.png" at (450, 20), made once per build: shown to a
 // visitor unless the screen was entered in move mode.
-void createBackButton();
+void createBackButton(ZooScreen& s);
 
 // The back button's listener: a release that moved less than 15 points tears
 // the screen down, makes the own zoo the one shown and, by visitMode (set
@@ -65,8 +67,8 @@ void closeOptionsMenu();
 
 // The furniture of the build: the options and back buttons; the daily-bonus
 // button and the options menu with a visitor's gifts and wall buttons.
-void createZooButtons();
-void createBonusButton();
-void createOptionsMenu();
+void createZooButtons(ZooScreen& s);
+void createBonusButton(ZooScreen& s);
+void createOptionsMenu(ZooScreen& s);
 
 }  // namespace zoo

@@ -522,7 +522,7 @@ TEST_F(QuestScreens, PickingUpTrashOnTheOwnersZoo) {
     const long long quest = addQuest({"trash", 0, 0, 1, "go*done", 20, 2});
     core::loadZooAwards();
     enterZoo();
-    zoo::layTrash(2);
+    zoo::layTrash(zs(), 2);
     zs().localVars.trashCount = 0;  // pieces the loop did not drop
     auto piece = zs().trashItems.back();
     const long long coins = core::playerCoins;
