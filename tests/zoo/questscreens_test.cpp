@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -557,6 +558,38 @@ TEST_F(QuestScreens, ScreenshotOfALevelUp) {
     zs().questRewards.showNewLevel(5);
     driver.step(20);
     ASSERT_TRUE(driver.screenshot(testsupport::makeTempDir("quest-screens") + "/level-up.png"));
+}
+
+TEST_F(QuestScreens, OpeningAndClosingEachQuestPartLeavesNothingRunning) {
+    addQuest({"open"});
+    enterZoo();
+    driver.step(30);
+    struct Case {
+        const char* part;
+        std::function<void()> open;
+        const char* close;
+    };
+    const Case cases[] = {
+        {"task list", [&] { ASSERT_TRUE(driver.tapName("questButton")); }, "questClose"},
+        {"reward", [&] { zs().questRewards.show(10, 5, "quest", 0); }, "rewardYay"},
+        {"level-up", [&] { zs().questRewards.showNewLevel(2); }, "levelUpYay"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        const auto listeners = platform::frameListenerCount();
+        const auto timers = platform::timerCount();
+        const auto transitions = platform::transitionCount();
+        const auto children = zs().rootGroup->numChildren();
+        c.open();
+        driver.step(20);  // slid in, the stars have burst
+        ASSERT_TRUE(driver.tapName(c.close));
+        driver.step();
+        EXPECT_EQ(platform::frameListenerCount(), listeners);
+        EXPECT_EQ(platform::timerCount(), timers) << "the bursts end with their dialog";
+        driver.step(40);  // the last stars have faded
+        EXPECT_EQ(platform::transitionCount(), transitions);
+        EXPECT_LE(zs().rootGroup->numChildren(), children) << "the part's objects went";
+    }
 }
 
 }  // namespace
