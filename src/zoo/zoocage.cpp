@@ -239,8 +239,7 @@ void ZooCageScene::tearDown() {
     }
     s->zooAnimals.clear();
 
-    for (auto& piece : s->trashItems) removeAndForget(piece);
-    s->trashItems.clear();
+    s->trash.tearDown();
     s->zooItemRows.reset();
 
     removeAndForget(s->sidewalkLayer);

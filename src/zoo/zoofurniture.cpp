@@ -30,7 +30,6 @@ constexpr int kVisitorTrash = 3;
 constexpr long long kOwnerTrashAfter = 300;      // seconds since the last clean-up
 constexpr long long kVisitorTrashAfter = 43200;  // 12 hours
 constexpr int kTrashTutorialStep = 7;
-constexpr double kTrashTop = -500;
 constexpr int kCleanTabDraws = 20;
 
 ZooScreen* liveScreen() {
@@ -120,22 +119,6 @@ void tutorialStart(ZooScreen& s) {
 
 }  // namespace
 
-void layTrash(ZooScreen& screen, int count) {
-    auto* s = &screen;
-    if (s->tornDown || !s->trashLayer) return;
-    const long long right = static_cast<long long>(std::floor(core::zooMaxX * 22.0));
-    const long long bottom = static_cast<long long>(std::floor(core::zooMaxY * 22.0 + kTrashTop));
-    for (int k = 0; k < count; ++k) {
-        const char* picture = platform::rnd::integer(1, 2) == 1 ? "trash.png" : "trash2.png";
-        auto piece = platform::newImage(s->trashLayer.get(), picture);
-        piece->name = "trash";
-        piece->x = static_cast<double>(platform::rnd::integer(0, right));
-        piece->y = static_cast<double>(platform::rnd::integer(static_cast<long long>(kTrashTop), bottom));
-        piece->addTouchListener(pickUpTrash);
-        s->trashItems.push_back(piece);
-    }
-}
-
 void setUpItemTouchesAndTrash(ZooScreen& screen) {
     auto* s = &screen;
     if (s->tornDown) return;
@@ -146,7 +129,7 @@ void setUpItemTouchesAndTrash(ZooScreen& screen) {
             if (item && item->object) item->object->addTouchListener(zooItemTouch);
         const int rows = s->zooItemRows ? static_cast<int>(s->zooItemRows->size()) : 0;
         if (trashIsDue(kOwnerTrashAfter) || core::tutorialMode == kTrashTutorialStep)
-            layTrash(*s, std::min(kMostStartTrash, rows));
+            s->trash.lay(std::min(kMostStartTrash, rows));
         return;
     }
     for (auto& item : s->zooAnimals)
@@ -164,7 +147,7 @@ void startTutorialOrVisitorHeader(ZooScreen& screen, const std::optional<platfor
     }
     visitorHeader(*s, reply);
     // The visited owner's last clean-up as this device knows it.
-    if (trashIsDue(kVisitorTrashAfter)) layTrash(*s, kVisitorTrash);
+    if (trashIsDue(kVisitorTrashAfter)) s->trash.lay(kVisitorTrash);
 }
 
 void createGamebarOrRatingBar(ZooScreen& screen) {

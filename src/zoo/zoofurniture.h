@@ -11,9 +11,6 @@
 
 namespace zoo {
 
-// Lays `count` trash pieces ("trash.png" or "trash2.png") at random over the
-// trash layer, the area of the viewer's own zoo size, each picked up by a tap.
-void layTrash(ZooScreen& s, int count);
 
 // The furniture the build of the zoo makes around the map, in its order: the
 // items' tap handlers, the trash lying about at entry and a visitor's clean

@@ -53,9 +53,7 @@ void trashSpawn(ZooScreen& s, bool owner) {
     if (core::buyItemPending) return;
     if (++s.trashFrameCounter <= kTrashFrames || !owner) return;
     s.trashFrameCounter = 0;
-    if (s.localVars.trashCount >= kMostLoopTrash) return;
-    ++s.localVars.trashCount;
-    layTrash(s, 1);
+    s.trash.layFromLoop();
 }
 
 // Keeps two quests on offer: counts the open ones every 31 frames and then

@@ -11,9 +11,6 @@
 
 namespace zoo {
 
-// Most trash pieces the loop lays about at once.
-inline constexpr int kMostLoopTrash = 10;
-
 // Completion of an animal's idle walk or eat: the animal stands again
 // (clip "default", no longer moving, its transition forgotten). The depth of
 // the map is re-sorted only while the loop runs.

@@ -83,7 +83,7 @@ void detachItemTouches(ZooScreen& s, bool withCareTabsAndTrash) {
         }
     }
     if (withCareTabsAndTrash)
-        for (auto& piece : s.trashItems)
+        for (auto& piece : s.trash.pieces())
             if (piece) piece->removeAllTouchListeners();
 }
 
@@ -109,7 +109,7 @@ void attachItemTouches(ZooScreen& s, bool withCareTabsAndTrash) {
         }
     }
     if (withCareTabsAndTrash)
-        for (auto& piece : s.trashItems)
+        for (auto& piece : s.trash.pieces())
             if (piece) {
                 piece->removeAllTouchListeners();
                 piece->addTouchListener(pickUpTrash);

@@ -23,6 +23,7 @@
 #include "zoo/questrewards.h"
 #include "zoo/questscreens.h"
 #include "zoo/zoostepzoom.h"
+#include "zoo/zootrash.h"
 #include "zoo/zootutorial.h"
 #include "zoo/zoovisittools.h"
 #include "zoo/zoohost.h"
@@ -83,7 +84,6 @@ struct LocalVars {
     std::optional<int> tapOverMoveItemEventId;
     platform::ObjectPtr questDoneDialog, questAvatar;
     std::function<void()> closeQuestDoneDialog;
-    int trashCount = 0;
     int numZooItems = 0;
     bool physicsOn = false;
     double xMenuDistance = 90, xMenuOffset = 65, yMenuDistance = 135, yMenuDistance2 = 235;
@@ -220,6 +220,7 @@ struct ZooScreen {
     Tutorial tutorial{*this};
     VisitTools visitTools{*this};
     StepZoom stepZoom{*this};
+    Trash trash{*this};
     TutorialArrow tutorialArrow;
     // The coin picture that flies to the HUD bar, made transparent by the build.
     std::shared_ptr<platform::Image> flyingCoin;
@@ -230,7 +231,6 @@ struct ZooScreen {
     // Module values.
     std::vector<ZooItemPtr> zooAnimals;
     std::optional<core::DataRows> zooItemRows = core::DataRows{};
-    std::vector<platform::ObjectPtr> trashItems;
     std::vector<platform::ObjectPtr> walkers;
     TileTable tileTable;
     SidewalkTiles sidewalkTiles;

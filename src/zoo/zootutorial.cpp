@@ -189,8 +189,7 @@ void Tutorial::render(int mode) {
                 piece->name = "trash";
                 piece->x = animal->x() - 100;
                 piece->y = animal->y() - 25;
-                piece->addTouchListener(pickUpTrash);
-                s->trashItems.push_back(piece);
+                s->trash.add(piece);
             }
             if (s->tutorialArrow.image) s->tutorialArrow.image->toFront();
             return;

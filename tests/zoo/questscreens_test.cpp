@@ -523,9 +523,8 @@ TEST_F(QuestScreens, PickingUpTrashOnTheOwnersZoo) {
     const long long quest = addQuest({"trash", 0, 0, 1, "go*done", 20, 2});
     core::loadZooAwards();
     enterZoo();
-    zoo::layTrash(zs(), 2);
-    zs().localVars.trashCount = 0;  // pieces the loop did not drop
-    auto piece = zs().trashItems.back();
+    zs().trash.lay(2);  // pieces the loop did not lay
+    auto piece = zs().trash.pieces().back();
     const long long coins = core::playerCoins;
     const long long awards = core::getZooAwardStatus("trash");
 
@@ -539,7 +538,7 @@ TEST_F(QuestScreens, PickingUpTrashOnTheOwnersZoo) {
     EXPECT_EQ(core::playerCoins, coins + 1);
     EXPECT_EQ(core::getZooAwardStatus("trash"), awards + 1);
     EXPECT_EQ(core::getLastCleaned(core::playerID), platform::clock::now());
-    EXPECT_EQ(zs().localVars.trashCount, 0);
+    EXPECT_EQ(zs().trash.loopCount(), 0);
     EXPECT_TRUE(rewardDialog()) << "remove*trash finished the quest";
     EXPECT_TRUE(questExists(quest)) << "until its yay";
     // The piece flies off and cannot be picked up again on its way.

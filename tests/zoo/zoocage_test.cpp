@@ -206,7 +206,8 @@ TEST_F(ZooCage, TeardownToleratesAScreenNeverBuilt) {
 TEST_F(ZooCage, EveryVisitStartsFresh) {
     enterZoo();
     placeItem("desert", 0, 0, 1, 1);
-    zs().localVars.trashCount = 5;
+    for (int k = 0; k < 5; ++k) zs().trash.layFromLoop();
+    ASSERT_EQ(zs().trash.loopCount(), 5);
     zs().screenGroup->dialogOpened(zoo::MapDialog::HabitatMenu);
     zs().zoomScale = 1.5;
     zoo::tearDownZooScreen();
@@ -216,7 +217,7 @@ TEST_F(ZooCage, EveryVisitStartsFresh) {
     enterZoo();
     auto& s = zs();
     EXPECT_TRUE(s.zooAnimals.empty());
-    EXPECT_EQ(s.localVars.trashCount, 0);
+    EXPECT_EQ(s.trash.loopCount(), 0);
     EXPECT_FALSE(s.screenGroup->isModal());
     EXPECT_DOUBLE_EQ(s.zoomScale, 1);
     EXPECT_TRUE(s.localVars.tilesNoItem.isFree(0, 0));

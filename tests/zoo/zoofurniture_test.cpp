@@ -74,8 +74,8 @@ TEST_F(ZooFurniture, StartTrashAndItemHandlersOfTheOwner) {
         core::setMoveID(moving);
         enterZoo();
         auto& s = zs();
-        ASSERT_EQ(s.trashItems.size(), c.pieces);
-        for (auto& piece : s.trashItems) {
+        ASSERT_EQ(s.trash.pieces().size(), c.pieces);
+        for (auto& piece : s.trash.pieces()) {
             auto image = std::dynamic_pointer_cast<platform::Image>(piece);
             ASSERT_TRUE(image);
             EXPECT_TRUE(image->file() == "trash.png" || image->file() == "trash2.png") << image->file();
@@ -104,7 +104,7 @@ TEST_F(ZooFurniture, BothTrashPicturesAreUsed) {
     cleanedAgo(3600);
     enterZoo();
     std::set<std::string> files;
-    for (auto& piece : zs().trashItems) files.insert(std::static_pointer_cast<platform::Image>(piece)->file());
+    for (auto& piece : zs().trash.pieces()) files.insert(std::static_pointer_cast<platform::Image>(piece)->file());
     EXPECT_EQ(files, (std::set<std::string>{"trash.png", "trash2.png"}));
 }
 

@@ -54,7 +54,7 @@ protected:
         return false;
     }
 
-    int loopTrash() { return zs().localVars.trashCount; }
+    int loopTrash() { return zs().trash.loopCount(); }
 
     std::vector<zoo::ZooItemPtr> animals() {
         std::vector<zoo::ZooItemPtr> out;
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(ZooLoop, TrashEvery701FramesOnlyWithoutAPendingPurchaseAndNeverAboveTen) {
     enterSeededZoo();
-    const std::size_t lying = zs().trashItems.size();  // laid by the build at entry
+    const std::size_t lying = zs().trash.pieces().size();  // laid by the build at entry
 
     // A pending purchase holds the counter still.
     core::buyItemPending = true;
@@ -93,8 +93,8 @@ TEST_F(ZooLoop, TrashEvery701FramesOnlyWithoutAPendingPurchaseAndNeverAboveTen) 
     EXPECT_EQ(loopTrash(), 0) << "nothing on the 700th frame";
     driver.step();
     EXPECT_EQ(loopTrash(), 1) << "the first piece on the 701st frame";
-    ASSERT_EQ(zs().trashItems.size(), lying + 1);
-    auto piece = zs().trashItems.back();
+    ASSERT_EQ(zs().trash.pieces().size(), lying + 1);
+    auto piece = zs().trash.pieces().back();
     EXPECT_EQ(piece->parent(), zs().trashLayer.get());
     EXPECT_TRUE(piece->hasTouchListeners());
     EXPECT_GE(piece->x, 0);
@@ -105,16 +105,26 @@ TEST_F(ZooLoop, TrashEvery701FramesOnlyWithoutAPendingPurchaseAndNeverAboveTen) 
 
     // With ten loop pieces about, a tick passes without one; a piece picked
     // up lets the next tick lay one.
-    zs().localVars.trashCount = 9;
+    for (int k = 1; k < 9; ++k) zs().trash.layFromLoop();
+    ASSERT_EQ(loopTrash(), 9);
     driver.step(701);
     EXPECT_EQ(loopTrash(), 10);
     driver.step(701);
     EXPECT_EQ(loopTrash(), 10);
-    EXPECT_EQ(zs().trashItems.size(), lying + 2);
-    --zs().localVars.trashCount;
+    EXPECT_EQ(zs().trash.pieces().size(), lying + 10);
+    // Picked up where it lies.
+    platform::TouchEvent e;
+    e.target = piece;
+    e.x = e.xStart = piece->x;
+    e.y = e.yStart = piece->y;
+    e.phase = platform::TouchPhase::Began;
+    zs().trash.pickUp(e);
+    e.phase = platform::TouchPhase::Ended;
+    EXPECT_TRUE(zs().trash.pickUp(e));
+    EXPECT_EQ(loopTrash(), 9);
     driver.step(701);
     EXPECT_EQ(loopTrash(), 10);
-    EXPECT_EQ(zs().trashItems.size(), lying + 3);
+    EXPECT_EQ(zs().trash.pieces().size(), lying + 11);
 }
 
 TEST_F(ZooLoop, AnEmptyZooDoesNothingButThePinchSafety) {
@@ -127,7 +137,7 @@ TEST_F(ZooLoop, AnEmptyZooDoesNothingButThePinchSafety) {
     EXPECT_EQ(s.trashFrameCounter, 0);
     EXPECT_EQ(s.idleFrame, 0);
     EXPECT_EQ(s.loopCounters.notification, 1);
-    EXPECT_TRUE(s.trashItems.empty());
+    EXPECT_TRUE(s.trash.pieces().empty());
     EXPECT_FALSE(s.localVars.applyingPinchZoom) << "a pinch held too long is still ended";
 }
 

@@ -142,7 +142,7 @@ TEST_F(Tutorial, ANewZooRunsFromTheLanguageChooserToTheEnd) {
     EXPECT_TRUE(driver.isShown(zs().questColumn.group()));
     EXPECT_DOUBLE_EQ(arrow()->x, 99);
     EXPECT_DOUBLE_EQ(arrow()->rotation, 90);
-    auto piece = zs().trashItems.back();
+    auto piece = zs().trash.pieces().back();
     EXPECT_EQ(piece->parent(), zs().worldGroup.get()) << "the tutorial's own piece of trash";
     EXPECT_TRUE(piece->hasTouchListeners());
     double right = 0;

@@ -149,7 +149,7 @@ TEST_F(ZooVisit, TheVisitedZoosHeaderTrashCleanTabAndRatingBar) {
     EXPECT_EQ(s.localVars.socialcleananimalname, content::getItemStoreImage("animal", "zebra").value_or("?"));
 
     // This device never saw friend7's zoo cleaned: 3 pieces, and a row of 0 for it.
-    EXPECT_EQ(s.trashItems.size(), 3u);
+    EXPECT_EQ(s.trash.pieces().size(), 3u);
     EXPECT_EQ(core::getLastCleaned("friend7"), 0);
     ASSERT_TRUE(s.questColumn.group());
     EXPECT_EQ(s.questColumn.group()->numChildren(), 0u);
@@ -212,7 +212,7 @@ TEST_F(ZooVisit, AVisitWithoutRowsStillLeadsHome) {
         EXPECT_FALSE(s.visitTools.jar()) << "no header";
         EXPECT_FALSE(driver.findByName("ownerAvatar"));
         EXPECT_TRUE(social::ratingbar::parts().bar) << "the rating bar still shows";
-        EXPECT_EQ(s.trashItems.size(), 3u);
+        EXPECT_EQ(s.trash.pieces().size(), 3u);
         EXPECT_NE(s.mainLoopListener, 0u);
         EXPECT_FALSE(ui::activityindicator::isOpen());
 

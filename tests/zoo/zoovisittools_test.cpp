@@ -296,7 +296,7 @@ class VisitTrash : public VisitTools {
 protected:
     // A piece of the visited zoo's trash not picked up yet, tapped where it lies.
     void pickUpOne() {
-        for (auto& piece : zs().trashItems)
+        for (auto& piece : zs().trash.pieces())
             if (piece->isVisible && piece->hasTouchListeners()) {
                 platform::TouchEvent e;
                 e.target = piece;
@@ -324,7 +324,7 @@ protected:
 
 TEST_F(VisitTrash, TrashAndACleanInOneVisitPayOneWage) {
     addSocialQuest();
-    ASSERT_EQ(zs().trashItems.size(), 3u) << "a zoo this device never cleaned";
+    ASSERT_EQ(zs().trash.pieces().size(), 3u) << "a zoo this device never cleaned";
     for (int order = 0; order < 2; ++order) {
         SCOPED_TRACE(order);
         pickUpOne();
