@@ -1,6 +1,8 @@
 // The state of one visit of the zoo screen: its items, its layers and grid
-// tables, the widgets of its dialogs and menus, and the live-screen pointer
-// that its functions work on. The scene (zoocage.h) makes it and drives it.
+// tables, its parts (quest column, rewards, tutorial, visitor tools, step
+// zoom, trash), the widgets of its other dialogs and menus, and the
+// live-screen pointer that its functions work on. The scene (zoocage.h)
+// makes it and drives it.
 #pragma once
 
 #include <functional>
@@ -22,11 +24,11 @@
 #include "zoo/maptabs.h"
 #include "zoo/questrewards.h"
 #include "zoo/questscreens.h"
+#include "zoo/zoohost.h"
 #include "zoo/zoostepzoom.h"
 #include "zoo/zootrash.h"
 #include "zoo/zootutorial.h"
 #include "zoo/zoovisittools.h"
-#include "zoo/zoohost.h"
 
 namespace zoo {
 
@@ -215,6 +217,7 @@ struct ZooScreen {
     ZooHostPtr screenGroup;
     platform::GroupPtr optionsMenu;
     platform::ObjectPtr optionsButton, backButton, optionsCloseButton;
+    // The parts of the screen, each owning its widgets and its state.
     QuestColumn questColumn{*this};
     QuestRewards questRewards{*this};
     Tutorial tutorial{*this};
