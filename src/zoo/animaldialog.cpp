@@ -16,10 +16,10 @@
 #include "ui/progressbar.h"
 #include "zoo/itemmenus.h"
 #include "zoo/questscreens.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoocare.h"
-#include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
+#include "zoo/zootutorial.h"
 
 namespace zoo {
 

@@ -10,9 +10,12 @@
 #include <string>
 
 #include "platform/display.h"
-#include "zoo/zoocage.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
+
+struct ZooItem;
+using ZooItemPtr = std::shared_ptr<ZooItem>;
 
 // What an animal sells for, in coins: three quarters of its coin price (of
 // its zoo-bucks price times 100 for an animal bought with bucks), plus what

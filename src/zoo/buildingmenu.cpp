@@ -12,9 +12,9 @@
 #include "ui/gamebar.h"
 #include "ui/overlay.h"
 #include "zoo/itemmenus.h"
+#include "zoo/questrewards.h"
 #include "zoo/zoocare.h"
 #include "zoo/zoooptions.h"
-#include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
 
 namespace zoo {

@@ -15,7 +15,6 @@
 #include "zoo/itemmenus.h"
 #include "zoo/zoobuyhandlers.h"
 #include "zoo/zoooptions.h"
-#include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
 
 namespace zoo {

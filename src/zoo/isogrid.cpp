@@ -4,7 +4,7 @@
 
 #include "core/gamestate.h"
 #include "zoo/maptabs.h"
-#include "zoo/zoocage.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
 

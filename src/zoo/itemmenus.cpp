@@ -18,9 +18,10 @@
 #include "ui/gamebar.h"
 #include "zoo/isogrid.h"
 #include "zoo/maptabs.h"
+#include "zoo/questrewards.h"
 #include "zoo/zoomove.h"
-#include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zoowalkers.h"
 
 namespace zoo {
 

@@ -4,9 +4,6 @@
 // menu (Storage, Move, Rotate, Collect Coins and the service stands' clean
 // all, feed all and collect all). Each is built at its first opening in a
 // visit, hidden between uses and bound to the tapped item at every opening.
-// showHabitatDialog, showItemDialog, showBuildingDialog,
-// recalibrateHabitatDialog and refreshMenuCollectBar are declared with the
-// screen's other parts (zooparts.h).
 #pragma once
 
 #include <array>
@@ -17,8 +14,8 @@
 #include "platform/display.h"
 #include "ui/overlaynames.h"
 #include "ui/progressbar.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoohost.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
 
@@ -138,5 +135,13 @@ void setCollectLock(MenuVars& menu, bool locked);
 void dropCollectTab(ZooItem& item);
 // The item is on the map and its row still exists.
 bool isLiveItem(const ZooItem& item);
+
+// The item menus' openers, the habitat menu's refill, and the main loop's
+// refresh of the open building or habitat menu's collect bar (every frame).
+void showHabitatDialog(const ZooItemPtr& habitat);
+void showBuildingDialog(const ZooItemPtr& building);
+void showItemDialog(const ZooItemPtr& decoration);
+void recalibrateHabitatDialog();
+void refreshMenuCollectBar();
 
 }  // namespace zoo

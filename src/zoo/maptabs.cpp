@@ -17,10 +17,11 @@
 #include "ui/gamebar.h"
 #include "zoo/isogrid.h"
 #include "zoo/itemmenus.h"
-#include "zoo/zoocage.h"
+#include "zoo/questrewards.h"
 #include "zoo/zoocare.h"
-#include "zoo/zooparts.h"
+#include "zoo/zoopinch.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
 

@@ -1,6 +1,5 @@
-// The reward dialog of a finished quest (paid by its yay, once) with its star
-// bursts, and the level-up dialog with the level's unlock pictures or three
-// free decorations.
+#include "zoo/questrewards.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -21,8 +20,8 @@
 #include "ui/gamebar.h"
 #include "zoo/questscreens.h"
 #include "zoo/zoobuyhandlers.h"
-#include "zoo/zoocage.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
 
@@ -34,31 +33,9 @@ constexpr int kBursts = 3;
 constexpr long long kLevelUpCoins = 1000;
 constexpr int kFreeGifts = 3;
 constexpr double kGiftFit = 65;
+constexpr int kStarImages = 7;
 
 platform::Color black() { return {0, 0, 0, 255}; }
-
-// A reward dialog: the quest row it pays for and what its yay still has to pay.
-class RewardDialog : public platform::Group {
-public:
-    long long questId = 0;
-    long long qcoins = 0, qpoints = 0;
-    bool paid = false;
-    static std::shared_ptr<RewardDialog> make() { return std::shared_ptr<RewardDialog>(new RewardDialog()); }
-
-protected:
-    RewardDialog() = default;
-};
-
-// The level-up dialog: its level and whether its coins were paid.
-class LevelUpDialog : public platform::Group {
-public:
-    int level = 0;
-    bool paid = false;
-    static std::shared_ptr<LevelUpDialog> make() { return std::shared_ptr<LevelUpDialog>(new LevelUpDialog()); }
-
-protected:
-    LevelUpDialog() = default;
-};
 
 template <class T>
 std::shared_ptr<T> ancestorOf(const platform::ObjectPtr& target) {
@@ -132,13 +109,6 @@ void guideAndTitle(platform::Group& g, platform::Point avatar, const std::string
     fitWidth(*title, width - 75 - 15);
 }
 
-bool anyRewardDialogOpen(const ZooScreen& s) {
-    if (!s.rootGroup) return false;
-    for (const auto& child : s.rootGroup->children())
-        if (std::dynamic_pointer_cast<RewardDialog>(child)) return true;
-    return false;
-}
-
 // Deletes the quest's row and pays its reward together, so that a reward is
 // never paid twice nor lost half-way; false when the row was gone already.
 bool payQuestReward(long long questId, long long coins, long long points) {
@@ -153,37 +123,91 @@ bool payQuestReward(long long questId, long long coins, long long points) {
 
 }  // namespace
 
+// A reward dialog: the quest row it pays for and what its yay still has to pay.
+class QuestRewards::RewardDialog : public platform::Group {
+public:
+    long long questId = 0;
+    long long qcoins = 0, qpoints = 0;
+    bool paid = false;
+    static std::shared_ptr<RewardDialog> make() { return std::shared_ptr<RewardDialog>(new RewardDialog()); }
+
+protected:
+    RewardDialog() = default;
+};
+
+// The level-up dialog: its level and whether its coins were paid.
+class QuestRewards::LevelUpDialog : public platform::Group {
+public:
+    int level = 0;
+    bool paid = false;
+    static std::shared_ptr<LevelUpDialog> make() { return std::shared_ptr<LevelUpDialog>(new LevelUpDialog()); }
+
+protected:
+    LevelUpDialog() = default;
+};
+
 // ---- Quest rewards -------------------------------------------------------------------
 
-bool showNextQuestReward() {
-    auto* s = liveZooScreen();
-    if (!s) return false;
-    s->rewardPending = false;
+void QuestRewards::makeStars() {
+    for (int k = 0; k < 2 * kStarImages; ++k) {
+        auto star = platform::newImage(s_.rootGroup.get(), "star-" + std::to_string(k % kStarImages + 1) + ".png");
+        star->alpha = 0;
+        stars_.push_back(star);
+    }
+}
+
+void QuestRewards::offerAtBuild() {
+    pending_ = false;
+    if (!core::isZooOwner()) return;
+    if (!core::moveOn) {
+        showNext();
+        return;
+    }
+    // While an item is being moved the reward waits for the drop.
+    for (const auto& row : core::questInfo) {
+        if (platform::db::asInt(row, "queststatus", 0) != 1) continue;
+        keep({platform::db::asInt(row, "qcoins", 0), platform::db::asInt(row, "qpoints", 0),
+              platform::db::asText(row, "questname"), platform::db::asInt(row, "id", 0)});
+        break;
+    }
+}
+
+void QuestRewards::keep(Kept reward) {
+    kept_ = std::move(reward);
+    pending_ = true;
+}
+
+void QuestRewards::showKept() {
+    if (pending_) show(kept_.coins, kept_.points, kept_.name, kept_.questId);
+}
+
+bool QuestRewards::showNext() {
+    if (s_.tornDown) return false;
+    pending_ = false;
     for (const auto& row : core::questInfo) {
         if (platform::db::asInt(row, "queststatus", 0) != 1) continue;
         const long long id = platform::db::asInt(row, "id", 0);
-        if (s->shownRewards.count(id)) continue;
-        renderQuestRewardDialog(platform::db::asInt(row, "qcoins", 0), platform::db::asInt(row, "qpoints", 0),
-                                platform::db::asText(row, "questname"), id);
-        if (s->questColumn)
-            for (const auto& child : s->questColumn->children())
-                if (auto icon = std::dynamic_pointer_cast<QuestIcon>(child); icon && icon->questIndex == id) {
-                    icon->removeSelf();
-                    break;
-                }
-        s->rewardPending = true;
+        if (shown_.count(id)) continue;
+        show(platform::db::asInt(row, "qcoins", 0), platform::db::asInt(row, "qpoints", 0),
+             platform::db::asText(row, "questname"), id);
+        s_.questColumn.removeIcon(id);
+        pending_ = true;
         return true;
     }
     return false;
 }
 
-void renderQuestRewardDialog(long long coins, long long points, const std::string& name, long long questId) {
+bool showNextQuestReward() {
     auto* s = liveZooScreen();
-    if (!s || !s->rootGroup) return;
-    if (questId != 0 && s->shownRewards.count(questId)) return;
-    if (questId != 0) s->shownRewards.insert(questId);
+    return s && s->questRewards.showNext();
+}
 
-    auto g = dialogGroup<RewardDialog>(*s, "questRewardMenu", 1);
+void QuestRewards::show(long long coins, long long points, const std::string& name, long long questId) {
+    if (s_.tornDown || !s_.rootGroup) return;
+    if (questId != 0 && shown_.count(questId)) return;
+    if (questId != 0) shown_.insert(questId);
+
+    auto g = dialogGroup<RewardDialog>(s_, "questRewardMenu", 1);
     g->questId = questId;
     g->qcoins = coins;
     g->qpoints = points;
@@ -194,53 +218,60 @@ void renderQuestRewardDialog(long long coins, long long points, const std::strin
     amountRow(g.get(), 110, 150, "starshow.png",
               "+" + std::to_string(points) + " " + core::getTranslationText("points"));
 
-    auto yay = core::newButton(core::getTranslationText("yay"), collectQuestReward, collectQuestReward);
+    auto collectTap = [this](platform::TouchEvent& event) {
+        if (event.phase == platform::TouchPhase::Began) {
+            vibrateIfOn();
+            return true;
+        }
+        if (event.phase != platform::TouchPhase::Ended) return true;
+        auto dialog = ancestorOf<RewardDialog>(event.target);
+        if (dialog && !s_.tornDown) collect(*dialog);
+        return true;
+    };
+    auto yay = core::newButton(core::getTranslationText("yay"), collectTap, collectTap);
     yay->name = "rewardYay";
     yay->x = 200;
     yay->y = 250;
     g->insert(yay);
 
-    s->rewardDialogOpen = true;
-    for (const auto& star : s->localVars.stars) s->rootGroup->insert(star);
+    dialogOpen_ = true;
+    for (const auto& star : stars_) s_.rootGroup->insert(star);
     platform::performWithDelay(
-        kBurstMs, [] { explodingEffectFN(); }, kBursts, g);
+        kBurstMs, [this] { burst(); }, kBursts, g);
 }
 
-bool collectQuestReward(platform::TouchEvent& event) {
-    if (event.phase == platform::TouchPhase::Began) {
-        vibrateIfOn();
-        return true;
+void QuestRewards::collect(RewardDialog& dialog) {
+    if (dialog.paid) {
+        dialog.removeSelf();
+        return;
     }
-    if (event.phase != platform::TouchPhase::Ended) return true;
-    auto dialog = ancestorOf<RewardDialog>(event.target);
-    auto* s = liveZooScreen();
-    if (!dialog || !s) return true;
-    if (dialog->paid) {
-        dialog->removeSelf();
-        return true;
-    }
-    dialog->paid = true;
-    payQuestReward(dialog->questId, dialog->qcoins, dialog->qpoints);
-    dialog->qcoins = dialog->qpoints = 0;
-    s->rewardPending = false;
-    s->shownRewards.erase(dialog->questId);
-    dialog->removeSelf();
+    dialog.paid = true;
+    payQuestReward(dialog.questId, dialog.qcoins, dialog.qpoints);
+    dialog.qcoins = dialog.qpoints = 0;
+    pending_ = false;
+    shown_.erase(dialog.questId);
+    dialog.removeSelf();
     core::playSound(core::coinSound);
     checkNewLevel();
-    if (auto* now = liveZooScreen()) {
-        now->rewardDialogOpen = anyRewardDialogOpen(*now);
-        showNextQuestReward();
+    if (!s_.tornDown) {
+        dialogOpen_ = anyRewardDialogOpen();
+        showNext();
     }
-    return true;
 }
 
-void explodingEffectFN() {
-    auto* s = liveZooScreen();
-    if (!s) return;
+bool QuestRewards::anyRewardDialogOpen() const {
+    if (!s_.rootGroup) return false;
+    for (const auto& child : s_.rootGroup->children())
+        if (std::dynamic_pointer_cast<RewardDialog>(child)) return true;
+    return false;
+}
+
+void QuestRewards::burst() {
+    if (s_.tornDown) return;
     const double cx = static_cast<double>(platform::rnd::integer(100, 400));
     const double cy = static_cast<double>(platform::rnd::integer(100, 200));
     int k = 0;
-    for (const auto& star : s->localVars.stars) {
+    for (const auto& star : stars_) {
         ++k;
         if (!star || star->isRemoved()) continue;
         platform::cancelTransitionsOf(star.get());
@@ -262,12 +293,12 @@ void explodingEffectFN() {
 
 // ---- Level-up ------------------------------------------------------------------------
 
-void showNewLevelDialog(int level) {
-    auto* s = liveZooScreen();
-    if (!s || !s->rootGroup) return;
-    auto g = dialogGroup<LevelUpDialog>(*s, "newLevelDialog", 1.1);
+void QuestRewards::showNewLevel(int level) {
+    auto& s = s_;
+    if (s.tornDown || !s.rootGroup) return;
+    auto g = dialogGroup<LevelUpDialog>(s, "newLevelDialog", 1.1);
     g->level = level;
-    s->levelUpDialogVars.top = g;
+    levelUp_ = g;
     guideAndTitle(*g, {340, 215}, core::getTranslationText("reachednewlevel", level), 25, 440);
     amountRow(g.get(), 110, 70, "coins.png", "+1,000 " + core::getTranslationText("coins"));
 
@@ -310,49 +341,44 @@ void showNewLevelDialog(int level) {
         }
     }
 
-    auto yay = core::newButton(core::getTranslationText("yay"), collectLevelUpReward, collectLevelUpReward);
+    auto collectTap = [this](platform::TouchEvent& event) {
+        if (event.phase == platform::TouchPhase::Began) {
+            vibrateIfOn();
+            return true;
+        }
+        if (event.phase != platform::TouchPhase::Ended) return true;
+        if (auto dialog = ancestorOf<LevelUpDialog>(event.target)) payLevelUp(*dialog);
+        return true;
+    };
+    auto yay = core::newButton(core::getTranslationText("yay"), collectTap, collectTap);
     yay->name = "levelUpYay";
     yay->x = 200;
     yay->y = 275;
     g->insert(yay);
-    if (s->screenGroup) s->screenGroup->openPart(g);
+    if (s.screenGroup) s.screenGroup->openPart(g);
 }
 
-namespace {
-
 // Pays a level-up dialog's coins once and removes it.
-void payLevelUp(ZooScreen& s, LevelUpDialog& dialog) {
+void QuestRewards::payLevelUp(LevelUpDialog& dialog) {
     if (!dialog.paid) {
         dialog.paid = true;
         core::addCoins(kLevelUpCoins);
         core::playSound(core::coinSound);
     }
     dialog.removeSelf();
-    if (s.levelUpDialogVars.top.get() == &dialog) s.levelUpDialogVars.top.reset();
-    if (s.screenGroup) s.screenGroup->closePart(dialog.shared_from_this());
+    if (levelUp_.get() == &dialog) levelUp_.reset();
+    if (s_.screenGroup) s_.screenGroup->closePart(dialog.shared_from_this());
 }
 
-}  // namespace
-
-bool collectLevelUpReward(platform::TouchEvent& event) {
-    if (event.phase == platform::TouchPhase::Began) {
-        vibrateIfOn();
-        return true;
+void QuestRewards::tearDown() {
+    if (s_.rootGroup) {
+        std::vector<std::shared_ptr<LevelUpDialog>> open;
+        for (const auto& child : s_.rootGroup->children())
+            if (auto d = std::dynamic_pointer_cast<LevelUpDialog>(child)) open.push_back(d);
+        for (auto& d : open) payLevelUp(*d);
     }
-    if (event.phase != platform::TouchPhase::Ended) return true;
-    auto dialog = ancestorOf<LevelUpDialog>(event.target);
-    auto* s = zooScreen();
-    if (dialog && s) payLevelUp(*s, *dialog);
-    return true;
-}
-
-void settleLevelUpDialog() {
-    auto* s = zooScreen();
-    if (!s || !s->rootGroup) return;
-    std::vector<std::shared_ptr<LevelUpDialog>> open;
-    for (const auto& child : s->rootGroup->children())
-        if (auto d = std::dynamic_pointer_cast<LevelUpDialog>(child)) open.push_back(d);
-    for (auto& d : open) payLevelUp(*s, *d);
+    if (levelUp_) levelUp_->removeSelf();
+    levelUp_.reset();
 }
 
 std::array<std::string, 3> getLevelUnlockImages(int level) {

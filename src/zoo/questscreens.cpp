@@ -23,10 +23,12 @@
 #include "ui/dialog.h"
 #include "ui/gamebar.h"
 #include "ui/rowlist.h"
-#include "zoo/zoocage.h"
+#include "zoo/questrewards.h"
 #include "zoo/zoooptions.h"
-#include "zoo/zooparts.h"
+#include "zoo/zoopinch.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
+#include "zoo/zootutorial.h"
 
 namespace zoo {
 
@@ -66,15 +68,6 @@ ui::rowlist::ListRowPtr rowOf(const platform::ObjectPtr& target) {
         if (auto* row = dynamic_cast<ui::rowlist::ListRow*>(o))
             return std::static_pointer_cast<ui::rowlist::ListRow>(row->shared_from_this());
     return nullptr;
-}
-
-// The last icon of the column for that quest.
-std::shared_ptr<QuestIcon> columnIconFor(ZooScreen& s, long long id) {
-    if (!s.questColumn) return nullptr;
-    std::shared_ptr<QuestIcon> found;
-    for (const auto& child : s.questColumn->children())
-        if (auto icon = std::dynamic_pointer_cast<QuestIcon>(child); icon && icon->questIndex == id) found = icon;
-    return found;
 }
 
 // A picture fetched through the asset manager into `parent` once it is there
@@ -130,41 +123,6 @@ void pressAndRelease(const core::ButtonPtr& button, std::function<void(platform:
     });
 }
 
-// Backdrop, header and list go; the loop is left as it is.
-void removeTaskList(ZooScreen& s) {
-    auto& q = s.questList;
-    if (q.list) {
-        q.list->isVisible = false;
-        q.list->cleanUp();
-    }
-    removeAndForget(q.list);
-    removeAndForget(q.background);
-    removeAndForget(q.navigationBar);
-    removeAndForget(q.header);
-}
-
-// The map runs again: the back button for the viewer and the main loop.
-void resumeZoo(ZooScreen& s) {
-    backButtonForViewer(s);
-    addZooEnterFrame();
-}
-
-// The quest's icon goes from the column and the player's quest index moves on.
-void dropQuestIcon(ZooScreen& s, long long id) {
-    if (auto icon = columnIconFor(s, id)) {
-        core::incPlayerQuestIndex();
-        icon->removeSelf();
-    }
-}
-
-// A skipped quest: the list closed, the row deleted, its icon gone, the map running.
-void skipQuest(ZooScreen& s, long long id) {
-    removeTaskList(s);
-    quests::removeQuest(id);
-    dropQuestIcon(s, id);
-    resumeZoo(s);
-}
-
 ui::dialog::DialogOptions skipDialogOptions(const std::string& text) {
     auto o = ui::dialog::paperOptions();
     o.text = text;
@@ -178,27 +136,6 @@ ui::dialog::DialogButtonSpec dialogButton(const std::string& image, core::Button
     b.over = image;
     b.onRelease = std::move(onRelease);
     return b;
-}
-
-// The offer of the coins menu after a paid skip found no zoo bucks.
-void offerZooBucks(ZooScreen& s) {
-    auto o = skipDialogOptions("You need to have some zoo bucks to skip the quest. Do you want to get some :)");
-    o.buttons.push_back(dialogButton("button-yes.png", [](platform::TouchEvent&) {
-        auto* now = liveZooScreen();
-        if (!now) return true;
-        removeAndForget(now->localVars.skipMenuZooBucks);
-        openOverlay(overlay::kCoins);
-        return true;
-    }));
-    o.buttons.push_back(dialogButton("button-no.png", [](platform::TouchEvent&) {
-        if (auto* now = liveZooScreen()) removeAndForget(now->localVars.skipMenuZooBucks);
-        return true;
-    }));
-    removeAndForget(s.localVars.skipMenuZooBucks);
-    auto box = ui::dialog::create(std::move(o));
-    box->name = "skipMenuZooBucks";
-    s.rootGroup->insert(box);
-    s.localVars.skipMenuZooBucks = box;
 }
 
 // Saves what the screen shows now as a photo in the player's photo album.
@@ -254,7 +191,307 @@ std::vector<ui::rowlist::ListRecord> taskRecords(const core::DataRow& quest) {
     return rows;
 }
 
-platform::ObjectPtr rewardRow(const platform::Json& data) {
+}  // namespace
+
+// ---- Icons ---------------------------------------------------------------------------
+
+std::shared_ptr<QuestIcon> QuestIcon::make(long long questIndex) {
+    std::shared_ptr<QuestIcon> icon(new QuestIcon());
+    icon->questIndex = questIndex;
+    return icon;
+}
+
+void QuestColumn::create() {
+    column_ = platform::Group::create(nullptr);
+    column_->name = "questColumn";
+    if (core::isZooOwner()) {
+        int k = 0;
+        for (const auto& row : core::questInfo) {
+            if (platform::db::asInt(row, "queststatus", 0) == 1) continue;
+            auto icon = newIcon(platform::db::asInt(row, "id", 0), k + 1);
+            if (!icon) continue;
+            column_->insert(icon);
+            ++k;
+        }
+    }
+    if (core::tutorialOn == 1) column_->isVisible = false;
+    s_.rootGroup->insert(column_);
+}
+
+void QuestColumn::addIcon(long long id) {
+    if (auto icon = newIcon(id); icon && column_) column_->insert(icon);
+}
+
+void QuestColumn::removeIcon(long long id) {
+    if (!column_) return;
+    for (const auto& child : column_->children())
+        if (auto icon = std::dynamic_pointer_cast<QuestIcon>(child); icon && icon->questIndex == id) {
+            icon->removeSelf();
+            return;
+        }
+}
+
+std::shared_ptr<QuestIcon> QuestColumn::lastIconFor(long long id) const {
+    if (!column_) return nullptr;
+    std::shared_ptr<QuestIcon> found;
+    for (const auto& child : column_->children())
+        if (auto icon = std::dynamic_pointer_cast<QuestIcon>(child); icon && icon->questIndex == id) found = icon;
+    return found;
+}
+
+platform::GroupPtr QuestColumn::newIcon(long long id, std::optional<int> position) {
+    if (id == 0) return nullptr;
+    auto icon = QuestIcon::make(id);
+    icon->name = "questIcon";
+    auto square = platform::newRoundedRect(icon.get(), 0, 0, kIconSize, kIconSize, 15);
+    square->setFillColor(255, 255, 0);
+    auto button = platform::newImage(icon.get(), "button-quest.png", 0, 0);
+    button->name = "questButton";
+    button->addTouchListener([this](platform::TouchEvent& event) {
+        if (event.phase == platform::TouchPhase::Began) {
+            vibrateIfOn();
+            return true;
+        }
+        if (event.phase != platform::TouchPhase::Ended || !isTap(event, kTapLimit)) return true;
+        auto touched = iconOf(event.target);
+        if (touched && !s_.tornDown) openTasks(touched->questIndex, event);
+        return true;
+    });
+    const double bw = button->width(), bh = button->height();
+    fetchPicture(icon, getQuestImage(id), [bw, bh](const std::shared_ptr<platform::Image>& image) {
+        const double iw = image->width(), ih = image->height();
+        image->name = "questPicture";
+        image->setReferencePointKeepXY(platform::RefPoint::TopLeft);
+        if (iw > kIconImageWidth) image->xScale = image->yScale = kIconImageWidth / iw;
+        image->x = std::max(0.0, (bw - iw) / 2);
+        image->y = std::max(0.0, (bh - ih) / 2);
+    });
+    icon->xScale = icon->yScale = kIconScale;
+    icon->x = 0;
+    icon->y = iconY(position ? *position : getQuestPosition(id).value_or(1));
+    return icon;
+}
+
+void QuestColumn::restackIcons() {
+    if (!column_) return;
+    int k = 0;
+    for (const auto& icon : column_->children()) {
+        platform::cancelTransitionsOf(icon.get());
+        platform::TweenParams p;
+        p.time = kRestackMs;
+        p.y = iconY(++k);
+        platform::transitionTo(icon, std::move(p));
+    }
+}
+
+void QuestColumn::tearDown() {
+    if (column_) column_->removeSelf();
+    column_.reset();
+}
+
+// ---- Task list -----------------------------------------------------------------------
+
+void QuestColumn::removeTaskList() {
+    if (list_) {
+        list_->isVisible = false;
+        list_->cleanUp();
+    }
+    removeAndForget(list_);
+    removeAndForget(background_);
+    removeAndForget(navigationBar_);
+    removeAndForget(header_);
+}
+
+void QuestColumn::resumeZoo() {
+    backButtonForViewer(s_);
+    addZooEnterFrame();
+}
+
+void QuestColumn::openTasks(long long id, platform::TouchEvent& event) {
+    auto& s = s_;
+    removeZooEnterFrame();
+    if (s.tutorialArrow.image && !s.tutorialArrow.image->isRemoved() && s.tutorialArrow.image->isVisible) {
+        removeAndForget(s.tutorialArrow.image);
+        endTutorial();
+    }
+    removeTaskList();
+
+    auto backdrop = platform::newRect(s.rootGroup.get(), 0, 0, platform::kScreenWidth, platform::kScreenHeight);
+    backdrop->name = "questBackdrop";
+    backdrop->setFillColor(128, 128, 255);
+    backdrop->setStrokeColor(128, 128, 255);
+    backdrop->strokeWidth = 3;
+    backdrop->addTouchListener(swallowTouch);
+    background_ = backdrop;
+
+    header_ = platform::Group::create(s.rootGroup.get());
+    header_->name = "questHeader";
+    auto bar = platform::newImage(header_.get(), "navbarkeepers.png");
+    bar->x = platform::kScreenWidth / 2;
+    bar->y = bar->height() / 2;
+    navigationBar_ = bar;
+    auto title = platform::newText(header_.get(), getQuestName(id), 0, 0, platform::kSystemFontBold, 20);
+    title->name = "questTitle";
+    title->setTextColor(255, 255, 255);
+    title->setReferencePoint(platform::RefPoint::CenterLeft);
+    title->x = 157;
+    title->y = 30;
+    auto close = platform::newImage(header_.get(), "close.png");
+    close->name = "questClose";
+    close->x = platform::kScreenWidth - close->width() / 2;
+    close->y = bar->height() / 2;
+    close->addTouchListener([this](platform::TouchEvent& e) {
+        if (e.phase == platform::TouchPhase::Began) {
+            vibrateIfOn();
+            return true;
+        }
+        if (e.phase == platform::TouchPhase::Ended) closeTasks();
+        return true;
+    });
+    if (s.backButton) s.backButton->isVisible = false;
+
+    const core::DataRow* quest = nullptr;
+    for (const auto& row : core::questInfo)
+        if (platform::db::has(row, "id") && platform::db::asInt(row, "id") == id) quest = &row;
+    if (quest) {
+        ui::rowlist::ListOptions o;
+        o.data = taskRecords(*quest);
+        o.default_ = "listItemBg_white2.png";
+        o.default2 = "listItemBg_white.png";
+        o.onRelease = [](platform::TouchEvent&) { return true; };
+        o.top = kListTop;
+        o.cat = "category";
+        o.order = {core::getTranslationText("questtasks")};
+        o.backgroundColor = platform::Color{255, 255, 255, 255};
+        o.callback = [this](const ui::rowlist::ListRecord& data) { return rowContent(data); };
+        list_ = ui::rowlist::newList(std::move(o));
+        list_->name = "questTasks";
+        s.rootGroup->insert(list_);
+        // The header stays above the list as it scrolls.
+        header_->toFront();
+    }
+    if (s.localVars.pinchZoomOn) pinchZoom(event);
+}
+
+void QuestColumn::closeTasks() {
+    removeTaskList();
+    resumeZoo();
+}
+
+void QuestColumn::go(const std::string& buttoncode) {
+    auto parts = core::explode("*", buttoncode).value_or(std::vector<std::string>{});
+    if (parts.size() < 2 || parts[0] != "go") return;
+    std::string target = parts[1];
+
+    if (target == "done") {
+        closeTasks();
+    } else if (target == "zoostoremain" || target == "nursery" || target == "inkpatch") {
+        removeTaskList();
+        bool opened = target == "zoostoremain" ? openStore()
+                      : target == "nursery"    ? openNursery()
+                                               : openOverlay(overlay::kStudio, platform::Json{{"mode", 1}});
+        // A screen this build does not have leaves the map running.
+        if (!opened && !s_.tornDown) resumeZoo();
+    } else if (target == "photo") {
+        closeTasks();
+        takeZooPhoto();
+        quests::processQuestLogic("photo*all");
+        if (!core::isNook) s_.questRewards.showNext();
+    } else {
+        if (target == "community" && (core::playerAvatar.empty() || core::playerAvatar == "00000"))
+            target = "selectavatar";
+        removeTaskList();
+        leaveZooScreenFor(target);
+    }
+}
+
+// ---- Skipping ------------------------------------------------------------------------
+
+// The quest's icon goes from the column and the player's quest index moves on.
+void QuestColumn::dropIcon(long long id) {
+    if (auto icon = lastIconFor(id)) {
+        core::incPlayerQuestIndex();
+        icon->removeSelf();
+    }
+}
+
+// A skipped quest: the list closed, the row deleted, its icon gone, the map running.
+void QuestColumn::skipQuest(long long id) {
+    removeTaskList();
+    quests::removeQuest(id);
+    dropIcon(id);
+    resumeZoo();
+}
+
+void QuestColumn::skip(long long questIndex) {
+    if (!core::isAlreadyNotified(kFreeSkipMarker)) {
+        core::updateNotification(kFreeSkipMarker);
+        skipQuest(questIndex);
+        return;
+    }
+    askSkip(questIndex);
+}
+
+void QuestColumn::closeSkipQuestion() {
+    removeAndForget(skipMenu_);
+    skipQuestIndex_.reset();
+}
+
+void QuestColumn::askSkip(long long id) {
+    if (skipMenu_ && !skipMenu_->isRemoved() && skipQuestIndex_ == id) {
+        skipMenu_->isVisible = true;
+        skipMenu_->toFront();
+        return;
+    }
+    removeAndForget(skipMenu_);
+    skipQuestIndex_ = id;
+    auto o = skipDialogOptions(core::getTranslationText("skiponequest") +
+                               "...do you want to use 1 zoo buck to skip this quest?");
+    o.buttons.push_back(dialogButton("button-yes.png", [this, id](platform::TouchEvent&) {
+        if (s_.tornDown) return true;
+        closeSkipQuestion();
+        if (core::playerBucks > 0) {
+            // The quest goes only when the buck could be taken.
+            core::addBucks(-1);
+            skipQuest(id);
+        } else {
+            offerZooBucks();
+        }
+        return true;
+    }));
+    o.buttons.push_back(dialogButton("button-no.png", [this](platform::TouchEvent&) {
+        if (!s_.tornDown) closeSkipQuestion();
+        return true;
+    }));
+    auto box = ui::dialog::create(std::move(o));
+    box->name = "skipMenu";
+    s_.rootGroup->insert(box);
+    skipMenu_ = box;
+}
+
+// The offer of the coins menu after a paid skip found no zoo bucks.
+void QuestColumn::offerZooBucks() {
+    auto o = skipDialogOptions("You need to have some zoo bucks to skip the quest. Do you want to get some :)");
+    o.buttons.push_back(dialogButton("button-yes.png", [this](platform::TouchEvent&) {
+        if (s_.tornDown) return true;
+        removeAndForget(skipMenuZooBucks_);
+        openOverlay(overlay::kCoins);
+        return true;
+    }));
+    o.buttons.push_back(dialogButton("button-no.png", [this](platform::TouchEvent&) {
+        if (!s_.tornDown) removeAndForget(skipMenuZooBucks_);
+        return true;
+    }));
+    removeAndForget(skipMenuZooBucks_);
+    auto box = ui::dialog::create(std::move(o));
+    box->name = "skipMenuZooBucks";
+    s_.rootGroup->insert(box);
+    skipMenuZooBucks_ = box;
+}
+
+// ---- Task rows -----------------------------------------------------------------------
+
+platform::ObjectPtr QuestColumn::rewardRow(const platform::Json& data) {
     auto g = platform::Group::create(nullptr);
     const long long id = number(data, "questIndex");
     auto skip = core::newButton(core::getTranslationText("dialogskip"), {}, {}, 2);
@@ -262,7 +499,9 @@ platform::ObjectPtr rewardRow(const platform::Json& data) {
     skip->xScale = skip->yScale = 0.7;
     skip->x = platform::kScreenWidth - skip->contentWidth() / 2 - 5;
     skip->y = 45;
-    pressAndRelease(skip, [id](platform::TouchEvent& e) { onSkipQuest(e, id); });
+    pressAndRelease(skip, [this, id](platform::TouchEvent&) {
+        if (!s_.tornDown) this->skip(id);
+    });
     g->insert(skip);
 
     // Its right end stays clear of the coin picture whatever the font's width.
@@ -286,7 +525,7 @@ platform::ObjectPtr rewardRow(const platform::Json& data) {
 
 // Story and step rows: wrapped text, and the row's picture at its left with
 // the text moved right of it once the picture is there.
-platform::ObjectPtr textRow(const platform::Json& data, bool story) {
+platform::ObjectPtr QuestColumn::textRow(const platform::Json& data, bool story) {
     auto g = platform::Group::create(nullptr);
     auto text = core::wrappedText(field(data, "itemdescription"), story ? 45 : 25, 18, platform::kSystemFontBold,
                                   black(), "   ");
@@ -325,7 +564,10 @@ platform::ObjectPtr textRow(const platform::Json& data, bool story) {
         go->x = 400;
         go->y = 45;
         pressAndRelease(
-            go, [code](platform::TouchEvent& e) { onQuestGo(e, code); },
+            go,
+            [this, code](platform::TouchEvent&) {
+                if (!s_.tornDown) this->go(code);
+            },
             [](platform::TouchEvent& e) {
                 if (auto row = rowOf(e.target)) row->disableListItemHandler();
             },
@@ -337,231 +579,11 @@ platform::ObjectPtr textRow(const platform::Json& data, bool story) {
     return g;
 }
 
-platform::ObjectPtr rowContent(const ui::rowlist::ListRecord& data) {
+platform::ObjectPtr QuestColumn::rowContent(const ui::rowlist::ListRecord& data) {
     if (!data) return nullptr;
     const long long status = number(*data, "itemstatus");
     if (status == -2) return rewardRow(*data);
     return textRow(*data, status == -3);
-}
-
-}  // namespace
-
-// ---- Icons ---------------------------------------------------------------------------
-
-std::shared_ptr<QuestIcon> QuestIcon::make(long long questIndex) {
-    std::shared_ptr<QuestIcon> icon(new QuestIcon());
-    icon->questIndex = questIndex;
-    return icon;
-}
-
-platform::GroupPtr newQuestIcon(long long id, std::optional<int> position) {
-    if (id == 0) return nullptr;
-    auto icon = QuestIcon::make(id);
-    icon->name = "questIcon";
-    auto square = platform::newRoundedRect(icon.get(), 0, 0, kIconSize, kIconSize, 15);
-    square->setFillColor(255, 255, 0);
-    auto button = platform::newImage(icon.get(), "button-quest.png", 0, 0);
-    button->name = "questButton";
-    button->addTouchListener(openQuestTasks);
-    const double bw = button->width(), bh = button->height();
-    fetchPicture(icon, getQuestImage(id), [bw, bh](const std::shared_ptr<platform::Image>& image) {
-        const double iw = image->width(), ih = image->height();
-        image->name = "questPicture";
-        image->setReferencePointKeepXY(platform::RefPoint::TopLeft);
-        if (iw > kIconImageWidth) image->xScale = image->yScale = kIconImageWidth / iw;
-        image->x = std::max(0.0, (bw - iw) / 2);
-        image->y = std::max(0.0, (bh - ih) / 2);
-    });
-    icon->xScale = icon->yScale = kIconScale;
-    icon->x = 0;
-    icon->y = iconY(position ? *position : getQuestPosition(id).value_or(1));
-    return icon;
-}
-
-void restackQuestIcons() {
-    auto* s = zooScreen();
-    if (!s || !s->questColumn) return;
-    int k = 0;
-    for (const auto& icon : s->questColumn->children()) {
-        platform::cancelTransitionsOf(icon.get());
-        platform::TweenParams p;
-        p.time = kRestackMs;
-        p.y = iconY(++k);
-        platform::transitionTo(icon, std::move(p));
-    }
-}
-
-// ---- Task list -----------------------------------------------------------------------
-
-bool openQuestTasks(platform::TouchEvent& event) {
-    if (event.phase == platform::TouchPhase::Began) {
-        vibrateIfOn();
-        return true;
-    }
-    if (event.phase != platform::TouchPhase::Ended || !isTap(event, kTapLimit)) return true;
-    auto* s = liveZooScreen();
-    auto icon = iconOf(event.target);
-    if (!s || !icon) return true;
-    const long long id = icon->questIndex;
-
-    removeZooEnterFrame();
-    if (s->tutorialArrow.image && !s->tutorialArrow.image->isRemoved() && s->tutorialArrow.image->isVisible) {
-        removeAndForget(s->tutorialArrow.image);
-        endTutorial();
-    }
-    removeTaskList(*s);
-
-    auto& q = s->questList;
-    auto backdrop = platform::newRect(s->rootGroup.get(), 0, 0, platform::kScreenWidth, platform::kScreenHeight);
-    backdrop->name = "questBackdrop";
-    backdrop->setFillColor(128, 128, 255);
-    backdrop->setStrokeColor(128, 128, 255);
-    backdrop->strokeWidth = 3;
-    backdrop->addTouchListener(swallowTouch);
-    q.background = backdrop;
-
-    q.header = platform::Group::create(s->rootGroup.get());
-    q.header->name = "questHeader";
-    auto bar = platform::newImage(q.header.get(), "navbarkeepers.png");
-    bar->x = platform::kScreenWidth / 2;
-    bar->y = bar->height() / 2;
-    q.navigationBar = bar;
-    auto title = platform::newText(q.header.get(), getQuestName(id), 0, 0, platform::kSystemFontBold, 20);
-    title->name = "questTitle";
-    title->setTextColor(255, 255, 255);
-    title->setReferencePoint(platform::RefPoint::CenterLeft);
-    title->x = 157;
-    title->y = 30;
-    auto close = platform::newImage(q.header.get(), "close.png");
-    close->name = "questClose";
-    close->x = platform::kScreenWidth - close->width() / 2;
-    close->y = bar->height() / 2;
-    close->addTouchListener(closeQuestTasks);
-    if (s->backButton) s->backButton->isVisible = false;
-
-    const core::DataRow* quest = nullptr;
-    for (const auto& row : core::questInfo)
-        if (platform::db::has(row, "id") && platform::db::asInt(row, "id") == id) quest = &row;
-    if (quest) {
-        ui::rowlist::ListOptions o;
-        o.data = taskRecords(*quest);
-        o.default_ = "listItemBg_white2.png";
-        o.default2 = "listItemBg_white.png";
-        o.onRelease = [](platform::TouchEvent&) { return true; };
-        o.top = kListTop;
-        o.cat = "category";
-        o.order = {core::getTranslationText("questtasks")};
-        o.backgroundColor = platform::Color{255, 255, 255, 255};
-        o.callback = rowContent;
-        q.list = ui::rowlist::newList(std::move(o));
-        q.list->name = "questTasks";
-        s->rootGroup->insert(q.list);
-        // The header stays above the list as it scrolls.
-        q.header->toFront();
-    }
-    if (s->localVars.pinchZoomOn) pinchZoom(event);
-    return true;
-}
-
-void closeQuestTasksNow() {
-    auto* s = zooScreen();
-    if (!s) return;
-    removeTaskList(*s);
-    resumeZoo(*s);
-}
-
-bool closeQuestTasks(platform::TouchEvent& event) {
-    if (event.phase == platform::TouchPhase::Began) {
-        vibrateIfOn();
-        return true;
-    }
-    if (event.phase == platform::TouchPhase::Ended) closeQuestTasksNow();
-    return true;
-}
-
-bool onQuestGo(platform::TouchEvent&, const std::string& buttoncode) {
-    auto* s = liveZooScreen();
-    if (!s) return true;
-    auto parts = core::explode("*", buttoncode).value_or(std::vector<std::string>{});
-    if (parts.size() < 2 || parts[0] != "go") return true;
-    std::string target = parts[1];
-
-    if (target == "done") {
-        closeQuestTasksNow();
-    } else if (target == "zoostoremain" || target == "nursery" || target == "inkpatch") {
-        removeTaskList(*s);
-        bool opened = target == "zoostoremain" ? openStore()
-                      : target == "nursery"    ? openNursery()
-                                               : openOverlay(overlay::kStudio, platform::Json{{"mode", 1}});
-        // A screen this build does not have leaves the map running.
-        if (!opened)
-            if (auto* now = liveZooScreen()) resumeZoo(*now);
-    } else if (target == "photo") {
-        closeQuestTasksNow();
-        takeZooPhoto();
-        quests::processQuestLogic("photo*all");
-        if (!core::isNook) showNextQuestReward();
-    } else {
-        if (target == "community" && (core::playerAvatar.empty() || core::playerAvatar == "00000"))
-            target = "selectavatar";
-        removeTaskList(*s);
-        leaveZooScreenFor(target);
-    }
-    return true;
-}
-
-// ---- Skipping ------------------------------------------------------------------------
-
-bool onSkipQuest(platform::TouchEvent&, long long questIndex) {
-    auto* s = liveZooScreen();
-    if (!s) return true;
-    if (!core::isAlreadyNotified(kFreeSkipMarker)) {
-        core::updateNotification(kFreeSkipMarker);
-        skipQuest(*s, questIndex);
-        return true;
-    }
-    renderSkipDialog(questIndex);
-    return true;
-}
-
-void renderSkipDialog(long long id) {
-    auto* s = liveZooScreen();
-    if (!s) return;
-    auto& lv = s->localVars;
-    if (lv.skipMenu && !lv.skipMenu->isRemoved() && lv.skipQuestIndex == id) {
-        lv.skipMenu->isVisible = true;
-        lv.skipMenu->toFront();
-        return;
-    }
-    removeAndForget(lv.skipMenu);
-    lv.skipQuestIndex = id;
-    auto o = skipDialogOptions(core::getTranslationText("skiponequest") +
-                               "...do you want to use 1 zoo buck to skip this quest?");
-    o.buttons.push_back(dialogButton("button-yes.png", [id](platform::TouchEvent&) {
-        auto* now = liveZooScreen();
-        if (!now) return true;
-        removeAndForget(now->localVars.skipMenu);
-        now->localVars.skipQuestIndex.reset();
-        if (core::playerBucks > 0) {
-            // The quest goes only when the buck could be taken.
-            core::addBucks(-1);
-            skipQuest(*now, id);
-        } else {
-            offerZooBucks(*now);
-        }
-        return true;
-    }));
-    o.buttons.push_back(dialogButton("button-no.png", [](platform::TouchEvent&) {
-        auto* now = liveZooScreen();
-        if (!now) return true;
-        removeAndForget(now->localVars.skipMenu);
-        now->localVars.skipQuestIndex.reset();
-        return true;
-    }));
-    auto box = ui::dialog::create(std::move(o));
-    box->name = "skipMenu";
-    s->rootGroup->insert(box);
-    lv.skipMenu = box;
 }
 
 }  // namespace zoo

@@ -1,21 +1,19 @@
-// The quest and tutorial parts of the zoo screen: the quest column at the
-// left edge with its task lists, the finished quests' reward dialogs and the
-// level-up dialog, trash pick-up with a visitor's wage, and the tutorial's
-// steps with its language chooser. All of them work on the live zoo screen.
+// The quest column at the left edge of the owner's zoo with its task lists:
+// the quest icons, the task list a tap on an icon opens, its go buttons and
+// the reward row's skip button.
 #pragma once
 
-#include <array>
 #include <optional>
+#include <memory>
 #include <string>
 
 #include "platform/display.h"
 #include "platform/runtime.h"
+#include "ui/rowlist.h"
 
 namespace zoo {
 
-struct TutorialArrow;
-
-// ---- Quest column and task list ------------------------------------------------------
+struct ZooScreen;
 
 // A quest icon: the group carries the quest's row id.
 class QuestIcon : public platform::Group {
@@ -27,84 +25,73 @@ protected:
     QuestIcon() = default;
 };
 
-// A new icon for quest `id` (nothing for 0), not inserted anywhere: a yellow
-// rounded square, "button-quest.png" that opens the task list, and the
-// quest's picture on top (fetched; "defaultitem.png" when it cannot be had);
-// scaled 0.65 at x 0, y = 75 k - 25 with k = `position`, or the quest's place
-// in questInfo (1 when it is not there).
-platform::GroupPtr newQuestIcon(long long id, std::optional<int> position = std::nullopt);
+// The quest column part of the zoo screen: the column group with its icons,
+// the task list open over the map (with the backdrop and the header put
+// behind and above it) and the skip questions. The main loop's top-up adds
+// icons to it; a finished quest's reward takes its icon out.
+class QuestColumn {
+public:
+    explicit QuestColumn(ZooScreen& screen) : s_(screen) {}
+    QuestColumn(const QuestColumn&) = delete;
+    QuestColumn& operator=(const QuestColumn&) = delete;
 
-// Moves the quest column's icons, in order, to y = 75 k - 25 (k = 1, 2, ...) over 500 ms.
-void restackQuestIcons();
+    // The column "questColumn" in the screen's root group: for the owner an
+    // icon for each quest not finished, in order; hidden while the tutorial runs.
+    void create();
+    // The column group (none before create() and after the teardown).
+    const platform::GroupPtr& group() const { return column_; }
+    // Adds quest `id`'s icon at the column's end (nothing for 0).
+    void addIcon(long long id);
+    // Takes quest `id`'s first icon out of the column (its reward is shown).
+    void removeIcon(long long id);
 
-// Touch listener of an icon's button: a tap (less than 15 points) opens the
-// quest's task list over the map, with the main loop stopped; a tap while the
-// tutorial's arrow is shown ends the tutorial.
-bool openQuestTasks(platform::TouchEvent& event);
+    // A new icon for quest `id` (nothing for 0), not inserted anywhere: a
+    // yellow rounded square, "button-quest.png" that opens the task list, and
+    // the quest's picture on top (fetched; "defaultitem.png" when it cannot be
+    // had); scaled 0.65 at x 0, y = 75 k - 25 with k = `position`, or the
+    // quest's place in questInfo (1 when it is not there).
+    platform::GroupPtr newIcon(long long id, std::optional<int> position = std::nullopt);
+    // Moves the column's icons, in order, to y = 75 k - 25 (k = 1, 2, ...) over 500 ms.
+    void restackIcons();
 
-// The task list's close button, and the same closing done by the list itself:
-// list, backdrop and header removed, the back button for the viewer, the
-// main loop running again.
-bool closeQuestTasks(platform::TouchEvent& event);
-void closeQuestTasksNow();
+    // Opens quest `id`'s task list over the map, with the main loop stopped;
+    // the touch that opened it goes on to the pinch zoom. With the tutorial's
+    // arrow shown the tutorial ends.
+    void openTasks(long long id, platform::TouchEvent& event);
+    // Closes the task list: list, backdrop and header removed, the back
+    // button for the viewer, the main loop running again.
+    void closeTasks();
+    // A step row's go button with its button code ("go*<target>").
+    void go(const std::string& buttoncode);
+    // The reward row's skip button for quest `questIndex`: the day's first
+    // skip is free, a later one asks for one zoo buck (askSkip).
+    void skip(long long questIndex);
+    void askSkip(long long id);
 
-// A step row's go button with its button code ("go*<target>").
-bool onQuestGo(platform::TouchEvent& event, const std::string& buttoncode);
+    // The teardown: the column goes with its icons.
+    void tearDown();
 
-// The reward row's skip button for quest `questIndex`: the day's first skip
-// is free, a later one asks for one zoo buck (renderSkipDialog).
-bool onSkipQuest(platform::TouchEvent& event, long long questIndex);
-void renderSkipDialog(long long id);
+private:
+    void removeTaskList();
+    void resumeZoo();
+    void dropIcon(long long id);
+    void skipQuest(long long id);
+    void offerZooBucks();
+    void closeSkipQuestion();
+    std::shared_ptr<QuestIcon> lastIconFor(long long id) const;
+    platform::ObjectPtr rowContent(const ui::rowlist::ListRecord& data);
+    platform::ObjectPtr rewardRow(const platform::Json& data);
+    platform::ObjectPtr textRow(const platform::Json& data, bool story);
 
-// ---- Quest rewards and level-up ------------------------------------------------------
-
-// Shows the reward dialog of the first finished quest whose dialog is not
-// open yet and takes its icon out of the column; true when there was one.
-// The quest's row stays until its reward is collected.
-bool showNextQuestReward();
-
-// The reward dialog of quest row `questId` (0: a reward with no row). A
-// dialog already open for the same row is not opened again.
-void renderQuestRewardDialog(long long coins, long long points, const std::string& name, long long questId);
-
-// The yay button of a reward dialog: deletes the quest's row and pays its
-// points and coins, once; then the level check and the next reward.
-bool collectQuestReward(platform::TouchEvent& event);
-
-// One burst of the 14 stars about a random centre.
-void explodingEffectFN();
-
-// The level-up dialog for `level`: 1,000 coins on yay, the level's unlock
-// pictures, or three random decorations put into storage at once.
-void showNewLevelDialog(int level);
-bool collectLevelUpReward(platform::TouchEvent& event);
-// Pays the coins of a level-up dialog still open and unpaid (the screen is
-// being torn down under it).
-void settleLevelUpDialog();
-
-// The three pictures of what `level` unlocks; "blank.png" for an empty slot.
-std::array<std::string, 3> getLevelUnlockImages(int level);
-
-// ---- Trash and wages -----------------------------------------------------------------
-
-// Touch listener of a trash piece: a tap (less than 20 points) picks it up.
-bool pickUpTrash(platform::TouchEvent& event);
-// End of a picked piece's flight: its tween forgotten, the piece hidden.
-void hideAfterTransition(const platform::ObjectPtr& object, platform::ListenerId ref);
-// A visitor's wage once both tasks of the visit are done (at most 40 a day).
-void payWageIfDone();
-
-// ---- Tutorial ------------------------------------------------------------------------
-
-// Shows the tutorial step that follows `mode` and moves tutorialMode on.
-void renderTutorial(int mode);
-// The end of one leg of the arrow's bounce: starts the next (1000 ms each).
-void bobArrow(TutorialArrow& arrow);
-// The tutorial is over: tutorialOn 0 for the rest of the run.
-void endTutorial();
-// OK of the tutorial's dialog: a short vibration when vibration is on, the
-// back button as the viewer needs it, the dialog closed and its flag cleared;
-// the last step's dialog ends the tutorial.
-void closeTutorialDialog();
+    ZooScreen& s_;
+    platform::GroupPtr column_;
+    // The open task list and what was put behind and above it.
+    ui::rowlist::ListPtr list_;
+    platform::ObjectPtr background_, navigationBar_;
+    platform::GroupPtr header_;
+    // The paid skip's question (for skipQuestIndex_) and the offer of zoo bucks after it.
+    platform::ObjectPtr skipMenu_, skipMenuZooBucks_;
+    std::optional<long long> skipQuestIndex_;
+};
 
 }  // namespace zoo

@@ -17,10 +17,12 @@
 #include "platform/clock.h"
 #include "zoo/isogrid.h"
 #include "zoo/maptabs.h"
-#include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
+#include "zoo/zoofurniture.h"
+#include "zoo/zoooptions.h"
 #include "zoo/zooplacement.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
+#include "zoo/zootaps.h"
 
 namespace zoo {
 
@@ -489,7 +491,7 @@ void showZooCageUI(const std::optional<platform::Json>& reply) {
     auto* s = zooScreen();
     if (!s || s->tornDown || !s->worldGroup) return;
     bool owner = core::isZooOwner();
-    createZooButtons();
+    createZooButtons(*s);
     // Read in place: the rows are only read into the build's own records.
     static const core::DataRows kNoRows;
     const core::DataRows& rows = s->zooItemRows ? *s->zooItemRows : kNoRows;
@@ -515,17 +517,17 @@ void showZooCageUI(const std::optional<platform::Json>& reply) {
     printTileOccupancy();
     s->localVars.numZooItems = static_cast<int>(s->zooAnimals.size());
 
-    setUpItemTouchesAndTrash();
+    setUpItemTouchesAndTrash(*s);
     // The build has read the rows into its own records: their memory goes back
     // before the zoo's pictures are decoded for its first frames.
     if (s->zooItemRows) core::DataRows().swap(*s->zooItemRows);
-    startTutorialOrVisitorHeader(reply);
-    createGamebarOrRatingBar();
+    startTutorialOrVisitorHeader(*s, reply);
+    createGamebarOrRatingBar(*s);
     // A furniture step may have torn the screen down (a scene switch).
     if (zooScreen() != s || s->tornDown) return;
     removeZooEnterFrame();
     addZooEnterFrame();
-    createQuestColumn();
+    createQuestColumn(*s);
     depthSort::zooitems(s->worldGroup);
     if (owner) core::runAutoBackup();
 }

@@ -19,13 +19,14 @@
 #include "ui/gamebar.h"
 #include "zoo/isogrid.h"
 #include "zoo/maptabs.h"
-#include "zoo/questscreens.h"
+#include "zoo/questrewards.h"
 #include "zoo/zoobuild.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoomove.h"
-#include "zoo/zooparts.h"
 #include "zoo/zooplacement.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
+#include "zoo/zootaps.h"
+#include "zoo/zootutorial.h"
 
 namespace zoo {
 

@@ -9,37 +9,28 @@
 #include "ui/gamebar.h"
 #include "zoo/animaldialog.h"
 #include "zoo/itemmenus.h"
+#include "zoo/questrewards.h"
 #include "zoo/zoobuild.h"
 #include "zoo/zoocare.h"
+#include "zoo/zooloop.h"
 #include "zoo/zoomove.h"
-#include "zoo/zooparts.h"
 #include "zoo/zoooptions.h"
+#include "zoo/zoopinch.h"
 #include "zoo/zootaps.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zoostepzoom.h"
 #include "zoo/zoovisit.h"
+#include "zoo/zoowalkers.h"
 
 namespace zoo {
 
 namespace {
-
-ZooScreen* live = nullptr;
-
-// A group made without a parent, for groups inserted later.
-class FreeGroup : public platform::Group {
-public:
-    static platform::GroupPtr make() { return std::shared_ptr<FreeGroup>(new FreeGroup()); }
-
-protected:
-    FreeGroup() = default;
-};
 
 platform::GroupPtr namedGroup(platform::Group* parent, const std::string& name) {
     auto g = platform::Group::create(parent);
     g->name = name;
     return g;
 }
-
-constexpr int kStarImages = 7;
 
 // The fly-up group of a collect: icon, text and its outline text, hidden.
 void makeFlyUp(platform::Group* parent, const std::string& name, const std::string& icon,
@@ -87,7 +78,7 @@ void buildMap(ZooScreen& s) {
     grass->setFillColor(108, 170, 95);
     grass->name = "grass";
 
-    s.worldGroup = FreeGroup::make();
+    s.worldGroup = newFreeGroup();
     s.worldGroup->name = "worldGroup";
     auto& lv = s.localVars;
     makeFlyUp(s.worldGroup.get(), "scrollingCoinsGroup", "coins.png", lv.scrollingCoinsGroup, lv.scrollingCoinsIcon,
@@ -117,8 +108,8 @@ void buildMap(ZooScreen& s) {
     s.mainGroup->y = 650;
     s.trashLayer = namedGroup(s.mainGroup.get(), "trashLayer");
 
-    createStepZoomButtons();
-    createBonusButton();
+    s.stepZoom.create();
+    createBonusButton(s);
 
     s.screenGroup = ZooHost::make();
     s.screenGroup->name = "screenGroup";
@@ -135,7 +126,7 @@ void buildMap(ZooScreen& s) {
         });
     }
 
-    createOptionsMenu();
+    createOptionsMenu(s);
 }
 
 // Reopens the dialog of the animal the player was caring for when the screen was left.
@@ -168,56 +159,25 @@ void finishBuild(ZooScreen& s) {
         takeUpMovingItem();
     }
     removeBuilder(s);
-    for (int k = 0; k < 2 * kStarImages; ++k) {
-        auto star = platform::newImage(s.rootGroup.get(), "star-" + std::to_string(k % kStarImages + 1) + ".png");
-        star->alpha = 0;
-        s.localVars.stars.push_back(star);
-    }
+    s.questRewards.makeStars();
     // Back from the dresser to the store list its community link was tapped in.
     openStoreListOnReturn();
 }
 
 }  // namespace
 
-// ---- The state of one visit ----------------------------------------------------------
-
-ZooScreen::ZooScreen() {
-    // The map's parts, each made empty: they build their widgets when they first open.
-    animalDialog = std::make_unique<AnimalDialog>(*this);
-    care = std::make_unique<AnimalCare>(*this);
-    move = std::make_unique<MoveMode>();
-    menus = std::make_unique<ItemMenus>();
-    sidewalk = std::make_unique<SidewalkMenu>();
-    // Every value starts at its default; two depend on the player at entry.
-    if (core::playerLevel <= 20) animalDialog->showCooldown = 300;
-    nextEnergyTime = platform::clock::now() + core::secondsToEnergyBonus;
-    rootGroup = FreeGroup::make();
-    rootGroup->name = "zoocage";
-
-    localVars.getGridPositionFN = getGridPositionFN;
-    localVars.explodingEffectFN = explodingEffectFN;
-    localVars.closeQuestDoneDialog = closeQuestDoneDialog;
-    localVars.reallocatePeopleWalkingAround = reallocatePeopleWalkingAround;
-    localVars.cleanPinchZoom = cleanPinchZoom;
-    live = this;
-}
-
-ZooScreen::~ZooScreen() {
-    if (live == this) live = nullptr;
-}
-
-ZooItemPtr ZooScreen::itemOf(const platform::DisplayObject* object) const {
-    if (!object) return nullptr;
-    for (const auto& item : zooAnimals)
-        if (item && item->object.get() == object) return item;
-    return nullptr;
-}
-
-ZooScreen* zooScreen() { return live; }
-
 // ---- The scene --------------------------------------------------------------------
 
-ZooCageScene::ZooCageScene() : state_(std::make_unique<ZooScreen>()) {}
+ZooCageScene::ZooCageScene() : state_(std::make_unique<ZooScreen>()) {
+    auto& s = *state_;
+    s.owner = this;
+    s.localVars.getGridPositionFN = getGridPositionFN;
+    s.localVars.closeQuestDoneDialog = closeQuestDoneDialog;
+    s.localVars.reallocatePeopleWalkingAround = reallocatePeopleWalkingAround;
+    s.localVars.cleanPinchZoom = cleanPinchZoom;
+}
+
+void ZooCageScene::runMainLoop(const platform::FrameEvent& event) { zooEnterFrame(event); }
 
 platform::GroupPtr ZooCageScene::create() {
     auto& s = *state_;
@@ -245,59 +205,9 @@ void buildZooScreen(const platform::FrameEvent&) {
     }
 }
 
-// ---- Main loop registration and tracked transitions ------------------------------------
-
-void addZooEnterFrame() {
-    auto* s = zooScreen();
-    if (!s || s->mainLoopForgotten) return;
-    removeZooEnterFrame();
-    s->mainLoopListener =
-        platform::addFrameListener([](const platform::FrameEvent& e) { zooEnterFrame(e); }, s->rootGroup);
-}
-
-void removeZooEnterFrame() {
-    auto* s = zooScreen();
-    if (!s) return;
-    if (s->mainLoopListener) platform::removeFrameListener(s->mainLoopListener);
-    s->mainLoopListener = 0;
-}
-
-void trackTransition(platform::ListenerId transition, const platform::ObjectPtr& object) {
-    auto* s = zooScreen();
-    if (!s || !transition) return;
-    s->trackedTransitions[transition] = object;
-}
-
-void untrackTransition(platform::ListenerId transition) {
-    auto* s = zooScreen();
-    if (s) s->trackedTransitions.erase(transition);
-}
-
-void cancelTrackedTransitions() {
-    auto* s = zooScreen();
-    if (!s) return;
-    auto tracked = std::move(s->trackedTransitions);
-    s->trackedTransitions.clear();
-    for (auto& [transition, weak] : tracked) {
-        platform::cancelTransition(transition);
-        auto object = weak.lock();
-        auto item = object ? s->itemOf(object.get()) : nullptr;
-        if (!item) continue;
-        // A cancelled move never reaches its completion: the animal stands
-        // again, so that later idle passes can move it.
-        if (item->ref == transition) item->ref = 0;
-        if (item->isMoving) {
-            item->isMoving = 0;
-            if (item->object) item->object->playClip("default");
-        }
-    }
-}
-
-// ---- Teardown ---------------------------------------------------------------------
-
-void tearDownZooScreen() {
-    auto* s = zooScreen();
-    if (!s) return;
+void ZooCageScene::tearDown() {
+    auto* s = state_.get();
+    if (zooScreen() != s) return;
 
     removeZooEnterFrame();
     s->mainLoopForgotten = true;
@@ -307,9 +217,8 @@ void tearDownZooScreen() {
     cancelTrackedTransitions();
 
     // A level-up dialog still open is paid as it goes.
-    settleLevelUpDialog();
+    s->questRewards.tearDown();
     s->menus->tearDown();
-    removeAndForget(s->levelUpDialogVars.top);
 
     for (auto& item : s->zooAnimals) {
         if (!item) continue;
@@ -325,8 +234,7 @@ void tearDownZooScreen() {
     }
     s->zooAnimals.clear();
 
-    for (auto& piece : s->trashItems) removeAndForget(piece);
-    s->trashItems.clear();
+    s->trash.tearDown();
     s->zooItemRows.reset();
 
     removeAndForget(s->sidewalkLayer);
@@ -340,7 +248,7 @@ void tearDownZooScreen() {
 
     s->animalDialog->tearDown();
     removeAndForget(s->optionsMenu);
-    removeAndForget(s->questColumn);
+    s->questColumn.tearDown();
     removeAndForget(s->optionsButton);
 
     ui::gamebar::close();
@@ -355,7 +263,5 @@ void tearDownZooScreen() {
 void registerScenes() {
     platform::scenes::registerScene("zoocage", [] { return std::make_unique<ZooCageScene>(); });
 }
-
-void resetZooCage() { live = nullptr; }
 
 }  // namespace zoo

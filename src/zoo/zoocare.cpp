@@ -26,12 +26,15 @@
 #include "zoo/animaldialog.h"
 #include "zoo/isogrid.h"
 #include "zoo/itemmenus.h"
+#include "zoo/questrewards.h"
 #include "zoo/questscreens.h"
 #include "zoo/zoobuyhandlers.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoofurniture.h"
-#include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
+#include "zoo/zootutorial.h"
+#include "zoo/zoovisittools.h"
+#include "zoo/zoowalkers.h"
 
 namespace zoo {
 
@@ -433,10 +436,7 @@ bool scrubDirtSpot(platform::TouchEvent& event) {
     showNextQuestReward();
     if (!core::isZooOwner()) {
         // The clean task of a visited zoo's wage counts once its dialog was opened.
-        if (lv.displayObjectDlg && lv.wageCheckmarks.size() >= 2) {
-            ++lv.wageCheckmarks[1].count;
-            payWage();
-        }
+        s->visitTools.countTask(VisitTools::kCleanTask);
         endAnimalAction("clean", true);
     } else {
         core::resetAnimalCleanTimeValue();

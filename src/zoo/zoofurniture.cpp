@@ -10,10 +10,16 @@
 #include "core/dailycounters.h"
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "ui/gamebar.h"
 #include "zoo/maptabs.h"
+#include "zoo/questrewards.h"
 #include "zoo/questscreens.h"
 #include "zoo/socialservices.h"
-#include "zoo/zooparts.h"
+#include "zoo/zoopinch.h"
+#include "zoo/zootaps.h"
+#include "zoo/zootrash.h"
+#include "zoo/zootutorial.h"
+#include "zoo/zoovisittools.h"
 
 namespace zoo {
 
@@ -24,7 +30,6 @@ constexpr int kVisitorTrash = 3;
 constexpr long long kOwnerTrashAfter = 300;      // seconds since the last clean-up
 constexpr long long kVisitorTrashAfter = 43200;  // 12 hours
 constexpr int kTrashTutorialStep = 7;
-constexpr double kTrashTop = -500;
 constexpr int kCleanTabDraws = 20;
 
 ZooScreen* liveScreen() {
@@ -67,13 +72,11 @@ std::string peerText(const platform::Json& value) {
     return value.is_string() || value.is_number() ? platform::jsonString(value) : std::string();
 }
 
-std::shared_ptr<platform::Image> headerImage(ZooScreen& s, const char* file, const char* name, double y,
-                                             platform::TouchListener onTouch) {
+std::shared_ptr<platform::Image> headerImage(ZooScreen& s, const char* file, const char* name, double y) {
     auto image = platform::newImage(s.rootGroup.get(), file);
     image->name = name;
     image->x = 25;
     image->y = y;
-    image->addTouchListener(std::move(onTouch));
     return image;
 }
 
@@ -99,12 +102,11 @@ void visitorHeader(ZooScreen& s, const std::optional<platform::Json>& reply) {
     name->x = 70;
     name->y = 17;
 
-    s.localVars.tipZoo = headerImage(s, "tip.png", "tipZoo", core::isKindle ? 160 : 165, tipZooTouch);
-    s.localVars.wageZoo = headerImage(s, "wage.png", "wageZoo", core::isKindle ? 90 : 100, wageZooTouch);
+    s.visitTools.attach(headerImage(s, "tip.png", "tipZoo", core::isKindle ? 160 : 165),
+                        headerImage(s, "wage.png", "wageZoo", core::isKindle ? 90 : 100));
 
     auto ratings = social.zooRatings(info);
-    s.localVars.zooRatesCount = ratings.count;
-    s.localVars.zooRatesSum = ratings.sum;
+    s.visitTools.startRatings(ratings.count, ratings.sum);
 }
 
 // The owner's tutorial: a new player (an empty zoo, no points) or a
@@ -117,25 +119,9 @@ void tutorialStart(ZooScreen& s) {
 
 }  // namespace
 
-void layTrash(int count) {
-    auto* s = liveScreen();
-    if (!s || !s->trashLayer) return;
-    const long long right = static_cast<long long>(std::floor(core::zooMaxX * 22.0));
-    const long long bottom = static_cast<long long>(std::floor(core::zooMaxY * 22.0 + kTrashTop));
-    for (int k = 0; k < count; ++k) {
-        const char* picture = platform::rnd::integer(1, 2) == 1 ? "trash.png" : "trash2.png";
-        auto piece = platform::newImage(s->trashLayer.get(), picture);
-        piece->name = "trash";
-        piece->x = static_cast<double>(platform::rnd::integer(0, right));
-        piece->y = static_cast<double>(platform::rnd::integer(static_cast<long long>(kTrashTop), bottom));
-        piece->addTouchListener(pickUpTrash);
-        s->trashItems.push_back(piece);
-    }
-}
-
-void setUpItemTouchesAndTrash() {
-    auto* s = liveScreen();
-    if (!s) return;
+void setUpItemTouchesAndTrash(ZooScreen& screen) {
+    auto* s = &screen;
+    if (s->tornDown) return;
     if (core::isZooOwner()) {
         // In move mode the item being placed takes the touches.
         if (core::moveOn) return;
@@ -143,38 +129,38 @@ void setUpItemTouchesAndTrash() {
             if (item && item->object) item->object->addTouchListener(zooItemTouch);
         const int rows = s->zooItemRows ? static_cast<int>(s->zooItemRows->size()) : 0;
         if (trashIsDue(kOwnerTrashAfter) || core::tutorialMode == kTrashTutorialStep)
-            layTrash(std::min(kMostStartTrash, rows));
+            s->trash.lay(std::min(kMostStartTrash, rows));
         return;
     }
     for (auto& item : s->zooAnimals)
         if (item && item->object && visitorMayTap(*item)) item->object->addTouchListener(zooItemTouch);
     addSocialCleanTab(*s);
-    initWageDialog();
+    s->visitTools.initWageDialog();
 }
 
-void startTutorialOrVisitorHeader(const std::optional<platform::Json>& reply) {
-    auto* s = liveScreen();
-    if (!s) return;
+void startTutorialOrVisitorHeader(ZooScreen& screen, const std::optional<platform::Json>& reply) {
+    auto* s = &screen;
+    if (s->tornDown) return;
     if (core::isZooOwner()) {
         tutorialStart(*s);
         return;
     }
     visitorHeader(*s, reply);
     // The visited owner's last clean-up as this device knows it.
-    if (trashIsDue(kVisitorTrashAfter)) layTrash(kVisitorTrash);
+    if (trashIsDue(kVisitorTrashAfter)) s->trash.lay(kVisitorTrash);
 }
 
-void createGamebarOrRatingBar() {
-    auto* s = liveScreen();
-    if (!s) return;
+void createGamebarOrRatingBar(ZooScreen& screen) {
+    auto* s = &screen;
+    if (s->tornDown) return;
     if (core::isZooOwner()) {
-        showOwnersGamebar();
+        showOwnersGamebar(*s);
         return;
     }
     s->localVars.afterRatingZoo = [](int rate) {
         if (rate <= 0) return;
         core::addRatedZoo(core::currentZooOwner);
-        addZooRate(rate, 1);
+        if (auto* now = liveScreen()) now->visitTools.addRate(rate, 1);
     };
     platform::TouchListener passThrough;
     if (s->localVars.pinchZoomOn) passThrough = pinchZoom;
@@ -185,46 +171,20 @@ void createGamebarOrRatingBar() {
             if (now && now->localVars.afterRatingZoo) now->localVars.afterRatingZoo(rate);
         },
         passThrough);
-    addZooRate(0, 0);
+    s->visitTools.addRate(0, 0);
 }
 
-void createQuestColumn() {
-    auto* s = liveScreen();
-    if (!s) return;
-    s->questColumn = platform::Group::create(nullptr);
-    s->questColumn->name = "questColumn";
-    const bool owner = core::isZooOwner();
-    if (owner) {
-        int k = 0;
-        for (const auto& row : core::questInfo) {
-            if (platform::db::asInt(row, "queststatus", 0) == 1) continue;
-            auto icon = newQuestIcon(platform::db::asInt(row, "id", 0), k + 1);
-            if (!icon) continue;
-            s->questColumn->insert(icon);
-            ++k;
-        }
-    }
-    if (core::tutorialOn == 1) s->questColumn->isVisible = false;
-    s->rootGroup->insert(s->questColumn);
+void createQuestColumn(ZooScreen& s) {
+    if (s.tornDown) return;
+    s.questColumn.create();
+    s.questRewards.offerAtBuild();
+}
 
-    // One finished quest's reward per build. Its row stays until the reward
-    // is collected, so a reward never collected shows again at the next build.
-    s->rewardPending = false;
-    if (!owner) return;
-    if (!core::moveOn) {
-        showNextQuestReward();
-        return;
-    }
-    // While an item is being moved the reward waits for the drop.
-    for (const auto& row : core::questInfo) {
-        if (platform::db::asInt(row, "queststatus", 0) != 1) continue;
-        s->localVars.tQCoins = platform::db::asInt(row, "qcoins", 0);
-        s->localVars.tQPoints = platform::db::asInt(row, "qpoints", 0);
-        s->localVars.tQName = platform::db::asText(row, "questname");
-        s->localVars.tQId = platform::db::asInt(row, "id", 0);
-        s->rewardPending = true;
-        break;
-    }
+void showOwnersGamebar(ZooScreen& s) {
+    ui::gamebar::close();
+    ui::gamebar::create(s.rootGroup);
+    ui::gamebar::setSaved(core::playerSaved);
+    ui::gamebar::setLevelPoints(core::playerPoints);
 }
 
 }  // namespace zoo

@@ -8,10 +8,11 @@
 #include "ui/gamebar.h"
 #include "core/zooitems.h"
 #include "platform/db.h"
-#include "zoo/zoobuyhandlers.h"
 #include "zoo/itemmenus.h"
-#include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
+#include "zoo/questrewards.h"
+#include "zoo/zoobuyhandlers.h"
+#include "zoo/zoofurniture.h"
+#include "zoo/zooscreen.h"
 #include "zoo/zootaps.h"
 
 namespace zoo {
@@ -45,11 +46,10 @@ void ZooHost::open() {
     setShown(s->mainGroup, false);
     setShown(s->optionsMenu, false);
     setShown(s->optionsButton, false);
-    setShown(s->questColumn, false);
+    setShown(s->questColumn.group(), false);
     setShown(s->optionsCloseButton, false);
     if (!s->localVars.pinchZoomOn) {
-        setShown(s->zoomOutButton, false);
-        setShown(s->zoomInButton, false);
+        s->stepZoom.showButtons(false);
     }
     setShown(s->backButton, false);
     ui::gamebar::close();
@@ -66,15 +66,14 @@ void ZooHost::close() {
     s->loopPaused = 0;
     setShown(s->mainGroup, true);
     setShown(s->optionsButton, owner);
-    if (owner) showOwnersGamebar();
-    setShown(s->questColumn, true);
+    if (owner) showOwnersGamebar(*s);
+    setShown(s->questColumn.group(), true);
     setShown(s->optionsCloseButton, true);
     if (!s->localVars.pinchZoomOn) {
-        setShown(s->zoomOutButton, true);
-        setShown(s->zoomInButton, true);
+        s->stepZoom.showButtons(true);
     }
     setShown(s->backButton, !owner);
-    showNextQuestReward();
+    s->questRewards.showNext();
     removeZooEnterFrame();
     addZooEnterFrame();
 }

@@ -15,8 +15,10 @@
 #include "zoo/maptabs.h"
 #include "zoo/questscreens.h"
 #include "zoo/zoofurniture.h"
-#include "zoo/zooparts.h"
+#include "zoo/zoopinch.h"
+#include "zoo/zooreminders.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zoowalkers.h"
 
 namespace zoo {
 
@@ -50,9 +52,7 @@ void trashSpawn(ZooScreen& s, bool owner) {
     if (core::buyItemPending) return;
     if (++s.trashFrameCounter <= kTrashFrames || !owner) return;
     s.trashFrameCounter = 0;
-    if (s.localVars.trashCount >= kMostLoopTrash) return;
-    ++s.localVars.trashCount;
-    layTrash(1);
+    s.trash.layFromLoop();
 }
 
 // Keeps two quests on offer: counts the open ones every 31 frames and then
@@ -74,12 +74,12 @@ void questTopUp(ZooScreen& s, bool owner) {
             id = quests::addQuest(core::playerQuestIndex);
         }
         if (id == -1) return;
-        if (auto icon = newQuestIcon(id); icon && s.questColumn) s.questColumn->insert(icon);
-        restackQuestIcons();
+        s.questColumn.addIcon(id);
+        s.questColumn.restackIcons();
         return;
     }
     core::trimQuestInfo();
-    restackQuestIcons();
+    s.questColumn.restackIcons();
 }
 
 // Collect tabs on items whose income is due, and the hidden mark of each

@@ -1,5 +1,5 @@
-// The zoo screen's main loop `zooEnterFrame` (declared in zooparts.h) and the
-// handler that belongs with it: the end of an animal's idle walk or eat.
+// The zoo screen's main loop `zooEnterFrame` and the handler that belongs
+// with it: the end of an animal's idle walk or eat.
 //
 // The loop counts frames, never seconds: trash every 701 frames on the
 // owner's map, a quest top-up every 31, a tab pass every 301, an idle pass
@@ -7,16 +7,16 @@
 // counts. Each counter advances only on the frames that reach its step.
 #pragma once
 
-#include "zoo/zoocage.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
-
-// Most trash pieces the loop lays about at once.
-inline constexpr int kMostLoopTrash = 10;
 
 // Completion of an animal's idle walk or eat: the animal stands again
 // (clip "default", no longer moving, its transition forgotten). The depth of
 // the map is re-sorted only while the loop runs.
 void endIdleAction(const ZooItemPtr& item);
+
+// The main loop, once per frame while registered.
+void zooEnterFrame(const platform::FrameEvent& event);
 
 }  // namespace zoo

@@ -14,10 +14,13 @@
 #include "quests/questengine.h"
 #include "ui/gamebar.h"
 #include "zoo/maptabs.h"
-#include "zoo/questscreens.h"
+#include "zoo/questrewards.h"
 #include "zoo/zoobuyhandlers.h"
-#include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zootaps.h"
+#include "zoo/zootrash.h"
+#include "zoo/zootutorial.h"
+#include "zoo/zoowalkers.h"
 
 namespace zoo {
 
@@ -60,7 +63,7 @@ void eachAnimalOf(ZooScreen& s, const ZooItem& habitat, Fn fn) {
 void showMapControls(ZooScreen& s, bool shown) {
     setShown(s.backButton, shown && !core::isZooOwner());
     setShown(s.optionsButton, shown);
-    setShown(s.questColumn, shown);
+    setShown(s.questColumn.group(), shown);
     // Without its button (and, in move mode, its close) an open options menu
     // would be left with no way to close it.
     if (!shown) setShown(s.optionsMenu, false);
@@ -80,7 +83,7 @@ void detachItemTouches(ZooScreen& s, bool withCareTabsAndTrash) {
         }
     }
     if (withCareTabsAndTrash)
-        for (auto& piece : s.trashItems)
+        for (auto& piece : s.trash.pieces())
             if (piece) piece->removeAllTouchListeners();
 }
 
@@ -106,7 +109,7 @@ void attachItemTouches(ZooScreen& s, bool withCareTabsAndTrash) {
         }
     }
     if (withCareTabsAndTrash)
-        for (auto& piece : s.trashItems)
+        for (auto& piece : s.trash.pieces())
             if (piece) {
                 piece->removeAllTouchListeners();
                 piece->addTouchListener(pickUpTrash);
@@ -195,8 +198,7 @@ void drop(ZooScreen& s, ZooItem& item, const MoveGeometry& g, int ox, int oy) {
     showGridTiles(false);
     reallocatePeopleWalkingAround();
     if (s.worldGroup) depthSort::zooitems(s.worldGroup);
-    if (s.rewardPending)
-        renderQuestRewardDialog(s.localVars.tQCoins, s.localVars.tQPoints, s.localVars.tQName, s.localVars.tQId);
+    s.questRewards.showKept();
 }
 
 bool moveModeTouch(ZooScreen& s, platform::TouchEvent& event, int col, int row) {

@@ -2,16 +2,14 @@
 // floats over the grid with a coloured footprint, follows the finger tile by
 // tile and lands only on a free place inside the zoo; painting turns tapped
 // tiles into sidewalk pieces that are bought when the player presses Done.
-// The grid tiles' touch handler, getGridPositionFN, is declared with the
-// screen's other parts (zooparts.h).
 #pragma once
 
 #include <vector>
 
 #include "platform/display.h"
 #include "zoo/isogrid.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoohost.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
 
@@ -62,5 +60,8 @@ void sidewalk(const ItemInfo2& record);
 
 // Ends sidewalk painting: buys, stores and shows every painted tile (the Done button).
 void finishSidewalkPainting();
+
+// Touch listener of the move-mode grid tiles.
+bool getGridPositionFN(platform::TouchEvent& event);
 
 }  // namespace zoo

@@ -12,11 +12,11 @@
 #include "platform/scene.h"
 #include "ui/overlay.h"
 #include "ui/web.h"
-#include "zoo/questscreens.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoohost.h"
-#include "zoo/zooparts.h"
+#include "zoo/zoopinch.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
+#include "zoo/zootutorial.h"
 
 namespace zoo {
 
@@ -257,21 +257,21 @@ void forgetStoreListReturn() { pendingStoreList.clear(); }
 
 // ---- Screen buttons ------------------------------------------------------------------
 
-void createZooButtons() {
-    auto* s = liveZooScreen();
-    if (!s) return;
+void createZooButtons(ZooScreen& screen) {
+    auto* s = &screen;
+    if (s->tornDown) return;
     if (!s->optionsButton) {
         auto button = screenButton(*s, "button-optionsmenu.png", "optionsButton", 440, cornerButtonY(), 0.75);
         button->isVisible = core::isZooOwner();
         button->addTouchListener(optionsButtonTouch);
         s->optionsButton = button;
     }
-    createBackButton();
+    createBackButton(*s);
 }
 
-void createBackButton() {
-    auto* s = liveZooScreen();
-    if (!s || s->backButton) return;
+void createBackButton(ZooScreen& screen) {
+    auto* s = &screen;
+    if (s->tornDown || s->backButton) return;
     auto button = platform::newImage(s->rootGroup.get(), "close.png");
     button->name = "backButton";
     button->x = 450;
@@ -298,9 +298,9 @@ void leaveZooScreenFor(const std::string& scene) {
     platform::scenes::changeScene(platform::scenes::isRegistered(scene) ? scene : "loadzoofromzoo");
 }
 
-void createBonusButton() {
-    auto* s = liveZooScreen();
-    if (!s || s->bonusButton) return;
+void createBonusButton(ZooScreen& screen) {
+    auto* s = &screen;
+    if (s->tornDown || s->bonusButton) return;
     auto button = screenButton(*s, "button-dailybonus.png", "bonusButton", 30, platform::kScreenHeight - 82, 0.75);
     button->isVisible = false;
     button->addTouchListener(
@@ -310,9 +310,9 @@ void createBonusButton() {
 
 // ---- Options menu --------------------------------------------------------------------
 
-void createOptionsMenu() {
-    auto* s = liveZooScreen();
-    if (!s || s->optionsMenu) return;
+void createOptionsMenu(ZooScreen& screen) {
+    auto* s = &screen;
+    if (s->tornDown || s->optionsMenu) return;
     auto menu = platform::Group::create(s->rootGroup.get());
     menu->name = "optionsMenu";
     menu->isVisible = false;

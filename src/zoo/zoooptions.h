@@ -4,9 +4,6 @@
 // button that leads out of the visited zoo. An entry opens an overlay in the
 // host by its module name, or tears the screen down and switches scene; a
 // module or scene this build does not have yet opens nothing (or leads home).
-//
-// createZooButtons, createBonusButton and createOptionsMenu are declared with
-// the other furniture in zooparts.h.
 #pragma once
 
 #include <string>
@@ -16,6 +13,8 @@
 #include "ui/overlaynames.h"
 
 namespace zoo {
+
+struct ZooScreen;
 
 // Module names of the overlays the buttons and the menu open.
 namespace overlay = ui::overlayname;
@@ -38,7 +37,7 @@ void forgetStoreListReturn();
 
 // The back button "close.png" at (450, 20), made once per build: shown to a
 // visitor unless the screen was entered in move mode.
-void createBackButton();
+void createBackButton(ZooScreen& s);
 
 // The back button's listener: a release that moved less than 15 points tears
 // the screen down, makes the own zoo the one shown and, by visitMode (set
@@ -54,5 +53,11 @@ void leaveZooScreenFor(const std::string& scene);
 bool optionsButtonTouch(platform::TouchEvent& event);
 // Hides the options menu (its close button's action).
 void closeOptionsMenu();
+
+// The furniture of the build: the options and back buttons; the daily-bonus
+// button and the options menu with a visitor's gifts and wall buttons.
+void createZooButtons(ZooScreen& s);
+void createBonusButton(ZooScreen& s);
+void createOptionsMenu(ZooScreen& s);
 
 }  // namespace zoo

@@ -5,9 +5,8 @@
 
 #include "core/gamestate.h"
 #include "zoo/socialservices.h"
-#include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
 
@@ -33,8 +32,8 @@ ZooScreen* liveScreen() {
 // A dialog over the map is open: the map neither pans nor zooms.
 bool mapIsModal(const ZooScreen& s) {
     if (s.screenGroup && s.screenGroup->isModal()) return true;
-    if (s.rewardDialogOpen) return true;
-    const auto& dlg = s.localVars.displayObjectDlg;
+    if (s.questRewards.dialogOpen()) return true;
+    const auto& dlg = s.visitTools.wageDialog();
     if (dlg && dlg->isVisible && !dlg->isRemoved()) return true;
     auto& rating = socialServices().isRatingDialogOn;
     return !core::isZooOwner() && rating.installed() && rating();

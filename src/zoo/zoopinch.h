@@ -1,7 +1,6 @@
 // Pan and pinch zoom of the zoo map group: one finger moves the map, two
 // fingers scale it about the point between them. The gesture state lives with
-// the live screen's map group; pinchZoom and cleanPinchZoom are declared with
-// the screen's other parts (zooparts.h).
+// the live screen's map group.
 #pragma once
 
 #include <map>
@@ -38,5 +37,9 @@ PinchGesture& pinchGesture();
 // The pinch factor for half distances d (start) and d2 (now): their ratio
 // rounded down to a tenth.
 double pinchFactor(double d, double d2);
+
+// Pan and pinch zoom of the map group, and the end of a pinch; never takes a touch.
+bool pinchZoom(platform::TouchEvent& event);
+void cleanPinchZoom();
 
 }  // namespace zoo

@@ -12,9 +12,8 @@
 #include "platform/scene.h"
 #include "ui/gamebar.h"
 #include "zoo/socialservices.h"
-#include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
 
@@ -129,7 +128,7 @@ void runReminderChain(ZooScreen& s) {
     if (!core::isAlreadyNotified("zookeepers")) return askZooKeeperRequests();
     if (!core::isAlreadyNotified("gifts") && core::sentGiftsToday() < core::getMaxGiftsToGive(core::playerPoints))
         return remind("gifts", socialServices().notifySendGifts);
-    if (!core::isAlreadyNotified("tips") && core::sentTipsToday() < s.localVars.maxtips)
+    if (!core::isAlreadyNotified("tips") && core::sentTipsToday() < kMostTipsADay)
         return remind("tips", socialServices().notifySendTips);
     if (!core::isAlreadyNotified("dailybonus")) return askDailyBonus();
 }

@@ -1,5 +1,5 @@
 // The owner's two daily chores of the main loop (the steps reminderChainStep
-// and serverDateStep, declared in zooparts.h).
+// and serverDateStep).
 //
 // Reminders: 600 counted frames after the zoo screen is entered, the first
 // due one of a fixed chain is offered (turn vibration off, answer zoo-keeper
@@ -32,5 +32,10 @@ inline constexpr long long kDailyBonusCoins = 1000;
 // streak; a later day resets the streaks not yet finished; the marked day
 // itself changes nothing. Needs the server time to be set.
 void countPlayingDay(const std::string& today);
+
+// The main loop's owner-only steps of the daily reminders and of the server
+// date (with the day streaks), in that order, once per counted frame.
+void reminderChainStep();
+void serverDateStep();
 
 }  // namespace zoo

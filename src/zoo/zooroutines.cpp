@@ -14,8 +14,8 @@
 #include "platform/runtime.h"
 #include "ui/dialog.h"
 #include "zoo/isogrid.h"
-#include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
+#include "zoo/questrewards.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
 
@@ -43,7 +43,7 @@ bool checkNewLevel() {
     if (core::playerLevel >= level) return false;
     core::setLevel(level);
     core::updatePlayerDB("announcedlevel", level);
-    showNewLevelDialog(level);
+    if (auto* s = liveZooScreen()) s->questRewards.showNewLevel(level);
     return true;
 }
 

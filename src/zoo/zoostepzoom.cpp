@@ -4,9 +4,8 @@
 
 #include "core/buildsettings.h"
 #include "platform/runtime.h"
-#include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
 
@@ -14,27 +13,6 @@ namespace {
 
 constexpr double kW = 480, kH = 320;
 constexpr double kButtonX = 25;
-
-ZooScreen* liveScreen() {
-    auto* s = liveZooScreen();
-    return s && s->mainGroup ? s : nullptr;
-}
-
-void swapButtons(ZooScreen& s, bool showZoomIn) {
-    if (s.zoomInButton) s.zoomInButton->isVisible = showZoomIn;
-    if (s.zoomOutButton) s.zoomOutButton->isVisible = !showZoomIn;
-}
-
-void zoomTo(ZooScreen& s, double scale, double x, double y) {
-    platform::TweenParams p;
-    p.time = 400;
-    p.easing = platform::Easing::OutQuad;
-    p.xScale = p.yScale = scale;
-    p.x = x;
-    p.y = y;
-    p.onComplete = [](const platform::ObjectPtr&) { finishZoom(); };
-    platform::transitionTo(s.mainGroup, p);
-}
 
 // One axis of the zoom-out formulas: `step` 120 or 80, `side` w or h.
 double outAxis(double level, double v, double step, double side) {
@@ -59,39 +37,63 @@ platform::ObjectPtr makeButton(ZooScreen& s, const char* image, const char* name
 
 }  // namespace
 
-void createStepZoomButtons() {
-    auto* s = zooScreen();
-    if (!s || !s->rootGroup) return;
-    s->zoomOutButton = makeButton(*s, "minus-button.png", "zoomOutButton", zoomOutTouch);
-    s->zoomInButton = makeButton(*s, "plus-button.png", "zoomInButton", zoomInTouch);
-    swapButtons(*s, true);
-    if (s->localVars.pinchZoomOn) s->zoomInButton->isVisible = s->zoomOutButton->isVisible = false;
+bool StepZoom::mapReady() const { return !s_.tornDown && s_.mainGroup; }
+
+void StepZoom::swapButtons(bool showZoomIn) {
+    if (zoomInButton_) zoomInButton_->isVisible = showZoomIn;
+    if (zoomOutButton_) zoomOutButton_->isVisible = !showZoomIn;
 }
 
-bool zoomOutTouch(platform::TouchEvent& event) {
-    auto* s = liveScreen();
-    if (!s || event.phase != platform::TouchPhase::Ended || s->localVars.pinchZoomOn) return true;
-    s->zoomScale = std::max(0.0, s->zoomScale - 0.5);
-    const double x = s->mainGroup->x, y = s->mainGroup->y;
-    if (s->zoomScale == 0) {
-        zoomTo(*s, 0.125, 0.5 * kW, 0.5 * kH);
-        swapButtons(*s, true);
+void StepZoom::showButtons(bool shown) {
+    if (zoomOutButton_) zoomOutButton_->isVisible = shown;
+    if (zoomInButton_) zoomInButton_->isVisible = shown;
+}
+
+void StepZoom::zoomTo(double scale, double x, double y) {
+    platform::TweenParams p;
+    p.time = 400;
+    p.easing = platform::Easing::OutQuad;
+    p.xScale = p.yScale = scale;
+    p.x = x;
+    p.y = y;
+    p.onComplete = [](const platform::ObjectPtr&) { finishZoom(); };
+    platform::transitionTo(s_.mainGroup, p);
+}
+
+void StepZoom::create() {
+    if (!s_.rootGroup) return;
+    zoomOutButton_ =
+        makeButton(s_, "minus-button.png", "zoomOutButton", [this](platform::TouchEvent& e) { return zoomOut(e); });
+    zoomInButton_ =
+        makeButton(s_, "plus-button.png", "zoomInButton", [this](platform::TouchEvent& e) { return zoomIn(e); });
+    swapButtons(true);
+    if (s_.localVars.pinchZoomOn) zoomInButton_->isVisible = zoomOutButton_->isVisible = false;
+}
+
+bool StepZoom::zoomOut(platform::TouchEvent& event) {
+    auto& s = s_;
+    if (!mapReady() || event.phase != platform::TouchPhase::Ended || s.localVars.pinchZoomOn) return true;
+    s.zoomScale = std::max(0.0, s.zoomScale - 0.5);
+    const double x = s.mainGroup->x, y = s.mainGroup->y;
+    if (s.zoomScale == 0) {
+        zoomTo(0.125, 0.5 * kW, 0.5 * kH);
+        swapButtons(true);
     } else {
-        zoomTo(*s, s->zoomScale, outAxis(s->zoomScale, x, 120, kW), outAxis(s->zoomScale, y, 80, kH));
+        zoomTo(s.zoomScale, outAxis(s.zoomScale, x, 120, kW), outAxis(s.zoomScale, y, 80, kH));
     }
     return true;
 }
 
-bool zoomInTouch(platform::TouchEvent& event) {
-    auto* s = liveScreen();
-    if (!s || event.phase != platform::TouchPhase::Ended || s->localVars.pinchZoomOn) return true;
-    s->zoomScale = std::min(s->zoomScale + 0.5, 1.5);
-    const double x = s->mainGroup->x, y = s->mainGroup->y;
-    if (s->zoomScale == 0.5) {
-        zoomTo(*s, 0.5, 0.5 * kW, 0.5 * kH);
+bool StepZoom::zoomIn(platform::TouchEvent& event) {
+    auto& s = s_;
+    if (!mapReady() || event.phase != platform::TouchPhase::Ended || s.localVars.pinchZoomOn) return true;
+    s.zoomScale = std::min(s.zoomScale + 0.5, 1.5);
+    const double x = s.mainGroup->x, y = s.mainGroup->y;
+    if (s.zoomScale == 0.5) {
+        zoomTo(0.5, 0.5 * kW, 0.5 * kH);
     } else {
-        zoomTo(*s, s->zoomScale, inAxis(s->zoomScale, x, 120, kW), inAxis(s->zoomScale, y, 80, kH));
-        if (s->zoomScale == 1.5) swapButtons(*s, false);
+        zoomTo(s.zoomScale, inAxis(s.zoomScale, x, 120, kW), inAxis(s.zoomScale, y, 80, kH));
+        if (s.zoomScale == 1.5) swapButtons(false);
     }
     return true;
 }

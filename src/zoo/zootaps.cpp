@@ -6,10 +6,12 @@
 #include "core/sound.h"
 #include "core/zooitems.h"
 #include "zoo/animaldialog.h"
+#include "zoo/itemmenus.h"
 #include "zoo/maptabs.h"
-#include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
+#include "zoo/zoopinch.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
+#include "zoo/zoowalkers.h"
 
 namespace zoo {
 

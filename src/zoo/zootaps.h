@@ -1,5 +1,4 @@
-// Taps on the map: the item tap dispatcher (`zooItemTouch`, declared with the
-// other listeners in zooparts.h) that turns a short tap on an item into its
+// Taps on the map: the item tap dispatcher (`zooItemTouch`) that turns a short tap on an item into its
 // dialog or menu, and the owner's sidewalk menu (`sidewalkTouch`), whose
 // Remove takes one sidewalk piece off the map.
 #pragma once
@@ -40,5 +39,10 @@ std::optional<ItemTap> itemTapFor(const std::string& zooname);
 // then the walkers are seated again.
 void closeSidewalkMenu(ZooScreen& s);
 void removeSidewalkPiece(ZooScreen& s);
+
+// Touch listener of the map's items (dispatches a tap to the item's dialog or menu).
+bool zooItemTouch(platform::TouchEvent& event);
+// Touch listener of the owner's sidewalk tiles (opens the sidewalk menu).
+bool sidewalkTouch(platform::TouchEvent& event);
 
 }  // namespace zoo

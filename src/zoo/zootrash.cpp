@@ -1,7 +1,7 @@
-// Picking up trash on the map: the piece flies off, a coin flies to the HUD
-// bar, the zoo counts as cleaned; on the owner's zoo a quest event and the
-// trash award, on a visited zoo the first of the visitor's two wage tasks.
+#include "zoo/zootrash.h"
+
 #include <algorithm>
+#include <cmath>
 
 #include "core/dailycounters.h"
 #include "core/gamestate.h"
@@ -11,10 +11,11 @@
 #include "platform/runtime.h"
 #include "quests/questengine.h"
 #include "ui/gamebar.h"
-#include "zoo/questscreens.h"
-#include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
+#include "zoo/questrewards.h"
+#include "zoo/zoopinch.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
+#include "zoo/zoovisittools.h"
 
 namespace zoo {
 
@@ -22,14 +23,22 @@ namespace {
 
 constexpr double kTrashTapLimit = 20;
 constexpr double kFlightMs = 2000;
+constexpr double kTrashTop = -500;
 
 }  // namespace
 
 bool pickUpTrash(platform::TouchEvent& event) {
-    if (!tapEnded(event, kTrashTapLimit)) return false;
     auto* s = liveZooScreen();
+    if (s) return s->trash.pickUp(event);
+    tapEnded(event, kTrashTapLimit);  // the touch-down's vibration all the same
+    return false;
+}
+
+bool Trash::pickUp(platform::TouchEvent& event) {
+    if (!tapEnded(event, kTrashTapLimit)) return false;
+    auto* s = &s_;
     auto piece = event.target;
-    if (!s || !piece) return false;
+    if (s->tornDown || !piece) return false;
     // A piece in flight is picked up already.
     piece->removeAllTouchListeners();
 
@@ -45,8 +54,7 @@ bool pickUpTrash(platform::TouchEvent& event) {
     *ref = platform::transitionTo(piece, p);
     trackTransition(*ref, piece);
 
-    auto& lv = s->localVars;
-    lv.trashCount = std::max(0, lv.trashCount - 1);
+    loopCount_ = std::max(0, loopCount_ - 1);
     flyCoinToCorner(*s, piece->localToContent(0, 0), kFlightMs);
 
     core::addCoins(1);
@@ -57,17 +65,46 @@ bool pickUpTrash(platform::TouchEvent& event) {
 
     if (owner) {
         quests::processQuestLogic("remove*trash");
-        showNextQuestReward();
+        s->questRewards.showNext();
         core::incZooAwards("trash", 1);
     } else {
         quests::processQuestLogic("remove*social");
-        if (auto* now = liveZooScreen(); now && now->localVars.displayObjectDlg && !now->localVars.wageCheckmarks.empty()) {
-            ++now->localVars.wageCheckmarks.front().count;
-            payWageIfDone();
-        }
+        if (!s->tornDown) s->visitTools.countTask(VisitTools::kTrashTask);
     }
-    if (auto* now = liveZooScreen(); now && now->localVars.pinchZoomOn) pinchZoom(event);
+    if (!s->tornDown && s->localVars.pinchZoomOn) pinchZoom(event);
     return true;
+}
+
+void Trash::lay(int count) {
+    auto& s = s_;
+    if (s.tornDown || !s.trashLayer) return;
+    const long long right = static_cast<long long>(std::floor(core::zooMaxX * 22.0));
+    const long long bottom = static_cast<long long>(std::floor(core::zooMaxY * 22.0 + kTrashTop));
+    for (int k = 0; k < count; ++k) {
+        const char* picture = platform::rnd::integer(1, 2) == 1 ? "trash.png" : "trash2.png";
+        auto piece = platform::newImage(s.trashLayer.get(), picture);
+        piece->name = "trash";
+        piece->x = static_cast<double>(platform::rnd::integer(0, right));
+        piece->y = static_cast<double>(platform::rnd::integer(static_cast<long long>(kTrashTop), bottom));
+        add(piece);
+    }
+}
+
+void Trash::add(const platform::ObjectPtr& piece) {
+    piece->addTouchListener(pickUpTrash);
+    pieces_.push_back(piece);
+}
+
+void Trash::layFromLoop() {
+    if (loopCount_ >= kMostLoopTrash) return;
+    ++loopCount_;
+    lay(1);
+}
+
+void Trash::tearDown() {
+    for (auto& piece : pieces_)
+        if (piece) piece->removeSelf();
+    pieces_.clear();
 }
 
 void hideAfterTransition(const platform::ObjectPtr& object, platform::ListenerId ref) {
@@ -75,7 +112,5 @@ void hideAfterTransition(const platform::ObjectPtr& object, platform::ListenerId
     if (ref) untrackTransition(ref);
     object->isVisible = false;
 }
-
-void payWageIfDone() { payWage(); }
 
 }  // namespace zoo

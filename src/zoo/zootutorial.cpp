@@ -1,6 +1,5 @@
-// The tutorial's steps on the zoo screen: a dialog with the guide and a
-// bouncing arrow at the control to use next, the language chooser that comes
-// first, and the end of the tutorial.
+#include "zoo/zootutorial.h"
+
 #include <cmath>
 
 #include "core/button.h"
@@ -9,10 +8,9 @@
 #include "platform/runtime.h"
 #include "ui/dialog.h"
 #include "ui/languagechooser.h"
-#include "zoo/questscreens.h"
-#include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
+#include "zoo/zootrash.h"
 
 namespace zoo {
 
@@ -24,8 +22,10 @@ constexpr int kQuestsStep = 9;
 constexpr int kLastStep = 10;
 
 
-void removeArrow(ZooScreen& s) {
-    auto& arrow = s.tutorialArrow;
+}  // namespace
+
+void Tutorial::removeArrow() {
+    auto& arrow = s_.tutorialArrow;
     if (arrow.ref) platform::cancelTransition(arrow.ref);
     arrow.ref = 0;
     if (arrow.image) arrow.image->removeSelf();
@@ -34,9 +34,9 @@ void removeArrow(ZooScreen& s) {
     arrow.alongX = false;
 }
 
-TutorialArrow& newArrow(ZooScreen& s, platform::Group* parent, double x, double y, double rotation = 0) {
-    removeArrow(s);
-    auto& arrow = s.tutorialArrow;
+TutorialArrow& Tutorial::newArrow(platform::Group* parent, double x, double y, double rotation) {
+    removeArrow();
+    auto& arrow = s_.tutorialArrow;
     arrow.image = platform::newImage(parent, "downarrow.png");
     arrow.image->name = "tutorialArrow";
     arrow.image->x = x;
@@ -44,6 +44,8 @@ TutorialArrow& newArrow(ZooScreen& s, platform::Group* parent, double x, double 
     arrow.image->rotation = rotation;
     return arrow;
 }
+
+namespace {
 
 // The first leg of an arrow without ends, to a given y; the bounce goes on from there.
 void firstLegTo(TutorialArrow& arrow, double y) {
@@ -57,16 +59,27 @@ void firstLegTo(TutorialArrow& arrow, double y) {
     arrow.ref = platform::transitionTo(arrow.image, p);
 }
 
-void showStepDialog(ZooScreen& s, const std::string& key) {
-    if (s.tutorialDialog) ui::dialog::close(s.tutorialDialog);
+ZooItemPtr firstAnimal(ZooScreen& s) {
+    for (const auto& item : s.zooAnimals)
+        if (item && item->isAnimal && item->object) return item;
+    for (const auto& item : s.zooAnimals)
+        if (item && item->object) return item;
+    return nullptr;
+}
+
+}  // namespace
+
+void Tutorial::showStepDialog(const std::string& key) {
+    auto& s = s_;
+    if (dialog_) ui::dialog::close(dialog_);
     auto o = ui::dialog::paperOptions();
     o.text = core::getTranslationText(key);
     o.tutorialImage = true;
     ui::dialog::DialogButtonSpec ok;
     ok.default_ = "button-ok.png";
     ok.over = "button-ok.png";
-    ok.onRelease = [](platform::TouchEvent&) {
-        closeTutorialDialog();
+    ok.onRelease = [this](platform::TouchEvent&) {
+        closeDialog();
         return true;
     };
     o.buttons.push_back(std::move(ok));
@@ -79,20 +92,13 @@ void showStepDialog(ZooScreen& s, const std::string& key) {
     s.rootGroup->insert(box);
     box->x = 25;
     box->y = 0;
-    s.tutorialDialog = box;
+    dialog_ = box;
     if (s.screenGroup) s.screenGroup->openPart(box);
 }
 
-ZooItemPtr firstAnimal(ZooScreen& s) {
-    for (const auto& item : s.zooAnimals)
-        if (item && item->isAnimal && item->object) return item;
-    for (const auto& item : s.zooAnimals)
-        if (item && item->object) return item;
-    return nullptr;
-}
-
-void showLanguageChooser(ZooScreen& s) {
-    if (s.languageChooser && !s.languageChooser->isRemoved()) return;
+void Tutorial::showLanguageChooser() {
+    auto& s = s_;
+    if (languageChooser_ && !languageChooser_->isRemoved()) return;
     auto chooser = ui::languagechooser::create(
         s.rootGroup.get(), [](ui::languagechooser::Chooser& c, int index, platform::TouchEvent& event) {
             if (event.phase == platform::TouchPhase::Began) vibrateIfOn();
@@ -102,37 +108,38 @@ void showLanguageChooser(ZooScreen& s) {
     group->xScale = group->yScale = 0.85;
     group->x = 75;
     group->y = 50;
-    s.languageChooser = group;
+    languageChooser_ = group;
 
-    ui::languagechooser::addOkButton(*chooser, [](ui::languagechooser::Chooser& c) {
+    ui::languagechooser::addOkButton(*chooser, [this](ui::languagechooser::Chooser& c) {
         if (c.chosen >= 0) core::setTranslationKey(core::kLanguageChoices[c.chosen].key);
-        auto* now = liveZooScreen();
-        if (!now) return;
-        auto chooserGroup = now->languageChooser;
+        if (s_.tornDown) return;
+        auto chooserGroup = languageChooser_;
         core::setTutorialMode(0);
-        renderTutorial(0);
+        render(0);
         if (chooserGroup) chooserGroup->removeSelf();
-        if (now->languageChooser == chooserGroup) now->languageChooser.reset();
+        if (languageChooser_ == chooserGroup) languageChooser_.reset();
     });
 }
 
-}  // namespace
-
 void renderTutorial(int mode) {
-    auto* s = liveZooScreen();
-    if (!s || !s->rootGroup) return;
+    if (auto* s = liveZooScreen()) s->tutorial.render(mode);
+}
+
+void Tutorial::render(int mode) {
+    auto* s = &s_;
+    if (s->tornDown || !s->rootGroup) return;
     if (s->backButton) s->backButton->isVisible = false;
     platform::Group* root = s->rootGroup.get();
     switch (mode) {
         case -1:
-            showLanguageChooser(*s);
+            showLanguageChooser();
             return;
         case 0: {
             core::setTutorialMode(1);
-            auto& arrow = newArrow(*s, root, 435, 175);
+            auto& arrow = newArrow(root, 435, 175);
             arrow.ends = {175, 250};
             bobArrow(arrow);
-            showStepDialog(*s, "tutorialintro");
+            showStepDialog("tutorialintro");
             return;
         }
         case 2: {
@@ -140,11 +147,11 @@ void renderTutorial(int mode) {
             if (auto animal = firstAnimal(*s); animal && s->worldGroup) {
                 const auto& o = *animal->object;
                 const double top = o.y + o.localBounds().yMin * std::abs(o.yScale);
-                auto& arrow = newArrow(*s, s->worldGroup.get(), o.x, top - 120);
+                auto& arrow = newArrow(s->worldGroup.get(), o.x, top - 120);
                 arrow.ends = {top - 120, top - 25};
                 bobArrow(arrow);
             }
-            showStepDialog(*s, "tutorialtapanimal");
+            showStepDialog("tutorialtapanimal");
             return;
         }
         case 3:
@@ -153,44 +160,43 @@ void renderTutorial(int mode) {
             static const char* const kKeys[] = {"tutorialclean", "tutorialfeed", "tutorialzooshow"};
             static const double kX[] = {75, 240, 385};
             core::setTutorialMode(mode + 1);
-            auto& arrow = newArrow(*s, root, kX[mode - 3], 100);
+            auto& arrow = newArrow(root, kX[mode - 3], 100);
             firstLegTo(arrow, 150);
-            showStepDialog(*s, kKeys[mode - 3]);
+            showStepDialog(kKeys[mode - 3]);
             return;
         }
         case 6: {
             core::setTutorialMode(7);
             core::setTutorialAnimalView(1);
-            auto& arrow = newArrow(*s, root, 440, 50, 180);
+            auto& arrow = newArrow(root, 440, 50, 180);
             arrow.ends = {50, 100};
             bobArrow(arrow);
-            showStepDialog(*s, "tutorialclosedialog");
+            showStepDialog("tutorialclosedialog");
             return;
         }
         case 8: {
             core::setTutorialMode(kQuestsStep);
-            auto& arrow = newArrow(*s, root, 99, 80, 90);
+            auto& arrow = newArrow(root, 99, 80, 90);
             arrow.alongX = true;
             bobArrow(arrow);
-            showStepDialog(*s, "tutorialquests");
-            if (s->questColumn) {
-                s->questColumn->isVisible = true;
-                s->questColumn->toFront();
+            showStepDialog("tutorialquests");
+            if (auto& column = s->questColumn.group()) {
+                column->isVisible = true;
+                column->toFront();
             }
             if (auto animal = firstAnimal(*s); animal && s->worldGroup) {
                 auto piece = platform::newImage(s->worldGroup.get(), "trash.png");
                 piece->name = "trash";
                 piece->x = animal->x() - 100;
                 piece->y = animal->y() - 25;
-                piece->addTouchListener(pickUpTrash);
-                s->trashItems.push_back(piece);
+                s->trash.add(piece);
             }
             if (s->tutorialArrow.image) s->tutorialArrow.image->toFront();
             return;
         }
         case 9:
             core::setTutorialMode(kLastStep);
-            showStepDialog(*s, "tutorialbuildzoo2");
+            showStepDialog("tutorialbuildzoo2");
             endTutorial();
             return;
         default:
@@ -230,14 +236,13 @@ void bobArrow(TutorialArrow& arrow) {
 
 void endTutorial() { core::setTutorialOn(0); }
 
-void closeTutorialDialog() {
+void Tutorial::closeDialog() {
     vibrateIfOn();
-    auto* s = zooScreen();
-    if (!s) return;
-    backButtonForViewer(*s);
-    if (s->screenGroup) s->screenGroup->closePart(s->tutorialDialog);
-    if (s->tutorialDialog) ui::dialog::close(s->tutorialDialog);
-    s->tutorialDialog.reset();
+    auto& s = s_;
+    backButtonForViewer(s);
+    if (s.screenGroup) s.screenGroup->closePart(dialog_);
+    if (dialog_) ui::dialog::close(dialog_);
+    dialog_.reset();
     // The last step's dialog ends the tutorial: it never stays on for the rest of the run.
     if (core::tutorialMode >= kQuestsStep) endTutorial();
 }

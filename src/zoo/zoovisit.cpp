@@ -5,7 +5,7 @@
 #include "core/gamestate.h"
 #include "platform/json.h"
 #include "zoo/zoobuild.h"
-#include "zoo/zoocage.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
 

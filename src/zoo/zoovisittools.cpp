@@ -14,9 +14,9 @@
 #include "platform/runtime.h"
 #include "quests/questengine.h"
 #include "zoo/socialservices.h"
-#include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
+#include "zoo/zoopinch.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
 
@@ -44,67 +44,20 @@ void setShown(const platform::ObjectPtr& object, bool shown) {
     if (object) object->isVisible = shown;
 }
 
-// A tap that acted: the map's gesture handler sees the touch end, and the touch is taken.
-bool taken(ZooScreen& s, platform::TouchEvent& event) {
-    if (s.localVars.pinchZoomOn) pinchZoom(event);
-    return true;
-}
-
 void limitAlert(const std::string& key, int limit) {
     platform::showAlert(core::getTranslationText("wildnest"), core::getTranslationText(key, limit), {"OK"});
 }
 
-void showWageDialog(ZooScreen& s) {
-    auto& lv = s.localVars;
-    if (!lv.displayObjectDlg) return;
-    lv.displayObjectDlg->toFront();
-    lv.displayObjectDlg->isVisible = true;
-    setShown(s.backButton, false);
-}
-
-// ---- Tips --------------------------------------------------------------------------
-
-// The tip given: the jar flies off and fades for the rest of the visit, and
-// the coin flies to the corner.
-void flyOff(ZooScreen& s, const platform::ObjectPtr& jar) {
-    jar->removeAllTouchListeners();
-    platform::TweenParams p;
-    p.time = kFlyMs;
-    p.easing = platform::Easing::OutExpo;
-    p.x = static_cast<double>(platform::rnd::integer(0, kJarFlightRange));
-    p.y = static_cast<double>(platform::rnd::integer(0, kJarFlightRange));
-    p.alpha = 0;
-    p.onComplete = [](const platform::ObjectPtr& o) { o->isVisible = false; };
-    platform::transitionTo(jar, p);
-
-    flyCoinToCorner(s, {jar->x, jar->y}, kFlyMs);
-    core::playSound(core::coinSound);
-}
-
-// The reply for the tip sent from `sentFrom`. The tip counts only when the
-// backend took it; the jar acts only while it is still the visit's jar.
-void tipAnswered(const std::weak_ptr<platform::DisplayObject>& sentFrom, const std::string& body) {
+// The reply to a tip: only a `result` true gives it (today's count, the
+// quest event, the tipper's point). True when it was given.
+bool countTip(const std::string& body) {
     auto reply = platform::parseJson(body);
     bool confirmed = reply && reply->is_object() && platform::jsonBool(platform::jsonGet(*reply, "result"));
-    auto* s = liveZooScreen();
-    auto jar = sentFrom.lock();
-    bool ours = s && jar && !jar->isRemoved() && s->localVars.tipZoo == jar;
-    if (ours) s->localVars.tipPending = false;
-    if (!confirmed) return;
+    if (!confirmed) return false;
     core::UpdSentTips(1);
     quests::processQuestLogic("send*tip");
     core::addPoints(1);
-    if (ours) flyOff(*s, jar);
-}
-
-void sendTip(ZooScreen& s) {
-    s.localVars.tipPending = true;
-    std::weak_ptr<platform::DisplayObject> jar = s.localVars.tipZoo;
-    const std::string params = core::backendParams(
-        {{"fromid", core::playerID}, {"toid", core::currentZooOwner}, {"category", "coin"}, {"giftid", "1"}});
-    auto onReply = [jar](const std::string& body) { tipAnswered(jar, body); };
-    // No reply at all: no tip, and the jar may be tapped again.
-    core::sendToBackend("sendtip.php", params, onReply, false, [jar] { tipAnswered(jar, ""); });
+    return true;
 }
 
 // A sum of ratings that would overflow stays where it is.
@@ -116,53 +69,107 @@ long long addSaturating(long long a, long long b) {
 
 }  // namespace
 
-// ---- Tip jar -----------------------------------------------------------------------
-
-bool tipZooTouch(platform::TouchEvent& event) {
-    if (!tapEnded(event, kVisitTapLimit)) return false;
-    auto* s = liveZooScreen();
-    if (!s || !s->localVars.tipZoo) return false;
-    auto& lv = s->localVars;
-    if (lv.tipPending) return taken(*s, event);
-    if (core::sentTipsToday() < lv.maxtips)
-        sendTip(*s);
-    else
-        limitAlert("alreadytippedzoos", lv.maxtips);
-    return taken(*s, event);
+// A tap that acted: the map's gesture handler sees the touch end, and the touch is taken.
+bool VisitTools::taken(platform::TouchEvent& event) {
+    if (s_.localVars.pinchZoomOn) pinchZoom(event);
+    return true;
 }
 
-void sendTipCallback(const std::string& reply) {
-    auto* s = liveZooScreen();
-    tipAnswered(s ? s->localVars.tipZoo : nullptr, reply);
+void VisitTools::showWageDialog() {
+    if (!displayObjectDlg_) return;
+    displayObjectDlg_->toFront();
+    displayObjectDlg_->isVisible = true;
+    setShown(s_.backButton, false);
+}
+
+// ---- Tips --------------------------------------------------------------------------
+
+void VisitTools::attach(platform::ObjectPtr jar, platform::ObjectPtr sign) {
+    tipZoo_ = std::move(jar);
+    wageZoo_ = std::move(sign);
+    if (tipZoo_) tipZoo_->addTouchListener([this](platform::TouchEvent& e) { return tapJar(e); });
+    if (wageZoo_) wageZoo_->addTouchListener([this](platform::TouchEvent& e) { return tapSign(e); });
+}
+
+// The tip given: the jar flies off and fades for the rest of the visit, and
+// the coin flies to the corner.
+void VisitTools::flyOff(const platform::ObjectPtr& jar) {
+    jar->removeAllTouchListeners();
+    platform::TweenParams p;
+    p.time = kFlyMs;
+    p.easing = platform::Easing::OutExpo;
+    p.x = static_cast<double>(platform::rnd::integer(0, kJarFlightRange));
+    p.y = static_cast<double>(platform::rnd::integer(0, kJarFlightRange));
+    p.alpha = 0;
+    p.onComplete = [](const platform::ObjectPtr& o) { o->isVisible = false; };
+    platform::transitionTo(jar, p);
+
+    flyCoinToCorner(s_, {jar->x, jar->y}, kFlyMs);
+    core::playSound(core::coinSound);
+}
+
+// The reply for the tip sent from `sentFrom`. The tip counts only when the
+// backend took it; the jar acts only while it is still the visit's jar.
+void VisitTools::tipAnswered(const std::weak_ptr<platform::DisplayObject>& sentFrom, const std::string& body) {
+    auto jar = sentFrom.lock();
+    bool ours = !s_.tornDown && jar && !jar->isRemoved() && tipZoo_ == jar;
+    if (ours) tipPending_ = false;
+    if (countTip(body) && ours) flyOff(jar);
+}
+
+void VisitTools::sendTip() {
+    tipPending_ = true;
+    std::weak_ptr<platform::DisplayObject> jar = tipZoo_;
+    const std::string params = core::backendParams(
+        {{"fromid", core::playerID}, {"toid", core::currentZooOwner}, {"category", "coin"}, {"giftid", "1"}});
+    // A reply may come after the visit has ended: the tip counts all the
+    // same, and the jar acts only on the screen it was sent from.
+    auto onReply = [jar](const std::string& body) {
+        if (auto* s = liveZooScreen())
+            s->visitTools.tipAnswered(jar, body);
+        else
+            countTip(body);
+    };
+    // No reply at all: no tip, and the jar may be tapped again.
+    core::sendToBackend("sendtip.php", params, onReply, false, [jar] {
+        if (auto* s = liveZooScreen()) s->visitTools.tipAnswered(jar, "");
+    });
+}
+
+bool VisitTools::tapJar(platform::TouchEvent& event) {
+    if (!tapEnded(event, kVisitTapLimit)) return false;
+    if (s_.tornDown || !tipZoo_) return false;
+    if (tipPending_) return taken(event);
+    if (core::sentTipsToday() < kMostTipsADay)
+        sendTip();
+    else
+        limitAlert("alreadytippedzoos", kMostTipsADay);
+    return taken(event);
 }
 
 // ---- Wage sign and task dialog ------------------------------------------------------
 
-bool wageZooTouch(platform::TouchEvent& event) {
+bool VisitTools::tapSign(platform::TouchEvent& event) {
     if (!tapEnded(event, kVisitTapLimit)) return false;
-    auto* s = liveZooScreen();
-    if (!s) return false;
-    auto& lv = s->localVars;
-    if (core::wagesToday() < lv.maxwages) {
+    if (s_.tornDown) return false;
+    if (core::wagesToday() < kMostWagesADay) {
         initWageDialog();
-        for (auto& task : lv.wageCheckmarks) setShown(task.mark, task.count >= task.goal);
-        showWageDialog(*s);
+        for (auto& task : wageCheckmarks_) setShown(task.mark, task.count >= task.goal);
+        showWageDialog();
     } else {
-        limitAlert("alreadydidjobs", lv.maxwages);
+        limitAlert("alreadydidjobs", kMostWagesADay);
     }
-    return taken(*s, event);
+    return taken(event);
 }
 
-void initWageDialog() {
-    auto* s = liveZooScreen();
-    if (!s || s->localVars.displayObjectDlg) return;
-    auto& lv = s->localVars;
-    auto dlg = platform::Group::create(s->rootGroup.get());
+void VisitTools::initWageDialog() {
+    if (s_.tornDown || displayObjectDlg_) return;
+    auto dlg = platform::Group::create(s_.rootGroup.get());
     dlg->name = "wageDialog";
     dlg->isVisible = false;
     dlg->x = kDialogX;
     dlg->y = kDialogY;
-    lv.displayObjectDlg = dlg;
+    displayObjectDlg_ = dlg;
 
     auto background = platform::newImage(dlg.get(), "dialog.png", 0, 0);
     background->addTouchListener(swallowTouch);
@@ -171,12 +178,12 @@ void initWageDialog() {
                                    platform::kSystemFontBold, kTextSize);
     title->setTextColor(0, 0, 0);
 
-    struct Task {
+    struct TaskRow {
         const char* icon;
         const char* label;
     };
-    const Task tasks[] = {{"trash.png", "pickuptrash"}, {"tab-clean.png", "cleananimal"}};
-    lv.wageCheckmarks.clear();
+    const TaskRow tasks[] = {{"trash.png", "pickuptrash"}, {"tab-clean.png", "cleananimal"}};
+    wageCheckmarks_.clear();
     for (std::size_t k = 0; k < std::size(tasks); ++k) {
         double rowY = kRowY + kRowStep * static_cast<double>(k + 1);
         auto row = platform::Group::create(dlg.get());
@@ -201,15 +208,19 @@ void initWageDialog() {
         mark->x = kRowX + kCheckmarkDx;
         mark->y = rowY + kCheckmarkDy;
         mark->isVisible = false;
-        lv.wageCheckmarks.push_back({mark, 0, 1});
+        wageCheckmarks_.push_back({mark, 0, 1});
     }
 
+    auto closeTap = [this](platform::TouchEvent& e) {
+        closeWageDialog(e);
+        return true;
+    };
     auto close = platform::newImage(dlg.get(), "close.png");
     close->name = "wageClose";
     close->x = kCloseX;
     close->y = kCloseY;
-    close->addTouchListener(closeWageDialog);
-    lv.wageClose = close;
+    close->addTouchListener(closeTap);
+    wageClose_ = close;
 
     auto paid = platform::newText(dlg.get(), core::getTranslationText("finishedwage", kWageCoins), 0, 0,
                                   platform::kSystemFontBold, kTextSize, kPaidTextWidth, platform::TextAlign::Center);
@@ -217,58 +228,62 @@ void initWageDialog() {
     paid->x = kPaidTextX;
     paid->y = kPaidTextY;
     paid->isVisible = false;
-    lv.wageCollectedText = paid;
+    wageCollectedText_ = paid;
 
-    auto yay = core::newButton(core::getTranslationText("yay"), closeWageDialog);
+    auto yay = core::newButton(core::getTranslationText("yay"), closeTap);
     yay->name = "wageYay";
     yay->x = kYayX;
     yay->y = kYayY;
     yay->isVisible = false;
     dlg->insert(yay);
-    lv.wageCollectedYay = yay;
+    wageCollectedYay_ = yay;
 }
 
-bool closeWageDialog(platform::TouchEvent& event) {
+void VisitTools::closeWageDialog(platform::TouchEvent& event) {
     if (event.phase == platform::TouchPhase::Began) vibrateIfOn();
-    if (event.phase != platform::TouchPhase::Ended) return true;
-    auto* s = liveZooScreen();
-    if (!s) return true;
-    setShown(s->localVars.displayObjectDlg, false);
-    backButtonForViewer(*s);
-    return true;
+    if (event.phase != platform::TouchPhase::Ended || s_.tornDown) return;
+    setShown(displayObjectDlg_, false);
+    backButtonForViewer(s_);
 }
 
-void payWage() {
-    auto* s = liveZooScreen();
-    if (!s) return;
-    auto& lv = s->localVars;
-    if (lv.wageCollected || lv.wageCheckmarks.empty() || core::wagesToday() >= lv.maxwages) return;
-    for (const auto& task : lv.wageCheckmarks)
+void VisitTools::countTask(Task task) {
+    if (s_.tornDown || !displayObjectDlg_ || wageCheckmarks_.size() <= task) return;
+    ++wageCheckmarks_[task].count;
+    payWage();
+}
+
+void VisitTools::payWage() {
+    if (s_.tornDown) return;
+    if (wageCollected_ || wageCheckmarks_.empty() || core::wagesToday() >= kMostWagesADay) return;
+    for (const auto& task : wageCheckmarks_)
         if (task.count < task.goal) return;
 
     core::addCoins(kWageCoins);
     core::playSound(core::coinSound);
-    for (auto& task : lv.wageCheckmarks) setShown(task.mark, true);
-    setShown(lv.wageCollectedText, true);
-    setShown(lv.wageCollectedYay, true);
-    lv.wageCollected = true;
-    setShown(lv.wageZoo, false);
-    showWageDialog(*s);
+    for (auto& task : wageCheckmarks_) setShown(task.mark, true);
+    setShown(wageCollectedText_, true);
+    setShown(wageCollectedYay_, true);
+    wageCollected_ = true;
+    setShown(wageZoo_, false);
+    showWageDialog();
     quests::processQuestLogic("wage*" + core::currentZooOwner);
     core::UpdWages(1);
 }
 
 // ---- Rating average -----------------------------------------------------------------
 
-void addZooRate(long long rate, long long count) {
-    auto* s = liveZooScreen();
-    if (!s) return;
-    auto& lv = s->localVars;
-    lv.zooRatesCount = addSaturating(lv.zooRatesCount, count);
-    lv.zooRatesSum = addSaturating(lv.zooRatesSum, rate);
-    if (lv.zooRatesCount <= 0) return;
+void VisitTools::startRatings(long long count, long long sum) {
+    zooRatesCount_ = count;
+    zooRatesSum_ = sum;
+}
+
+void VisitTools::addRate(long long rate, long long count) {
+    if (s_.tornDown) return;
+    zooRatesCount_ = addSaturating(zooRatesCount_, count);
+    zooRatesSum_ = addSaturating(zooRatesSum_, rate);
+    if (zooRatesCount_ <= 0) return;
     // Rounded up; the bar shows 0 to 5 stars.
-    long long average = lv.zooRatesSum / lv.zooRatesCount + (lv.zooRatesSum % lv.zooRatesCount > 0 ? 1 : 0);
+    long long average = zooRatesSum_ / zooRatesCount_ + (zooRatesSum_ % zooRatesCount_ > 0 ? 1 : 0);
     socialServices().setRating(static_cast<double>(std::clamp<long long>(average, 0, kMaxStars)));
 }
 

@@ -11,10 +11,9 @@
 #include "platform/random.h"
 #include "zoo/isogrid.h"
 #include "zoo/socialservices.h"
-#include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
 #include "zoo/zooplacement.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 
 namespace zoo {
 

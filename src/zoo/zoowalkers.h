@@ -45,4 +45,10 @@ WalkerPtr spawnWalker();
 // One step of one walker, with its turn when it passes its tile's centre.
 void stepWalker(Walker& walker);
 
+// The main loop's walking visitors: a new walker now and then, and a step of
+// every walker on its own cadence; once per frame.
+void walkersStep();
+// Seats the walkers again after the map changed under them.
+void reallocatePeopleWalkingAround();
+
 }  // namespace zoo

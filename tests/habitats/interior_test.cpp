@@ -27,6 +27,7 @@
 #include "ui/gamebar.h"
 #include "ui/overlay.h"
 #include "zoo/zoo_fixture.h"
+#include "zoo/itemmenus.h"
 #include "zoo/zoohost.h"
 #include "zoo/zoooptions.h"
 

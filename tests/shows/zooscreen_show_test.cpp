@@ -9,8 +9,7 @@
 #include "platform/physics.h"
 #include "shows/zooshows_all.h"
 #include "zoo/zoo_fixture.h"
-#include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
+#include "zoo/zooscreen.h"
 #include "zoo/zootaps.h"
 
 namespace {

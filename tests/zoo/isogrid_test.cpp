@@ -7,7 +7,7 @@
 #include "platform/runtime.h"
 #include "zoo/isogrid.h"
 #include "zoo/maptabs.h"
-#include "zoo/zoocage.h"
+#include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "ui/gamebar.h"
 #include "zoo/itemmenus.h"
 #include "zoo/maptabs.h"
-#include "zoo/zoocage.h"
+#include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,11 @@
 #include "ui/dialog.h"
 #include "ui/gamebar.h"
 #include "ui/overlay.h"
+#include "zoo/questrewards.h"
 #include "zoo/questscreens.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoofurniture.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
 namespace {
@@ -90,7 +92,7 @@ protected:
     }
     std::vector<std::shared_ptr<zoo::QuestIcon>> icons() {
         std::vector<std::shared_ptr<zoo::QuestIcon>> out;
-        for (auto& child : zs().questColumn->children())
+        for (auto& child : std::dynamic_pointer_cast<platform::Group>(driver.findByName("questColumn"))->children())
             if (auto icon = std::dynamic_pointer_cast<zoo::QuestIcon>(child)) out.push_back(icon);
         return out;
     }
@@ -98,7 +100,14 @@ protected:
         auto button = icons().at(icon)->findByName("questButton");
         ASSERT_TRUE(driver.tapObject(button));
         driver.step();
-        ASSERT_TRUE(zs().questList.list);
+        ASSERT_TRUE(taskList());
+    }
+    // The open task list (none when closed).
+    std::shared_ptr<ui::rowlist::List> taskList() {
+        return std::dynamic_pointer_cast<ui::rowlist::List>(driver.findByName("questTasks"));
+    }
+    bool taskListParts() {
+        return driver.findByName("questTasks") || driver.findByName("questBackdrop") || driver.findByName("questHeader");
     }
     bool questExists(long long id) {
         return !core::db.query("SELECT id FROM currentquests WHERE id = ?", {id}).empty();
@@ -132,7 +141,7 @@ TEST_F(QuestScreens, IconsStackDownTheColumnAndCloseUpAfterOneGoes) {
     EXPECT_EQ(column[1]->questIndex, asInt(core::questInfo[1], "id"));
 
     column[0]->removeSelf();
-    zoo::restackQuestIcons();
+    zs().questColumn.restackIcons();
     driver.step(8);
     EXPECT_GT(column[1]->y, 50);
     EXPECT_LT(column[1]->y, 125) << "on its way up";
@@ -141,8 +150,8 @@ TEST_F(QuestScreens, IconsStackDownTheColumnAndCloseUpAfterOneGoes) {
     EXPECT_DOUBLE_EQ(column[2]->y, 125);
 
     // An icon of a quest that is not listed stands first; id 0 makes none.
-    EXPECT_DOUBLE_EQ(zoo::newQuestIcon(999)->y, 50);
-    EXPECT_FALSE(zoo::newQuestIcon(0));
+    EXPECT_DOUBLE_EQ(zs().questColumn.newIcon(999)->y, 50);
+    EXPECT_FALSE(zs().questColumn.newIcon(0));
 }
 
 TEST_F(QuestScreens, TheTaskListShowsStoryStepsAndRewardAndCloses) {
@@ -161,26 +170,27 @@ TEST_F(QuestScreens, TheTaskListShowsStoryStepsAndRewardAndCloses) {
     for (std::size_t k = 0; k < cases.size(); ++k) {
         SCOPED_TRACE(cases[k].row.name);
         openTasks(k);
-        auto& q = zs().questList;
+        auto list = taskList();
+        ASSERT_TRUE(list);
         EXPECT_EQ(zs().mainLoopListener, 0u) << "the zoo stands still";
-        ASSERT_EQ(q.list->rows.size(), 3u) << "story, step, reward";
-        EXPECT_EQ(q.header->findByName("questTitle")->text(), cases[k].row.name);
-        auto story = q.list->rows[0];
+        ASSERT_EQ(list->rows.size(), 3u) << "story, step, reward";
+        EXPECT_EQ(driver.findByName("questTitle")->text(), cases[k].row.name);
+        auto story = list->rows[0];
         EXPECT_EQ((*story->data)["itemstatus"], -3);
         EXPECT_EQ((*story->data)["itemdescription"],
                   cases[k].row.story.empty() ? "Hi...let's do another quest :)" : cases[k].row.story);
-        auto step = q.list->rows[1];
+        auto step = list->rows[1];
         EXPECT_EQ(step->findByText(std::to_string(cases[k].row.progress) + "/" + std::to_string(cases[k].row.goal)) !=
                       nullptr,
                   true);
         EXPECT_EQ(step->findByName("goButton") != nullptr, cases[k].goButton);
         EXPECT_EQ(step->findByName("stepDone") != nullptr, cases[k].checkmark);
-        auto reward = q.list->rows[2];
+        auto reward = list->rows[2];
         EXPECT_TRUE(reward->findByText("+" + std::to_string(cases[k].row.coins)));
         EXPECT_TRUE(reward->findByName("skipButton"));
 
         ASSERT_TRUE(driver.tapName("questClose"));
-        EXPECT_FALSE(zs().questList.list || zs().questList.background || zs().questList.header);
+        EXPECT_FALSE(taskListParts());
         EXPECT_NE(zs().mainLoopListener, 0u);
         EXPECT_EQ(platform::frameListenerCount(), loops);
     }
@@ -189,7 +199,7 @@ TEST_F(QuestScreens, TheTaskListShowsStoryStepsAndRewardAndCloses) {
     auto p = screenCentre(icons()[0]->findByName("questButton"));
     driver.touch(TouchPhase::Began, p.x, p.y);
     driver.touch(TouchPhase::Ended, p.x + 15, p.y);
-    EXPECT_FALSE(zs().questList.background);
+    EXPECT_FALSE(driver.findByName("questBackdrop"));
 }
 
 TEST_F(QuestScreens, ScreenshotOfATaskList) {
@@ -213,7 +223,7 @@ TEST_F(QuestScreens, GoTargets) {
     // The store menu opens on the host, the list gone and the loop left to the host.
     openTasks(0);
     ASSERT_TRUE(driver.tapName("goButton"));
-    EXPECT_FALSE(zs().questList.list);
+    EXPECT_FALSE(taskList());
     ASSERT_TRUE(zs().screenGroup->isOverlayOpen("zoostoremain"));
     EXPECT_EQ(zs().mainLoopListener, 0u);
     zs().screenGroup->openOverlays().back()->close();
@@ -233,7 +243,7 @@ TEST_F(QuestScreens, GoTargets) {
     quests::readQuestInfo();
     openTasks(0);
     ASSERT_TRUE(driver.tapName("goButton"));
-    EXPECT_FALSE(zs().questList.list);
+    EXPECT_FALSE(taskList());
     ASSERT_TRUE(zs().screenGroup->isOverlayOpen("nursery"));
     EXPECT_EQ(core::currentZooCage, 2);
     driver.step(8);
@@ -263,7 +273,7 @@ TEST_F(QuestScreens, ThePhotoGoSavesAPhotoAndPaysAFinishedPhotoQuestAtOnce) {
     openTasks(0);
     ASSERT_TRUE(driver.tapName("goButton"));
     ::unsetenv("XDG_PICTURES_DIR");
-    EXPECT_FALSE(zs().questList.list);
+    EXPECT_FALSE(taskList());
     EXPECT_NE(zs().mainLoopListener, 0u) << "the map runs on";
     EXPECT_TRUE(rewardDialog()) << "the finished photo quest's reward";
     bool saved = false;
@@ -282,7 +292,7 @@ TEST_F(QuestScreens, TheFirstSkipOfADayIsFreeALaterOneCostsOneBuck) {
     openTasks(0);
     ASSERT_TRUE(driver.tapName("skipButton"));
     EXPECT_FALSE(questExists(first));
-    EXPECT_FALSE(zs().questList.list) << "no question asked";
+    EXPECT_FALSE(taskList()) << "no question asked";
     EXPECT_FALSE(dialogNamed("skipMenu"));
     EXPECT_EQ(icons().size(), 1u);
     EXPECT_NE(core::playerQuestIndex, index) << "the quest index moved on";
@@ -299,7 +309,7 @@ TEST_F(QuestScreens, TheFirstSkipOfADayIsFreeALaterOneCostsOneBuck) {
     testsupport::tapDialogButton(driver, ask, 1);
     EXPECT_TRUE(ask->isRemoved());
     EXPECT_TRUE(questExists(second));
-    EXPECT_TRUE(zs().questList.list);
+    EXPECT_TRUE(taskList());
 
     // Yes takes exactly the one buck.
     ASSERT_TRUE(driver.tapName("skipButton"));
@@ -307,7 +317,7 @@ TEST_F(QuestScreens, TheFirstSkipOfADayIsFreeALaterOneCostsOneBuck) {
     EXPECT_EQ(core::playerBucks, 0);
     EXPECT_FALSE(questExists(second));
     EXPECT_TRUE(icons().empty());
-    EXPECT_FALSE(zs().questList.list);
+    EXPECT_FALSE(taskList());
 }
 
 TEST_F(QuestScreens, APaidSkipWithoutBucksOffersSomeAndChargesNothing) {
@@ -327,7 +337,7 @@ TEST_F(QuestScreens, APaidSkipWithoutBucksOffersSomeAndChargesNothing) {
                   "You need to have some zoo bucks to skip the quest. Do you want to get some :)");
         EXPECT_TRUE(questExists(id));
         EXPECT_EQ(core::playerBucks, 0);
-        EXPECT_TRUE(zs().questList.list) << "the list stays open";
+        EXPECT_TRUE(taskList()) << "the list stays open";
         // No first, then yes: the coins menu.
         testsupport::tapDialogButton(driver, offer, attempt == 0 ? 1 : 0);
         EXPECT_TRUE(offer->isRemoved());
@@ -340,7 +350,7 @@ TEST_F(QuestScreens, YayPaysTheRewardOnceAndTheNextFollows) {
     const long long second = addQuest({"second", 1, 1, 1, "go*done", 15, 3});
     enterZoo();
     ASSERT_TRUE(rewardDialog());
-    EXPECT_TRUE(zs().rewardDialogOpen);
+    EXPECT_TRUE(zs().questRewards.dialogOpen());
     EXPECT_TRUE(driver.findByText("+40 " + core::getTranslationText("coins")));
     const long long coins = core::playerCoins, points = core::playerPoints;
 
@@ -354,10 +364,10 @@ TEST_F(QuestScreens, YayPaysTheRewardOnceAndTheNextFollows) {
     EXPECT_EQ(core::playerCoins, coins + 55);
     EXPECT_FALSE(questExists(second));
     EXPECT_FALSE(rewardDialog());
-    EXPECT_FALSE(zs().rewardDialogOpen);
+    EXPECT_FALSE(zs().questRewards.dialogOpen());
 
     // A dialog of a row gone already pays nothing.
-    zoo::renderQuestRewardDialog(40, 7, "gone", first);
+    zs().questRewards.show(40, 7, "gone", first);
     tapYay();
     EXPECT_EQ(core::playerCoins, coins + 55);
     EXPECT_FALSE(rewardDialog());
@@ -371,8 +381,8 @@ TEST_F(QuestScreens, TwoOpenRewardDialogsPayTheirOwnAndARaisedLevelOpensTheLevel
     ASSERT_TRUE(rewardDialog());
     // A second quest finishes while the first dialog is open: its dialog opens over it.
     addQuest({"next", 1, 1, 1, "go*done", 15, 0});
-    EXPECT_TRUE(zoo::showNextQuestReward());
-    EXPECT_FALSE(zoo::showNextQuestReward()) << "each quest's dialog opens once";
+    EXPECT_TRUE(zs().questRewards.showNext());
+    EXPECT_FALSE(zs().questRewards.showNext()) << "each quest's dialog opens once";
     const long long coins = core::playerCoins;
 
     // The upper dialog pays its own reward.
@@ -392,7 +402,7 @@ TEST_F(QuestScreens, TwoOpenRewardDialogsPayTheirOwnAndARaisedLevelOpensTheLevel
     ASSERT_TRUE(driver.tapObject(dialogs().back()->findByName("rewardYay")));
     EXPECT_EQ(core::playerCoins, coins + 55);
     EXPECT_EQ(core::playerLevel, 2);
-    ASSERT_TRUE(zs().levelUpDialogVars.top);
+    ASSERT_TRUE(zs().questRewards.levelUpDialog());
     EXPECT_TRUE(dialogs().empty());
 }
 
@@ -455,8 +465,8 @@ TEST_F(QuestScreens, LevelUpDialogs) {
         SCOPED_TRACE(c.level);
         const auto stored = core::GetZooItems(1, -1).size();
         const long long coins = core::playerCoins;
-        zoo::showNewLevelDialog(c.level);
-        auto dialog = zs().levelUpDialogVars.top;
+        zs().questRewards.showNewLevel(c.level);
+        auto dialog = zs().questRewards.levelUpDialog();
         ASSERT_TRUE(dialog);
         EXPECT_TRUE(zs().screenGroup->isPartOpen(dialog));
         auto title = dialog->findByName("rewardUnlockTitle");
@@ -499,12 +509,12 @@ TEST_F(QuestScreens, PointsThatJumpLevelsGiveOneDialogAndOnePayment) {
     int dialogs = 0;
     for (auto& child : zs().rootGroup->children()) dialogs += child->name == "newLevelDialog";
     EXPECT_EQ(dialogs, 1);
-    EXPECT_TRUE(zs().levelUpDialogVars.top->findByName("rewardUnlock1"));
+    EXPECT_TRUE(zs().questRewards.levelUpDialog()->findByName("rewardUnlock1"));
     tapYay("levelUpYay");
     EXPECT_EQ(core::playerCoins, coins + 1000);
 
     // A dialog open when the screen goes is paid as it goes.
-    zoo::showNewLevelDialog(6);
+    zs().questRewards.showNewLevel(6);
     zoo::tearDownZooScreen();
     EXPECT_EQ(core::playerCoins, coins + 2000);
 }
@@ -513,9 +523,8 @@ TEST_F(QuestScreens, PickingUpTrashOnTheOwnersZoo) {
     const long long quest = addQuest({"trash", 0, 0, 1, "go*done", 20, 2});
     core::loadZooAwards();
     enterZoo();
-    zoo::layTrash(2);
-    zs().localVars.trashCount = 0;  // pieces the loop did not drop
-    auto piece = zs().trashItems.back();
+    zs().trash.lay(2);  // pieces the loop did not lay
+    auto piece = zs().trash.pieces().back();
     const long long coins = core::playerCoins;
     const long long awards = core::getZooAwardStatus("trash");
 
@@ -529,7 +538,7 @@ TEST_F(QuestScreens, PickingUpTrashOnTheOwnersZoo) {
     EXPECT_EQ(core::playerCoins, coins + 1);
     EXPECT_EQ(core::getZooAwardStatus("trash"), awards + 1);
     EXPECT_EQ(core::getLastCleaned(core::playerID), platform::clock::now());
-    EXPECT_EQ(zs().localVars.trashCount, 0);
+    EXPECT_EQ(zs().trash.loopCount(), 0);
     EXPECT_TRUE(rewardDialog()) << "remove*trash finished the quest";
     EXPECT_TRUE(questExists(quest)) << "until its yay";
     // The piece flies off and cannot be picked up again on its way.
@@ -545,9 +554,41 @@ TEST_F(QuestScreens, PickingUpTrashOnTheOwnersZoo) {
 
 TEST_F(QuestScreens, ScreenshotOfALevelUp) {
     enterZoo();
-    zoo::showNewLevelDialog(5);
+    zs().questRewards.showNewLevel(5);
     driver.step(20);
     ASSERT_TRUE(driver.screenshot(testsupport::makeTempDir("quest-screens") + "/level-up.png"));
+}
+
+TEST_F(QuestScreens, OpeningAndClosingEachQuestPartLeavesNothingRunning) {
+    addQuest({"open"});
+    enterZoo();
+    driver.step(30);
+    struct Case {
+        const char* part;
+        std::function<void()> open;
+        const char* close;
+    };
+    const Case cases[] = {
+        {"task list", [&] { ASSERT_TRUE(driver.tapName("questButton")); }, "questClose"},
+        {"reward", [&] { zs().questRewards.show(10, 5, "quest", 0); }, "rewardYay"},
+        {"level-up", [&] { zs().questRewards.showNewLevel(2); }, "levelUpYay"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        const auto listeners = platform::frameListenerCount();
+        const auto timers = platform::timerCount();
+        const auto transitions = platform::transitionCount();
+        const auto children = zs().rootGroup->numChildren();
+        c.open();
+        driver.step(20);  // slid in, the stars have burst
+        ASSERT_TRUE(driver.tapName(c.close));
+        driver.step();
+        EXPECT_EQ(platform::frameListenerCount(), listeners);
+        EXPECT_EQ(platform::timerCount(), timers) << "the bursts end with their dialog";
+        driver.step(40);  // the last stars have faded
+        EXPECT_EQ(platform::transitionCount(), transitions);
+        EXPECT_LE(zs().rootGroup->numChildren(), children) << "the part's objects went";
+    }
 }
 
 }  // namespace

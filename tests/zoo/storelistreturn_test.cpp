@@ -5,9 +5,9 @@
 
 #include "platform/scene.h"
 #include "ui/overlay.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoohost.h"
 #include "zoo/zoooptions.h"
+#include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "support/test_backend.h"
 #include "zoo/isogrid.h"
 #include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
+#include "zoo/zootaps.h"
 
 namespace zootest {
 

@@ -24,8 +24,8 @@
 #include "support/waitfor.h"
 #include "zoo/isogrid.h"
 #include "zoo/zoobuild.h"
-#include "zoo/zoocage.h"
 #include "zoo/zooplacement.h"
+#include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "ui/dialog.h"
 #include "zoo/isogrid.h"
 #include "zoo/zoobuyhandlers.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoohost.h"
+#include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
 namespace {

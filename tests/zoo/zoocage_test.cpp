@@ -80,11 +80,11 @@ TEST_F(ZooCage, StagedBuildFrameByFrame) {
     driver.step();  // frame 8
     EXPECT_FALSE(ui::activityindicator::isOpen());
     EXPECT_TRUE(s.sidewalkLayer->isVisible);
-    ASSERT_EQ(s.localVars.stars.size(), 14u);
+    ASSERT_EQ(s.questRewards.stars().size(), 14u);
     for (std::size_t k = 0; k < 14; ++k) {
-        EXPECT_EQ(s.localVars.stars[k]->file(), "star-" + std::to_string(k % 7 + 1) + ".png");
-        EXPECT_DOUBLE_EQ(s.localVars.stars[k]->alpha, 0);
-        EXPECT_EQ(s.localVars.stars[k]->parent(), s.rootGroup.get());
+        EXPECT_EQ(s.questRewards.stars()[k]->file(), "star-" + std::to_string(k % 7 + 1) + ".png");
+        EXPECT_DOUBLE_EQ(s.questRewards.stars()[k]->alpha, 0);
+        EXPECT_EQ(s.questRewards.stars()[k]->parent(), s.rootGroup.get());
     }
     EXPECT_EQ(s.builderListener, 0u);
     // Only the main loop stays registered.
@@ -94,7 +94,7 @@ TEST_F(ZooCage, StagedBuildFrameByFrame) {
     driver.step();  // frame 9: the builder has gone
     EXPECT_EQ(s.buildFrame, 8);
     EXPECT_EQ(s.rootGroup->numChildren(), children);
-    EXPECT_EQ(s.localVars.stars.size(), 14u);
+    EXPECT_EQ(s.questRewards.stars().size(), 14u);
 }
 
 TEST_F(ZooCage, VisitorBuildWaitsForTheVisitedRows) {
@@ -208,7 +208,8 @@ TEST_F(ZooCage, TeardownToleratesAScreenNeverBuilt) {
 TEST_F(ZooCage, EveryVisitStartsFresh) {
     enterZoo();
     placeItem("desert", 0, 0, 1, 1);
-    zs().localVars.trashCount = 5;
+    for (int k = 0; k < 5; ++k) zs().trash.layFromLoop();
+    ASSERT_EQ(zs().trash.loopCount(), 5);
     zs().screenGroup->openPart(platform::Group::create(zs().rootGroup.get()));
     zs().zoomScale = 1.5;
     zoo::tearDownZooScreen();
@@ -218,7 +219,7 @@ TEST_F(ZooCage, EveryVisitStartsFresh) {
     enterZoo();
     auto& s = zs();
     EXPECT_TRUE(s.zooAnimals.empty());
-    EXPECT_EQ(s.localVars.trashCount, 0);
+    EXPECT_EQ(s.trash.loopCount(), 0);
     EXPECT_FALSE(s.screenGroup->isModal());
     EXPECT_DOUBLE_EQ(s.zoomScale, 1);
     EXPECT_TRUE(s.localVars.tilesNoItem.isFree(0, 0));

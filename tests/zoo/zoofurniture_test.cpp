@@ -13,7 +13,7 @@
 #include "quests/zooquests.h"
 #include "ui/dialog.h"
 #include "ui/gamebar.h"
-#include "zoo/zoocage.h"
+#include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
 namespace {
@@ -74,8 +74,8 @@ TEST_F(ZooFurniture, StartTrashAndItemHandlersOfTheOwner) {
         core::setMoveID(moving);
         enterZoo();
         auto& s = zs();
-        ASSERT_EQ(s.trashItems.size(), c.pieces);
-        for (auto& piece : s.trashItems) {
+        ASSERT_EQ(s.trash.pieces().size(), c.pieces);
+        for (auto& piece : s.trash.pieces()) {
             auto image = std::dynamic_pointer_cast<platform::Image>(piece);
             ASSERT_TRUE(image);
             EXPECT_TRUE(image->file() == "trash.png" || image->file() == "trash2.png") << image->file();
@@ -104,7 +104,7 @@ TEST_F(ZooFurniture, BothTrashPicturesAreUsed) {
     cleanedAgo(3600);
     enterZoo();
     std::set<std::string> files;
-    for (auto& piece : zs().trashItems) files.insert(std::static_pointer_cast<platform::Image>(piece)->file());
+    for (auto& piece : zs().trash.pieces()) files.insert(std::static_pointer_cast<platform::Image>(piece)->file());
     EXPECT_EQ(files, (std::set<std::string>{"trash.png", "trash2.png"}));
 }
 
@@ -121,10 +121,10 @@ TEST_F(ZooFurniture, ANewPlayersArrowBouncesAndTheTutorialStarts) {
     EXPECT_DOUBLE_EQ(arrow->x, 435);
     EXPECT_DOUBLE_EQ(arrow->y, 175);
     EXPECT_EQ(core::tutorialOn, 1);
-    EXPECT_FALSE(zs().questColumn->isVisible) << "no quests during the tutorial";
+    EXPECT_FALSE(zs().questColumn.group()->isVisible) << "no quests during the tutorial";
 
     EXPECT_EQ(core::tutorialMode, 1);
-    auto dialog = std::dynamic_pointer_cast<ui::dialog::DialogBox>(zs().tutorialDialog);
+    auto dialog = std::dynamic_pointer_cast<ui::dialog::DialogBox>(zs().tutorial.dialog());
     ASSERT_TRUE(dialog && driver.isShown(dialog));
     EXPECT_EQ(dialog->options.text, core::getTranslationText("tutorialintro"));
 
@@ -163,7 +163,7 @@ TEST_F(ZooFurniture, AZooWithItemsOutsideTheTutorialHasNoArrow) {
     enterZoo();
     EXPECT_FALSE(driver.findByName("tutorialArrow"));
     EXPECT_EQ(core::tutorialOn, 0);
-    EXPECT_TRUE(zs().questColumn->isVisible);
+    EXPECT_TRUE(zs().questColumn.group()->isVisible);
     EXPECT_TRUE(ui::gamebar::current()) << "the owner's HUD bar";
     EXPECT_FALSE(zs().localVars.afterRatingZoo) << "no rating for the own zoo";
     EXPECT_FALSE(zs().backButton->isVisible) << "the back button is a visitor's";
@@ -197,11 +197,11 @@ protected:
 TEST_F(QuestColumn, OpenQuestsGetIconsAndOneRewardShowsWithoutLosingItsRow) {
     enterZoo();
     auto& s = zs();
-    ASSERT_TRUE(s.questColumn);
-    EXPECT_EQ(s.questColumn->parent(), s.rootGroup.get());
-    ASSERT_EQ(s.questColumn->numChildren(), 1u) << "only the open quest has an icon";
-    EXPECT_TRUE(s.rewardPending);
-    EXPECT_TRUE(s.rewardDialogOpen);
+    ASSERT_TRUE(s.questColumn.group());
+    EXPECT_EQ(s.questColumn.group()->parent(), s.rootGroup.get());
+    ASSERT_EQ(s.questColumn.group()->numChildren(), 1u) << "only the open quest has an icon";
+    EXPECT_TRUE(s.questRewards.pending());
+    EXPECT_TRUE(s.questRewards.dialogOpen());
     // The reward is paid from its dialog, so both finished rows are kept.
     EXPECT_EQ(finishedRows(), 2u);
 }
@@ -214,12 +214,12 @@ TEST_F(QuestColumn, InMoveModeTheRewardWaitsForTheMoveToEnd) {
     enterZoo();
     ASSERT_TRUE(core::moveOn);
     auto& s = zs();
-    EXPECT_FALSE(s.rewardDialogOpen);
-    EXPECT_TRUE(s.rewardPending);
-    EXPECT_EQ(s.localVars.tQCoins, platform::db::asInt(first, "qcoins"));
-    EXPECT_EQ(s.localVars.tQPoints, platform::db::asInt(first, "qpoints"));
-    EXPECT_EQ(s.localVars.tQName, platform::db::asText(first, "questname"));
-    EXPECT_FALSE(s.localVars.tQName.empty());
+    EXPECT_FALSE(s.questRewards.dialogOpen());
+    EXPECT_TRUE(s.questRewards.pending());
+    EXPECT_EQ(s.questRewards.kept().coins, platform::db::asInt(first, "qcoins"));
+    EXPECT_EQ(s.questRewards.kept().points, platform::db::asInt(first, "qpoints"));
+    EXPECT_EQ(s.questRewards.kept().name, platform::db::asText(first, "questname"));
+    EXPECT_FALSE(s.questRewards.kept().name.empty());
     EXPECT_EQ(finishedRows(), 2u);
     core::setMoveOn(false);
 }

@@ -10,8 +10,8 @@
 #include "ui/activityindicator.h"
 #include "ui/gamebar.h"
 #include "ui/overlay.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoohost.h"
+#include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "platform/runtime.h"
 #include "quests/questengine.h"
 #include "quests/zooquests.h"
+#include "support/dialog_taps.h"
 #include "ui/dialog.h"
 #include "zoo/isogrid.h"
-#include "zoo/questscreens.h"
 #include "zoo/zooloop.h"
-#include "zoo/zooparts.h"
+#include "zoo/zootutorial.h"
 #include "zoo_fixture.h"
 
 namespace {
@@ -54,7 +54,7 @@ protected:
         return false;
     }
 
-    int loopTrash() { return zs().localVars.trashCount; }
+    int loopTrash() { return zs().trash.loopCount(); }
 
     std::vector<zoo::ZooItemPtr> animals() {
         std::vector<zoo::ZooItemPtr> out;
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(ZooLoop, TrashEvery701FramesOnlyWithoutAPendingPurchaseAndNeverAboveTen) {
     enterSeededZoo();
-    const std::size_t lying = zs().trashItems.size();  // laid by the build at entry
+    const std::size_t lying = zs().trash.pieces().size();  // laid by the build at entry
 
     // A pending purchase holds the counter still.
     core::buyItemPending = true;
@@ -93,8 +93,8 @@ TEST_F(ZooLoop, TrashEvery701FramesOnlyWithoutAPendingPurchaseAndNeverAboveTen) 
     EXPECT_EQ(loopTrash(), 0) << "nothing on the 700th frame";
     driver.step();
     EXPECT_EQ(loopTrash(), 1) << "the first piece on the 701st frame";
-    ASSERT_EQ(zs().trashItems.size(), lying + 1);
-    auto piece = zs().trashItems.back();
+    ASSERT_EQ(zs().trash.pieces().size(), lying + 1);
+    auto piece = zs().trash.pieces().back();
     EXPECT_EQ(piece->parent(), zs().trashLayer.get());
     EXPECT_TRUE(piece->hasTouchListeners());
     EXPECT_GE(piece->x, 0);
@@ -105,16 +105,26 @@ TEST_F(ZooLoop, TrashEvery701FramesOnlyWithoutAPendingPurchaseAndNeverAboveTen) 
 
     // With ten loop pieces about, a tick passes without one; a piece picked
     // up lets the next tick lay one.
-    zs().localVars.trashCount = 9;
+    for (int k = 1; k < 9; ++k) zs().trash.layFromLoop();
+    ASSERT_EQ(loopTrash(), 9);
     driver.step(701);
     EXPECT_EQ(loopTrash(), 10);
     driver.step(701);
     EXPECT_EQ(loopTrash(), 10);
-    EXPECT_EQ(zs().trashItems.size(), lying + 2);
-    --zs().localVars.trashCount;
+    EXPECT_EQ(zs().trash.pieces().size(), lying + 10);
+    // Picked up where it lies.
+    platform::TouchEvent e;
+    e.target = piece;
+    e.x = e.xStart = piece->x;
+    e.y = e.yStart = piece->y;
+    e.phase = platform::TouchPhase::Began;
+    zs().trash.pickUp(e);
+    e.phase = platform::TouchPhase::Ended;
+    EXPECT_TRUE(zs().trash.pickUp(e));
+    EXPECT_EQ(loopTrash(), 9);
     driver.step(701);
     EXPECT_EQ(loopTrash(), 10);
-    EXPECT_EQ(zs().trashItems.size(), lying + 3);
+    EXPECT_EQ(zs().trash.pieces().size(), lying + 11);
 }
 
 TEST_F(ZooLoop, AnEmptyZooDoesNothingButThePinchSafety) {
@@ -127,7 +137,7 @@ TEST_F(ZooLoop, AnEmptyZooDoesNothingButThePinchSafety) {
     EXPECT_EQ(s.trashFrameCounter, 0);
     EXPECT_EQ(s.idleFrame, 0);
     EXPECT_EQ(s.loopCounters.notification, 1);
-    EXPECT_TRUE(s.trashItems.empty());
+    EXPECT_TRUE(s.trash.pieces().empty());
     EXPECT_FALSE(s.localVars.applyingPinchZoom) << "a pinch held too long is still ended";
 }
 
@@ -156,17 +166,17 @@ TEST_F(ZooLoop, QuestTopUpOnThe30thFrameAndEvery31After) {
     EXPECT_TRUE(core::questInfo.empty());
     driver.step();
     ASSERT_EQ(core::questInfo.size(), 1u) << "the first top-up on the 30th frame";
-    EXPECT_EQ(s.questColumn->numChildren(), 1u);
+    EXPECT_EQ(s.questColumn.group()->numChildren(), 1u);
     driver.step(30);
     EXPECT_EQ(core::questInfo.size(), 1u);
     driver.step();
     ASSERT_EQ(core::questInfo.size(), 2u) << "the next 31 frames later";
-    EXPECT_EQ(s.questColumn->numChildren(), 2u);
+    EXPECT_EQ(s.questColumn.group()->numChildren(), 2u);
     driver.step(31 * 3);
     EXPECT_EQ(core::questInfo.size(), 2u) << "two open quests: nothing";
     driver.step(20);  // the icons have moved into their column
-    EXPECT_DOUBLE_EQ(s.questColumn->children()[0]->y, 50);
-    EXPECT_DOUBLE_EQ(s.questColumn->children()[1]->y, 125);
+    EXPECT_DOUBLE_EQ(s.questColumn.group()->children()[0]->y, 50);
+    EXPECT_DOUBLE_EQ(s.questColumn.group()->children()[1]->y, 125);
 
     // One finished: the first top-up drops the finished row, the next one adds.
     const long long finished = platform::db::asInt(core::questInfo[0], "id");
@@ -187,12 +197,12 @@ TEST_F(ZooLoop, AQuestIndexThatAddsNothingTwiceAdvancesByOne) {
     auto& s = zs();
     core::questInfo.clear();
     const int index = core::playerQuestIndex;
-    const auto icons = s.questColumn->numChildren();
+    const auto icons = s.questColumn.group()->numChildren();
     s.questFrame = 1;
     driver.step(30);
     EXPECT_TRUE(core::questInfo.empty());
     EXPECT_NE(core::playerQuestIndex, index);
-    EXPECT_EQ(s.questColumn->numChildren(), icons);
+    EXPECT_EQ(s.questColumn.group()->numChildren(), icons);
 }
 
 TEST_F(ZooLoop, TabPassEvery301FramesMarksDueIncomeAndTheFirstDueCare) {
@@ -309,14 +319,15 @@ TEST_F(ZooLoop, MoveModeStopsTheLoopAfterTheQuestTopUp) {
 TEST_F(ZooLoop, TheTutorialDialogsOkClosesItAndClearsItsFlag) {
     enterSeededZoo();
     auto& s = zs();
-    ui::dialog::DialogOptions o;
-    o.text = "step";
-    s.tutorialDialog = ui::dialog::create(o);
-    s.screenGroup->openPart(s.tutorialDialog);
+    core::setTutorialOn(1);
+    s.tutorial.render(0);
+    auto box = std::dynamic_pointer_cast<ui::dialog::DialogBox>(s.tutorial.dialog());
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(s.screenGroup->isPartOpen(box));
     s.backButton->isVisible = true;
-    auto box = s.tutorialDialog;
-    zoo::closeTutorialDialog();
-    EXPECT_FALSE(s.tutorialDialog);
+    driver.step(2);
+    testsupport::tapDialogButton(driver, box, 0);
+    EXPECT_FALSE(s.tutorial.dialog());
     EXPECT_FALSE(s.screenGroup->isPartOpen(box));
     EXPECT_FALSE(s.screenGroup->isModal());
     EXPECT_FALSE(s.backButton->isVisible) << "the owner has no back button";

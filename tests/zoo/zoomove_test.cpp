@@ -13,9 +13,8 @@
 #include "quests/zooquests.h"
 #include "support/test_backend.h"
 #include "support/quest_seed.h"
-#include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
 #include "zoo/zoopinch.h"
+#include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
 namespace {
@@ -175,16 +174,17 @@ TEST_F(ZooMove, AnIllegalReleaseStaysAndALaterTapDrops) {
     driver.touch(TouchPhase::Ended, p.x + 20, p.y);
     EXPECT_TRUE(core::moveOn);
 
-    zs().rewardPending = true;
-    zs().localVars.tQCoins = 50;
-    zs().localVars.tQName = "quest";
+    // A finished quest's reward waits for the drop.
+    zs().questRewards.keep({50, 0, "quest", 0});
+    ASSERT_FALSE(driver.findByName("questRewardMenu"));
     driver.tap(p.x, p.y);
     EXPECT_FALSE(core::moveOn);
     EXPECT_EQ(desert->gridX, 0);
     EXPECT_EQ(desert->gridY, 0);
     EXPECT_EQ(sent, (std::vector<std::string>{"updatezooitemposition.php", "updatezooitemgridposition.php"}));
     EXPECT_TRUE(taken(0, 0, 4, 4));
-    EXPECT_TRUE(zs().rewardDialogOpen);
+    EXPECT_TRUE(driver.findByName("questRewardMenu"));
+    EXPECT_TRUE(zs().questRewards.dialogOpen());
 }
 
 TEST_F(ZooMove, ATapWhereItDoesNotFitOnlyMovesItThere) {

@@ -12,11 +12,11 @@
 #include "platform/webpage.h"
 #include "ui/gamebar.h"
 #include "ui/overlay.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoofurniture.h"
 #include "zoo/zoohost.h"
 #include "zoo/zoooptions.h"
-#include "zoo/questscreens.h"
+#include "zoo/zooscreen.h"
+#include "zoo/zootutorial.h"
 #include "zoo_fixture.h"
 
 namespace {
@@ -101,9 +101,9 @@ TEST_F(OptionsMenu, TheOwnersButtonsAndTheOpenMenu) {
     ASSERT_TRUE(driver.screenshot(testing::TempDir() + "zoo_options_menu.png"));
 
     // Taps on the menu stop there: the map's trash under it stays.
-    const auto trash = s.trashItems.size();
+    const auto trash = s.trash.pieces().size();
     driver.tap(240, 300);
-    EXPECT_EQ(s.trashItems.size(), trash);
+    EXPECT_EQ(s.trash.pieces().size(), trash);
     EXPECT_TRUE(driver.isShown(s.optionsMenu));
 
     ASSERT_TRUE(driver.tapObject(s.optionsCloseButton));

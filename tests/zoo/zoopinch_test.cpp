@@ -5,8 +5,7 @@
 #include <cmath>
 
 #include "platform/app.h"
-#include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
+#include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
 namespace {
@@ -124,10 +123,12 @@ TEST_F(ZooPinch, AnOpenDialogKeepsTheMapStill) {
     EXPECT_DOUBLE_EQ(map().xScale, 1);
     zs().screenGroup->closePart(dialog);
 
-    zs().rewardDialogOpen = true;
+    // A reward dialog on screen holds the map still until its yay.
+    zs().questRewards.show(10, 5, "quest", 0);
     driver.drag(100, 160, 200, 200);
     EXPECT_EQ(map().x, 310);
-    zs().rewardDialogOpen = false;
+    driver.step(20);
+    ASSERT_TRUE(driver.tapName("rewardYay"));
     driver.drag(100, 160, 200, 200);
     EXPECT_EQ(map().x, 410);
 }

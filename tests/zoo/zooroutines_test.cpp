@@ -9,9 +9,9 @@
 #include "platform/runtime.h"
 #include "ui/dialog.h"
 #include "ui/rowlist.h"
-#include "zoo/zoocage.h"
 #include "zoo/questscreens.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
 namespace {
@@ -104,39 +104,39 @@ TEST_F(ZooRoutines, QuestLookups) {
 }
 
 TEST_F(ZooRoutines, ClosingTheQuestListRemovesItAndRestartsTheLoop) {
+    // Past the tutorial, on a zoo with something on it.
+    core::setTutorialOn(0);
+    addRow("tree", 0, 0);
+    core::questInfo = {{{"id", 5LL}, {"questname", std::string("Monkeys")}, {"queststatus", 0LL}}};
     enterZoo();
     auto& s = zs();
-    ui::rowlist::ListOptions options;
-    options.data = {std::make_shared<platform::Json>("step one"), std::make_shared<platform::Json>("step two")};
-    s.questList.list = ui::rowlist::newList(options);
-    s.rootGroup->insert(s.questList.list);
-    s.questList.background = platform::newRect(s.rootGroup.get(), 0, 0, 480, 320);
-    s.questList.navigationBar = platform::newImage(s.rootGroup.get(), "dialog.png");
-    s.questList.header = platform::Group::create(s.rootGroup.get());
-    auto list = s.questList.list;
-    auto background = s.questList.background;
+    s.questColumn.addIcon(5);
     s.backButton = platform::newImage(s.rootGroup.get(), "close.png");
-    zoo::removeZooEnterFrame();  // the list stopped the loop when it opened
     const auto listeners = platform::frameListenerCount();
+    ASSERT_TRUE(driver.tapName("questButton"));
+    auto list = std::dynamic_pointer_cast<ui::rowlist::List>(driver.findByName("questTasks"));
+    auto background = driver.findByName("questBackdrop");
+    ASSERT_TRUE(list && background);
+    EXPECT_EQ(s.mainLoopListener, 0u) << "the list stops the loop";
     const int vibrations = platform::device::vibrationCount();
 
-    platform::TouchEvent e;
-    e.phase = platform::TouchPhase::Began;
-    EXPECT_TRUE(zoo::closeQuestTasks(e));
+    const auto close = screenCentre(driver.findByName("questClose"));
+    driver.touch(platform::TouchPhase::Began, close.x, close.y);
     EXPECT_EQ(platform::device::vibrationCount(), vibrations + 1);
     EXPECT_FALSE(list->isRemoved());
-    e.phase = platform::TouchPhase::Ended;
-    EXPECT_TRUE(zoo::closeQuestTasks(e));
+    driver.touch(platform::TouchPhase::Ended, close.x, close.y);
     EXPECT_TRUE(list->isRemoved());
     EXPECT_TRUE(list->rows.empty());
     EXPECT_TRUE(background->isRemoved());
-    EXPECT_FALSE(s.questList.list || s.questList.background || s.questList.navigationBar || s.questList.header);
+    EXPECT_FALSE(driver.findByName("questTasks") || driver.findByName("questBackdrop") ||
+                 driver.findByName("questHeader"));
     EXPECT_FALSE(s.backButton->isVisible) << "hidden for the owner";
     EXPECT_NE(s.mainLoopListener, 0u);
-    EXPECT_EQ(platform::frameListenerCount(), listeners + 1);
-    // Closed twice, the loop is still registered once.
-    EXPECT_TRUE(zoo::closeQuestTasks(e));
-    EXPECT_EQ(platform::frameListenerCount(), listeners + 1);
+    EXPECT_EQ(platform::frameListenerCount(), listeners);
+    // Opened and closed again, the loop is still registered once.
+    ASSERT_TRUE(driver.tapName("questButton"));
+    ASSERT_TRUE(driver.tapName("questClose"));
+    EXPECT_EQ(platform::frameListenerCount(), listeners);
 }
 
 TEST_F(ZooRoutines, ClosingTheFinishedQuestDialogShowsAVisitorTheBackButton) {

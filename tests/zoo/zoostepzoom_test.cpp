@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "zoo/zoocage.h"
+#include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
 namespace {
@@ -60,7 +60,7 @@ TEST_F(StepZoom, TheVisibleButtonWalksTheMapThroughTheFourLevels) {
 
 TEST_F(StepZoom, WithPinchZoomOnTheButtonsNeverShow) {
     enterZoo();
-    ASSERT_TRUE(zs().zoomInButton);
+    ASSERT_TRUE(driver.findByName("zoomInButton"));
     EXPECT_FALSE(driver.shownByName("zoomInButton"));
     EXPECT_FALSE(driver.shownByName("zoomOutButton"));
     zs().screenGroup->open();

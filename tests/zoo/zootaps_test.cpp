@@ -8,9 +8,9 @@
 #include "core/zooitems.h"
 #include "platform/audio.h"
 #include "support/test_backend.h"
-#include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
+#include "zoo/zooscreen.h"
 #include "zoo/zootaps.h"
+#include "zoo/zoowalkers.h"
 #include "zoo_fixture.h"
 
 namespace {

@@ -16,10 +16,10 @@
 #include "quests/zooquests.h"
 #include "support/dialog_taps.h"
 #include "ui/dialog.h"
-#include "zoo/questscreens.h"
-#include "zoo/zoocage.h"
 #include "zoo/zoohost.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
+#include "zoo/zootutorial.h"
 #include "zoo_fixture.h"
 
 namespace {
@@ -65,7 +65,7 @@ protected:
         return platform::db::asInt(rows.at(0), "s1");
     }
     ui::dialog::DialogBoxPtr stepDialog() {
-        return std::dynamic_pointer_cast<ui::dialog::DialogBox>(zs().tutorialDialog);
+        return std::dynamic_pointer_cast<ui::dialog::DialogBox>(zs().tutorial.dialog());
     }
     std::string stepText() {
         auto box = stepDialog();
@@ -75,7 +75,7 @@ protected:
         driver.step(2);
         testsupport::tapDialogButton(driver, stepDialog(), 0);
         driver.step();
-        EXPECT_FALSE(zs().tutorialDialog);
+        EXPECT_FALSE(zs().tutorial.dialog());
     }
     platform::ObjectPtr arrow() { return zs().tutorialArrow.image; }
     static long long pointsForLevel(int level) {
@@ -89,8 +89,8 @@ TEST_F(Tutorial, ANewZooRunsFromTheLanguageChooserToTheEnd) {
     enterZoo();
     EXPECT_EQ(core::tutorialOn, 1);
     ASSERT_TRUE(driver.shownByName("languageChooser")) << "only the chooser at first";
-    EXPECT_FALSE(zs().tutorialDialog);
-    EXPECT_FALSE(zs().questColumn->isVisible);
+    EXPECT_FALSE(zs().tutorial.dialog());
+    EXPECT_FALSE(zs().questColumn.group()->isVisible);
     auto mark = driver.findByName("languageCheckmark");
     auto english = driver.findByName("language-english");
     EXPECT_DOUBLE_EQ(mark->x, english->x + 35) << "on the current language";
@@ -124,7 +124,7 @@ TEST_F(Tutorial, ANewZooRunsFromTheLanguageChooserToTheEnd) {
     const char* const keys[] = {"tutorialclean", "tutorialfeed", "tutorialzooshow", "tutorialclosedialog"};
     for (int mode = 3; mode <= 6; ++mode) {
         SCOPED_TRACE(mode);
-        zoo::renderTutorial(core::tutorialMode);
+        zs().tutorial.render(core::tutorialMode);
         EXPECT_EQ(core::tutorialMode, mode + 1);
         EXPECT_EQ(stepText(), core::getTranslationText(keys[mode - 3]));
         EXPECT_EQ(arrow()->parent(), zs().rootGroup.get());
@@ -137,13 +137,13 @@ TEST_F(Tutorial, ANewZooRunsFromTheLanguageChooserToTheEnd) {
     EXPECT_FALSE(zoo::checkNewLevel());
 
     // Closing the animal's dialog: the quests.
-    zoo::renderTutorial(8);
+    zs().tutorial.render(8);
     EXPECT_EQ(core::tutorialMode, 9);
     EXPECT_EQ(stepText(), core::getTranslationText("tutorialquests"));
-    EXPECT_TRUE(driver.isShown(zs().questColumn));
+    EXPECT_TRUE(driver.isShown(zs().questColumn.group()));
     EXPECT_DOUBLE_EQ(arrow()->x, 99);
     EXPECT_DOUBLE_EQ(arrow()->rotation, 90);
-    auto piece = zs().trashItems.back();
+    auto piece = zs().trash.pieces().back();
     EXPECT_EQ(piece->parent(), zs().worldGroup.get()) << "the tutorial's own piece of trash";
     EXPECT_TRUE(piece->hasTouchListeners());
     double right = 0;
@@ -170,11 +170,11 @@ TEST_F(Tutorial, AQuestTapWhileTheArrowIsShownEndsItAndOpensTheList) {
     core::setTutorialMode(7);
     addRow("tree", 0, 0);
     enterZoo();
-    EXPECT_FALSE(zs().tutorialDialog) << "nothing shows in this step";
-    EXPECT_FALSE(zs().questColumn->isVisible);
-    zoo::renderTutorial(8);
+    EXPECT_FALSE(zs().tutorial.dialog()) << "nothing shows in this step";
+    EXPECT_FALSE(zs().questColumn.group()->isVisible);
+    zs().tutorial.render(8);
     ASSERT_TRUE(arrow());
-    auto icon = zs().questColumn->child(0);
+    auto icon = zs().questColumn.group()->child(0);
     ASSERT_TRUE(icon);
     driver.step(2);
     testsupport::tapDialogButton(driver, stepDialog(), 0);
@@ -183,7 +183,7 @@ TEST_F(Tutorial, AQuestTapWhileTheArrowIsShownEndsItAndOpensTheList) {
     // The arrow still points at the column: a tap on a quest removes it and opens the list.
     ASSERT_TRUE(driver.tapObject(std::static_pointer_cast<platform::Group>(icon)->findByName("questButton")));
     EXPECT_FALSE(arrow());
-    EXPECT_TRUE(zs().questList.list);
+    EXPECT_TRUE(driver.findByName("questTasks"));
     EXPECT_EQ(core::tutorialOn, 0);
 }
 

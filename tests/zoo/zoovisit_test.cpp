@@ -18,7 +18,7 @@
 #include "support/waitfor.h"
 #include "ui/activityindicator.h"
 #include "ui/gamebar.h"
-#include "zoo/zoocage.h"
+#include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
 namespace {
@@ -114,7 +114,7 @@ TEST_F(ZooVisit, TheVisitedZoosHeaderTrashCleanTabAndRatingBar) {
         platform::ObjectPtr object;
         const char* file;
         double y;
-    } signs[] = {{s.localVars.tipZoo, "tip.png", 165}, {s.localVars.wageZoo, "wage.png", 100}};
+    } signs[] = {{s.visitTools.jar(), "tip.png", 165}, {s.visitTools.sign(), "wage.png", 100}};
     for (const auto& sign : signs) {
         ASSERT_TRUE(sign.object) << sign.file;
         EXPECT_TRUE(driver.isShown(sign.object));
@@ -123,8 +123,8 @@ TEST_F(ZooVisit, TheVisitedZoosHeaderTrashCleanTabAndRatingBar) {
         EXPECT_DOUBLE_EQ(sign.object->y, sign.y);
         EXPECT_TRUE(sign.object->hasTouchListeners());
     }
-    EXPECT_EQ(s.localVars.zooRatesCount, 3);
-    EXPECT_EQ(s.localVars.zooRatesSum, 10);
+    EXPECT_EQ(s.visitTools.ratesCount(), 3);
+    EXPECT_EQ(s.visitTools.ratesSum(), 10);
     auto bar = social::ratingbar::parts().bar;
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->parent(), s.rootGroup.get());
@@ -149,10 +149,10 @@ TEST_F(ZooVisit, TheVisitedZoosHeaderTrashCleanTabAndRatingBar) {
     EXPECT_EQ(s.localVars.socialcleananimalname, content::getItemStoreImage("animal", "zebra").value_or("?"));
 
     // This device never saw friend7's zoo cleaned: 3 pieces, and a row of 0 for it.
-    EXPECT_EQ(s.trashItems.size(), 3u);
+    EXPECT_EQ(s.trash.pieces().size(), 3u);
     EXPECT_EQ(core::getLastCleaned("friend7"), 0);
-    ASSERT_TRUE(s.questColumn);
-    EXPECT_EQ(s.questColumn->numChildren(), 0u);
+    ASSERT_TRUE(s.questColumn.group());
+    EXPECT_EQ(s.questColumn.group()->numChildren(), 0u);
     EXPECT_TRUE(driver.isShown(s.backButton));
 
     std::string dir = testsupport::makeTempDir();
@@ -182,8 +182,8 @@ TEST_F(ZooVisit, UnusablePeerDataIsReadAsAbsent) {
         auto name = driver.findByName("visitedZooName");
         ASSERT_TRUE(name);
         EXPECT_EQ(name->text(), c.zooname);
-        EXPECT_EQ(zs().localVars.zooRatesCount, c.count);
-        EXPECT_EQ(zs().localVars.zooRatesSum, c.sum);
+        EXPECT_EQ(zs().visitTools.ratesCount(), c.count);
+        EXPECT_EQ(zs().visitTools.ratesSum(), c.sum);
         EXPECT_TRUE(zs().localVars.socialCleanTab == nullptr) << "no animal, no clean tab";
         leaveZoo();
     }
@@ -209,10 +209,10 @@ TEST_F(ZooVisit, AVisitWithoutRowsStillLeadsHome) {
         enterVisit();
         auto& s = zs();
         EXPECT_TRUE(s.zooAnimals.empty());
-        EXPECT_FALSE(s.localVars.tipZoo) << "no header";
+        EXPECT_FALSE(s.visitTools.jar()) << "no header";
         EXPECT_FALSE(driver.findByName("ownerAvatar"));
         EXPECT_TRUE(social::ratingbar::parts().bar) << "the rating bar still shows";
-        EXPECT_EQ(s.trashItems.size(), 3u);
+        EXPECT_EQ(s.trash.pieces().size(), 3u);
         EXPECT_NE(s.mainLoopListener, 0u);
         EXPECT_FALSE(ui::activityindicator::isOpen());
 

@@ -15,9 +15,8 @@
 #include "support/waitfor.h"
 #include "ui/activityindicator.h"
 #include "zoo/socialservices.h"
-#include "zoo/zoocage.h"
-#include "zoo/questscreens.h"
-#include "zoo/zooparts.h"
+#include "zoo/zooscreen.h"
+#include "zoo/zootrash.h"
 #include "zoo/zoovisittools.h"
 #include "zoo_fixture.h"
 
@@ -48,11 +47,10 @@ protected:
         enterZoo();
         ASSERT_TRUE(testsupport::waitFor(driver, [this] { return zs().flyingCoin != nullptr; }));
         auto& s = zs();
-        auto& lv = s.localVars;
-        if (!lv.tipZoo) lv.tipZoo = headerImage("tip.png", 25, 165, zoo::tipZooTouch);
-        if (!lv.wageZoo) lv.wageZoo = headerImage("wage.png", 25, 100, zoo::wageZooTouch);
-        if (!s.backButton) s.backButton = headerImage("back.png", 440, 290, nullptr);
-        zoo::initWageDialog();
+        if (!s.visitTools.jar())
+            s.visitTools.attach(headerImage("tip.png", 25, 165), headerImage("wage.png", 25, 100));
+        if (!s.backButton) s.backButton = headerImage("back.png", 440, 290);
+        s.visitTools.initWageDialog();
         backend.clearRequests();
         startPoints = core::playerPoints;
         startCoins = core::playerCoins;
@@ -65,27 +63,27 @@ protected:
         ZooTest::TearDown();
     }
 
-    platform::ObjectPtr headerImage(const std::string& file, double x, double y, platform::TouchListener fn) {
+    platform::ObjectPtr headerImage(const std::string& file, double x, double y) {
         auto image = platform::newImage(zs().rootGroup.get(), file);
         image->x = x;
         image->y = y;
-        if (fn) image->addTouchListener(fn);
         return image;
     }
+    zoo::VisitTools& tools() { return zs().visitTools; }
 
     void tapAt(platform::Point p) {
         driver.touch(TouchPhase::Began, p.x, p.y);
         driver.touch(TouchPhase::Ended, p.x, p.y);
         driver.step();
     }
-    platform::Point jarAt() { return screenCentre(zs().localVars.tipZoo); }
+    platform::Point jarAt() { return screenCentre(tools().jar()); }
     void tapJar() { tapAt(jarAt()); }
-    void tapSign() { tapAt(screenCentre(zs().localVars.wageZoo)); }
+    void tapSign() { tapAt(screenCentre(tools().sign())); }
 
     // The tip's request answered and its reply handled.
     void settleTip(std::size_t requests) {
         ASSERT_TRUE(testsupport::waitFor(driver, [&] {
-            return backend.requestsFor("sendtip.php").size() >= requests && !zs().localVars.tipPending;
+            return backend.requestsFor("sendtip.php").size() >= requests && !tools().tipPending();
         }));
         driver.step();
     }
@@ -105,11 +103,11 @@ protected:
         return "other";
     }
 
-    bool jarTakesTaps() { return zs().localVars.tipZoo->hasTouchListeners(); }
-    bool dialogShown() { return testsupport::GameDriver::isShown(zs().localVars.displayObjectDlg); }
+    bool jarTakesTaps() { return tools().jar()->hasTouchListeners(); }
+    bool dialogShown() { return testsupport::GameDriver::isShown(tools().wageDialog()); }
     std::vector<bool> checkmarksShown() {
         std::vector<bool> out;
-        for (auto& task : zs().localVars.wageCheckmarks) out.push_back(task.mark->isVisible);
+        for (auto& task : tools().tasks()) out.push_back(task.mark->isVisible);
         return out;
     }
 
@@ -135,8 +133,7 @@ TEST_F(VisitTools, AConfirmedTipCountsGivesAPointAndTheJarFliesOffForGood) {
 
     // The jar flies off and fades; the coin flies to the corner.
     driver.step(130);
-    auto& lv = zs().localVars;
-    EXPECT_FALSE(testsupport::GameDriver::isShown(lv.tipZoo));
+    EXPECT_FALSE(testsupport::GameDriver::isShown(tools().jar()));
     EXPECT_FALSE(jarTakesTaps());
     EXPECT_NEAR(zs().flyingCoin->x, 20, 0.5);
     EXPECT_NEAR(zs().flyingCoin->y, 20, 0.5);
@@ -168,7 +165,7 @@ TEST_F(VisitTools, AFailedTipChangesNothingAndTheJarCanBeTappedAgain) {
         EXPECT_EQ(core::playerPoints, startPoints);
         EXPECT_EQ(questProgress(1), 0);
         EXPECT_TRUE(jarTakesTaps());
-        EXPECT_DOUBLE_EQ(zs().localVars.tipZoo->alpha, 1);
+        EXPECT_DOUBLE_EQ(tools().jar()->alpha, 1);
     }
     backend.clearFailure("sendtip.php");
     tapJar();
@@ -192,15 +189,14 @@ TEST_F(VisitTools, After40TipsTodayTheJarSaysSoAndStays) {
     EXPECT_EQ(alertMessage(), "alreadytippedzoos");
     EXPECT_TRUE(backend.requestsFor("sendtip.php").empty());
     EXPECT_TRUE(jarTakesTaps());
-    EXPECT_TRUE(testsupport::GameDriver::isShown(zs().localVars.tipZoo));
+    EXPECT_TRUE(testsupport::GameDriver::isShown(tools().jar()));
     EXPECT_EQ(core::sentTipsToday(), 40);
 }
 
 // ---- Wage task ---------------------------------------------------------------------
 
 TEST_F(VisitTools, TheWageIsPaidOnceWhenBothTasksAreDone) {
-    auto& lv = zs().localVars;
-    ASSERT_EQ(lv.wageCheckmarks.size(), 2u);
+    ASSERT_EQ(tools().tasks().size(), 2u);
     EXPECT_FALSE(dialogShown()) << "prepared hidden";
 
     tapSign();
@@ -212,8 +208,7 @@ TEST_F(VisitTools, TheWageIsPaidOnceWhenBothTasksAreDone) {
     EXPECT_TRUE(zs().backButton->isVisible) << "a visitor's way home";
 
     // The trash task alone pays nothing.
-    lv.wageCheckmarks[0].count += 1;
-    zoo::payWage();
+    tools().countTask(zoo::VisitTools::kTrashTask);
     EXPECT_FALSE(dialogShown());
     EXPECT_EQ(core::playerCoins, startCoins);
     tapSign();
@@ -221,17 +216,15 @@ TEST_F(VisitTools, TheWageIsPaidOnceWhenBothTasksAreDone) {
     ASSERT_TRUE(driver.tapName("wageClose"));
 
     // The clean task too: paid at once, the dialog opens by itself.
-    lv.wageCheckmarks[1].count += 1;
-    zoo::payWage();
+    tools().countTask(zoo::VisitTools::kCleanTask);
     EXPECT_EQ(core::playerCoins, startCoins + 100);
     EXPECT_EQ(core::wagesToday(), 1);
     EXPECT_EQ(questProgress(2), 1) << "wage*friend7 reported";
     EXPECT_TRUE(dialogShown());
     EXPECT_EQ(checkmarksShown(), (std::vector<bool>{true, true}));
-    EXPECT_TRUE(testsupport::GameDriver::isShown(lv.wageCollectedText));
-    EXPECT_EQ(lv.wageCollectedText->text(), core::getTranslationText("finishedwage", 100));
-    EXPECT_TRUE(testsupport::GameDriver::isShown(lv.wageCollectedYay));
-    EXPECT_FALSE(lv.wageZoo->isVisible) << "the sign is gone";
+    EXPECT_TRUE(driver.shownByText(core::getTranslationText("finishedwage", 100)));
+    EXPECT_TRUE(driver.shownByName("wageYay"));
+    EXPECT_FALSE(tools().sign()->isVisible) << "the sign is gone";
     EXPECT_FALSE(zs().backButton->isVisible);
 
     ASSERT_TRUE(driver.tapName("wageYay"));
@@ -239,9 +232,8 @@ TEST_F(VisitTools, TheWageIsPaidOnceWhenBothTasksAreDone) {
     EXPECT_TRUE(zs().backButton->isVisible);
 
     // More tasks in the same visit pay no second wage.
-    lv.wageCheckmarks[0].count += 1;
-    lv.wageCheckmarks[1].count += 1;
-    zoo::payWage();
+    tools().countTask(zoo::VisitTools::kTrashTask);
+    tools().countTask(zoo::VisitTools::kCleanTask);
     EXPECT_EQ(core::playerCoins, startCoins + 100);
     EXPECT_EQ(core::wagesToday(), 1);
     EXPECT_FALSE(dialogShown());
@@ -252,12 +244,12 @@ TEST_F(VisitTools, After40WagesTodayTheSignSaysSoAndNothingIsPaid) {
     tapSign();
     EXPECT_EQ(alertMessage(), "alreadydidjobs");
     EXPECT_FALSE(dialogShown());
-    for (auto& task : zs().localVars.wageCheckmarks) task.count = task.goal;
-    zoo::payWage();
+    tools().countTask(zoo::VisitTools::kTrashTask);
+    tools().countTask(zoo::VisitTools::kCleanTask);
     EXPECT_EQ(core::playerCoins, startCoins);
     EXPECT_EQ(core::wagesToday(), 40);
     EXPECT_FALSE(dialogShown());
-    EXPECT_TRUE(zs().localVars.wageZoo->isVisible);
+    EXPECT_TRUE(tools().sign()->isVisible);
 }
 
 // ---- Rating average ------------------------------------------------------------------
@@ -265,37 +257,34 @@ TEST_F(VisitTools, After40WagesTodayTheSignSaysSoAndNothingIsPaid) {
 TEST_F(VisitTools, TheRatingBarShowsTheAverageRoundedUp) {
     std::vector<int> shown;
     zoo::socialServices().setRating = [&](double stars) { shown.push_back(static_cast<int>(stars)); };
-    auto& lv = zs().localVars;
+    auto& t = tools();
 
-    zoo::addZooRate(0, 0);
+    t.addRate(0, 0);
     EXPECT_TRUE(shown.empty()) << "a zoo without ratings keeps the bar as it starts";
 
-    lv.zooRatesSum = 10;
-    lv.zooRatesCount = 3;
-    zoo::addZooRate(0, 0);
-    zoo::addZooRate(5, 1);  // 15 over 4
+    t.startRatings(3, 10);
+    t.addRate(0, 0);
+    t.addRate(5, 1);  // 15 over 4
     EXPECT_EQ(shown, (std::vector<int>{4, 4}));
-    EXPECT_EQ(lv.zooRatesSum, 15);
-    EXPECT_EQ(lv.zooRatesCount, 4);
+    EXPECT_EQ(t.ratesSum(), 15);
+    EXPECT_EQ(t.ratesCount(), 4);
 
     struct Case {
         long long sum, count;
         int stars;
     } cases[] = {{12, 3, 4}, {9, 2, 5}, {1, 5, 1}, {0, 4, 0}, {100, 3, 5}};
     for (const auto& c : cases) {
-        lv.zooRatesSum = c.sum;
-        lv.zooRatesCount = c.count;
+        t.startRatings(c.count, c.sum);
         shown.clear();
-        zoo::addZooRate(0, 0);
+        t.addRate(0, 0);
         EXPECT_EQ(shown, (std::vector<int>{c.stars})) << c.sum << " over " << c.count;
     }
 
     // A peer's sum at the very top cannot wrap round.
-    lv.zooRatesSum = LLONG_MAX;
-    lv.zooRatesCount = 1;
+    t.startRatings(1, LLONG_MAX);
     shown.clear();
-    zoo::addZooRate(5, 1);
-    EXPECT_EQ(lv.zooRatesSum, LLONG_MAX);
+    t.addRate(5, 1);
+    EXPECT_EQ(t.ratesSum(), LLONG_MAX);
     EXPECT_EQ(shown, (std::vector<int>{5}));
 }
 
@@ -307,7 +296,7 @@ class VisitTrash : public VisitTools {
 protected:
     // A piece of the visited zoo's trash not picked up yet, tapped where it lies.
     void pickUpOne() {
-        for (auto& piece : zs().trashItems)
+        for (auto& piece : zs().trash.pieces())
             if (piece->isVisible && piece->hasTouchListeners()) {
                 platform::TouchEvent e;
                 e.target = piece;
@@ -335,8 +324,7 @@ protected:
 
 TEST_F(VisitTrash, TrashAndACleanInOneVisitPayOneWage) {
     addSocialQuest();
-    ASSERT_EQ(zs().trashItems.size(), 3u) << "a zoo this device never cleaned";
-    auto& lv = zs().localVars;
+    ASSERT_EQ(zs().trash.pieces().size(), 3u) << "a zoo this device never cleaned";
     for (int order = 0; order < 2; ++order) {
         SCOPED_TRACE(order);
         pickUpOne();
@@ -344,11 +332,10 @@ TEST_F(VisitTrash, TrashAndACleanInOneVisitPayOneWage) {
         EXPECT_EQ(socialProgress(), order + 1);
         EXPECT_GT(core::getLastCleaned(kOwner), 0) << "the mark for this owner is renewed";
         if (order == 0) {
-            EXPECT_EQ(lv.wageCheckmarks[0].count, 1);
-            EXPECT_FALSE(lv.wageCollected) << "one task of two";
+            EXPECT_EQ(tools().tasks()[0].count, 1);
+            EXPECT_FALSE(tools().wageCollected()) << "one task of two";
             // The clean game counts the second task and asks for the wage.
-            ++lv.wageCheckmarks[1].count;
-            zoo::payWageIfDone();
+            tools().countTask(zoo::VisitTools::kCleanTask);
             EXPECT_EQ(core::playerCoins, startCoins + 101);
             EXPECT_EQ(questProgress(2), 1) << "wage*friend7";
             EXPECT_EQ(core::wagesToday(), 1);
@@ -362,10 +349,10 @@ TEST_F(VisitTrash, TrashAndACleanInOneVisitPayOneWage) {
 TEST_F(VisitTrash, After40WagesTrashPaysOnlyItsCoin) {
     addSocialQuest();
     core::UpdWages(40);
-    ++zs().localVars.wageCheckmarks[1].count;
+    tools().countTask(zoo::VisitTools::kCleanTask);
     pickUpOne();
     EXPECT_EQ(core::playerCoins, startCoins + 1);
     EXPECT_EQ(socialProgress(), 1);
-    EXPECT_FALSE(zs().localVars.wageCollected);
+    EXPECT_FALSE(tools().wageCollected());
     EXPECT_EQ(core::wagesToday(), 40);
 }

@@ -9,8 +9,7 @@
 
 #include "core/gamestate.h"
 #include "platform/app.h"
-#include "zoo/zoocage.h"
-#include "zoo/zooparts.h"
+#include "zoo/zooscreen.h"
 #include "zoo/zoowalkers.h"
 #include "zoo_fixture.h"
 

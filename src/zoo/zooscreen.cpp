@@ -1,0 +1,121 @@
+#include "zoo/zooscreen.h"
+
+#include "core/gamestate.h"
+#include "platform/clock.h"
+#include "zoo/animaldialog.h"
+#include "zoo/itemmenus.h"
+#include "zoo/zoocare.h"
+#include "zoo/zoomove.h"
+#include "zoo/zootaps.h"
+
+namespace zoo {
+
+namespace {
+
+ZooScreen* live = nullptr;
+
+// A group made without a parent, for groups inserted later.
+class FreeGroup : public platform::Group {
+public:
+    static platform::GroupPtr make() { return std::shared_ptr<FreeGroup>(new FreeGroup()); }
+
+protected:
+    FreeGroup() = default;
+};
+
+}  // namespace
+
+platform::GroupPtr newFreeGroup() { return FreeGroup::make(); }
+
+// ---- The state of one visit ----------------------------------------------------------
+
+ZooScreen::ZooScreen() {
+    // The map's parts, each made empty: they build their widgets when they first open.
+    animalDialog = std::make_unique<AnimalDialog>(*this);
+    care = std::make_unique<AnimalCare>(*this);
+    move = std::make_unique<MoveMode>();
+    menus = std::make_unique<ItemMenus>();
+    sidewalk = std::make_unique<SidewalkMenu>();
+    // Every value starts at its default; two depend on the player at entry.
+    if (core::playerLevel <= 20) animalDialog->showCooldown = 300;
+    nextEnergyTime = platform::clock::now() + core::secondsToEnergyBonus;
+    rootGroup = newFreeGroup();
+    rootGroup->name = "zoocage";
+
+    live = this;
+}
+
+ZooScreen::~ZooScreen() {
+    if (live == this) live = nullptr;
+}
+
+ZooItemPtr ZooScreen::itemOf(const platform::DisplayObject* object) const {
+    if (!object) return nullptr;
+    for (const auto& item : zooAnimals)
+        if (item && item->object.get() == object) return item;
+    return nullptr;
+}
+
+ZooScreen* zooScreen() { return live; }
+
+// ---- Main loop registration and tracked transitions ------------------------------------
+
+void addZooEnterFrame() {
+    auto* s = zooScreen();
+    if (!s || !s->owner || s->mainLoopForgotten) return;
+    removeZooEnterFrame();
+    s->mainLoopListener = platform::addFrameListener(
+        [](const platform::FrameEvent& e) {
+            if (auto* now = zooScreen(); now && now->owner) now->owner->runMainLoop(e);
+        },
+        s->rootGroup);
+}
+
+void removeZooEnterFrame() {
+    auto* s = zooScreen();
+    if (!s) return;
+    if (s->mainLoopListener) platform::removeFrameListener(s->mainLoopListener);
+    s->mainLoopListener = 0;
+}
+
+void trackTransition(platform::ListenerId transition, const platform::ObjectPtr& object) {
+    auto* s = zooScreen();
+    if (!s || !transition) return;
+    s->trackedTransitions[transition] = object;
+}
+
+void untrackTransition(platform::ListenerId transition) {
+    auto* s = zooScreen();
+    if (s) s->trackedTransitions.erase(transition);
+}
+
+void cancelTrackedTransitions() {
+    auto* s = zooScreen();
+    if (!s) return;
+    auto tracked = std::move(s->trackedTransitions);
+    s->trackedTransitions.clear();
+    for (auto& [transition, weak] : tracked) {
+        platform::cancelTransition(transition);
+        auto object = weak.lock();
+        auto item = object ? s->itemOf(object.get()) : nullptr;
+        if (!item) continue;
+        // A cancelled move never reaches its completion: the animal stands
+        // again, so that later idle passes can move it.
+        if (item->ref == transition) item->ref = 0;
+        if (item->isMoving) {
+            item->isMoving = 0;
+            if (item->object) item->object->playClip("default");
+        }
+    }
+}
+
+// ---- Teardown ---------------------------------------------------------------------
+
+void tearDownZooScreen() {
+    auto* s = zooScreen();
+    if (s && s->owner) s->owner->tearDown();
+}
+
+void resetZooCage() { live = nullptr; }
+
+}  // namespace zoo

@@ -1,0 +1,53 @@
+// The tutorial's steps on the zoo screen: a dialog with the guide and a
+// bouncing arrow at the control to use next, the language chooser that comes
+// first, and the end of the tutorial.
+#pragma once
+
+#include <string>
+
+#include "platform/display.h"
+
+namespace zoo {
+
+struct TutorialArrow;
+
+struct ZooScreen;
+
+// The tutorial part of the zoo screen: each step's dialog with the guide,
+// the arrow put at the control to use next, and the language chooser that
+// comes first. The arrow itself stays on the screen, where the care, move
+// and options code moves it on.
+class Tutorial {
+public:
+    explicit Tutorial(ZooScreen& screen) : s_(screen) {}
+    Tutorial(const Tutorial&) = delete;
+    Tutorial& operator=(const Tutorial&) = delete;
+
+    // Shows the tutorial step that follows `mode` and moves tutorialMode on.
+    void render(int mode);
+    // OK of the step's dialog: a short vibration when vibration is on, the
+    // back button as the viewer needs it, the dialog closed and its flag
+    // cleared; the last step's dialog ends the tutorial.
+    void closeDialog();
+    // The step's dialog while it is open.
+    const platform::ObjectPtr& dialog() const { return dialog_; }
+
+private:
+    void showStepDialog(const std::string& key);
+    void showLanguageChooser();
+    TutorialArrow& newArrow(platform::Group* parent, double x, double y, double rotation = 0);
+    void removeArrow();
+
+    ZooScreen& s_;
+    platform::ObjectPtr dialog_;
+    platform::GroupPtr languageChooser_;
+};
+
+// Shows the step that follows `mode` on the live screen (Tutorial::render).
+void renderTutorial(int mode);
+// The end of one leg of the arrow's bounce: starts the next (1000 ms each).
+void bobArrow(TutorialArrow& arrow);
+// The tutorial is over: tutorialOn 0 for the rest of the run.
+void endTutorial();
+
+}  // namespace zoo
