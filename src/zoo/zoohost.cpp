@@ -42,7 +42,7 @@ void ZooHost::open() {
     // The menus over the map close: left open they would show, and take
     // taps, around the overlay.
     closeItemMenus(*s);
-    closeSidewalkMenu(*s);
+    s->sidewalk->close();
     setShown(s->mainGroup, false);
     setShown(s->optionsMenu, false);
     setShown(s->optionsButton, false);
