@@ -222,7 +222,7 @@ void backFromSlicing(ZooScreen& s, const std::string& kind) {
     if (kind != "zooslice") return;
     setShown(s.mainGroup, true);
     s.localVars.minigameenabled = false;
-    recalibrateHabitatDialog(s);
+    s.menus->recalibrateHabitat();
     addZooEnterFrame();
 }
 
@@ -287,7 +287,7 @@ void AnimalCare::endAnimalAction(const std::string& kind, bool done) {
         dialog.barsOn = false;
         core::setZooItemID(-1);
     }
-    recalibrateHabitatDialog(*s);
+    s->menus->recalibrateHabitat();
     addZooEnterFrame();
 }
 
@@ -452,7 +452,7 @@ bool AnimalCare::scrubDirtSpot(platform::TouchEvent& event) {
         setShown(s->animalDialog->widgets().cleanCheckmark, true);
         s->animalDialog->cleanLocked = true;
         endAnimalAction("clean", true);
-        recalibrateHabitatDialog(*s);
+        s->menus->recalibrateHabitat();
     }
     checkNewLevel();
     return true;

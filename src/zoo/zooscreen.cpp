@@ -34,7 +34,7 @@ ZooScreen::ZooScreen() {
     animalDialog = std::make_unique<AnimalDialog>(*this);
     care = std::make_unique<AnimalCare>(*this);
     move = std::make_unique<MoveMode>(*this);
-    menus = std::make_unique<ItemMenus>();
+    menus = std::make_unique<ItemMenus>(*this);
     sidewalk = std::make_unique<SidewalkMenu>(*this);
     // Every value starts at its default; two depend on the player at entry.
     if (core::playerLevel <= 20) animalDialog->showCooldown = 300;

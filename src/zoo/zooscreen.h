@@ -128,7 +128,7 @@ inline MenuVars menuVars(const std::string& cleanup) {
 class AnimalDialog;
 class AnimalCare;
 class MoveMode;
-struct ItemMenus;
+class ItemMenus;
 class SidewalkMenu;
 
 struct LoopCounters {

@@ -117,13 +117,13 @@ bool zooItemTouch(ZooScreen& screen, platform::TouchEvent& event) {
                 s->animalDialog->show(item);
                 break;
             case ItemTap::HabitatMenu:
-                showHabitatDialog(*s, item);
+                s->menus->showHabitat(item);
                 break;
             case ItemTap::BuildingMenu:
-                showBuildingDialog(*s, item);
+                s->menus->showBuilding(item);
                 break;
             case ItemTap::DecorationMenu:
-                showItemDialog(*s, item);
+                s->menus->showItem(item);
                 break;
         }
     }

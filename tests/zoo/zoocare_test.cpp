@@ -440,7 +440,7 @@ TEST_F(CareActivity, FeedingFromTheHabitatMenuRecoloursItsSlotAndClearsTheMark) 
     auto habitat = zs().zooAnimals.at(static_cast<std::size_t>(*animal->habitat));
     core::setZooItemName(habitat->zooname);
     core::setZooItemID(*habitat->dbid);
-    zoo::showHabitatDialog(zs(), habitat);
+    zs().menus->showHabitat(habitat);
     auto& slot = zs().menus->habitatMenuVars.widgets->slots[0];
     ASSERT_EQ(slot.animal, animal);
     ASSERT_TRUE(slot.food->isVisible);
