@@ -72,7 +72,7 @@ void buildBuildingMenu(ZooScreen& s) {
     w.collectAllGroup =
         menuControlGroup(g, "buildingCollectAllButton", "collectallstand-store.png", kScale,
                          core::getTranslationText("dialogcollectall"), kStandX, kBottomRowY,
-                         menuControl(kMenu, [](ZooScreen& now, MenuVars&) { collectAllItems(now); }));
+                         menuControl(kMenu, [](ZooScreen& now, MenuVars&) { now.menus->collectAll(); }));
 }
 
 // ---- Collect all ---------------------------------------------------------------------
@@ -109,7 +109,8 @@ void collectEverythingDue(ZooScreen& s) {
 
 }  // namespace
 
-void collectAllItems(ZooScreen& s) {
+void ItemMenus::collectAll() {
+    auto& s = s_;
     if (!s.menus->buildingMenuVars.widgets) return;
     auto& w = *s.menus->buildingMenuVars.widgets;
     // One collection at a time: a second tap while one is under way does nothing.
@@ -117,15 +118,16 @@ void collectAllItems(ZooScreen& s) {
     w.collectAllPending = true;
 
     showStandNotice(s, "collectalldialog", kCollectAllText, [](ZooScreen& now) {
-        ui::waitFrames(now.rootGroup, kCollectAllWaitFrames, [] {
-            if (auto* live = liveZooScreen()) collectEverythingDue(*live);
+        // Tied to the root: the wait ends with the screen.
+        ui::waitFrames(now.rootGroup, kCollectAllWaitFrames, [&now] {
+            if (!now.tornDown) collectEverythingDue(now);
         }, true);
     });
 }
 
-void cleanAllFinished(long long coins, long long points) {
-    auto* s = liveZooScreen();
-    if (!s) return;
+void ItemMenus::cleanAllFinished(long long coins, long long points) {
+    auto* s = &s_;
+    if (s->tornDown) return;
     const long long now = platform::clock::now();
     if (core::tutorialOn == 0) {
         for (const auto& item : s->zooAnimals) {
@@ -153,7 +155,8 @@ void cleanAllFinished(long long coins, long long points) {
     showNextQuestReward();
 }
 
-void showBuildingDialog(ZooScreen& s, const ZooItemPtr& building) {
+void ItemMenus::showBuilding(const ZooItemPtr& building) {
+    auto& s = s_;
     if (s.tornDown || !s.rootGroup || !building) return;
     setShown(s.backButton, false);
     if (!s.menus->buildingMenuVars.top) buildBuildingMenu(s);

@@ -146,7 +146,8 @@ void buildRemoveDialog(ZooScreen& s) {
 
 }  // namespace
 
-void confirmHabitatRemoval(ZooScreen& s) {
+void ItemMenus::confirmHabitatRemoval() {
+    auto& s = s_;
     if (!s.menus->habitatMenuVars.widgets) return;
     auto& w = *s.menus->habitatMenuVars.widgets;
     if (!w.removeDialog) buildRemoveDialog(s);
@@ -216,7 +217,7 @@ void buildHabitatMenu(ZooScreen& s) {
         w.removeGroup =
             menuControlGroup(g, "habitatRemoveButton", "remove.png", kRemoveScale,
                              core::getTranslationText("dialogremove"), 0, kControlsY,
-                             menuControl(kMenu, [](ZooScreen& now, MenuVars&) { confirmHabitatRemoval(now); }));
+                             menuControl(kMenu, [](ZooScreen& now, MenuVars&) { now.menus->confirmHabitatRemoval(); }));
         buildCollectGroup(s.menus->habitatMenuVars, kMenu, core::getTranslationText("dialogcollectcoins"), 0,
                           kControlsY);
         w.rotateGroup =
@@ -226,8 +227,8 @@ void buildHabitatMenu(ZooScreen& s) {
             menuControlGroup(g, "habitatCustomizeButton", "button-customize.png", 1, "Customize", 0, kControlsY,
                              menuControl(kMenu, [](ZooScreen& now, MenuVars& m) { customize(now, m); }));
     }
-    auto enter = core::newButton(core::getTranslationText("go"), [](platform::TouchEvent&) {
-        if (auto* now = liveZooScreen()) enterHabitat(*now);
+    auto enter = core::newButton(core::getTranslationText("go"), [&s](platform::TouchEvent&) {
+        if (!s.tornDown) enterHabitat(s);
         return true;
     });
     enter->name = "habitatEnterButton";
@@ -282,7 +283,8 @@ int fillSlots(ZooScreen& s, MenuWidgets& w, int habitatIndex) {
 
 }  // namespace
 
-void showHabitatDialog(ZooScreen& s, const ZooItemPtr& habitat) {
+void ItemMenus::showHabitat(const ZooItemPtr& habitat) {
+    auto& s = s_;
     if (s.tornDown || !s.rootGroup || !habitat) return;
     if (!s.menus->habitatMenuVars.top) buildHabitatMenu(s);
     auto& menu = s.menus->habitatMenuVars;
@@ -319,7 +321,8 @@ void showHabitatDialog(ZooScreen& s, const ZooItemPtr& habitat) {
     showMenu(s, menu);
 }
 
-void recalibrateHabitatDialog(ZooScreen& s) {
+void ItemMenus::recalibrateHabitat() {
+    auto& s = s_;
     const auto& menu = s.menus->habitatMenuVars;
     if (s.tornDown || !menu.top || !menu.top->isVisible || !menu.widgets) return;
     const long long now = platform::clock::now();

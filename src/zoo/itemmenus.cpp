@@ -167,7 +167,8 @@ bool isMenuOpen(const ZooScreen& s, const MenuVars& menu) {
     return s.screenGroup && s.screenGroup->isPartOpen(menu.top);
 }
 
-void closeItemMenus(ZooScreen& s) {
+void ItemMenus::closeAll() {
+    auto& s = s_;
     for (MenuVars* menu : {&s.menus->habitatMenuVars, &s.menus->itemMenuVars, &s.menus->buildingMenuVars}) {
         if (!menu->widgets || !isMenuOpen(s, *menu)) continue;
         setShown(menu->widgets->removeDialog, false);
@@ -213,7 +214,7 @@ void startMoveFromMenu(ZooScreen& s, MenuVars& menu) {
     closeMenu(s, menu);
     // Items beside a menu's panel still open theirs: none stays open to start
     // a second move while this item floats.
-    closeItemMenus(s);
+    s.menus->closeAll();
     moveItemWhereItStands(s, item);
     if (&menu == &s.menus->habitatMenuVars && s.worldGroup) depthSort::zooitems(s.worldGroup);
 }
@@ -275,7 +276,8 @@ void storeItemFromMenu(ZooScreen& s, MenuVars& menu) {
 
 // ---- The collect bar, from the main loop ---------------------------------------------
 
-void refreshMenuCollectBar(ZooScreen& s) {
+void ItemMenus::refreshCollectBar() {
+    auto& s = s_;
     MenuVars* menu = s.tornDown ? nullptr : openMenuWithCollect(s);
     if (!menu || !menu->widgets || !menu->widgets->item || !menu->widgets->collectBar) return;
     auto& item = *menu->widgets->item;
@@ -353,7 +355,8 @@ void showItemPicture(ZooScreen& s, const std::string& picture, bool found, std::
 
 }  // namespace
 
-void showItemDialog(ZooScreen& s, const ZooItemPtr& decoration) {
+void ItemMenus::showItem(const ZooItemPtr& decoration) {
+    auto& s = s_;
     if (s.tornDown || !s.rootGroup || !decoration) return;
     setShown(s.backButton, false);
     if (!s.menus->itemMenuVars.top) buildItemMenu(s);
@@ -363,11 +366,16 @@ void showItemDialog(ZooScreen& s, const ZooItemPtr& decoration) {
     // Only the answer for this opening puts its picture in.
     const int request = ++w.pictureRequest;
     const std::string picture = core::currentZooName + "-store.png";
-    content::mediamodule::downloadFile(picture, [request, picture](bool found, std::optional<platform::BaseDir> dir) {
-        auto* now = liveZooScreen();
-        auto widgets = now ? now->menus->itemMenuVars.widgets : nullptr;
+    // The menu's group lives as long as the screen: an answer after the screen
+    // went, or after its teardown, puts nothing in.
+    std::weak_ptr<platform::Group> top = itemMenuVars.top;
+    content::mediamodule::downloadFile(picture, [this, top, request, picture](bool found,
+                                                                               std::optional<platform::BaseDir> dir) {
+        auto group = top.lock();
+        if (!group || group->isRemoved() || s_.tornDown) return;
+        auto widgets = itemMenuVars.widgets;
         if (!widgets || widgets->pictureRequest != request) return;
-        showItemPicture(*now, picture, found, dir);
+        showItemPicture(s_, picture, found, dir);
     });
     w.item = decoration;
     showMenu(s, s.menus->itemMenuVars);

@@ -65,7 +65,30 @@ struct MenuWidgets {
 // opening, with what they share: the span the open menu's collect bar fills
 // against and the habitat menu's picture of the animal whose dialog it
 // opened last.
-struct ItemMenus {
+class ItemMenus {
+public:
+    explicit ItemMenus(ZooScreen& screen) : s_(screen) {}
+    ItemMenus(const ItemMenus&) = delete;
+    ItemMenus& operator=(const ItemMenus&) = delete;
+
+    // The openers, bound to the tapped item at every opening; the habitat
+    // menu's refill of its care marks, and the main loop's refresh of the open
+    // building or habitat menu's collect bar (every frame).
+    void showHabitat(const ZooItemPtr& habitat);
+    void showBuilding(const ZooItemPtr& building);
+    void showItem(const ZooItemPtr& decoration);
+    void recalibrateHabitat();
+    void refreshCollectBar();
+    // Closes whichever of the three menus, and the removal question, is open.
+    void closeAll();
+    // The habitat menu's removal question, for the habitat bound to the menu.
+    void confirmHabitatRemoval();
+    // The collect-all stand: a dialog, then every due income of the zoo at once.
+    void collectAll();
+    // The clean-all game's end: every dirty animal on the map is cleaned and
+    // pays `coins` and `points`.
+    void cleanAllFinished(long long coins, long long points);
+
     MenuVars habitatMenuVars = menuVars("habitatMenu");
     MenuVars itemMenuVars = menuVars("itemMenu");
     MenuVars buildingMenuVars = menuVars("buildingMenu");
@@ -75,6 +98,9 @@ struct ItemMenus {
     // Removes the menus' top groups: their controls, listeners and
     // transitions go with them.
     void tearDown();
+
+private:
+    ZooScreen& s_;
 };
 
 // The shared actions of the menus, on the item bound to the menu's controls.
@@ -89,16 +115,6 @@ void menuCollectTouch(ZooScreen& s, MenuVars& menu);
 // Storage (decoration and building menus): the item goes into storage.
 void storeItemFromMenu(ZooScreen& s, MenuVars& menu);
 
-// The habitat menu's removal question, for the habitat bound to the menu.
-void confirmHabitatRemoval(ZooScreen& s);
-// Closes whichever of the three menus, and the removal question, is open.
-void closeItemMenus(ZooScreen& s);
-
-// The clean-all game's end: every dirty animal on the map is cleaned and
-// pays `coins` and `points`.
-void cleanAllFinished(long long coins, long long points);
-// The collect-all stand: a dialog, then every due income of the zoo at once.
-void collectAllItems(ZooScreen& s);
 
 // ---- Building blocks the three menus share ------------------------------------------
 
@@ -135,13 +151,5 @@ void setCollectLock(MenuVars& menu, bool locked);
 void dropCollectTab(ZooItem& item);
 // The item is on the map and its row still exists.
 bool isLiveItem(const ZooItem& item);
-
-// The item menus' openers, the habitat menu's refill, and the main loop's
-// refresh of the open building or habitat menu's collect bar (every frame).
-void showHabitatDialog(ZooScreen& s, const ZooItemPtr& habitat);
-void showBuildingDialog(ZooScreen& s, const ZooItemPtr& building);
-void showItemDialog(ZooScreen& s, const ZooItemPtr& decoration);
-void recalibrateHabitatDialog(ZooScreen& s);
-void refreshMenuCollectBar(ZooScreen& s);
 
 }  // namespace zoo

@@ -350,7 +350,7 @@ private:
         piece->dbid = r.id.value_or(0);
         s_.sidewalkTiles.at(r.gridY, r.gridX) = piece;
         if (owner_)
-            tile->addTouchListener(sidewalkTouch);
+            tile->addTouchListener(s_.sidewalk->tileListener());
     }
 
     void placeItem(const ItemRow& r, const Place& place) {

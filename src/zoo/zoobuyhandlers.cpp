@@ -85,7 +85,7 @@ GridSpot freePlaceFor(const std::string& name) {
 ZooItemPtr showOnFootprint(ZooScreen& s, long long id, long long zooid, const content::zooanimal::Options& options,
                            GridSpot spot) {
     auto item = addItemOnFootprint(s, options, zooid, id, spot);
-    item->object->addTouchListener(zooItemTouch);
+    item->object->addTouchListener(itemTouchListener(s));
     s.localVars.numZooItems = static_cast<int>(s.zooAnimals.size());
     return item;
 }
@@ -101,7 +101,7 @@ long long buyAt(GridSpot spot, long long zooid, const std::string& zooname, cons
 }
 
 void moveModeIfOn(ZooScreen& s, const ZooItemPtr& item) {
-    if (s.localVars.autoLocateItemOn && !tutorialRuns()) autoLocateItem(item);
+    if (s.localVars.autoLocateItemOn && !tutorialRuns()) s.move->autoLocate(item);
 }
 
 // The habitat object at `index` still stands on the map as the habitat named.
@@ -266,7 +266,7 @@ bool buyAnimal(const ItemInfo2& rec) {
         animal->object->x = p.x;
         animal->object->y = p.y;
         animal->object->playClip("default");
-        animal->object->addTouchListener(zooItemTouch);
+        animal->object->addTouchListener(itemTouchListener(*s));
 
         s->habitatSpecies[hab->zooname][key] = home;
         s->localVars.numZooItems = static_cast<int>(s->zooAnimals.size());
@@ -380,7 +380,7 @@ bool rethemeHabitat(long long dbid, const std::string& zooname, const std::strin
         item->collectTab.reset();
         item->cleanVisible = item->feedVisible = item->collectVisible = 0;
         fresh->playClip("default");
-        fresh->addTouchListener(zooItemTouch);
+        fresh->addTouchListener(itemTouchListener(*s));
         depthSort::zooitems(s->worldGroup);
         core::updateZooItemTheme(dbid, theme);
         return true;
@@ -397,7 +397,7 @@ void placeBoughtItem(const ItemInfo2& record) {
     else if (c == core::buildingCategory || c == core::decoCategory)
         buyItem(record);
     else if (c == core::sidewalkCategory)
-        buyHandlers::sidewalk(record);  // painting, with move mode
+        if (auto* s = liveZooScreen()) s->move->startSidewalkPainting();  // painting, with move mode
 }
 
 }  // namespace zoo

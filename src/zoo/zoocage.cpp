@@ -156,7 +156,7 @@ void finishBuild(ZooScreen& s) {
     if (owner) {
         ui::activityindicator::close();
         reopenAnimalDialog(s);
-        takeUpMovingItem();
+        s.move->takeUpMovingItem();
     }
     removeBuilder(s);
     s.questRewards.makeStars();
@@ -171,7 +171,7 @@ void finishBuild(ZooScreen& s) {
 ZooCageScene::ZooCageScene() : state_(std::make_unique<ZooScreen>()) {
     auto& s = *state_;
     s.owner = this;
-    s.localVars.getGridPositionFN = getGridPositionFN;
+    s.localVars.getGridPositionFN = s.move->gridListener();
     s.localVars.closeQuestDoneDialog = closeQuestDoneDialog;
     s.localVars.reallocatePeopleWalkingAround = reallocatePeopleWalkingAround;
     s.localVars.cleanPinchZoom = cleanPinchZoom;
@@ -247,6 +247,7 @@ void ZooCageScene::tearDown() {
     s->walkers.clear();
 
     s->animalDialog->tearDown();
+    s->care->tearDown();
     removeAndForget(s->optionsMenu);
     s->questColumn.tearDown();
     removeAndForget(s->optionsButton);

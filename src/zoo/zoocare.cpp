@@ -137,13 +137,13 @@ bool recordActivity(ZooScreen& s, const std::string& kind) {
             recolour(s.animalDialog->widgets().animalimage, maskcolor, rgb);
             recolour(s.menus->habitatAnimalSelected, maskcolor, rgb);
         }
-        if (handOverToSlicing(s, endAnimalAction)) return false;
+        if (handOverToSlicing(s, s.care->endCallback())) return false;
         core::resetAnimalFoodTimeValue(core::selectedFoodTimeValue);
         if (animal) takeFeedTimes(*animal);
     } else if (kind == "feedall") {
         s.animalDialog->barsOn = false;
-        if (handOverToSlicing(s, feedAllAnimalsFinished)) return false;
-        feedAllAnimalsFinished("zoofeed", true);
+        if (handOverToSlicing(s, s.care->feedAllCallback())) return false;
+        s.care->feedAllAnimalsFinished("zoofeed");
     } else if (kind == "zooslice") {
         setShown(s.mainGroup, true);
         s.localVars.minigameenabled = false;
@@ -223,7 +223,7 @@ void backFromSlicing(ZooScreen& s, const std::string& kind) {
     if (kind != "zooslice") return;
     setShown(s.mainGroup, true);
     s.localVars.minigameenabled = false;
-    recalibrateHabitatDialog(s);
+    s.menus->recalibrateHabitat();
     addZooEnterFrame();
 }
 
@@ -239,9 +239,11 @@ std::optional<std::vector<long long>> storedFoodUnits() {
     return ids;
 }
 
-void runFeedAll(const std::string& kind) {
-    auto* s = liveZooScreen();
-    if (!s) return;
+}  // namespace
+
+void AnimalCare::runFeedAll(const std::string& kind) {
+    auto* s = &s_;
+    if (s->tornDown) return;
     if (s->screenGroup) s->screenGroup->closePart(s->menus->buildingMenuVars.top);
     auto hungry = hungryAnimals(*s);
     // A stored food (handed on free) feeds one animal per unit in storage, and each
@@ -262,17 +264,15 @@ void runFeedAll(const std::string& kind) {
     ui::activityindicator::close();
 }
 
-}  // namespace
-
 CareActivities& careActivities() { return activities(); }
 
 void resetCareActivities() { activities() = CareActivities{}; }
 
 // ---- The activity callback ------------------------------------------------------------
 
-void endAnimalAction(const std::string& kind, bool done) {
-    auto* s = liveZooScreen();
-    if (!s) return;
+void AnimalCare::endAnimalAction(const std::string& kind, bool done) {
+    auto* s = &s_;
+    if (s->tornDown) return;
     auto& lv = s->localVars;
     lv.minigameenabled = false;
     lv.physicsOn = false;
@@ -288,29 +288,41 @@ void endAnimalAction(const std::string& kind, bool done) {
         dialog.barsOn = false;
         core::setZooItemID(-1);
     }
-    recalibrateHabitatDialog(*s);
+    s->menus->recalibrateHabitat();
     addZooEnterFrame();
 }
 
-void feedAllAnimalsFinished(const std::string& kind, bool) {
-    auto* s = liveZooScreen();
-    if (!s || !s->rootGroup) return;
+ActivityCallback AnimalCare::guarded(void (AnimalCare::*end)(const std::string& kind, bool done)) {
+    // The root lives as long as the screen: an activity that answers after
+    // the screen went reaches nothing.
+    std::weak_ptr<platform::Group> root = s_.rootGroup;
+    return [this, root, end](const std::string& kind, bool done) {
+        if (root.expired()) return;
+        (this->*end)(kind, done);
+    };
+}
+
+ActivityCallback AnimalCare::endCallback() { return guarded(&AnimalCare::endAnimalAction); }
+ActivityCallback AnimalCare::feedAllCallback() { return guarded(&AnimalCare::feedAllEnd); }
+
+void AnimalCare::feedAllAnimalsFinished(const std::string& kind) {
+    auto* s = &s_;
+    if (s->tornDown || !s->rootGroup) return;
     // Nothing is fed or charged unless the coins cover every hungry animal.
     if (!coversFeedAll(hungryAnimals(*s))) {
         backFromSlicing(*s, kind);
         return;
     }
-    showStandNotice(*s, "feedalldialog", kFeedAllText, [kind](ZooScreen& now) {
+    showStandNotice(*s, "feedalldialog", kFeedAllText, [this, kind](ZooScreen& now) {
         ui::activityindicator::create();
         auto frames = std::make_shared<int>(0);
-        if (now.care->feedAllWait) platform::removeFrameListener(now.care->feedAllWait);
-        now.care->feedAllWait = platform::addFrameListener(
-            [frames, kind](const platform::FrameEvent&) {
-                if (++*frames < kFeedAllWaitFrames) return;
-                auto* live = liveZooScreen();
-                if (!live) return;
-                platform::removeFrameListener(live->care->feedAllWait);
-                live->care->feedAllWait = 0;
+        if (feedAllWait) platform::removeFrameListener(feedAllWait);
+        // Tied to the root: the wait ends with the screen.
+        feedAllWait = platform::addFrameListener(
+            [this, frames, kind](const platform::FrameEvent&) {
+                if (++*frames < kFeedAllWaitFrames || s_.tornDown) return;
+                platform::removeFrameListener(feedAllWait);
+                feedAllWait = 0;
                 runFeedAll(kind);
             },
             now.rootGroup);
@@ -340,11 +352,10 @@ void AnimalCare::startCleanGame() {
 
     const std::string picture = core::currentZooName + "-clean.png";
     std::weak_ptr<platform::Group> weak = group;
-    content::mediamodule::downloadFile(picture, [weak, picture](bool ok, std::optional<platform::BaseDir> dir) {
+    content::mediamodule::downloadFile(picture, [this, weak, picture](bool ok, std::optional<platform::BaseDir> dir) {
         auto g = weak.lock();
-        auto* now = liveZooScreen();
-        // A game closed before the answer drops the picture.
-        if (!g || g->isRemoved() || !now || now->care->cleanGroup != g) return;
+        // A game closed (or a screen gone) before the answer drops the picture.
+        if (!g || g->isRemoved() || s_.tornDown || cleanGroup != g) return;
         auto image = ok && dir ? platform::newImage(g.get(), picture, 0, 0, *dir)
                                : platform::newImage(g.get(), "cleanallbg.png");
         if (!image->loaded()) {
@@ -353,7 +364,7 @@ void AnimalCare::startCleanGame() {
         }
         image->name = "cleanImage";
         g->insert(0, image);
-        now->care->cleanImage = image;
+        cleanImage = image;
     });
 
     ui::progressbar::ProgressBarOptions bo;
@@ -377,7 +388,7 @@ void AnimalCare::startCleanGame() {
         spot->x = drawn.x;
         spot->y = drawn.y;
         spot->rotation = drawn.rotation;
-        spot->addTouchListener(scrubDirtSpot);
+        spot->addTouchListener([this](platform::TouchEvent& event) { return scrubDirtSpot(event); });
         spots.push_back(spot);
     }
     if (core::tutorialOn == 1) {
@@ -399,13 +410,13 @@ void AnimalCare::startCleanGame() {
     slideTo(group, 0);
 }
 
-bool scrubDirtSpot(platform::TouchEvent& event) {
+bool AnimalCare::scrubDirtSpot(platform::TouchEvent& event) {
     if (event.phase == platform::TouchPhase::Began) {
         vibrateIfOn();
         return true;
     }
     if (event.phase != platform::TouchPhase::Moved && event.phase != platform::TouchPhase::Ended) return true;
-    auto* s = liveZooScreen();
+    auto* s = s_.tornDown ? nullptr : &s_;
     auto spot = event.target;
     if (!s || !spot || !spot->isVisible || !s->care->cleanGroup) return true;
     auto& lv = s->localVars;
@@ -429,9 +440,7 @@ bool scrubDirtSpot(platform::TouchEvent& event) {
     if (c.cleanCounter < kDirtSpots) return true;
 
     removeAndForget(arrow.image);
-    slideTo(c.cleanGroup, kSlideOutTo, [] {
-        if (auto* now = zooScreen()) now->care->closeCleanGame();
-    });
+    slideTo(c.cleanGroup, kSlideOutTo, [this] { closeCleanGame(); });
     core::addPoints(kCleanPoints);
     quests::processQuestLogic("clean*" + core::currentZooName);
     showNextQuestReward();
@@ -444,7 +453,7 @@ bool scrubDirtSpot(platform::TouchEvent& event) {
         setShown(s->animalDialog->widgets().cleanCheckmark, true);
         s->animalDialog->cleanLocked = true;
         endAnimalAction("clean", true);
-        recalibrateHabitatDialog(*s);
+        s->menus->recalibrateHabitat();
     }
     checkNewLevel();
     return true;
@@ -472,7 +481,7 @@ void AnimalCare::openFoodPanel(bool feedAll) {
     if (s->tornDown || !s->rootGroup || !newFoodStore.installed()) return;
     removeAndForget(testFoodGroup);
     removeZooEnterFrame();
-    auto panel = newFoodStore(endAnimalAction, feedAll);
+    auto panel = newFoodStore(endCallback(), feedAll);
     if (!panel) {
         endAnimalAction(feedAll ? "feedall" : "feed", false);
         return;
@@ -515,7 +524,7 @@ void AnimalCare::startZooShow() {
     removeZooEnterFrame();
     s->localVars.physicsOn = true;
     setShown(s->mainGroup, false);
-    auto show = startShow(endAnimalAction);
+    auto show = startShow(endCallback());
     if (!show) {
         endAnimalAction("zooshow", false);
         return;
@@ -659,8 +668,8 @@ void AnimalCare::showNicknameDialog() {
     o.displayObject = content;
     ui::dialog::DialogButtonSpec ok;
     ok.default_ = ok.over = "button-ok.png";
-    ok.onRelease = [](platform::TouchEvent&) {
-        if (auto* now = liveZooScreen()) renameAnimal(*now);
+    ok.onRelease = [this](platform::TouchEvent&) {
+        if (!s_.tornDown) renameAnimal(s_);
         return true;
     };
     o.buttons.push_back(std::move(ok));
@@ -670,10 +679,9 @@ void AnimalCare::showNicknameDialog() {
     close->name = "renameClose";
     close->x = 410;
     close->y = 15;
-    close->addTouchListener([](platform::TouchEvent& e) {
+    close->addTouchListener([this](platform::TouchEvent& e) {
         if (e.phase == platform::TouchPhase::Began) vibrateIfOn();
-        if (e.phase == platform::TouchPhase::Ended)
-            if (auto* now = liveZooScreen()) closeRenameDialog(*now);
+        if (e.phase == platform::TouchPhase::Ended && !s_.tornDown) closeRenameDialog(s_);
         return true;
     });
     s->rootGroup->insert(dialog);
@@ -683,6 +691,22 @@ void AnimalCare::showNicknameDialog() {
 void AnimalCare::dropAnimalQuestions() {
     setShown(sellDialog, false);
     if (renameDialog && renameDialog->isVisible) closeRenameDialog(s_);
+}
+
+void AnimalCare::tearDown() {
+    if (feedAllWait) platform::removeFrameListener(feedAllWait);
+    feedAllWait = 0;
+    removeAndForget(cleanDirtBar);
+    removeAndForget(cleanImage);
+    for (auto& spot : dirtSpots) removeAndForget(spot);
+    dirtSpots.clear();
+    removeAndForget(cleanGroup);
+    removeAndForget(testFoodGroup);
+    removeAndForget(sliceFoodGroup);
+    removeAndForget(renameField);
+    removeAndForget(renameDialog);
+    if (sellDialog) sellDialog->removeSelf();
+    sellDialog.reset();
 }
 
 }  // namespace zoo

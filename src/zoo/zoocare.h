@@ -42,13 +42,6 @@ CareActivities& careActivities();
 // Every activity unset again.
 void resetCareActivities();
 
-// The zoo screen's activity callback: restores the map, records what the
-// activity achieved and registers the main loop again (once).
-void endAnimalAction(const std::string& kind, bool done);
-
-// The clean game: the touch listener of its dirt spots.
-bool scrubDirtSpot(platform::TouchEvent& event);
-
 // A care activity (the clean game, the food panel, the slicing game, a zoo
 // show) is under way: the dialog's launchers start no second one meanwhile.
 bool activityRunning(const ZooScreen& s);
@@ -78,6 +71,19 @@ public:
     // Ends an open rename or sale question unanswered: they belong to the
     // animal the dialog showed before.
     void dropAnimalQuestions();
+    // The screen's activity callback: restores the map, records what the
+    // activity achieved and registers the main loop again (once).
+    void endAnimalAction(const std::string& kind, bool done);
+    // The feed-all job (kind "zoofeed" from the food panel's road, "zooslice"
+    // after the slicing game).
+    void feedAllAnimalsFinished(const std::string& kind);
+    // The two as the callbacks handed to an activity: they do nothing once
+    // the screen is gone or torn down.
+    ActivityCallback endCallback();
+    ActivityCallback feedAllCallback();
+    // Removes what care has open over the map (the clean game, the food
+    // panel, the slicing game, the sale and rename dialogs) and its wait.
+    void tearDown();
 
     // The clean game: its group, spots scrubbed so far, bar, picture and spots.
     platform::ObjectPtr cleanGroup;
@@ -97,11 +103,13 @@ public:
     platform::ListenerId feedAllWait = 0;
 
 private:
+    // The clean game: the touch listener of its dirt spots.
+    bool scrubDirtSpot(platform::TouchEvent& event);
+    void runFeedAll(const std::string& kind);
+    ActivityCallback guarded(void (AnimalCare::*end)(const std::string& kind, bool done));
+    void feedAllEnd(const std::string& kind, bool) { feedAllAnimalsFinished(kind); }
+
     ZooScreen& s_;
 };
-
-// The feed-all job (kind "zoofeed" from the food panel's road, "zooslice"
-// after the slicing game); `done` is not read.
-void feedAllAnimalsFinished(const std::string& kind, bool done);
 
 }  // namespace zoo

@@ -126,14 +126,14 @@ void setUpItemTouchesAndTrash(ZooScreen& screen) {
         // In move mode the item being placed takes the touches.
         if (core::moveOn) return;
         for (auto& item : s->zooAnimals)
-            if (item && item->object) item->object->addTouchListener(zooItemTouch);
+            if (item && item->object) item->object->addTouchListener(itemTouchListener(*s));
         const int rows = s->zooItemRows ? static_cast<int>(s->zooItemRows->size()) : 0;
         if (trashIsDue(kOwnerTrashAfter) || core::tutorialMode == kTrashTutorialStep)
             s->trash.lay(std::min(kMostStartTrash, rows));
         return;
     }
     for (auto& item : s->zooAnimals)
-        if (item && item->object && visitorMayTap(*item)) item->object->addTouchListener(zooItemTouch);
+        if (item && item->object && visitorMayTap(*item)) item->object->addTouchListener(itemTouchListener(*s));
     addSocialCleanTab(*s);
     s->visitTools.initWageDialog();
 }

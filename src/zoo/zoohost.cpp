@@ -41,8 +41,8 @@ void ZooHost::open() {
     if (!s) return;
     // The menus over the map close: left open they would show, and take
     // taps, around the overlay.
-    closeItemMenus(*s);
-    closeSidewalkMenu(*s);
+    s->menus->closeAll();
+    s->sidewalk->close();
     setShown(s->mainGroup, false);
     setShown(s->optionsMenu, false);
     setShown(s->optionsButton, false);
@@ -123,7 +123,7 @@ void ZooHost::customizeHabitat(long long dbid, const std::string& zooname, const
     rethemeHabitat(dbid, zooname, theme);
 }
 
-void ZooHost::cleanAllFinished(long long coins, long long points) { zoo::cleanAllFinished(coins, points); }
+void ZooHost::cleanAllFinished(long long coins, long long points) { if (auto* s = liveScreen()) s->menus->cleanAllFinished(coins, points); }
 
 void ZooHost::cleanup() { tearDownZooScreen(); }
 

@@ -201,7 +201,7 @@ void zooEnterFrame(const platform::FrameEvent&) {
 
     if (s->screenGroup && (s->screenGroup->isPartOpen(s->menus->buildingMenuVars.top) ||
                            (owner && s->screenGroup->isPartOpen(s->menus->habitatMenuVars.top))))
-        refreshMenuCollectBar(*s);
+        s->menus->refreshCollectBar();
 
     if (++s->idleFrame % kIdleFrames == 0) idlePass(*s);
 

@@ -92,7 +92,7 @@ void attachItemTouches(ZooScreen& s, bool withCareTabsAndTrash) {
         if (!item || !item->object) continue;
         if (withCareTabsAndTrash && !item->object->isVisible) continue;
         item->object->removeTouchListener();
-        item->object->addTouchListener(zooItemTouch);
+        item->object->addTouchListener(itemTouchListener(s));
         if (withCareTabsAndTrash && item->isAnimal) {
             auto reattach = [](const std::shared_ptr<platform::Image>& tab, int visible,
                                const platform::TouchListener& fn) {
@@ -341,13 +341,6 @@ bool paintTouch(ZooScreen& s, platform::TouchEvent& event, int col, int row) {
     return false;
 }
 
-bool doneTouch(platform::TouchEvent& event) {
-    if (event.phase != TouchPhase::Ended) return true;
-    auto b = event.target ? event.target->contentBounds() : platform::Bounds{};
-    if (b.contains(event.x, event.y)) finishSidewalkPainting();
-    return true;
-}
-
 }  // namespace
 
 platform::GroupPtr newFootprintHighlight(ZooScreen& s, int col, int row, int W, int H) {
@@ -380,9 +373,9 @@ bool highlightFits(const platform::GroupPtr& highlight) {
     return square && square->fill.g == kCyan.g && square->fill.r == kCyan.r;
 }
 
-void autoLocateItem(const ZooItemPtr& item) {
-    auto* s = liveZooScreen();
-    if (!s || !item || !item->object) return;
+void MoveMode::autoLocate(const ZooItemPtr& item) {
+    auto* s = &s_;
+    if (s->tornDown || !item || !item->object) return;
     const long long dbid = item->dbid.value_or(0);
     core::setZooItemName(item->zooname);
     core::setZooItemID(dbid);
@@ -467,9 +460,9 @@ void settleMoveModeAtEntry() {
     if (movableRow(core::moveID).empty()) endMoveMode();
 }
 
-void takeUpMovingItem() {
-    auto* s = liveZooScreen();
-    if (!s || !core::moveOn || !core::isZooOwner() || s->movingItem) return;
+void MoveMode::takeUpMovingItem() {
+    auto* s = &s_;
+    if (s->tornDown || !core::moveOn || !core::isZooOwner() || s->movingItem) return;
     const long long id = core::moveID;
     for (const auto& item : s->zooAnimals)
         if (item && item->object && item->dbid && *item->dbid == id) {
@@ -493,9 +486,13 @@ void takeUpMovingItem() {
     attachItemTouches(*s, true);
 }
 
-bool getGridPositionFN(platform::TouchEvent& event) {
-    auto* s = liveZooScreen();
-    auto tile = s ? isoTileOf(event.target) : nullptr;
+platform::TouchListener MoveMode::gridListener() {
+    return [this](platform::TouchEvent& event) { return gridTouch(event); };
+}
+
+bool MoveMode::gridTouch(platform::TouchEvent& event) {
+    auto* s = &s_;
+    auto tile = s->tornDown ? nullptr : isoTileOf(event.target);
     if (!tile) return false;
     // The wheel's made-up fingers zoom the map; they neither drag nor paint.
     if (platform::isWheelFinger(event.id)) return false;
@@ -504,11 +501,9 @@ bool getGridPositionFN(platform::TouchEvent& event) {
     return false;
 }
 
-namespace buyHandlers {
-
-void sidewalk(const ItemInfo2&) {
-    auto* s = liveZooScreen();
-    if (!s) return;
+void MoveMode::startSidewalkPainting() {
+    auto* s = &s_;
+    if (s->tornDown) return;
     removeZooEnterFrame();
     showGridTiles(true);
     s->move->paintedSidewalks.clear();
@@ -518,18 +513,21 @@ void sidewalk(const ItemInfo2&) {
     done->xScale = done->yScale = 0.75;
     done->x = 480 - done->width() * 3 / 8;
     done->y = 320 - done->height() * 3 / 8;
-    done->addTouchListener(doneTouch);
+    done->addTouchListener([this](platform::TouchEvent& event) {
+        if (event.phase != TouchPhase::Ended) return true;
+        auto b = event.target ? event.target->contentBounds() : platform::Bounds{};
+        if (b.contains(event.x, event.y)) finishSidewalkPainting();
+        return true;
+    });
     s->move->doneButton = done;
     showMapControls(*s, false);
     detachItemTouches(*s, true);
 }
 
-}  // namespace buyHandlers
-
-void finishSidewalkPainting() {
-    auto* s = liveZooScreen();
-    if (!s) return;
-    auto& mv = *s->move;
+void MoveMode::finishSidewalkPainting() {
+    auto* s = &s_;
+    if (s->tornDown) return;
+    auto& mv = *this;
     vibrateIfOn();
     showGridTiles(false);
     removeHighlight(*s);
@@ -554,7 +552,7 @@ void finishSidewalkPainting() {
             piece->dbid = id;
             if (piece->tile) {
                 piece->tile->removeAllTouchListeners();
-                piece->tile->addTouchListener(sidewalkTouch);
+                piece->tile->addTouchListener(s->sidewalk->tileListener());
             }
         }
     }

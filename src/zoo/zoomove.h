@@ -13,10 +13,33 @@
 
 namespace zoo {
 
-// Move mode's state on the screen (beside the screen's movingItem, the item
-// floating): its footprint highlight and the animals carried with a moved
-// habitat; the sidewalk tiles painted so far and the painting's Done button.
-struct MoveMode {
+// Move mode and sidewalk painting on one screen. Its state beside the
+// screen's movingItem (the item floating): the footprint highlight and the
+// animals carried with a moved habitat; the sidewalk tiles painted so far and
+// the painting's Done button.
+class MoveMode {
+public:
+    explicit MoveMode(ZooScreen& screen) : s_(screen) {}
+    MoveMode(const MoveMode&) = delete;
+    MoveMode& operator=(const MoveMode&) = delete;
+
+    // Puts an item the game has just put on the map into move mode at the
+    // zoo's centre tile (its row keeps the place found for it until the drop).
+    void autoLocate(const ZooItemPtr& item);
+    // Once the map stands: the item the move names floats where it stands;
+    // one kept off the map (in the nursery) comes to the first free place as
+    // a stored item does. When neither is possible move mode ends and the
+    // items take taps.
+    void takeUpMovingItem();
+    // Touch listener of the move-mode grid tiles: drags and drops the
+    // floating item, or paints sidewalk tiles.
+    platform::TouchListener gridListener();
+    bool gridTouch(platform::TouchEvent& event);
+    // Starts painting the pending sidewalk purchase over the grid.
+    void startSidewalkPainting();
+    // Ends sidewalk painting: buys, stores and shows every painted tile (the Done button).
+    void finishSidewalkPainting();
+
     platform::GroupPtr moveHighlight;
     std::vector<ZooItemPtr> movingAnimals;
     struct PaintedTile {
@@ -24,11 +47,10 @@ struct MoveMode {
     };
     std::vector<PaintedTile> paintedSidewalks;
     platform::ObjectPtr doneButton;
-};
 
-// Puts an item the game has just put on the map into move mode at the zoo's
-// centre tile (its row keeps the place found for it until the drop).
-void autoLocateItem(const ZooItemPtr& item);
+private:
+    ZooScreen& s_;
+};
 
 // Puts an item of the map into move mode where it stands (an item menu's
 // Move): its tiles are freed, the map's items stop taking taps and the grid
@@ -39,10 +61,6 @@ void moveItemWhereItStands(ZooScreen& s, const ZooItemPtr& item);
 // Move): the move names a placed item, or move mode ends before the map is
 // built, so that the zoo never floats nothing. Called as the map is built.
 void settleMoveModeAtEntry();
-// Once the map stands: the item the move names floats where it stands; one
-// kept off the map (in the nursery) comes to the first free place as a stored
-// item does. When neither is possible move mode ends and the items take taps.
-void takeUpMovingItem();
 
 // A group of W by H footprint tiles in the screen's world group at the world
 // points of the footprint at (col, row), rows outer, columns inner; cyan
@@ -51,17 +69,5 @@ platform::GroupPtr newFootprintHighlight(ZooScreen& s, int col, int row, int W, 
 // Every tile of the highlight cyan (fits) or red (does not).
 void colourHighlight(const platform::GroupPtr& highlight, bool fits);
 bool highlightFits(const platform::GroupPtr& highlight);
-
-// The placement handlers of the zoo screen.
-namespace buyHandlers {
-// Starts painting the pending sidewalk purchase over the grid.
-void sidewalk(const ItemInfo2& record);
-}  // namespace buyHandlers
-
-// Ends sidewalk painting: buys, stores and shows every painted tile (the Done button).
-void finishSidewalkPainting();
-
-// Touch listener of the move-mode grid tiles.
-bool getGridPositionFN(platform::TouchEvent& event);
 
 }  // namespace zoo

@@ -33,9 +33,9 @@ ZooScreen::ZooScreen() {
     // The map's parts, each made empty: they build their widgets when they first open.
     animalDialog = std::make_unique<AnimalDialog>(*this);
     care = std::make_unique<AnimalCare>(*this);
-    move = std::make_unique<MoveMode>();
-    menus = std::make_unique<ItemMenus>();
-    sidewalk = std::make_unique<SidewalkMenu>();
+    move = std::make_unique<MoveMode>(*this);
+    menus = std::make_unique<ItemMenus>(*this);
+    sidewalk = std::make_unique<SidewalkMenu>(*this);
     // Every value starts at its default; two depend on the player at entry.
     if (core::playerLevel <= 20) animalDialog->showCooldown = 300;
     nextEnergyTime = platform::clock::now() + core::secondsToEnergyBonus;

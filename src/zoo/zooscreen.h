@@ -127,9 +127,9 @@ inline MenuVars menuVars(const std::string& cleanup) {
 // (zoomove.h), the item menus (itemmenus.h) and the sidewalk menu (zootaps.h).
 class AnimalDialog;
 class AnimalCare;
-struct MoveMode;
-struct ItemMenus;
-struct SidewalkMenu;
+class MoveMode;
+class ItemMenus;
+class SidewalkMenu;
 
 struct LoopCounters {
     int notification = 1;

@@ -25,55 +25,6 @@ constexpr double kRemoveScale = 0.85;
 constexpr double kRemoveY = -10;
 constexpr double kRemoveLabelGap = 14;
 
-// A button of the menu acts on the live screen when a touch ends on it; the
-// panel takes every phase.
-platform::TouchListener onRelease(void (*action)(ZooScreen&)) {
-    return [action](platform::TouchEvent& event) {
-        if (event.phase == platform::TouchPhase::Began) vibrateIfOn();
-        if (event.phase == platform::TouchPhase::Ended)
-            if (auto* s = liveZooScreen()) action(*s);
-        return true;
-    };
-}
-
-void buildSidewalkMenu(ZooScreen& s) {
-    auto& m = *s.sidewalk;
-    m.sidewalkMenu = platform::Group::create(s.rootGroup.get());
-    m.sidewalkMenu->name = "sidewalkMenu";
-    m.sidewalkMenu->x = kMenuX;
-    m.sidewalkMenu->y = kMenuY;
-
-    auto background = platform::newImage(m.sidewalkMenu.get(), "dialog.png");
-    background->x = 0;
-    background->y = 0;
-    background->xScale = background->yScale = kMenuScale;
-    background->addTouchListener(swallowTouch);
-    m.sidewalkBackground = background;
-
-    auto bounds = background->localBounds();
-    auto close = platform::newImage(m.sidewalkMenu.get(), "close.png");
-    close->name = "sidewalkClose";
-    close->x = bounds.xMax * kMenuScale - kCloseInset;
-    close->y = bounds.yMin * kMenuScale + kCloseInset;
-    close->addTouchListener(onRelease(closeSidewalkMenu));
-    m.sidewalkCloseButton = close;
-
-    m.sidewalkRemoveGroup = platform::Group::create(m.sidewalkMenu.get());
-    auto remove = platform::newImage(m.sidewalkRemoveGroup.get(), "remove.png");
-    remove->name = "sidewalkRemove";
-    remove->x = 0;
-    remove->y = kRemoveY;
-    remove->xScale = remove->yScale = kRemoveScale;
-    remove->addTouchListener(onRelease(removeSidewalkPiece));
-    m.sidewalkRemoveButton = remove;
-
-    auto title = platform::newText(m.sidewalkRemoveGroup.get(), "Remove", 0, 0, platform::kSystemFontBold, 16);
-    title->setTextColor(0, 0, 0);
-    title->x = 0;
-    title->y = kRemoveY + remove->height() * kRemoveScale / 2 + kRemoveLabelGap;
-    m.sidewalkRemoveTitle = title;
-}
-
 // The sidewalk piece whose drawing took the touch.
 std::shared_ptr<SidewalkPiece> pieceOf(const ZooScreen& s, const platform::ObjectPtr& target) {
     auto tile = isoTileOf(target);
@@ -83,6 +34,48 @@ std::shared_ptr<SidewalkPiece> pieceOf(const ZooScreen& s, const platform::Objec
 }
 
 }  // namespace
+
+void SidewalkMenu::build() {
+    root_ = platform::Group::create(s_.rootGroup.get());
+    root_->name = "sidewalkMenu";
+    root_->x = kMenuX;
+    root_->y = kMenuY;
+
+    auto background = platform::newImage(root_.get(), "dialog.png");
+    background->x = 0;
+    background->y = 0;
+    background->xScale = background->yScale = kMenuScale;
+    background->addTouchListener(swallowTouch);
+
+    auto bounds = background->localBounds();
+    auto close = platform::newImage(root_.get(), "close.png");
+    close->name = "sidewalkClose";
+    close->x = bounds.xMax * kMenuScale - kCloseInset;
+    close->y = bounds.yMin * kMenuScale + kCloseInset;
+    close->addTouchListener(onRelease(&SidewalkMenu::close));
+
+    auto removeGroup = platform::Group::create(root_.get());
+    auto remove = platform::newImage(removeGroup.get(), "remove.png");
+    remove->name = "sidewalkRemove";
+    remove->x = 0;
+    remove->y = kRemoveY;
+    remove->xScale = remove->yScale = kRemoveScale;
+    remove->addTouchListener(onRelease(&SidewalkMenu::removePiece));
+
+    auto title = platform::newText(removeGroup.get(), "Remove", 0, 0, platform::kSystemFontBold, 16);
+    title->setTextColor(0, 0, 0);
+    title->x = 0;
+    title->y = kRemoveY + remove->height() * kRemoveScale / 2 + kRemoveLabelGap;
+}
+
+// A button of the menu acts when a touch ends on it; the panel takes every phase.
+platform::TouchListener SidewalkMenu::onRelease(void (SidewalkMenu::*action)()) {
+    return [this, action](platform::TouchEvent& event) {
+        if (event.phase == platform::TouchPhase::Began) vibrateIfOn();
+        if (event.phase == platform::TouchPhase::Ended && !s_.tornDown) (this->*action)();
+        return true;
+    };
+}
 
 std::optional<ItemTap> itemTapFor(const std::string& zooname) {
     const std::string type = content::getItemType(zooname);
@@ -95,10 +88,14 @@ std::optional<ItemTap> itemTapFor(const std::string& zooname) {
     return ItemTap::DecorationMenu;
 }
 
-bool zooItemTouch(platform::TouchEvent& event) {
+platform::TouchListener itemTouchListener(ZooScreen& s) {
+    return [&s](platform::TouchEvent& event) { return zooItemTouch(s, event); };
+}
+
+bool zooItemTouch(ZooScreen& screen, platform::TouchEvent& event) {
     // Every phase but a tap's end goes on to the map's pan and zoom.
     if (!tapEnded(event, kItemTapLimit) || core::moveOn) return false;
-    auto* s = liveZooScreen();
+    auto* s = screen.tornDown ? nullptr : &screen;
     auto item = s ? s->itemOf(event.target.get()) : nullptr;
     if (!item) return false;
 
@@ -120,13 +117,13 @@ bool zooItemTouch(platform::TouchEvent& event) {
                 s->animalDialog->show(item);
                 break;
             case ItemTap::HabitatMenu:
-                showHabitatDialog(*s, item);
+                s->menus->showHabitat(item);
                 break;
             case ItemTap::BuildingMenu:
-                showBuildingDialog(*s, item);
+                s->menus->showBuilding(item);
                 break;
             case ItemTap::DecorationMenu:
-                showItemDialog(*s, item);
+                s->menus->showItem(item);
                 break;
         }
     }
@@ -135,47 +132,48 @@ bool zooItemTouch(platform::TouchEvent& event) {
     return true;
 }
 
-bool sidewalkTouch(platform::TouchEvent& event) {
-    if (!tapEnded(event, kSidewalkTapLimit) || core::moveOn) return false;
-    auto* s = liveZooScreen();
-    auto piece = s ? pieceOf(*s, event.target) : nullptr;
+platform::TouchListener SidewalkMenu::tileListener() {
+    return [this](platform::TouchEvent& event) { return tileTouch(event); };
+}
+
+bool SidewalkMenu::tileTouch(platform::TouchEvent& event) {
+    if (!tapEnded(event, kSidewalkTapLimit) || core::moveOn || s_.tornDown) return false;
+    auto piece = pieceOf(s_, event.target);
     if (!piece) return false;
 
-    if (s->backButton) s->backButton->isVisible = false;
-    auto& m = *s->sidewalk;
-    if (!m.sidewalkMenu) buildSidewalkMenu(*s);
-    m.item = piece;
-    m.sidewalkMenu->isVisible = true;
-    m.sidewalkMenu->toFront();
-    if (s->screenGroup) s->screenGroup->openPart(m.sidewalkMenu);
+    if (s_.backButton) s_.backButton->isVisible = false;
+    if (!root_) build();
+    piece_ = piece;
+    root_->isVisible = true;
+    root_->toFront();
+    if (s_.screenGroup) s_.screenGroup->openPart(root_);
 
-    if (s->localVars.pinchZoomOn) pinchZoom(event);
+    if (s_.localVars.pinchZoomOn) pinchZoom(event);
     return true;
 }
 
-void closeSidewalkMenu(ZooScreen& s) {
-    auto& m = *s.sidewalk;
-    if (m.sidewalkMenu) m.sidewalkMenu->isVisible = false;
-    m.item.reset();
-    backButtonForViewer(s);
-    if (s.screenGroup) s.screenGroup->closePart(m.sidewalkMenu);
+void SidewalkMenu::close() {
+    if (root_) root_->isVisible = false;
+    piece_.reset();
+    backButtonForViewer(s_);
+    if (s_.screenGroup) s_.screenGroup->closePart(root_);
 }
 
-void removeSidewalkPiece(ZooScreen& s) {
-    auto piece = s.sidewalk->item;
+void SidewalkMenu::removePiece() {
+    auto piece = piece_;
     if (piece) {
         if (piece->dbid > 0) core::updateZooItemStatus(piece->dbid, -1);
         if (SidewalkTiles::inRange(piece->gridY, piece->gridX) &&
-            s.sidewalkTiles.at(piece->gridY, piece->gridX) == piece)
-            s.sidewalkTiles.at(piece->gridY, piece->gridX).reset();
+            s_.sidewalkTiles.at(piece->gridY, piece->gridX) == piece)
+            s_.sidewalkTiles.at(piece->gridY, piece->gridX).reset();
         if (piece->tile) {
             piece->tile->removeAllTouchListeners();
             piece->tile->removeSelf();
         }
     }
-    closeSidewalkMenu(s);
+    close();
     // The walkable tiles changed.
-    if (piece && s.localVars.reallocatePeopleWalkingAround) s.localVars.reallocatePeopleWalkingAround();
+    if (piece && s_.localVars.reallocatePeopleWalkingAround) s_.localVars.reallocatePeopleWalkingAround();
 }
 
 }  // namespace zoo

@@ -14,13 +14,33 @@ namespace zoo {
 
 struct ZooScreen;
 
-// The owner's sidewalk menu, made when it first opens; Remove acts on `item`.
-struct SidewalkMenu {
-    platform::GroupPtr sidewalkMenu;
-    platform::ObjectPtr sidewalkBackground, sidewalkCloseButton, sidewalkRemoveTitle;
-    platform::GroupPtr sidewalkRemoveGroup;
-    platform::ObjectPtr sidewalkRemoveButton;
-    std::shared_ptr<SidewalkPiece> item;
+// The owner's sidewalk menu, made when it first opens over a tapped piece;
+// Remove acts on that piece.
+class SidewalkMenu {
+public:
+    explicit SidewalkMenu(ZooScreen& screen) : s_(screen) {}
+    SidewalkMenu(const SidewalkMenu&) = delete;
+    SidewalkMenu& operator=(const SidewalkMenu&) = delete;
+
+    // Touch listener of the owner's sidewalk tiles: a tap opens the menu.
+    platform::TouchListener tileListener();
+    bool tileTouch(platform::TouchEvent& event);
+    // The menu's buttons: Close hides it, Remove takes the piece it was
+    // opened for off the map (its row to storage, status -1, and the backend
+    // told), then the walkers are seated again.
+    void close();
+    void removePiece();
+
+    const platform::GroupPtr& root() const { return root_; }
+    const std::shared_ptr<SidewalkPiece>& piece() const { return piece_; }
+
+private:
+    void build();
+    platform::TouchListener onRelease(void (SidewalkMenu::*action)());
+
+    ZooScreen& s_;
+    platform::GroupPtr root_;
+    std::shared_ptr<SidewalkPiece> piece_;
 };
 
 // A touch is a tap on an item when it ends less than 20 points from where it
@@ -34,15 +54,9 @@ enum class ItemTap { AnimalDialog, HabitatMenu, BuildingMenu, DecorationMenu };
 // not know (decorations, the windmills, "atm", "restroom") opens the decoration menu.
 std::optional<ItemTap> itemTapFor(const std::string& zooname);
 
-// The sidewalk menu's buttons: Close hides it, Remove takes the piece it was
-// opened for off the map (its row to storage, status -1, and the backend told),
-// then the walkers are seated again.
-void closeSidewalkMenu(ZooScreen& s);
-void removeSidewalkPiece(ZooScreen& s);
-
-// Touch listener of the map's items (dispatches a tap to the item's dialog or menu).
-bool zooItemTouch(platform::TouchEvent& event);
-// Touch listener of the owner's sidewalk tiles (opens the sidewalk menu).
-bool sidewalkTouch(platform::TouchEvent& event);
+// Touch listener of the map's items on screen `s` (dispatches a tap to the
+// item's dialog or menu).
+platform::TouchListener itemTouchListener(ZooScreen& s);
+bool zooItemTouch(ZooScreen& s, platform::TouchEvent& event);
 
 }  // namespace zoo

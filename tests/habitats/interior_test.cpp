@@ -159,7 +159,7 @@ TEST_F(Interior, TheHabitatMenusGoButtonLeadsInAndTheCloseButtonBack) {
     core::setZooItemName(item->zooname);
     core::setZooItemID(house);
     core::setAnimalInfo(core::GetZooItemByDBID(house));
-    zoo::showHabitatDialog(zs(), item);
+    zs().menus->showHabitat(item);
     ASSERT_TRUE(driver.tapName("habitatEnterButton"));
     driver.step(8);
     EXPECT_TRUE(interiorOpen());

@@ -31,7 +31,7 @@ TEST_F(ZooScreenShow, TheShowButtonPlaysAFlingPuzzleOverTheMap) {
     enterZoo();
     zoo::ZooItemPtr animal;
     for (auto& item : zs().zooAnimals) {
-        if (item->object && !item->object->hasTouchListeners()) item->object->addTouchListener(zoo::zooItemTouch);
+        if (item->object && !item->object->hasTouchListeners()) item->object->addTouchListener(zoo::itemTouchListener(zs()));
         if (item->dbid && *item->dbid == zebra) animal = item;
     }
     ASSERT_TRUE(animal);

@@ -62,9 +62,9 @@ protected:
         zs().careAnimal = item;
         core::setAnimalInfo(core::GetZooItemByDBID(*item->dbid));
         switch (*zoo::itemTapFor(item->zooname)) {
-            case zoo::ItemTap::HabitatMenu: zoo::showHabitatDialog(zs(), item); break;
-            case zoo::ItemTap::BuildingMenu: zoo::showBuildingDialog(zs(), item); break;
-            case zoo::ItemTap::DecorationMenu: zoo::showItemDialog(zs(), item); break;
+            case zoo::ItemTap::HabitatMenu: zs().menus->showHabitat(item); break;
+            case zoo::ItemTap::BuildingMenu: zs().menus->showBuilding(item); break;
+            case zoo::ItemTap::DecorationMenu: zs().menus->showItem(item); break;
             default: FAIL() << "not a menu item";
         }
         driver.step();
@@ -129,7 +129,7 @@ TEST_F(ItemMenus, ATapOnAHabitatOpensItsMenuWithItsAnimalsAndDueCare) {
     EXPECT_TRUE(zs().animalDialog->isShown());
     EXPECT_TRUE(dialogOn(kHabitatMenu));
     itemWithId(zebra)->lastfed = now + 60;
-    zoo::recalibrateHabitatDialog(zs());
+    zs().menus->recalibrateHabitat();
     EXPECT_FALSE(w.slots[0].food->isVisible);
     EXPECT_TRUE(w.slots[0].clean->isVisible);
 }

@@ -94,7 +94,7 @@ protected:
     void enterOwnersZoo() {
         enterZoo();
         for (auto& item : zs().zooAnimals)
-            if (item->object && !item->object->hasTouchListeners()) item->object->addTouchListener(zoo::zooItemTouch);
+            if (item->object && !item->object->hasTouchListeners()) item->object->addTouchListener(zoo::itemTouchListener(zs()));
     }
 
     // The map object of row `id`.

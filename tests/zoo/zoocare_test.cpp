@@ -309,12 +309,35 @@ TEST_F(ZooCare, AVisitorsCleanGamePaysButWritesNoCleanTime) {
         platform::TouchEvent e;
         e.phase = TouchPhase::Ended;
         e.target = spot;
-        zoo::scrubDirtSpot(e);
+        spot->dispatchTouch(e);
     }
     EXPECT_EQ(core::playerCoins, coins + 15);
     EXPECT_EQ(asInt(row(zebra), "lastclean"), before);
     EXPECT_EQ(core::currentZooID, -1);
     EXPECT_NE(zs().mainLoopListener, 0u);
+}
+
+// The screen's teardown takes what care has open over the map with it; an
+// activity that answers afterwards reaches nothing.
+TEST_F(ZooCare, TeardownRemovesTheCleanGameAndALateAnswerChangesNothing) {
+    long long zebra = zebraZoo();
+    tapAnimal(itemWithId(zebra));
+    const long long before = asInt(row(zebra), "lastclean");
+    ASSERT_TRUE(driver.tapName("button-clean.png"));
+    driver.step(2);  // sliding in
+    auto game = zs().care->cleanGroup;
+    ASSERT_TRUE(game && driver.findByName("dirtspot1"));
+    auto lateAnswer = zs().care->endCallback();
+
+    zoo::tearDownZooScreen();
+    EXPECT_TRUE(game->isRemoved());
+    EXPECT_FALSE(zs().care->cleanGroup);
+    EXPECT_TRUE(zs().care->dirtSpots.empty());
+    EXPECT_EQ(platform::transitionCount(), 0u) << "the slide went with the game";
+
+    lateAnswer("clean", true);
+    EXPECT_EQ(zs().mainLoopListener, 0u) << "the main loop stays forgotten";
+    EXPECT_EQ(asInt(row(zebra), "lastclean"), before);
 }
 
 // ---- Feeding ----------------------------------------------------------------------
@@ -418,7 +441,7 @@ TEST_F(CareActivity, FeedingFromTheHabitatMenuRecoloursItsSlotAndClearsTheMark) 
     auto habitat = zs().zooAnimals.at(static_cast<std::size_t>(*animal->habitat));
     core::setZooItemName(habitat->zooname);
     core::setZooItemID(*habitat->dbid);
-    zoo::showHabitatDialog(zs(), habitat);
+    zs().menus->showHabitat(habitat);
     auto& slot = zs().menus->habitatMenuVars.widgets->slots[0];
     ASSERT_EQ(slot.animal, animal);
     ASSERT_TRUE(slot.food->isVisible);

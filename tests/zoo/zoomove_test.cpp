@@ -70,7 +70,7 @@ protected:
         auto desert = itemWithId(id);
         EXPECT_TRUE(desert);
         if (!desert) return nullptr;
-        zoo::autoLocateItem(desert);
+        zs().move->autoLocate(desert);
         return desert;
     }
 
@@ -85,7 +85,7 @@ TEST_F(ZooMove, AutoLocateFloatsTheItemRedAtTheCentreAndWritesNothing) {
     ASSERT_TRUE(desert);
     ASSERT_TRUE(taken(0, 0, 4, 4));
     capture();
-    zoo::autoLocateItem(desert);
+    zs().move->autoLocate(desert);
 
     EXPECT_TRUE(core::moveOn);
     EXPECT_EQ(core::moveID, id);
@@ -113,7 +113,7 @@ TEST_F(ZooMove, ADragFromTheFootprintSnapsAndDropsWhereItFits) {
     auto desert = itemWithId(id);
     ASSERT_TRUE(desert);
     auto zebra = placeAnimal("zebra", 0);
-    zoo::autoLocateItem(desert);
+    zs().move->autoLocate(desert);
     EXPECT_DOUBLE_EQ(zebra->object->alpha, 0.3);
     capture();
 
@@ -253,7 +253,7 @@ TEST_F(ZooMove, TheWheelOverAnItemIsNoTap) {
     enterZoo();
     auto desert = itemWithId(id);
     ASSERT_TRUE(desert);
-    if (!zootest::listens(desert->object)) desert->object->addTouchListener(zoo::zooItemTouch);
+    if (!zootest::listens(desert->object)) desert->object->addTouchListener(zoo::itemTouchListener(zs()));
     auto c = screenCentre(desert->object);
     platform::injectWheel(c.x, c.y, 1);
     EXPECT_NEAR(zs().mainGroup->xScale, 1.1, 1e-9);
@@ -271,7 +271,7 @@ TEST_F(ZooMove, AMirroredItemMovesOnItsSwappedFootprint) {
     ASSERT_TRUE(stand);
     ASSERT_EQ(stand->xScale(), -1);
     ASSERT_TRUE(taken(0, 0, 4, 3));
-    zoo::autoLocateItem(stand);
+    zs().move->autoLocate(stand);
     EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(0, 3)) << "its own tiles are freed";
     EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(2, 0));
     // Origin (2, 3): a touch on (5, 5) is on the footprint, (2, 6) is not.
@@ -300,9 +300,7 @@ protected:
                              "", "sidewalk", 1, 0);
         quest = testsupport::addCountingQuest({"buy*side2", 10, "a.png", "go*done", "100", "10"});
         ASSERT_GT(quest, 0);
-        zoo::ItemInfo2 tile;
-        tile.category = "sidewalk";
-        zoo::buyHandlers::sidewalk(tile);
+        zs().move->startSidewalkPainting();
         capture();
     }
 

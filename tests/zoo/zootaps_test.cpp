@@ -42,7 +42,7 @@ protected:
     void enterOwnersZoo() {
         enterZoo();
         for (auto& item : zs().zooAnimals)
-            if (item->object && !item->object->hasTouchListeners()) item->object->addTouchListener(zoo::zooItemTouch);
+            if (item->object && !item->object->hasTouchListeners()) item->object->addTouchListener(zoo::itemTouchListener(zs()));
         if (!zs().backButton) {
             zs().backButton = platform::newImage(zs().rootGroup.get(), "close.png");
             zs().backButton->name = "backButton";
@@ -71,8 +71,8 @@ protected:
 
     bool menuShown() {
         auto& m = *zs().sidewalk;
-        return m.sidewalkMenu && testsupport::GameDriver::isShown(m.sidewalkMenu) &&
-               zs().screenGroup->isPartOpen(m.sidewalkMenu);
+        return m.root() && testsupport::GameDriver::isShown(m.root()) &&
+               zs().screenGroup->isPartOpen(m.root());
     }
 
     struct Sent {
@@ -171,16 +171,16 @@ TEST_F(ZooTaps, ASidewalkTapMustEndWithin15PointsAndOpensTheMenu) {
 
     for (auto [dx, dy] : {std::pair{15.0, 0.0}, {-15.0, 5.0}, {25.0, 0.0}}) {
         touchAndLift(centre, dx, dy);
-        EXPECT_FALSE(zs().sidewalk->sidewalkMenu) << dx << "," << dy << " is no tap";
+        EXPECT_FALSE(zs().sidewalk->root()) << dx << "," << dy << " is no tap";
     }
     core::setMoveOn(true);
     touchAndLift(centre, 0, 0);
     core::setMoveOn(false);
-    EXPECT_FALSE(zs().sidewalk->sidewalkMenu) << "not in move mode";
+    EXPECT_FALSE(zs().sidewalk->root()) << "not in move mode";
 
     touchAndLift(centre, 14, 0);
     ASSERT_TRUE(menuShown());
-    EXPECT_EQ(zs().sidewalk->item, tile);
+    EXPECT_EQ(zs().sidewalk->piece(), tile);
     EXPECT_FALSE(zs().backButton->isVisible);
     EXPECT_TRUE(zs().screenGroup->isModal()) << "the map neither pans nor zooms";
 
@@ -196,10 +196,10 @@ TEST_F(ZooTaps, ASidewalkTapMustEndWithin15PointsAndOpensTheMenu) {
     EXPECT_TRUE(sent.empty());
 
     // The menu is made once and shown again.
-    auto menu = zs().sidewalk->sidewalkMenu;
+    auto menu = zs().sidewalk->root();
     touchAndLift(centre, -10, -10);
     EXPECT_TRUE(menuShown());
-    EXPECT_EQ(zs().sidewalk->sidewalkMenu, menu);
+    EXPECT_EQ(zs().sidewalk->root(), menu);
 }
 
 TEST_F(ZooTaps, RemoveTakesThePieceOffTheMapAndIntoStorage) {
