@@ -100,7 +100,7 @@ void collectEverythingDue(ZooScreen& s) {
         core::addCoins(total);
         core::playSound(core::coinSound);
         flyCoinToCorner(s, from, 4000);
-        showNextQuestReward();
+        s.questRewards.showNext();
         checkNewLevel();
     }
     closeMenu(s, menu);
@@ -150,7 +150,7 @@ void cleanAllFinished(long long coins, long long points) {
         }
     }
     checkNewLevel();
-    showNextQuestReward();
+    s->questRewards.showNext();
 }
 
 void showBuildingDialog(ZooScreen& s, const ZooItemPtr& building) {

@@ -5,6 +5,7 @@
 #include "core/gamestate.h"
 #include "core/sound.h"
 #include "core/zooitems.h"
+#include "ui/frame.h"
 #include "zoo/animaldialog.h"
 #include "zoo/itemmenus.h"
 #include "zoo/maptabs.h"
@@ -29,7 +30,7 @@ constexpr double kRemoveLabelGap = 14;
 // panel takes every phase.
 platform::TouchListener onRelease(void (*action)(ZooScreen&)) {
     return [action](platform::TouchEvent& event) {
-        if (event.phase == platform::TouchPhase::Began) vibrateIfOn();
+        if (event.phase == platform::TouchPhase::Began) ui::frame::vibrateWhenOn();
         if (event.phase == platform::TouchPhase::Ended)
             if (auto* s = liveZooScreen()) action(*s);
         return true;
@@ -51,10 +52,9 @@ void buildSidewalkMenu(ZooScreen& s) {
     m.sidewalkBackground = background;
 
     auto bounds = background->localBounds();
-    auto close = platform::newImage(m.sidewalkMenu.get(), "close.png");
-    close->name = "sidewalkClose";
-    close->x = bounds.xMax * kMenuScale - kCloseInset;
-    close->y = bounds.yMin * kMenuScale + kCloseInset;
+    auto close = ui::frame::closeImage(m.sidewalkMenu.get(),
+                                       ui::frame::at("sidewalkClose", bounds.xMax * kMenuScale - kCloseInset,
+                                                     bounds.yMin * kMenuScale + kCloseInset));
     close->addTouchListener(onRelease(closeSidewalkMenu));
     m.sidewalkCloseButton = close;
 
