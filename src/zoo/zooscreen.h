@@ -25,6 +25,7 @@
 #include "zoo/questrewards.h"
 #include "zoo/questscreens.h"
 #include "zoo/zoohost.h"
+#include "zoo/zoopinch.h"
 #include "zoo/zoostepzoom.h"
 #include "zoo/zootrash.h"
 #include "zoo/zootutorial.h"
@@ -185,6 +186,7 @@ struct ZooScreen {
     // Running transitions the teardown cancels, and the object each moves.
     std::map<platform::ListenerId, std::weak_ptr<platform::DisplayObject>> trackedTransitions;
     double zoomScale = 1;
+    PinchGesture pinch;
     ZooItemPtr careAnimal;
     ZooItemPtr movingItem;
     int maxAnimalEnergy = 7;
