@@ -54,16 +54,6 @@ namespace game {
 
 namespace {
 
-// The zoo screen's live-screen pointer, its seams to the social screens and
-// the care activities, and the dresser's way back to a store list.
-const platform::ResetRegistration socialServicesReset{platform::ResetOrder::Screens, "zoo.socialservices",
-                                                      zoo::resetSocialServices};
-const platform::ResetRegistration zooCageReset{platform::ResetOrder::Screens, "zoo.zoocage", zoo::resetZooCage};
-const platform::ResetRegistration careActivitiesReset{platform::ResetOrder::Screens, "zoo.careactivities",
-                                                      zoo::resetCareActivities};
-const platform::ResetRegistration storeListReturnReset{platform::ResetOrder::Screens, "zoo.storelistreturn",
-                                                       zoo::forgetStoreListReturn};
-
 // The zoo screen draws avatars, a visited zoo's rating bar and the daily
 // reminders through the social screens.
 void installSocialServices() {

@@ -13,6 +13,7 @@
 #include "core/translation.h"
 #include "core/zooitems.h"
 #include "platform/clock.h"
+#include "ui/frame.h"
 #include "ui/progressbar.h"
 #include "zoo/itemmenus.h"
 #include "zoo/questscreens.h"
@@ -141,7 +142,7 @@ void AnimalDialog::close() {
     barsOn = false;
     setShown(root_, false);
     if (!isMenuOpen(s, s.menus->habitatMenuVars)) backButtonForViewer(s);
-    if (core::tutorialMode == kTutorialCloseStep) renderTutorial(kTutorialQuestsStep);
+    if (core::tutorialMode == kTutorialCloseStep) s.tutorial.render(kTutorialQuestsStep);
 }
 
 void AnimalDialog::sell() {
@@ -201,10 +202,7 @@ void AnimalDialog::build() {
     nameButton->y = kNameY;
     d.nameButton = nameButton;
 
-    auto close = platform::newImage(g, "close.png");
-    close->name = "animalDialogClose";
-    close->x = kCloseX;
-    close->y = kCloseY;
+    auto close = ui::frame::closeImage(g, ui::frame::at("animalDialogClose", kCloseX, kCloseY));
     close->addTouchListener(onControlTap([](ZooScreen& now) { now.animalDialog->close(); }));
     d.close = close;
 
@@ -239,9 +237,9 @@ void AnimalDialog::build() {
         auto& now = self.s_;
         if (self.feedLocked || activityRunning(now)) return;
         if (core::tutorialOn == 1) {
-            if (now.tutorialArrow.image) now.tutorialArrow.image->removeSelf();
-            now.tutorialArrow.image.reset();
-            renderTutorial(core::tutorialMode);
+            if (now.tutorial.arrow().image) now.tutorial.arrow().image->removeSelf();
+            now.tutorial.arrow().image.reset();
+            now.tutorial.render(core::tutorialMode);
         }
         now.care->openFoodPanel(false);
     });
@@ -382,7 +380,7 @@ void AnimalDialog::show(const ZooItemPtr& animal) {
     root_->isVisible = true;
     root_->toFront();
     if (core::isKindle) root_->xScale = root_->yScale = kKindleScale;
-    if (core::tutorialOn == 1 && core::tutorialAnimalView == 0) renderTutorial(core::tutorialMode);
+    if (core::tutorialOn == 1 && core::tutorialAnimalView == 0) s_.tutorial.render(core::tutorialMode);
 }
 
 void AnimalDialog::refreshBars() {

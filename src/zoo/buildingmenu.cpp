@@ -100,7 +100,7 @@ void collectEverythingDue(ZooScreen& s) {
         core::addCoins(total);
         core::playSound(core::coinSound);
         flyCoinToCorner(s, from, 4000);
-        showNextQuestReward();
+        s.questRewards.showNext();
         checkNewLevel();
     }
     closeMenu(s, menu);
@@ -152,7 +152,7 @@ void ItemMenus::cleanAllFinished(long long coins, long long points) {
         }
     }
     checkNewLevel();
-    showNextQuestReward();
+    s->questRewards.showNext();
 }
 
 void ItemMenus::showBuilding(const ZooItemPtr& building) {

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/runtime.h"
 #include "quests/questengine.h"
+#include "ui/frame.h"
 #include "ui/gamebar.h"
 #include "zoo/isogrid.h"
 #include "zoo/maptabs.h"
@@ -94,11 +95,10 @@ MenuWidgets& buildMenuFrame(ZooScreen& s, MenuMember member, double xScale, doub
     w.background = background;
 
     const auto bounds = background->localBounds();
-    auto close = platform::newImage(group.get(), "close.png");
-    close->name = menu.cleanup + "Close";
-    close->x = bounds.xMax * xScale - kCloseInset;
+    const double closeX = bounds.xMax * xScale - kCloseInset;
     // Kept on the screen when the panel is taller than it.
-    close->y = std::max(bounds.yMin * yScale + kCloseInset, kCloseTop - kMenuY);
+    const double closeY = std::max(bounds.yMin * yScale + kCloseInset, kCloseTop - kMenuY);
+    auto close = ui::frame::closeImage(group.get(), ui::frame::at(menu.cleanup + "Close", closeX, closeY));
     close->addTouchListener(menuControl(member, [](ZooScreen& now, MenuVars& m) { closeMenu(now, m); }));
     w.closeButton = close;
     return w;
@@ -258,7 +258,7 @@ void menuCollectTouch(ZooScreen& s, MenuVars& menu) {
     if (item->dbid) core::updateZooItemLastCollected(*item->dbid, next);
     item->lastcollected = next;
     quests::processQuestLogic("collect*" + item->zooname);
-    showNextQuestReward();
+    s.questRewards.showNext();
     dropCollectTab(*item);
 }
 

@@ -14,6 +14,7 @@
 #include "core/zooitems.h"
 #include "platform/clock.h"
 #include "quests/questengine.h"
+#include "ui/frame.h"
 #include "ui/gamebar.h"
 #include "zoo/isogrid.h"
 #include "zoo/itemmenus.h"
@@ -106,14 +107,14 @@ bool collectTabTouch(platform::TouchEvent& event) {
     }
 
     quests::processQuestLogic("collect*" + item->zooname);
-    showNextQuestReward();
+    s->questRewards.showNext();
     if (s->localVars.pinchZoomOn) pinchZoom(event);
     return true;
 }
 
 bool socialCleanTabTouch(platform::TouchEvent& event) {
     if (event.phase == platform::TouchPhase::Began) {
-        vibrateIfOn();
+        ui::frame::vibrateWhenOn();
         return true;
     }
     if (event.phase != platform::TouchPhase::Ended) return true;

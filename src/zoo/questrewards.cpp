@@ -17,6 +17,7 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "quests/questengine.h"
+#include "ui/frame.h"
 #include "ui/gamebar.h"
 #include "zoo/questscreens.h"
 #include "zoo/zoobuyhandlers.h"
@@ -197,11 +198,6 @@ bool QuestRewards::showNext() {
     return false;
 }
 
-bool showNextQuestReward() {
-    auto* s = liveZooScreen();
-    return s && s->questRewards.showNext();
-}
-
 void QuestRewards::show(long long coins, long long points, const std::string& name, long long questId) {
     if (s_.tornDown || !s_.rootGroup) return;
     if (questId != 0 && shown_.count(questId)) return;
@@ -220,7 +216,7 @@ void QuestRewards::show(long long coins, long long points, const std::string& na
 
     auto collectTap = [this](platform::TouchEvent& event) {
         if (event.phase == platform::TouchPhase::Began) {
-            vibrateIfOn();
+            ui::frame::vibrateWhenOn();
             return true;
         }
         if (event.phase != platform::TouchPhase::Ended) return true;
@@ -343,7 +339,7 @@ void QuestRewards::showNewLevel(int level) {
 
     auto collectTap = [this](platform::TouchEvent& event) {
         if (event.phase == platform::TouchPhase::Began) {
-            vibrateIfOn();
+            ui::frame::vibrateWhenOn();
             return true;
         }
         if (event.phase != platform::TouchPhase::Ended) return true;

@@ -86,10 +86,6 @@ private:
     platform::GroupPtr levelUp_;
 };
 
-// Shows the next finished quest's reward on the live screen (QuestRewards::showNext);
-// false when there is none or no screen.
-bool showNextQuestReward();
-
 // The three pictures of what `level` unlocks; "blank.png" for an empty slot.
 std::array<std::string, 3> getLevelUnlockImages(int level);
 

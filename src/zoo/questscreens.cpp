@@ -21,6 +21,7 @@
 #include "platform/json.h"
 #include "quests/questengine.h"
 #include "ui/dialog.h"
+#include "ui/frame.h"
 #include "ui/gamebar.h"
 #include "ui/rowlist.h"
 #include "zoo/questrewards.h"
@@ -103,7 +104,7 @@ void pressAndRelease(const core::ButtonPtr& button, std::function<void(platform:
         event.target = self;
         switch (event.phase) {
             case platform::TouchPhase::Began:
-                vibrateIfOn();
+                ui::frame::vibrateWhenOn();
                 platform::setFocus(self, event.id);
                 if (onBegan) onBegan(event);
                 return true;
@@ -249,7 +250,7 @@ platform::GroupPtr QuestColumn::newIcon(long long id, std::optional<int> positio
     button->name = "questButton";
     button->addTouchListener([this](platform::TouchEvent& event) {
         if (event.phase == platform::TouchPhase::Began) {
-            vibrateIfOn();
+            ui::frame::vibrateWhenOn();
             return true;
         }
         if (event.phase != platform::TouchPhase::Ended || !isTap(event, kTapLimit)) return true;
@@ -310,8 +311,8 @@ void QuestColumn::resumeZoo() {
 void QuestColumn::openTasks(long long id, platform::TouchEvent& event) {
     auto& s = s_;
     removeZooEnterFrame();
-    if (s.tutorialArrow.image && !s.tutorialArrow.image->isRemoved() && s.tutorialArrow.image->isVisible) {
-        removeAndForget(s.tutorialArrow.image);
+    if (s.tutorial.arrow().image && !s.tutorial.arrow().image->isRemoved() && s.tutorial.arrow().image->isVisible) {
+        removeAndForget(s.tutorial.arrow().image);
         endTutorial();
     }
     removeTaskList();
@@ -336,13 +337,12 @@ void QuestColumn::openTasks(long long id, platform::TouchEvent& event) {
     title->setReferencePoint(platform::RefPoint::CenterLeft);
     title->x = 157;
     title->y = 30;
-    auto close = platform::newImage(header_.get(), "close.png");
-    close->name = "questClose";
+    auto close = ui::frame::closeImage(header_.get(), ui::frame::at("questClose", 0, 0));
     close->x = platform::kScreenWidth - close->width() / 2;
     close->y = bar->height() / 2;
     close->addTouchListener([this](platform::TouchEvent& e) {
         if (e.phase == platform::TouchPhase::Began) {
-            vibrateIfOn();
+            ui::frame::vibrateWhenOn();
             return true;
         }
         if (e.phase == platform::TouchPhase::Ended) closeTasks();
@@ -376,6 +376,19 @@ void QuestColumn::openTasks(long long id, platform::TouchEvent& event) {
 void QuestColumn::closeTasks() {
     removeTaskList();
     resumeZoo();
+}
+
+void QuestColumn::holdDoneDialog(platform::ObjectPtr dialog, platform::ObjectPtr avatar) {
+    doneDialog_ = std::move(dialog);
+    doneAvatar_ = std::move(avatar);
+}
+
+void QuestColumn::closeDoneDialog() {
+    ui::frame::vibrateWhenOn();
+    backButtonForViewer(s_);
+    if (doneDialog_) ui::dialog::close(doneDialog_);
+    doneDialog_.reset();
+    doneAvatar_.reset();
 }
 
 void QuestColumn::go(const std::string& buttoncode) {

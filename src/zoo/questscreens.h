@@ -68,6 +68,14 @@ public:
     void skip(long long questIndex);
     void askSkip(long long id);
 
+    // The finished-quest dialog of the task list and its picture, held while
+    // it is open.
+    void holdDoneDialog(platform::ObjectPtr dialog, platform::ObjectPtr avatar = {});
+    const platform::ObjectPtr& doneDialog() const { return doneDialog_; }
+    // The finished-quest dialog's OK: a short vibration when vibration is on,
+    // the back button as the viewer needs it, the dialog closed.
+    void closeDoneDialog();
+
     // The teardown: the column goes with its icons.
     void tearDown();
 
@@ -92,6 +100,7 @@ private:
     // The paid skip's question (for skipQuestIndex_) and the offer of zoo bucks after it.
     platform::ObjectPtr skipMenu_, skipMenuZooBucks_;
     std::optional<long long> skipQuestIndex_;
+    platform::ObjectPtr doneDialog_, doneAvatar_;
 };
 
 }  // namespace zoo

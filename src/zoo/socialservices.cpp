@@ -1,4 +1,5 @@
 #include "zoo/socialservices.h"
+#include "platform/resets.h"
 
 namespace zoo {
 
@@ -18,5 +19,10 @@ SocialServices& socialServices() {
 }
 
 void resetSocialServices() { socialServices() = SocialServices{}; }
+
+namespace {
+const platform::ResetRegistration socialServicesReset{platform::ResetOrder::Screens, "zoo.socialservices",
+                                                      resetSocialServices};
+}  // namespace
 
 }  // namespace zoo

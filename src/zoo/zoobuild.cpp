@@ -13,6 +13,7 @@
 #include "content/zooanimal.h"
 #include "core/backup.h"
 #include "core/buildsettings.h"
+#include "core/reply.h"
 #include "core/zooitems.h"
 #include "platform/clock.h"
 #include "zoo/isogrid.h"
@@ -540,7 +541,7 @@ core::DataRows zooItemRowsFromReply(const platform::Json& reply) {
                                            "energy",     "lastshow",  "gender",      "status",    "x",
                                            "y",          "gridX",     "gridY",       "rotation"};
     core::DataRows rows;
-    if (!platform::jsonBool(platform::jsonGet(reply, "result"))) return rows;
+    if (!core::succeeded(reply)) return rows;
     const auto& list = platform::jsonGet(reply, "zooitems");
     if (!list.is_array()) return rows;
     for (const auto& entry : list) {

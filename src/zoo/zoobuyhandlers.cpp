@@ -43,12 +43,8 @@ constexpr int kAnimalGridX = 0, kAnimalGridY = 3;
 void showNoRoomDialog(const std::string& key, const std::string& buttonImage) {
     auto* s = liveZooScreen();
     if (!s || !s->rootGroup) return;
-    ui::dialog::DialogOptions o;
+    auto o = ui::dialog::paperOptions(35, 50);
     o.text = core::getTranslationText(key);
-    o.background = "dialog.png";
-    o.contentTopMargin = 35;
-    o.contentWidthMargin = 50;
-    o.textColor = {0, 0, 0, 255};
     o.bgColor = {0, 0, 200, 255};
     o.bgStrokeColor = {0, 0, 255, 255};
     o.tutorialImage = true;
@@ -142,7 +138,7 @@ void placePendingItem(bool fromStorage) {
         if (id < 0) return;
         if (!tutorialRuns()) {
             quests::processQuestLogic("buy*" + name);
-            showNextQuestReward();
+            s->questRewards.showNext();
         }
     }
 
@@ -230,7 +226,7 @@ bool buyAnimal(const ItemInfo2& rec) {
             if (id < 0) return;
             if (!tutorialRuns()) {
                 quests::processQuestLogic("buy*" + rec.zooname);
-                showNextQuestReward();
+                s->questRewards.showNext();
             }
         }
 
@@ -275,10 +271,10 @@ bool buyAnimal(const ItemInfo2& rec) {
         if (locate && habitat) moveModeIfOn(*s, habitat);
         if (core::playerPoints == 0 || core::tutorialOn == 1) {
             core::setTutorialOn(1);
-            if (core::tutorialMode <= 3 || core::tutorialMode >= 8) renderTutorial(core::tutorialMode);
+            if (core::tutorialMode <= 3 || core::tutorialMode >= 8) s->tutorial.render(core::tutorialMode);
         }
     }();
-    showNextQuestReward();
+    s->questRewards.showNext();
     ui::activityindicator::close();
     return placed;
 }
@@ -286,7 +282,7 @@ bool buyAnimal(const ItemInfo2& rec) {
 void buyItem(const ItemInfo2&) {
     ui::activityindicator::create();
     placePendingItem(false);
-    showNextQuestReward();
+    if (auto* s = liveZooScreen()) s->questRewards.showNext();
     // Also after no room: the player buys again once there is room.
     core::resetBuyItemInfo();
     ui::activityindicator::close();
@@ -305,7 +301,7 @@ void buyExpansion(const ItemInfo2& rec) {
     // A record smaller than the zoo on a side leaves that side as it is.
     core::updatePlayerZooDimensionsDB(std::max(core::zooMaxX + 1, rec.dimx), std::max(core::zooMaxY + 1, rec.dimy));
     quests::processQuestLogic("buy*expansion");
-    showNextQuestReward();
+    if (auto* s = liveZooScreen()) s->questRewards.showNext();
     showGridTiles(false);
 }
 

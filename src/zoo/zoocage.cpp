@@ -172,7 +172,6 @@ ZooCageScene::ZooCageScene() : state_(std::make_unique<ZooScreen>()) {
     auto& s = *state_;
     s.owner = this;
     s.localVars.getGridPositionFN = s.move->gridListener();
-    s.localVars.closeQuestDoneDialog = closeQuestDoneDialog;
     s.localVars.reallocatePeopleWalkingAround = reallocatePeopleWalkingAround;
     s.localVars.cleanPinchZoom = cleanPinchZoom;
 }

@@ -16,11 +16,13 @@
 #include "platform/alerts.h"
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "platform/resets.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "quests/questengine.h"
 #include "ui/activityindicator.h"
 #include "ui/dialog.h"
+#include "ui/frame.h"
 #include "ui/gamebar.h"
 #include "ui/progressbar.h"
 #include "ui/zooshow.h"
@@ -260,13 +262,18 @@ void AnimalCare::runFeedAll(const std::string& kind) {
         }
     backFromSlicing(*s, kind);
     if (paid && total > 0) core::addCoins(-total);
-    showNextQuestReward();
+    s->questRewards.showNext();
     ui::activityindicator::close();
 }
 
 CareActivities& careActivities() { return activities(); }
 
 void resetCareActivities() { activities() = CareActivities{}; }
+
+namespace {
+const platform::ResetRegistration careActivitiesReset{platform::ResetOrder::Screens, "zoo.careactivities",
+                                                      resetCareActivities};
+}  // namespace
 
 // ---- The activity callback ------------------------------------------------------------
 
@@ -282,7 +289,7 @@ void AnimalCare::endAnimalAction(const std::string& kind, bool done) {
     setShown(s->mainGroup, true);
 
     if (core::isZooOwner()) {
-        showNextQuestReward();
+        s->questRewards.showNext();
         if (!kind.empty() && done && !recordActivity(*s, kind)) return;
     } else {
         dialog.barsOn = false;
@@ -392,7 +399,7 @@ void AnimalCare::startCleanGame() {
         spots.push_back(spot);
     }
     if (core::tutorialOn == 1) {
-        auto& arrow = s->tutorialArrow;
+        auto& arrow = s->tutorial.arrow();
         removeAndForget(arrow.image);
         const auto& last = spots.back();
         arrow.image = platform::newImage(group.get(), "downarrow.png");
@@ -412,7 +419,7 @@ void AnimalCare::startCleanGame() {
 
 bool AnimalCare::scrubDirtSpot(platform::TouchEvent& event) {
     if (event.phase == platform::TouchPhase::Began) {
-        vibrateIfOn();
+        ui::frame::vibrateWhenOn();
         return true;
     }
     if (event.phase != platform::TouchPhase::Moved && event.phase != platform::TouchPhase::Ended) return true;
@@ -425,7 +432,7 @@ bool AnimalCare::scrubDirtSpot(platform::TouchEvent& event) {
     if (c.cleanCounter >= kDirtSpots) return true;
     ++c.cleanCounter;
     spot->isVisible = false;
-    auto& arrow = s->tutorialArrow;
+    auto& arrow = s->tutorial.arrow();
     if (core::tutorialOn == 1 && c.cleanCounter == 1 && arrow.image) {
         if (arrow.ref) platform::cancelTransition(arrow.ref);
         arrow.ref = 0;
@@ -443,7 +450,7 @@ bool AnimalCare::scrubDirtSpot(platform::TouchEvent& event) {
     slideTo(c.cleanGroup, kSlideOutTo, [this] { closeCleanGame(); });
     core::addPoints(kCleanPoints);
     quests::processQuestLogic("clean*" + core::currentZooName);
-    showNextQuestReward();
+    s->questRewards.showNext();
     if (!core::isZooOwner()) {
         // The clean task of a visited zoo's wage counts once its dialog was opened.
         s->visitTools.countTask(VisitTools::kCleanTask);
@@ -468,8 +475,8 @@ void AnimalCare::closeCleanGame() {
     dirtSpots.clear();
     removeAndForget(cleanGroup);
     if (core::tutorialOn == 1) {
-        removeAndForget(s->tutorialArrow.image);
-        renderTutorial(core::tutorialMode);
+        removeAndForget(s->tutorial.arrow().image);
+        s->tutorial.render(core::tutorialMode);
     }
 }
 
@@ -675,12 +682,9 @@ void AnimalCare::showNicknameDialog() {
     o.buttons.push_back(std::move(ok));
     auto dialog = ui::dialog::create(std::move(o));
     dialog->name = "renameDialog";
-    auto close = platform::newImage(dialog.get(), "close.png");
-    close->name = "renameClose";
-    close->x = 410;
-    close->y = 15;
+    auto close = ui::frame::closeImage(dialog.get(), ui::frame::at("renameClose", 410, 15));
     close->addTouchListener([this](platform::TouchEvent& e) {
-        if (e.phase == platform::TouchPhase::Began) vibrateIfOn();
+        if (e.phase == platform::TouchPhase::Began) ui::frame::vibrateWhenOn();
         if (e.phase == platform::TouchPhase::Ended && !s_.tornDown) closeRenameDialog(s_);
         return true;
     });

@@ -8,6 +8,7 @@
 #include "core/buildsettings.h"
 #include "content/cataloguelookups.h"
 #include "core/dailycounters.h"
+#include "core/reply.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "ui/gamebar.h"
@@ -82,7 +83,7 @@ std::shared_ptr<platform::Image> headerImage(ZooScreen& s, const char* file, con
 
 // The visited zoo's owner, zoo name, tip jar and wage sign, and its ratings.
 void visitorHeader(ZooScreen& s, const std::optional<platform::Json>& reply) {
-    if (!reply || !platform::jsonBool(platform::jsonGet(*reply, "result"))) return;
+    if (!reply || !core::succeeded(*reply)) return;
     const platform::Json& info = platform::jsonGet(*reply, "playerinfo");
     if (!info.is_object()) return;
     auto& social = socialServices();
@@ -114,7 +115,7 @@ void visitorHeader(ZooScreen& s, const std::optional<platform::Json>& reply) {
 void tutorialStart(ZooScreen& s) {
     if (!((s.localVars.numZooItems == 0 && core::playerPoints == 0) || core::tutorialOn == 1)) return;
     core::setTutorialOn(1);
-    if (core::tutorialMode <= 3 || core::tutorialMode >= 8) renderTutorial(core::tutorialMode);
+    if (core::tutorialMode <= 3 || core::tutorialMode >= 8) s.tutorial.render(core::tutorialMode);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/db.h"
 #include "platform/runtime.h"
 #include "quests/questengine.h"
+#include "ui/frame.h"
 #include "ui/gamebar.h"
 #include "zoo/maptabs.h"
 #include "zoo/questrewards.h"
@@ -112,7 +113,7 @@ void attachItemTouches(ZooScreen& s, bool withCareTabsAndTrash) {
         for (auto& piece : s.trash.pieces())
             if (piece) {
                 piece->removeAllTouchListeners();
-                piece->addTouchListener(pickUpTrash);
+                piece->addTouchListener([&s](platform::TouchEvent& e) { return s.trash.pickUp(e); });
             }
 }
 
@@ -160,7 +161,7 @@ void moveItemTo(ZooScreen& s, ZooItem& item, const MoveGeometry& g, int ox, int 
             a->object->x = p.x + a->difX;
             a->object->y = p.y + a->difY;
         }
-    auto& arrow = s.tutorialArrow;
+    auto& arrow = s.tutorial.arrow();
     if (core::tutorialOn == 1 && core::tutorialMode == 3 && arrow.image && s.worldGroup) {
         if (arrow.image->parent() == s.worldGroup.get()) {
             // The arrow over the map's item stays over it, bouncing as before.
@@ -274,11 +275,11 @@ bool moveModeTouch(ZooScreen& s, platform::TouchEvent& event, int col, int row) 
             break;
         case TouchPhase::Ended:
             if (dragging) {
-                vibrateIfOn();
+                ui::frame::vibrateWhenOn();
                 drop(s, item, g, ox, oy);
             } else {
                 if (!isTap(event, kMoveTapLimit) || lv.tapOverMoveItemEventId) return false;
-                vibrateIfOn();
+                ui::frame::vibrateWhenOn();
                 moveItemTo(s, item, g, ox, oy);
                 colourHighlight(s.move->moveHighlight, fits);
                 if (fits) drop(s, item, g, ox, oy);
@@ -528,7 +529,7 @@ void MoveMode::finishSidewalkPainting() {
     auto* s = &s_;
     if (s->tornDown) return;
     auto& mv = *this;
-    vibrateIfOn();
+    ui::frame::vibrateWhenOn();
     showGridTiles(false);
     removeHighlight(*s);
     if (mv.doneButton) mv.doneButton->removeSelf();
@@ -542,7 +543,7 @@ void MoveMode::finishSidewalkPainting() {
                                            core::buyItemZooCost, core::buyItemZooGender, core::buyItemZooNickName,
                                            core::buyItemZooCategory, core::buyItemZooStatus, core::buyItemZooBucks);
         quests::processQuestLogic("buy*" + name);
-        showNextQuestReward();
+        s->questRewards.showNext();
         auto p = tilePoint(t.gridX, t.gridY);
         if (id > 0) {
             core::updateZooItemGridPosition(id, t.gridX, t.gridY);

@@ -8,8 +8,10 @@
 #include "core/sound.h"
 #include "core/translation.h"
 #include "core/zooitems.h"
+#include "platform/resets.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
+#include "ui/frame.h"
 #include "ui/overlay.h"
 #include "ui/web.h"
 #include "zoo/zoohost.h"
@@ -47,7 +49,7 @@ std::string returnScene(int mode) {
 platform::TouchListener releaseListener(std::function<void(platform::TouchEvent&)> act, bool tapOnly) {
     return [act = std::move(act), tapOnly](platform::TouchEvent& event) {
         if (event.phase == platform::TouchPhase::Began) {
-            vibrateIfOn();
+            ui::frame::vibrateWhenOn();
             return true;
         }
         if (event.phase != platform::TouchPhase::Ended) return true;
@@ -190,7 +192,7 @@ void openOptionsMenu(platform::TouchEvent& event) {
     if (core::tutorialMode == 1) {
         core::setTutorialMode(2);
         // The arrow points at the store entry.
-        auto& arrow = s->tutorialArrow;
+        auto& arrow = s->tutorial.arrow();
         if (arrow.image && !arrow.image->isRemoved() && arrow.image->isVisible) {
             arrow.image->x = 160;
             arrow.image->y = 150;
@@ -255,6 +257,11 @@ void openStoreListOnReturn() {
 
 void forgetStoreListReturn() { pendingStoreList.clear(); }
 
+namespace {
+const platform::ResetRegistration storeListReturnReset{platform::ResetOrder::Screens, "zoo.storelistreturn",
+                                                       forgetStoreListReturn};
+}  // namespace
+
 // ---- Screen buttons ------------------------------------------------------------------
 
 void createZooButtons(ZooScreen& screen) {
@@ -272,10 +279,7 @@ void createZooButtons(ZooScreen& screen) {
 void createBackButton(ZooScreen& screen) {
     auto* s = &screen;
     if (s->tornDown || s->backButton) return;
-    auto button = platform::newImage(s->rootGroup.get(), "close.png");
-    button->name = "backButton";
-    button->x = 450;
-    button->y = 20;
+    auto button = ui::frame::closeImage(s->rootGroup.get(), ui::frame::corner("backButton"));
     button->isVisible = !core::isZooOwner() && !core::moveOn;
     button->addTouchListener(backButtonTouch);
     s->backButton = button;
@@ -324,10 +328,7 @@ void createOptionsMenu(ZooScreen& screen) {
     background->y = platform::kScreenHeight / 2;
     for (const auto& e : kEntries) addEntry(*menu, e);
 
-    auto close = platform::newImage(menu.get(), "close.png");
-    close->name = "optionsClose";
-    close->x = 460;
-    close->y = 20;
+    auto close = ui::frame::closeImage(menu.get(), ui::frame::corner("optionsClose", 460, 20));
     close->isVisible = !core::moveOn;
     close->addTouchListener(releaseListener([](platform::TouchEvent&) { closeOptionsMenu(); }, false));
     s->optionsMenu = menu;

@@ -14,16 +14,6 @@ namespace {
 
 constexpr double kScreenW = 480, kScreenH = 320;
 
-struct GestureSlot {
-    std::weak_ptr<platform::Group> owner;
-    PinchGesture gesture;
-};
-
-GestureSlot& slot() {
-    static GestureSlot g;
-    return g;
-}
-
 ZooScreen* liveScreen() {
     auto* s = liveZooScreen();
     return s && s->mainGroup ? s : nullptr;
@@ -84,21 +74,10 @@ double pinchFactor(double d, double d2) {
     return std::floor(d2 / d * 10 + 1e-9) / 10;
 }
 
-PinchGesture& pinchGesture() {
-    auto& g = slot();
-    auto* s = zooScreen();
-    auto group = s ? s->mainGroup : nullptr;
-    if (g.owner.lock() != group) {
-        g.owner = group;
-        g.gesture = PinchGesture{};
-    }
-    return g.gesture;
-}
-
 void cleanPinchZoom() {
     auto* s = zooScreen();
     if (!s || !s->localVars.pinchZoomOn) return;
-    auto& g = pinchGesture();
+    auto& g = s->pinch;
     if (s->mainGroup) releaseFocus(*s, g);
     g.isFocus = false;
     g.distance.reset();
@@ -125,7 +104,7 @@ bool pinchZoom(platform::TouchEvent& event) {
     }
     if (mapIsModal(*s)) cleanPinchZoom();
 
-    auto& g = pinchGesture();
+    auto& g = s->pinch;
     auto& group = *s->mainGroup;
     int n = 1 + g.numPreviousTouches - (g.previousTouches.count(event.id) ? 1 : 0);
 

@@ -21,7 +21,7 @@ struct PanBounds {
 };
 PanBounds panBounds(double scale);
 
-// The gesture of the map group.
+// The gesture of the map group (the screen's own: a fresh one for every visit).
 struct PinchGesture {
     bool isFocus = false;
     std::map<int, platform::TouchEvent> previousTouches;
@@ -31,8 +31,6 @@ struct PinchGesture {
     std::optional<double> distance;
     std::optional<double> xScaleOriginal, yScaleOriginal;
 };
-// The live screen's gesture (a fresh one for every visit of the screen).
-PinchGesture& pinchGesture();
 
 // The pinch factor for half distances d (start) and d2 (now): their ratio
 // rounded down to a tenth.

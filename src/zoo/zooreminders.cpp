@@ -5,6 +5,7 @@
 #include "core/dailycounters.h"
 #include "core/database.h"
 #include "core/gamestate.h"
+#include "core/reply.h"
 #include "core/servertime.h"
 #include "core/sound.h"
 #include "core/zooawards.h"
@@ -55,7 +56,7 @@ SocialServices::ReminderAnswer leadsTo(std::string scene) {
 std::optional<bool> replyResult(const std::string& reply) {
     auto json = platform::parseJson(reply);
     if (!json || !json->is_object()) return std::nullopt;
-    return platform::jsonBool(platform::jsonGet(*json, "result"));
+    return core::succeeded(*json);
 }
 
 void askVibration() {

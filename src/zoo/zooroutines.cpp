@@ -9,26 +9,22 @@
 #include "core/translation.h"
 #include "core/levels.h"
 #include "core/zooitems.h"
-#include "platform/device.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "ui/dialog.h"
+#include "ui/frame.h"
 #include "zoo/isogrid.h"
 #include "zoo/questrewards.h"
 #include "zoo/zooscreen.h"
 
 namespace zoo {
 
-void vibrateIfOn() {
-    if (core::vibrationMode == core::VIBRATION_ON) platform::device::vibrate();
-}
-
 bool isTap(const platform::TouchEvent& event, double limit) {
     return std::abs(event.xStart - event.x) < limit && std::abs(event.yStart - event.y) < limit;
 }
 
 bool tapEnded(const platform::TouchEvent& event, double limit) {
-    if (event.phase == platform::TouchPhase::Began) vibrateIfOn();
+    if (event.phase == platform::TouchPhase::Began) ui::frame::vibrateWhenOn();
     return event.phase == platform::TouchPhase::Ended && isTap(event, limit);
 }
 
@@ -111,15 +107,6 @@ void backButtonForViewer(ZooScreen& s) {
     if (s.backButton) s.backButton->isVisible = !core::isZooOwner();
 }
 
-void closeQuestDoneDialog() {
-    vibrateIfOn();
-    auto* s = zooScreen();
-    if (!s) return;
-    backButtonForViewer(*s);
-    if (s->localVars.questDoneDialog) ui::dialog::close(s->localVars.questDoneDialog);
-    s->localVars.questDoneDialog.reset();
-}
-
 bool swallowTouch(platform::TouchEvent&) { return true; }
 
 void flyCoinToCorner(ZooScreen& s, platform::Point from, double ms) {
@@ -142,7 +129,7 @@ void flyCoinToCorner(ZooScreen& s, platform::Point from, double ms) {
 platform::TouchListener onControlTap(std::function<void(ZooScreen&)> act) {
     return [act = std::move(act)](platform::TouchEvent& e) {
         if (e.phase == platform::TouchPhase::Began) {
-            vibrateIfOn();
+            ui::frame::vibrateWhenOn();
             platform::setFocus(e.target, e.id);
         } else if (e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled) {
             platform::setFocus(nullptr, e.id);
@@ -170,12 +157,8 @@ core::ButtonPtr answerButton(const std::string& name, const std::string& key, vo
 
 void showStandNotice(ZooScreen& s, const std::string& name, const std::string& text,
                      std::function<void(ZooScreen&)> onOk) {
-    ui::dialog::DialogOptions o;
+    auto o = ui::dialog::paperOptions(35, 50);
     o.text = text;
-    o.contentTopMargin = 35;
-    o.contentWidthMargin = 50;
-    o.textColor = {0, 0, 0, 255};
-    o.background = "dialog.png";
     o.bgColor = {0, 0, 200, 255};
     o.bgStrokeColor = {0, 0, 255, 255};
     auto box = std::make_shared<std::weak_ptr<ui::dialog::DialogBox>>();

@@ -1,8 +1,7 @@
 // Small routines of the zoo screen that several of its parts call: the level
 // check after points are earned, a random standing point inside a habitat,
-// the preparation of the nursery, the lookups of the current quests, the
-// closing of the quest list and of the finished-quest dialog, and the touch
-// swallower that dialogs put under themselves.
+// the preparation of the nursery, the lookups of the current quests, and the
+// touch swallower that dialogs put under themselves.
 #pragma once
 
 #include <functional>
@@ -35,13 +34,9 @@ std::string getQuestName(long long id);   // "" when there is none
 std::optional<int> getQuestPosition(long long id);  // from 1
 std::optional<long long> getQuestStatus(long long id);
 
-// OK button of the finished-quest dialog.
-void closeQuestDoneDialog();
 // Ends every touch on the object that carries it.
 bool swallowTouch(platform::TouchEvent& event);
 
-// The touch-down habit of every listener: a short vibration while vibration is on.
-void vibrateIfOn();
 // The touch ended less than `limit` points from where it began on both axes.
 bool isTap(const platform::TouchEvent& event, double limit);
 // The habit of the map's tap listeners: vibrates as a touch begins; true only

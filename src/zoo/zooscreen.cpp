@@ -2,6 +2,7 @@
 
 #include "core/gamestate.h"
 #include "platform/clock.h"
+#include "platform/resets.h"
 #include "zoo/animaldialog.h"
 #include "zoo/itemmenus.h"
 #include "zoo/zoocare.h"
@@ -117,5 +118,9 @@ void tearDownZooScreen() {
 }
 
 void resetZooCage() { live = nullptr; }
+
+namespace {
+const platform::ResetRegistration zooCageReset{platform::ResetOrder::Screens, "zoo.zoocage", resetZooCage};
+}  // namespace
 
 }  // namespace zoo

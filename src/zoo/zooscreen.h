@@ -25,6 +25,7 @@
 #include "zoo/questrewards.h"
 #include "zoo/questscreens.h"
 #include "zoo/zoohost.h"
+#include "zoo/zoopinch.h"
 #include "zoo/zoostepzoom.h"
 #include "zoo/zootrash.h"
 #include "zoo/zootutorial.h"
@@ -62,16 +63,6 @@ struct ZooItem {
 };
 using ZooItemPtr = std::shared_ptr<ZooItem>;
 
-// The tutorial's arrow "downarrow.png" (at most one at a time) and its
-// bounce: between two stored ends (on y, or on x with alongX), or, without
-// ends, by where it stands (bobArrow). ref is its running leg.
-struct TutorialArrow {
-    std::shared_ptr<platform::Image> image;
-    std::optional<std::pair<double, double>> ends;
-    bool alongX = false;
-    platform::ListenerId ref = 0;
-};
-
 // The screen's `localVars` table.
 struct LocalVars {
     bool zooEntranceFound = false;
@@ -83,8 +74,6 @@ struct LocalVars {
     platform::TouchListener getGridPositionFN;
     bool tapOverMoveItem = false;
     std::optional<int> tapOverMoveItemEventId;
-    platform::ObjectPtr questDoneDialog, questAvatar;
-    std::function<void()> closeQuestDoneDialog;
     int numZooItems = 0;
     bool physicsOn = false;
     double xMenuDistance = 90, xMenuOffset = 65, yMenuDistance = 135, yMenuDistance2 = 235;
@@ -179,7 +168,6 @@ struct ZooScreen {
     VisitTools visitTools{*this};
     StepZoom stepZoom{*this};
     Trash trash{*this};
-    TutorialArrow tutorialArrow;
     // The coin picture that flies to the HUD bar, made transparent by the build.
     std::shared_ptr<platform::Image> flyingCoin;
     std::unique_ptr<AnimalDialog> animalDialog;
@@ -198,6 +186,7 @@ struct ZooScreen {
     // Running transitions the teardown cancels, and the object each moves.
     std::map<platform::ListenerId, std::weak_ptr<platform::DisplayObject>> trackedTransitions;
     double zoomScale = 1;
+    PinchGesture pinch;
     ZooItemPtr careAnimal;
     ZooItemPtr movingItem;
     int maxAnimalEnergy = 7;

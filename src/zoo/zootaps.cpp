@@ -5,6 +5,7 @@
 #include "core/gamestate.h"
 #include "core/sound.h"
 #include "core/zooitems.h"
+#include "ui/frame.h"
 #include "zoo/animaldialog.h"
 #include "zoo/itemmenus.h"
 #include "zoo/maptabs.h"
@@ -48,10 +49,8 @@ void SidewalkMenu::build() {
     background->addTouchListener(swallowTouch);
 
     auto bounds = background->localBounds();
-    auto close = platform::newImage(root_.get(), "close.png");
-    close->name = "sidewalkClose";
-    close->x = bounds.xMax * kMenuScale - kCloseInset;
-    close->y = bounds.yMin * kMenuScale + kCloseInset;
+    auto close = ui::frame::closeImage(
+        root_.get(), ui::frame::at("sidewalkClose", bounds.xMax * kMenuScale - kCloseInset, bounds.yMin * kMenuScale + kCloseInset));
     close->addTouchListener(onRelease(&SidewalkMenu::close));
 
     auto removeGroup = platform::Group::create(root_.get());
@@ -71,7 +70,7 @@ void SidewalkMenu::build() {
 // A button of the menu acts when a touch ends on it; the panel takes every phase.
 platform::TouchListener SidewalkMenu::onRelease(void (SidewalkMenu::*action)()) {
     return [this, action](platform::TouchEvent& event) {
-        if (event.phase == platform::TouchPhase::Began) vibrateIfOn();
+        if (event.phase == platform::TouchPhase::Began) ui::frame::vibrateWhenOn();
         if (event.phase == platform::TouchPhase::Ended && !s_.tornDown) (this->*action)();
         return true;
     };

@@ -27,13 +27,6 @@ constexpr double kTrashTop = -500;
 
 }  // namespace
 
-bool pickUpTrash(platform::TouchEvent& event) {
-    auto* s = liveZooScreen();
-    if (s) return s->trash.pickUp(event);
-    tapEnded(event, kTrashTapLimit);  // the touch-down's vibration all the same
-    return false;
-}
-
 bool Trash::pickUp(platform::TouchEvent& event) {
     if (!tapEnded(event, kTrashTapLimit)) return false;
     auto* s = &s_;
@@ -91,7 +84,7 @@ void Trash::lay(int count) {
 }
 
 void Trash::add(const platform::ObjectPtr& piece) {
-    piece->addTouchListener(pickUpTrash);
+    piece->addTouchListener([this](platform::TouchEvent& e) { return pickUp(e); });
     pieces_.push_back(piece);
 }
 

@@ -49,8 +49,6 @@ private:
     int loopCount_ = 0;
 };
 
-// Touch listener of a trash piece: the live screen's Trash::pickUp.
-bool pickUpTrash(platform::TouchEvent& event);
 // End of a picked piece's flight: its tween forgotten, the piece hidden.
 void hideAfterTransition(const platform::ObjectPtr& object, platform::ListenerId ref);
 

@@ -7,6 +7,7 @@
 #include "core/translation.h"
 #include "platform/runtime.h"
 #include "ui/dialog.h"
+#include "ui/frame.h"
 #include "ui/languagechooser.h"
 #include "zoo/zooroutines.h"
 #include "zoo/zooscreen.h"
@@ -25,7 +26,7 @@ constexpr int kLastStep = 10;
 }  // namespace
 
 void Tutorial::removeArrow() {
-    auto& arrow = s_.tutorialArrow;
+    auto& arrow = arrow_;
     if (arrow.ref) platform::cancelTransition(arrow.ref);
     arrow.ref = 0;
     if (arrow.image) arrow.image->removeSelf();
@@ -36,7 +37,7 @@ void Tutorial::removeArrow() {
 
 TutorialArrow& Tutorial::newArrow(platform::Group* parent, double x, double y, double rotation) {
     removeArrow();
-    auto& arrow = s_.tutorialArrow;
+    auto& arrow = arrow_;
     arrow.image = platform::newImage(parent, "downarrow.png");
     arrow.image->name = "tutorialArrow";
     arrow.image->x = x;
@@ -54,7 +55,7 @@ void firstLegTo(TutorialArrow& arrow, double y) {
     p.y = y;
     p.onComplete = [](const platform::ObjectPtr& moved) {
         auto* s = zooScreen();
-        if (s && s->tutorialArrow.image == moved) bobArrow(s->tutorialArrow);
+        if (s && s->tutorial.arrow().image == moved) bobArrow(s->tutorial.arrow());
     };
     arrow.ref = platform::transitionTo(arrow.image, p);
 }
@@ -101,7 +102,7 @@ void Tutorial::showLanguageChooser() {
     if (languageChooser_ && !languageChooser_->isRemoved()) return;
     auto chooser = ui::languagechooser::create(
         s.rootGroup.get(), [](ui::languagechooser::Chooser& c, int index, platform::TouchEvent& event) {
-            if (event.phase == platform::TouchPhase::Began) vibrateIfOn();
+            if (event.phase == platform::TouchPhase::Began) ui::frame::vibrateWhenOn();
             if (event.phase == platform::TouchPhase::Ended) c.choose(index);
         });
     auto group = chooser->panel();
@@ -119,10 +120,6 @@ void Tutorial::showLanguageChooser() {
         if (chooserGroup) chooserGroup->removeSelf();
         if (languageChooser_ == chooserGroup) languageChooser_.reset();
     });
-}
-
-void renderTutorial(int mode) {
-    if (auto* s = liveZooScreen()) s->tutorial.render(mode);
 }
 
 void Tutorial::render(int mode) {
@@ -191,7 +188,7 @@ void Tutorial::render(int mode) {
                 piece->y = animal->y() - 25;
                 s->trash.add(piece);
             }
-            if (s->tutorialArrow.image) s->tutorialArrow.image->toFront();
+            if (s->tutorial.arrow().image) s->tutorial.arrow().image->toFront();
             return;
         }
         case 9:
@@ -229,7 +226,7 @@ void bobArrow(TutorialArrow& arrow) {
     }
     p.onComplete = [](const platform::ObjectPtr& moved) {
         auto* s = zooScreen();
-        if (s && s->tutorialArrow.image == moved) bobArrow(s->tutorialArrow);
+        if (s && s->tutorial.arrow().image == moved) bobArrow(s->tutorial.arrow());
     };
     arrow.ref = platform::transitionTo(image, p);
 }
@@ -237,7 +234,7 @@ void bobArrow(TutorialArrow& arrow) {
 void endTutorial() { core::setTutorialOn(0); }
 
 void Tutorial::closeDialog() {
-    vibrateIfOn();
+    ui::frame::vibrateWhenOn();
     auto& s = s_;
     backButtonForViewer(s);
     if (s.screenGroup) s.screenGroup->closePart(dialog_);

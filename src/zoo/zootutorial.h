@@ -3,20 +3,31 @@
 // first, and the end of the tutorial.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/display.h"
+#include "platform/runtime.h"
 
 namespace zoo {
 
-struct TutorialArrow;
+// The tutorial's arrow "downarrow.png" (at most one at a time) and its
+// bounce: between two stored ends (on y, or on x with alongX), or, without
+// ends, by where it stands (bobArrow). ref is its running leg.
+struct TutorialArrow {
+    std::shared_ptr<platform::Image> image;
+    std::optional<std::pair<double, double>> ends;
+    bool alongX = false;
+    platform::ListenerId ref = 0;
+};
 
 struct ZooScreen;
 
 // The tutorial part of the zoo screen: each step's dialog with the guide,
 // the arrow put at the control to use next, and the language chooser that
-// comes first. The arrow itself stays on the screen, where the care, move
-// and options code moves it on.
+// comes first.
 class Tutorial {
 public:
     explicit Tutorial(ZooScreen& screen) : s_(screen) {}
@@ -31,6 +42,9 @@ public:
     void closeDialog();
     // The step's dialog while it is open.
     const platform::ObjectPtr& dialog() const { return dialog_; }
+    // The arrow at the control to use next; the care, move and options code
+    // move it on as the player goes.
+    TutorialArrow& arrow() { return arrow_; }
 
 private:
     void showStepDialog(const std::string& key);
@@ -41,10 +55,9 @@ private:
     ZooScreen& s_;
     platform::ObjectPtr dialog_;
     platform::GroupPtr languageChooser_;
+    TutorialArrow arrow_;
 };
 
-// Shows the step that follows `mode` on the live screen (Tutorial::render).
-void renderTutorial(int mode);
 // The end of one leg of the arrow's bounce: starts the next (1000 ms each).
 void bobArrow(TutorialArrow& arrow);
 // The tutorial is over: tutorialOn 0 for the rest of the run.

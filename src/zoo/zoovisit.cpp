@@ -3,6 +3,7 @@
 #include "core/backend.h"
 #include "core/buildsettings.h"
 #include "core/gamestate.h"
+#include "core/reply.h"
 #include "platform/json.h"
 #include "zoo/zoobuild.h"
 #include "zoo/zooscreen.h"
@@ -21,7 +22,7 @@ void getZooItemsCallback(const std::string& replyText) {
     auto* s = zooScreen();
     if (!s || s->tornDown) return;
     auto reply = platform::parseJson(replyText).value_or(platform::Json::object());
-    if (platform::jsonBool(platform::jsonGet(reply, "result")))
+    if (core::succeeded(reply))
         s->zooItemRows = zooItemRowsFromReply(reply);
     else
         core::printDebug("error grabbing zoo items ... result = false");

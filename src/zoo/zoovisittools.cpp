@@ -6,6 +6,7 @@
 #include "core/button.h"
 #include "core/dailycounters.h"
 #include "core/gamestate.h"
+#include "core/reply.h"
 #include "core/sound.h"
 #include "core/translation.h"
 #include "platform/alerts.h"
@@ -13,6 +14,7 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "quests/questengine.h"
+#include "ui/frame.h"
 #include "zoo/socialservices.h"
 #include "zoo/zoopinch.h"
 #include "zoo/zooroutines.h"
@@ -52,7 +54,7 @@ void limitAlert(const std::string& key, int limit) {
 // quest event, the tipper's point). True when it was given.
 bool countTip(const std::string& body) {
     auto reply = platform::parseJson(body);
-    bool confirmed = reply && reply->is_object() && platform::jsonBool(platform::jsonGet(*reply, "result"));
+    bool confirmed = reply && core::succeeded(*reply);
     if (!confirmed) return false;
     core::UpdSentTips(1);
     quests::processQuestLogic("send*tip");
@@ -215,10 +217,7 @@ void VisitTools::initWageDialog() {
         closeWageDialog(e);
         return true;
     };
-    auto close = platform::newImage(dlg.get(), "close.png");
-    close->name = "wageClose";
-    close->x = kCloseX;
-    close->y = kCloseY;
+    auto close = ui::frame::closeImage(dlg.get(), ui::frame::at("wageClose", kCloseX, kCloseY));
     close->addTouchListener(closeTap);
     wageClose_ = close;
 
@@ -240,7 +239,7 @@ void VisitTools::initWageDialog() {
 }
 
 void VisitTools::closeWageDialog(platform::TouchEvent& event) {
-    if (event.phase == platform::TouchPhase::Began) vibrateIfOn();
+    if (event.phase == platform::TouchPhase::Began) ui::frame::vibrateWhenOn();
     if (event.phase != platform::TouchPhase::Ended || s_.tornDown) return;
     setShown(displayObjectDlg_, false);
     backButtonForViewer(s_);

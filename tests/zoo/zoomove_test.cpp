@@ -148,7 +148,7 @@ TEST_F(ZooMove, ADragFromTheFootprintSnapsAndDropsWhereItFits) {
     EXPECT_FALSE(zs().move->moveHighlight);
     EXPECT_FALSE(zs().tileTable.at(0, 0).isDrawing());
     EXPECT_TRUE(zootest::listens(desert->object));
-    EXPECT_FALSE(zoo::pinchGesture().isFocus);
+    EXPECT_FALSE(zs().pinch.isFocus);
 }
 
 // Let go one tile outside the zoo, the item stays there red in move mode with

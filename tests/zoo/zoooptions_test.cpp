@@ -235,7 +235,7 @@ TEST_F(OptionsMenu, HelpOpensTheWebPopupOverTheScreen) {
 TEST_F(OptionsMenu, InTheTutorialOpeningTheMenuAdvancesIt) {
     core::setTutorialMode(1);
     enterZoo();
-    auto& arrow = zs().tutorialArrow;
+    auto& arrow = zs().tutorial.arrow();
     arrow.image = platform::newImage(zs().rootGroup.get(), "downarrow.png");
     arrow.ends = {175, 250};
     zoo::bobArrow(arrow);

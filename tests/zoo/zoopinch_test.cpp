@@ -61,7 +61,7 @@ TEST_F(ZooPinch, AOneFingerDragFollowsTheFingerWithinTheBounds) {
     for (int k = 0; k < 12; ++k) driver.drag(460, 300, 20, 20);
     EXPECT_EQ(map().x, -1440);
     EXPECT_EQ(map().y, -960);
-    EXPECT_FALSE(zoo::pinchGesture().isFocus) << "the lifted finger is forgotten";
+    EXPECT_FALSE(zs().pinch.isFocus) << "the lifted finger is forgotten";
 }
 
 TEST_F(ZooPinch, APinchScalesByTenthsWithinTheLimits) {
@@ -138,8 +138,8 @@ TEST_F(ZooPinch, CleaningAndEndingAGestureResetTheSafetyCount) {
     zs().pinchSafetyFrame = 30;
     zoo::cleanPinchZoom();
     EXPECT_FALSE(zs().localVars.applyingPinchZoom);
-    EXPECT_FALSE(zoo::pinchGesture().isFocus);
-    EXPECT_TRUE(zoo::pinchGesture().previousTouches.empty());
+    EXPECT_FALSE(zs().pinch.isFocus);
+    EXPECT_TRUE(zs().pinch.previousTouches.empty());
     EXPECT_EQ(zs().pinchSafetyFrame, 0);
     EXPECT_FALSE(platform::focusOf(1));
     lift(1);
@@ -160,7 +160,7 @@ TEST_F(ZooPinch, WheelNotchesZoomAboutThePointerAndStopAtTheLimits) {
     // The map point under the pointer stays there.
     EXPECT_NEAR((200 - map().x) / map().xScale, -110, 0.5);
     EXPECT_NEAR((100 - map().y) / map().yScale, -550, 0.5);
-    EXPECT_FALSE(zoo::pinchGesture().isFocus);
+    EXPECT_FALSE(zs().pinch.isFocus);
 
     platform::injectWheel(200, 100, 10);
     EXPECT_GT(map().xScale, 1.4);
@@ -177,7 +177,7 @@ TEST_F(ZooPinch, AModifierDragPinchesAboutThePressPointAndAPlainDragPans) {
     platform::injectMouseMove(315, 160);  // 150 apart
     EXPECT_DOUBLE_EQ(map().xScale, 1.5);
     platform::injectMouseUp(315, 160);
-    EXPECT_FALSE(zoo::pinchGesture().isFocus);
+    EXPECT_FALSE(zs().pinch.isFocus);
     EXPECT_NEAR((240 - map().x) / map().xScale, -70, 0.5);
 
     const double x = map().x, y = map().y;

@@ -204,6 +204,9 @@ TEST_F(ZooReminders, KeeperRequestRepliesMarkTheDayOnlyWhenUnderstood) {
         {"<html>error</html>", false, 1, false},
         {nullptr, false, 0, false},
         {R"({"result":false})", true, 1, false},
+        // Only the value true itself is a request waiting.
+        {R"({"result":1})", true, 1, false},
+        {R"({"result":"true"})", true, 1, false},
         {R"({"result":true})", true, 0, true},
     };
     for (const Reply& r : replies) {
@@ -235,7 +238,8 @@ TEST_F(ZooReminders, TheDailyBonusIsPaidOnlyOnAResultTrue) {
     markUpTo({"zookeepers", "gifts", "tips"});
     enterSeededZoo();
     const long long coins = core::playerCoins, bucks = core::playerBucks;
-    for (const char* reply : {R"({"result":false})", "<html>oops</html>", R"({"today":"2026-01-01"})"}) {
+    for (const char* reply :
+         {R"({"result":false})", "<html>oops</html>", R"({"today":"2026-01-01"})", R"({"result":1})"}) {
         SCOPED_TRACE(reply);
         sent.clear();
         chainNow();

@@ -145,13 +145,13 @@ TEST_F(ZooRoutines, ClosingTheFinishedQuestDialogShowsAVisitorTheBackButton) {
     ui::dialog::DialogOptions o;
     o.text = "finished";
     auto box = ui::dialog::create(o);
-    s.localVars.questDoneDialog = box;
+    s.questColumn.holdDoneDialog(box);
     s.backButton = platform::newImage(s.rootGroup.get(), "close.png");
     s.backButton->isVisible = false;
     core::setZooOwner("someoneelse");
-    s.localVars.closeQuestDoneDialog();
+    s.questColumn.closeDoneDialog();
     EXPECT_TRUE(box->isRemoved());
-    EXPECT_FALSE(s.localVars.questDoneDialog);
+    EXPECT_FALSE(s.questColumn.doneDialog());
     EXPECT_TRUE(s.backButton->isVisible);
 
     platform::TouchEvent e;

@@ -77,7 +77,7 @@ protected:
         driver.step();
         EXPECT_FALSE(zs().tutorial.dialog());
     }
-    platform::ObjectPtr arrow() { return zs().tutorialArrow.image; }
+    platform::ObjectPtr arrow() { return zs().tutorial.arrow().image; }
     static long long pointsForLevel(int level) {
         long long p = 0;
         while (core::getLevel(p) < level) ++p;

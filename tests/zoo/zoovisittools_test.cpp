@@ -303,9 +303,9 @@ protected:
                 e.x = e.xStart = piece->x;
                 e.y = e.yStart = piece->y;
                 e.phase = TouchPhase::Began;
-                zoo::pickUpTrash(e);
+                piece->dispatchTouch(e);
                 e.phase = TouchPhase::Ended;
-                EXPECT_TRUE(zoo::pickUpTrash(e));
+                EXPECT_TRUE(piece->dispatchTouch(e));
                 return;
             }
         FAIL() << "no trash left";
