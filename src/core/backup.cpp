@@ -13,6 +13,7 @@
 #include "core/buildsettings.h"
 #include "core/database.h"
 #include "core/levels.h"
+#include "core/reply.h"
 #include "core/services.h"
 #include "core/sound.h"
 #include "core/start.h"
@@ -74,7 +75,7 @@ Json rowToJson(const DataRow& row) {
 bool replyConfirms(const platform::net::Response& r) {
     if (r.isError) return false;
     auto reply = platform::parseJson(r.body);
-    return reply && reply->is_object() && platform::jsonBool(platform::jsonGet(*reply, "result"));
+    return reply && core::succeeded(*reply);
 }
 
 // POST of "<backend>/mobilegames_backend/<script>?<Base64 of params>" with the body;
@@ -475,7 +476,8 @@ void checkResync(int repeat, const Run& gen) {
                       if (gen.expired()) return;
                       auto reply = platform::parseJson(body);
                       if (!reply || !reply->is_object()) return;
-                      if (platform::jsonBool(platform::jsonGet(*reply, "result"))) {
+                      // Asked again until the backend says `result` true.
+                      if (succeeded(*reply)) {
                           auto zero = [&](const char* field) {
                               const Json& v = platform::jsonGet(*reply, field);
                               return v.is_string() && v.get<std::string>() == "0";
@@ -633,7 +635,7 @@ void resyncZoo() {
             return;
         }
         const Json& items = platform::jsonGet(*reply, "zooitems");
-        if (!platform::jsonBool(platform::jsonGet(*reply, "result")) || !items.is_array()) return;
+        if (!succeeded(*reply, Success::NotRefused) || !items.is_array()) return;
         ResyncLists lists = compareWithMirror(items, GetZooItems(kAllCages));
         if (lists.empty()) {
             alertKey("resyncalready");
@@ -646,8 +648,8 @@ void resyncZoo() {
 // ---- Restores --------------------------------------------------------------------
 
 namespace {
-// Opens the loading dialog and reads a restore reply: the reply when its result
-// is true; otherwise nothing, after showing a refusal and closing the dialog.
+// Opens the loading dialog and reads a restore reply: the reply unless its result
+// is false; otherwise nothing, after showing a refusal and closing the dialog.
 std::optional<Json> acceptedRestoreReply(const std::string& replyText) {
     services().showLoadingDialog();
     auto reply = platform::parseJson(replyText);
@@ -655,7 +657,7 @@ std::optional<Json> acceptedRestoreReply(const std::string& replyText) {
         services().closeLoadingDialog();
         return std::nullopt;
     }
-    if (!platform::jsonBool(platform::jsonGet(*reply, "result"))) {
+    if (!succeeded(*reply, Success::NotRefused)) {
         showCoreAlert(refusalText(*reply));
         services().closeLoadingDialog();
         return std::nullopt;

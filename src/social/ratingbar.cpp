@@ -11,6 +11,7 @@
 #include "core/translation.h"
 #include "platform/alerts.h"
 #include "platform/device.h"
+#include "ui/frame.h"
 #include "platform/resets.h"
 
 namespace social::ratingbar {
@@ -61,10 +62,6 @@ class FreeGroup : public platform::Group {
 public:
     FreeGroup() = default;
 };
-
-void vibrateWhenOn() {
-    if (core::vibrationMode == core::VIBRATION_ON) platform::device::vibrate();
-}
 
 void alert(const char* key) {
     platform::showAlert(core::getTranslationText("wildnest"), core::getTranslationText(key),
@@ -182,7 +179,7 @@ void showZooRatingDialog() {
             return true;
         },
         [](platform::TouchEvent&) {
-            vibrateWhenOn();
+            ui::frame::vibrateWhenOn();
             return true;
         });
     state.dialog->ok->name = "ratingok";
@@ -195,7 +192,7 @@ void showZooRatingDialog() {
 // Touches of a star: a tap opens the dialog; anything else goes on to the map.
 bool rateZoo(platform::TouchEvent& event) {
     if (event.phase == platform::TouchPhase::Began) {
-        vibrateWhenOn();
+        ui::frame::vibrateWhenOn();
         return false;
     }
     if (event.phase != platform::TouchPhase::Ended || std::fabs(event.x - event.xStart) >= kTapSlop ||

@@ -455,6 +455,8 @@ TEST_F(BackupTest, ResyncEndsEarlyAsTheMirrorSays) {
          false},
         {"not JSON", "<html>busy</html>", "resynczoolater", false},
         {"refused", R"({"result":false})", nullptr, false},
+        {"no result is no refusal", platform::toJson({{"zooitems", {mirrorOfItem(1, true), mirrorOfItem(2)}}}),
+         "resyncalready", false},
         {"no list", R"({"result":true,"zooitems":"none"})", nullptr, false},
         {"simulator", R"({"result":true,"zooitems":[]})", nullptr, true},
     };
@@ -490,6 +492,10 @@ TEST_F(BackupTest, AFailedResyncPostIsCheckedAtMostFiveTimesMoreThreeSecondsApar
         {"one left", 2, {R"({"result":true,"nodel":"0","noupd":"0","noins":"1"})"}, false, 1, "resyncnotdone"},
         {"numbers, not texts", 0, {R"({"result":true,"nodel":0,"noupd":0,"noins":0})"}, false, 1, "resyncnotdone"},
         {"third time", 1, {no, no, done}, false, 3, "resyncdone"},
+        {"only true itself confirms", 0,
+         {R"({"result":1,"nodel":"0","noupd":"0","noins":"0"})", R"({"result":"true","nodel":"0","noupd":"0","noins":"0"})",
+          done},
+         false, 3, "resyncdone"},
         {"never", 0, {}, true, 6, "resyncnotdone"},
         {"check not JSON", 0, {"oops"}, false, 1, nullptr},
     };
@@ -623,6 +629,24 @@ TEST_F(BackupTest, RestoredAnimalsWaitForTheirShowByTheBackupsLevel) {
     EXPECT_EQ(core::playerID, "newid");
     EXPECT_EQ(asInt(playerRow(), "coins"), 1234);
     EXPECT_EQ(restarts, 3);
+}
+
+// Only `result` false refuses a restore: a reply without it restores, for both kinds.
+TEST_F(BackupTest, ARestoreReplyWithoutResultIsNoRefusal) {
+    Json reply = backupReply(Json::array({backupItem(3, "zebra", "animal")}));
+    reply.erase("result");
+    core::recoverZoo(platform::toJson(reply));
+    EXPECT_EQ(core::GetZooItems(core::kAllCages).size(), 1u);
+    EXPECT_EQ(core::playerID, "newid");
+
+    const Json backup = {{"zooitems", Json::array({{{"id", "4"}, {"zooname", "yak"}, {"born", "123"}}})}};
+    core::recoverZooOld(platform::toJson({{"zoobackup", platform::toJson(backup)}, {"playerid", "oldid"}}));
+    auto items = core::GetZooItems(core::kAllCages);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(asText(items[0], "zooname"), "yak");
+    EXPECT_EQ(core::playerID, "oldid");
+    EXPECT_EQ(restarts, 2);
+    EXPECT_EQ(platform::alerts::activeAlertCount(), 1u) << "only the item restore's own alert";
 }
 
 TEST_F(BackupTest, ABadRecoverReplyLeavesDataDbAsItWas) {

@@ -18,8 +18,18 @@
 #include "platform/net.h"
 #include "support/driver.h"
 #include "support/service_doubles.h"
+#include "support/test_backend.h"
 
 namespace corestate {
+
+// The parameters of a request between the game key and the app version.
+inline testsupport::Params ownParams(const testsupport::RecordedRequest& r) {
+    EXPECT_GE(r.params.size(), 3u);
+    if (r.params.size() < 3) return {};
+    EXPECT_EQ(r.params.front().first, "key");
+    EXPECT_EQ(r.params[r.params.size() - 2].first, "appversion");
+    return testsupport::Params(r.params.begin() + 1, r.params.end() - 2);
+}
 
 class CoreStateTest : public ::testing::Test {
 protected:

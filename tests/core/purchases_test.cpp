@@ -27,7 +27,6 @@ namespace {
 struct Sent {
     std::string script;
     testsupport::Params params;
-    bool indicator = false;
 };
 
 // The dialogs as the game wires them: the UI kit's dialog box.
@@ -52,9 +51,9 @@ protected:
         core::loadZooAwards();
         game::installServices();  // the real dialog boxes
         core::services().closeLoadingDialog = [this] { ++indicatorCloses; };
-        core::callToBackendHook = [this](const std::string& s, const std::string& p, auto, bool indicator) {
-            sent.push_back({s, TestBackend::parseParams(p), indicator});
-        };
+        core::services().showLoadingDialog = [this] { ++indicatorShows; };
+        ASSERT_TRUE(backend.start());
+        platform::settings::set("backendAddress", backend.baseUrl());
         core::initStore();
     }
 
@@ -67,8 +66,22 @@ protected:
         d.tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
     }
 
+    // Forgets the requests sent so far, once all are answered.
+    void forgetSent() {
+        settle();
+        backend.clearRequests();
+    }
+    // The requests the test backend received since forgetSent, once all are answered.
+    std::vector<Sent> sentNow() {
+        settle();
+        std::vector<Sent> out;
+        for (const auto& r : backend.requests()) out.push_back({r.script, corestate::ownParams(r)});
+        return out;
+    }
+
     int indicatorCloses = 0;
-    std::vector<Sent> sent;
+    int indicatorShows = 0;
+    TestBackend backend;
 };
 
 TEST_F(PurchasesTest, StoreSetUpNamesTheStoreAndItsTwelveProducts) {
@@ -120,8 +133,8 @@ TEST_F(PurchasesTest, EveryTransactionState) {
     for (const auto& c : cases) {
         const std::string what = c.state + " " + c.product;
         const long long bucks = core::playerBucks, coins = core::playerCoins;
-        const int closes = indicatorCloses;
-        sent.clear();
+        const int closes = indicatorCloses, shows = indicatorShows;
+        forgetSent();
         core::closeTransactionStatusDlg();
         const std::string id = "T" + std::to_string(++n);
         ASSERT_TRUE(platform::store::injectTransaction(c.state, id, c.product, "code", "why"));
@@ -139,6 +152,7 @@ TEST_F(PurchasesTest, EveryTransactionState) {
             EXPECT_EQ(textOf(core::transactionStatusDlg), core::getTranslationText(c.dialog)) << what;
             EXPECT_TRUE(asBox(core::transactionStatusDlg)->tutorialAvatar) << what;
         }
+        const auto sent = sentNow();
         if (c.type.empty()) {
             EXPECT_TRUE(sent.empty()) << what;
         } else {
@@ -148,7 +162,7 @@ TEST_F(PurchasesTest, EveryTransactionState) {
                                                            {"type", c.type},
                                                            {"count", std::to_string(c.bucks + c.coins)}}))
                 << what;
-            EXPECT_TRUE(sent[0].indicator);
+            EXPECT_EQ(indicatorShows, shows + 1) << what;
         }
     }
     EXPECT_NE(core::getTranslationText("completedpurchase"), core::getTranslationText("comingsoon"));
@@ -158,12 +172,12 @@ TEST_F(PurchasesTest, ATransactionIsCreditedOnceAcrossRestarts) {
     ASSERT_TRUE(platform::store::injectTransaction("purchased", "T1", product("125zoobucks2")));
     EXPECT_EQ(core::playerBucks, 125);
     core::closeTransactionStatusDlg();
-    sent.clear();
+    forgetSent();
     for (const char* state : {"purchased", "restored"}) {
         ASSERT_TRUE(platform::store::injectTransaction(state, "T1", product("125zoobucks2")));
     }
     EXPECT_EQ(core::playerBucks, 125);
-    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(sentNow().empty());
     EXPECT_FALSE(core::transactionStatusDlg);
     EXPECT_EQ(platform::store::finishedTransactions(), (std::vector<std::string>{"T1", "T1", "T1"}));
 
@@ -183,7 +197,7 @@ TEST_F(PurchasesTest, ATransactionThatCannotBeRecordedIsNeitherCreditedNorFinish
     ASSERT_TRUE(core::db.exec("CREATE TABLE creditedtransactions (x)"));
     ASSERT_TRUE(platform::store::injectTransaction("purchased", "T1", product("700zoobucks")));
     EXPECT_EQ(core::playerBucks, 0);
-    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(sentNow().empty());
     EXPECT_EQ(textOf(core::transactionStatusDlg), core::getTranslationText("couldnotcompletepurchase"));
     EXPECT_EQ(platform::store::pendingTransactions(), (std::vector<std::string>{"T1"}));
     EXPECT_TRUE(platform::store::finishedTransactions().empty());
@@ -227,6 +241,7 @@ TEST_F(PurchasesTest, LocalStoreCompletesOnlyInTheSandbox) {
     EXPECT_EQ(core::playerBucks, 300);
     EXPECT_EQ(platform::store::finishedTransactions().size(), 3u);
     EXPECT_TRUE(platform::store::pendingTransactions().empty());
+    auto sent = sentNow();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].params[2].second, "300");
 
@@ -286,7 +301,7 @@ TEST_F(PurchasesTest, EveryClaimStatus) {
     }
     EXPECT_EQ(asInt(playerRow(), "zoobucks"), core::playerBucks);
     EXPECT_EQ(asInt(playerRow(), "points"), core::playerPoints);
-    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(sentNow().empty());
 }
 
 TEST_F(PurchasesTest, ARedemptionDialogsOkClosesItself) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "corestate_fixture.h"
+#include "platform/settings.h"
 
 using corestate::CoreStateTest;
 namespace clk = platform::clock;
@@ -115,20 +116,20 @@ TEST_F(CoreStateTest, ServerDateRepliesSetTheClockOnlyWhenComplete) {
     }
 
     core::resetServerTime();
-    std::string script, params;
-    bool indicator = true;
-    core::callToBackendHook = [&](const std::string& s, const std::string& p,
-                                  std::function<void(const std::string&)> cb, bool show) {
-        script = s;
-        params = p;
-        indicator = show;
-        cb(R"({"today":"2026-05-04","currenttime":"13:14:15"})");
-    };
+    testsupport::TestBackend backend;
+    ASSERT_TRUE(backend.start());
+    platform::settings::set("backendAddress", backend.baseUrl());
+    backend.replyJson("getserverdate.php", {{"today", "2026-05-04"}, {"currenttime", "13:14:15"}});
+    int indicatorShows = 0;
+    core::services().showLoadingDialog = [&] { ++indicatorShows; };
     bool set = false;
     core::requestServerDate(false, [&](bool ok) { set = ok; });
-    EXPECT_EQ(script, "getserverdate.php");
-    EXPECT_EQ(params, "");
-    EXPECT_FALSE(indicator);
+    settle();
+    auto sent = backend.requests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].script, "getserverdate.php");
+    EXPECT_TRUE(corestate::ownParams(sent[0]).empty());
+    EXPECT_EQ(indicatorShows, 0);
     EXPECT_TRUE(set);
     EXPECT_EQ(core::getServerDateTime(), "2026-05-04 13:14:15");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "corestate_fixture.h"
+#include "platform/settings.h"
 
 using corestate::CoreStateTest;
 using platform::db::asInt;
@@ -70,8 +71,9 @@ TEST_F(CoreStateTest, APartialAwardTableKeepsExactlyItsNames) {
 TEST_F(CoreStateTest, AwardsRowCountersRefuseUnknownColumns) {
     core::playerID = "p1";
     core::insertFirstPlayerRows();
-    std::vector<std::string> sent;
-    core::callToBackendHook = [&](const std::string& s, const std::string& p, auto, bool) { sent.push_back(s + "?" + p); };
+    testsupport::TestBackend backend;
+    ASSERT_TRUE(backend.start());
+    platform::settings::set("backendAddress", backend.baseUrl());
 
     EXPECT_TRUE(core::setAward("zookeeper", 4));
     EXPECT_TRUE(core::setAward("key", 2));
@@ -85,6 +87,10 @@ TEST_F(CoreStateTest, AwardsRowCountersRefuseUnknownColumns) {
     EXPECT_EQ(asInt(row, "key"), 2);
     EXPECT_EQ(asInt(row, "gifter"), 3);
     EXPECT_EQ(asText(row, "deviceid"), core::playerID);
+    settle();
+    auto sent = backend.requests();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0], "updateaward.php?playerid=" + core::playerID + "&field=gifter&newval=3");
+    EXPECT_EQ(sent[0].script, "updateaward.php");
+    EXPECT_EQ(corestate::ownParams(sent[0]),
+              (testsupport::Params{{"playerid", core::playerID}, {"field", "gifter"}, {"newval", "3"}}));
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -21,7 +23,6 @@ namespace {
 struct Sent {
     std::string script;
     testsupport::Params params;
-    bool indicator = true;
 };
 
 class ZooItemsTest : public corestate::CoreStateTest {
@@ -43,23 +44,24 @@ protected:
         backend.stop();
     }
 
-    // Records what is sent, in sending order, instead of sending it.
+    // From here on the requests the test backend receives are counted, and the loading dialogs shown.
     void capture() {
-        core::callToBackendHook = [this](const std::string& s, const std::string& p, auto, bool indicator) {
-            sent.push_back({s, TestBackend::parseParams(p), indicator});
-        };
+        settle();
+        backend.clearRequests();
+        indicatorShows = 0;
+        core::services().showLoadingDialog = [this] { ++indicatorShows; };
     }
-    // The parameters of a request between the game key and the app version.
-    static testsupport::Params ownParams(const testsupport::RecordedRequest& r) {
-        EXPECT_GE(r.params.size(), 3u);
-        EXPECT_EQ(r.params.front().first, "key");
-        EXPECT_EQ(r.params[r.params.size() - 2].first, "appversion");
-        return testsupport::Params(r.params.begin() + 1, r.params.end() - 2);
+    // The requests received since capture(), once all are answered, in the order they arrived.
+    std::vector<Sent> sentNow() {
+        settle();
+        std::vector<Sent> out;
+        for (const auto& r : backend.requests()) out.push_back({r.script, corestate::ownParams(r)});
+        return out;
     }
     long long insertDeco(const std::string& name = "tree") { return core::insertZooItem(1, name, name + ".png", 0); }
 
     TestBackend backend;
-    std::vector<Sent> sent;
+    int indicatorShows = 0;
 };
 
 TEST_F(ZooItemsTest, InsertWritesTheRowChargesAndMirrorsEveryValue) {
@@ -106,7 +108,7 @@ TEST_F(ZooItemsTest, InsertWritesTheRowChargesAndMirrorsEveryValue) {
         {"itemnewgender", "1"}, {"itemnewname", "Bob"},  {"time", std::to_string(now)}, {"status", "1"},
         {"points", "40"},       {"coins", "19000"},
     };
-    EXPECT_EQ(ownParams(reqs[0]), expected);
+    EXPECT_EQ(corestate::ownParams(reqs[0]), expected);
 }
 
 TEST_F(ZooItemsTest, DefaultsPricesAwardsAndPlacementMode) {
@@ -120,8 +122,8 @@ TEST_F(ZooItemsTest, DefaultsPricesAwardsAndPlacementMode) {
     EXPECT_TRUE(core::moveOn);
     EXPECT_EQ(core::moveID, -1);
     EXPECT_EQ(core::playerCoins, 20000) << "a price of 0 takes nothing";
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_FALSE(sent[0].indicator) << "mirrors never show the loading dialog";
+    ASSERT_EQ(sentNow().size(), 1u);
+    EXPECT_EQ(indicatorShows, 0) << "mirrors never show the loading dialog";
 
     struct Case {
         std::string name, category;
@@ -156,11 +158,12 @@ TEST_F(ZooItemsTest, AFailedInsertReturnsNoIdChargesNothingAndSendsNothing) {
     ASSERT_TRUE(core::db.exec("DROP TABLE zooitems"));
     EXPECT_EQ(core::insertZooItem(5, "zebra", "zebra.png", 1000, 1, "Bob", "animal", 1), -1);
     EXPECT_EQ(core::playerCoins, 20000);
-    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sentNow().size(), 1u);
 }
 
 // A purchase onto the map is one step: the row with its tile and point, the
-// price in both currencies, move mode left, and the three requests in order;
+// price in both currencies, move mode left, and the three requests (sent
+// together, so they may arrive in any order);
 // a row that cannot be written charges, places and sends nothing.
 TEST_F(ZooItemsTest, BuyingAtAPlaceWritesChargesPlacesAndLeavesMoveMode) {
     core::playerBucks = 10;
@@ -177,28 +180,36 @@ TEST_F(ZooItemsTest, BuyingAtAPlaceWritesChargesPlacesAndLeavesMoveMode) {
     EXPECT_FALSE(core::moveOn) << "a deco would wait in move mode after a bare insert";
     EXPECT_EQ(core::moveID, -1);
     std::vector<std::string> scripts;
-    for (const auto& s : sent) scripts.push_back(s.script);
+    for (const auto& s : sentNow()) scripts.push_back(s.script);
+    std::sort(scripts.begin(), scripts.end());
     EXPECT_EQ(scripts, (std::vector<std::string>{"addzooitem.php", "updatezooitemgridposition.php",
                                                  "updatezooitemposition.php"}));
 
-    sent.clear();
+    capture();
     ASSERT_TRUE(core::db.exec("DROP TABLE zooitems"));
     EXPECT_EQ(core::buyZooItemAt({1, 1, 0, 0}, 7, "bench", "bench.png", 300, 0, "Bo", "deco", 1, 2), -1);
     EXPECT_EQ(core::playerCoins, 19700);
     EXPECT_EQ(core::playerBucks, 8);
-    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(sentNow().empty());
 }
 
 TEST_F(ZooItemsTest, WritersMirrorInOrderWithTheCageShown) {
     long long id = insertDeco();
     capture();
     core::setZooCage(3);
+    // Each writer's requests answered before the next, so they arrive in sending order.
     core::updateZooItemCage(id, 2);
+    settle();
     core::updateZooItemStatus(id, 1);
+    settle();
     core::updateZooItemStyle(id, "stripes", "blue", "10,20,30,255");
+    settle();
     core::updateZooItemPosition(id, 120, -40);
+    settle();
     core::updateZooItemGridPosition(id, 4, 6);
+    settle();
     core::updateZooItemRotation(id, -1);
+    settle();
     core::updateZooItemTheme(id, "snow");
 
     auto row = core::GetZooItemByDBID(id).at(0);
@@ -232,18 +243,23 @@ TEST_F(ZooItemsTest, WritersMirrorInOrderWithTheCageShown) {
         {"updatezooitemtext.php",
          {{"playerid", "p1"}, {"zooid", "1"}, {"cageid", "3"}, {"itemlocalid", i}, {"field", "theme"}, {"newval", "snow"}}},
     };
+    auto sent = sentNow();
     ASSERT_EQ(sent.size(), want.size());
+    // The style's three texts go out together: put them in the order of their fields.
+    std::sort(sent.begin() + 2, sent.begin() + 5,
+              [](const Sent& a, const Sent& b) { return a.params.at(2).second < b.params.at(2).second; });
     for (std::size_t k = 0; k < want.size(); ++k) {
         EXPECT_EQ(sent[k].script, want[k].first) << k;
         EXPECT_EQ(sent[k].params, want[k].second) << k;
-        EXPECT_FALSE(sent[k].indicator) << k;
     }
+    EXPECT_EQ(indicatorShows, 0);
 
     // On the zoo map the cage sent is 1 and the new cage is the value.
-    sent.clear();
+    capture();
     core::setZooCage(1);
     core::updateZooItemCage(id, 2);
     EXPECT_EQ(asInt(core::GetZooItemByDBID(id).at(0), "cageid"), 2);
+    sent = sentNow();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].params[2], (std::pair<std::string, std::string>{"cageid", "1"}));
 }
@@ -269,10 +285,10 @@ TEST_F(ZooItemsTest, TypedTextsRoundTripThroughTheRowAndTheBackend) {
         if (r.param("field") == "nickname") {
             EXPECT_EQ(r.param("newval"), renamed);
             EXPECT_EQ(r.param("itemlocalid"), std::to_string(id));
-            EXPECT_EQ(ownParams(r).size(), 4u);
+            EXPECT_EQ(corestate::ownParams(r).size(), 4u);
         } else {
             EXPECT_EQ(r.param("newval"), "a=b&c");
-            EXPECT_EQ(ownParams(r).size(), 6u);
+            EXPECT_EQ(corestate::ownParams(r).size(), 6u);
         }
     }
 }
@@ -300,12 +316,14 @@ TEST_F(ZooItemsTest, ReadingAndRemovingRows) {
     EXPECT_EQ(ids(core::GetZooItems(1, -1)), (std::vector<long long>{s1}));
     EXPECT_EQ(ids(core::GetZooItems(core::kAllCages)), (std::vector<long long>{a, b, c, n1, n2, s3, s1}));
 
-    sent.clear();
+    capture();
     core::removeZooItemMultiple(a, b);
+    settle();
     core::removeZooItem(c);
     EXPECT_TRUE(core::GetZooItemByDBID(a).empty());
     EXPECT_TRUE(core::GetZooItemByDBID(b).empty());
     EXPECT_TRUE(core::GetZooItemByDBID(c).empty());
+    auto sent = sentNow();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].script, "removezooitem.php");
     EXPECT_EQ(sent[0].params, (testsupport::Params{{"playerid", "p1"},
@@ -314,14 +332,16 @@ TEST_F(ZooItemsTest, ReadingAndRemovingRows) {
     EXPECT_EQ(sent[1].params, (testsupport::Params{{"playerid", "p1"}, {"itemlocalid", std::to_string(c)}}));
 
     // Storage of the zoo map goes, an interior's storage stays; the nursery goes whole.
-    sent.clear();
+    capture();
     core::resetStorage();
     EXPECT_EQ(ids(core::GetZooItems(core::kAllCages)), (std::vector<long long>{n1, n2, s3}));
     core::resetNursery();
     EXPECT_EQ(ids(core::GetZooItems(core::kAllCages)), (std::vector<long long>{s3}));
-    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(sentNow().empty());
     core::resetGifts();
+    settle();
     core::logPromoItem("offer & more");
+    sent = sentNow();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].script, "removegifts.php");
     EXPECT_EQ(sent[0].params, (testsupport::Params{{"playerid", "p1"}, {"zooid", "1"}}));
@@ -358,6 +378,7 @@ TEST_F(ZooItemsTest, CurrentAnimalSettersWriteTheRowAndItsCopyLocally) {
         EXPECT_EQ(asInt(copy, column), value) << "copy " << column;
     }
     EXPECT_EQ(asText(copy, "maskrgb"), "200,100,50,255");
+    auto sent = sentNow();
     ASSERT_EQ(sent.size(), 1u) << "only the tint is mirrored";
     EXPECT_EQ(sent[0].params.at(3).second, "200,100,50,255");
 

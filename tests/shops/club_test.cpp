@@ -6,12 +6,14 @@
 #include "core/levels.h"
 #include "platform/alerts.h"
 #include "platform/clock.h"
+#include "platform/net.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
 #include "shops/braceletticket.h"
 #include "shops/shops_fixture.h"
 #include "shops/zeduvide.h"
 #include "support/shots.h"
+#include "support/test_backend.h"
 
 namespace {
 
@@ -36,13 +38,14 @@ protected:
     void SetUp() override {
         StoreTest::SetUp();
         club::registerOverlay();
-        zootest::captureRequests(sent);
+        ASSERT_TRUE(backend.start());
+        platform::settings::set("backendAddress", backend.baseUrl());
         enterZoo();
         core::setTutorialOn(0);
     }
     void TearDown() override {
-        core::callToBackendHook = nullptr;
         StoreTest::TearDown();
+        backend.stop();
     }
     void player(int level, long long coins, long long bucks) {
         core::playerPoints = pointsFor(level);
@@ -88,7 +91,7 @@ protected:
         return "";
     }
 
-    std::vector<zootest::Sent> sent;
+    testsupport::TestBackend backend;
 };
 
 TEST_F(ClubTest, TheRowsChecksFollowLevelAndBalance) {
@@ -171,9 +174,8 @@ TEST_F(ClubTest, TenTicketsADayThenNone) {
     EXPECT_EQ(core::ticketsToday(), club::kTicketsPerDay);
     EXPECT_EQ(control("2"), "") << "no button once the day's tickets are used";
     EXPECT_EQ(textOf(findIn(row("2"), "rowreward")), core::getTranslationText("ticketsleft", 0));
-    std::size_t requests = 0;
-    for (auto& s : sent) requests += s.script == "getbraceletticket.php";
-    EXPECT_EQ(requests, 10u);
+    ASSERT_TRUE(platform::net::pumpUntilIdle(5000));
+    EXPECT_EQ(backend.requestsFor("getbraceletticket.php").size(), 10u);
 
     // Opened again the same day: nothing left.
     ASSERT_TRUE(driver.tapName("closeButton"));

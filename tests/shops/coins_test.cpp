@@ -42,25 +42,34 @@ std::string dialogText(const platform::ObjectPtr& o) {
     return box && box->options.text ? *box->options.text : "";
 }
 
-// The coins menu on the zoo screen, its requests recorded and answered from a
-// table of replies by script (a script without one gets no reply).
+// The coins menu on the zoo screen, its requests answered by the local test
+// backend ({"result":true} for a script without a reply of its own).
 class CoinsTest : public shoptest::StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
         platform::settings::set("packageIdentifier", "com.example.zoo");
         platform::settings::set("supportEmail", "help@example.com");
-        core::callToBackendHook = [this](const std::string& script, const std::string& params,
-                                         const std::function<void(const std::string&)>& reply, bool) {
-            sent.push_back({script, testsupport::TestBackend::parseParams(params)});
-            if (auto it = replies.find(script); it != replies.end() && reply) reply(it->second);
-        };
+        ASSERT_TRUE(backend.start());
+        platform::settings::set("backendAddress", backend.baseUrl());
+        platform::settings::set("gamekey", "AbCdEfGhIjKlMnOpQrSt");
     }
     void TearDown() override {
-        core::callToBackendHook = nullptr;
         platform::settings::reset();
         core::resetBuildSettings();
         StoreTest::TearDown();
+        backend.stop();
+    }
+
+    // Every request answered and its reply handled.
+    void settle() {
+        ASSERT_TRUE(platform::net::pumpUntilIdle(5000));
+        driver.step(2);
+    }
+    // Forgets the requests sent so far, once all are answered.
+    void forgetSent() {
+        settle();
+        backend.clearRequests();
     }
 
     ui::OverlayPtr coinsMenu() {
@@ -102,10 +111,16 @@ protected:
         pageTo(position);
         ASSERT_TRUE(driver.tapObject(findIn(listRow(position), "getnow")));
     }
-    std::vector<zootest::Sent> sentTo(const std::string& script) const {
+    // The requests for the script, once all are answered, with the parameters
+    // between the game key and the app version.
+    std::vector<zootest::Sent> sentTo(const std::string& script) {
+        settle();
         std::vector<zootest::Sent> out;
-        for (auto& s : sent)
-            if (s.script == script) out.push_back(s);
+        for (auto& r : backend.requestsFor(script)) {
+            auto params = r.params;
+            if (params.size() >= 3) params = testsupport::Params(params.begin() + 1, params.end() - 2);
+            out.push_back({r.script, params});
+        }
         return out;
     }
 
@@ -122,8 +137,7 @@ protected:
         ASSERT_FALSE(zs().screenGroup->hasOpenOverlay());
     }
 
-    std::vector<zootest::Sent> sent;
-    std::map<std::string, std::string> replies;
+    testsupport::TestBackend backend;
 };
 
 // ---- The coins menu -------------------------------------------------------------
@@ -171,9 +185,10 @@ TEST_F(CoinsTest, TheMenusEntriesFollowTheStoreFlavour) {
 }
 
 TEST_F(CoinsTest, TheMenuClosesOnceAndComesBackOnceFromTheOffers) {
-    replies["getserverdate.php"] = R"({"today":"2026-03-01","currenttime":"10:00:00"})";
+    backend.reply("getserverdate.php", R"({"today":"2026-03-01","currenttime":"10:00:00"})");
     openCoinsMenu();
     ASSERT_TRUE(driver.tapName("freecoins"));
+    settle();
     ASSERT_TRUE(coinList());
     EXPECT_FALSE(driver.shownByName("redeem")) << "the menu is cleared under the list";
     ASSERT_TRUE(driver.tapObject(findIn(coinList()->root(), "closeButton")));
@@ -196,10 +211,11 @@ TEST_F(CoinsTest, TheMenuClosesOnceAndComesBackOnceFromTheOffers) {
 }
 
 TEST_F(CoinsTest, TheStoreListsGetFreeButtonsReachTheCoinsScreens) {
-    replies["getserverdate.php"] = R"({"today":"2026-03-01","currenttime":"10:00:00"})";
+    backend.reply("getserverdate.php", R"({"today":"2026-03-01","currenttime":"10:00:00"})");
     core::addCoins(-19500);
     openList("animals");
     ASSERT_TRUE(driver.tapObject(control(1, "getfreecoins")));
+    settle();
     ASSERT_TRUE(list()->asHost()->isOverlayOpen(shops::kOffersList));
     ASSERT_TRUE(driver.tapName("closeButton"));
     EXPECT_FALSE(list()->busy()) << "the list works again";
@@ -228,13 +244,18 @@ void enterCode(testsupport::GameDriver& driver, const std::string& code) {
     ASSERT_EQ(box->buttons.size(), 1u);
     ASSERT_TRUE(driver.tapObject(box->buttons[0]));
     EXPECT_TRUE(box->isRemoved());
+    // The backend's answer handled.
+    ASSERT_TRUE(platform::net::pumpUntilIdle(5000));
+    driver.step(2);
 }
 
 TEST_F(CoinsTest, ACodeIsSentWithThePlayersNumbersInOrder) {
     core::addPoints(120);
+    // An answer that shows nothing, so the next code can be typed.
+    backend.reply("getredemptioncode.php", "<html>busy</html>");
     openCoinsMenu();
     for (const std::string code : {"AB&C=1", ""}) {
-        sent.clear();
+        forgetSent();
         enterCode(driver, code);
         auto codes = sentTo("getredemptioncode.php");
         ASSERT_EQ(codes.size(), 1u);
@@ -270,7 +291,7 @@ TEST_F(CoinsTest, TheBackendsAnswerToACodeDecidesTheText) {
     openCoinsMenu();
     for (const auto& c : cases) {
         core::newCommentDlg = nullptr;
-        replies["getredemptioncode.php"] = c.reply;
+        backend.reply("getredemptioncode.php", c.reply);
         const long long before = core::playerBucks;
         enterCode(driver, "CODE");
         EXPECT_EQ(dialogText(core::newCommentDlg), c.text) << c.reply;
@@ -409,6 +430,7 @@ TEST_F(CoinsTest, TheHudAndThePlayerRowShowEveryNewBalance) {
         EXPECT_EQ(bar->bucksText->text(), std::to_string(bucks)) << way << ": the HUD's bucks";
     };
     auto tapOption = [&](const std::string& entry) {
+        settle();  // the earlier way's requests answered, their loading dialog closed
         ASSERT_TRUE(driver.tapObject(zs().optionsButton));
         driver.step(20);
         ASSERT_TRUE(driver.tapName("options " + entry));
@@ -424,8 +446,8 @@ TEST_F(CoinsTest, TheHudAndThePlayerRowShowEveryNewBalance) {
         {"code",
          [&] {
              tapOption("coins");
-             replies["getredemptioncode.php"] =
-                 R"({"result":true,"code":[{"type":"zoobucks","count":"50","claimstatus":0}]})";
+             backend.reply("getredemptioncode.php",
+                           R"({"result":true,"code":[{"type":"zoobucks","count":"50","claimstatus":0}]})");
              enterCode(driver, "CODE");
          },
          0, 50},
@@ -460,11 +482,14 @@ TEST_F(CoinsTest, TheHudAndThePlayerRowShowEveryNewBalance) {
          35000, 0, true},
         {"tip",
          [&] {
-             replies["getplayergifts.php"] =
-                 R"({"result":true,"received":[{"id":5,"category":"coin","giftid":1,"fromid":9,"zooname":"Tip Town"}]})";
-             replies["acceptgift.php"] = R"({"result":true})";
+             backend.reply(
+                 "getplayergifts.php",
+                 R"({"result":true,"received":[{"id":5,"category":"coin","giftid":1,"fromid":9,"zooname":"Tip Town"}]})");
+             backend.reply("acceptgift.php", R"({"result":true})");
              tapOption("mygifts");
+             ASSERT_TRUE(testsupport::waitFor(driver, [&] { return driver.shownByName("acceptButton") != nullptr; }));
              ASSERT_TRUE(driver.tapName("acceptButton"));
+             settle();
              for (auto id : platform::alerts::activeAlerts()) platform::alerts::pressAlertButton(id, 1);
              driver.step();
          },
@@ -584,7 +609,7 @@ TEST_F(OffersTest, AOnceOnlyOfferPaysOnceAndEveryTapIsReportedByName) {
                                                             {4, "Tweet"},       {5, "Offer Suggestion"},
                                                             {6, "Post on Facebook"}, {7, "Mail Friend"}};
     for (auto& [position, name] : names) {
-        sent.clear();
+        forgetSent();
         tapGetNow(position);
         auto reports = sentTo("updatepromoitem.php");
         ASSERT_EQ(reports.size(), 1u) << name;
@@ -607,18 +632,16 @@ TEST_F(OffersTest, OnTheIPhoneTheFirstTwoRowsPayNothingButAreMarked) {
     EXPECT_EQ(core::playerCoins, before);
     EXPECT_EQ(core::secondsFromLastDate("promotetool1"), 0);
     EXPECT_EQ(core::secondsFromLastDate("promotetool2"), 0);
+    forgetSent();
     tapGetNow(3);
-    EXPECT_EQ(sent.back().param("promoid"), "Download Lumi Club Book");
+    auto reports = sentTo("updatepromoitem.php");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].param("promoid"), "Download Lumi Club Book");
 }
 
 // The date request fails at the network level: the list opens all the same,
 // paying nothing, and the store list that asked for it works again on return.
 TEST_F(CoinsTest, TheOffersOpenWithoutPaymentsWhenTheServerDateFails) {
-    core::callToBackendHook = nullptr;
-    testsupport::TestBackend backend;
-    ASSERT_TRUE(backend.start());
-    platform::settings::set("backendAddress", backend.baseUrl());
-    platform::settings::set("gamekey", "AbCdEfGhIjKlMnOpQrSt");
     backend.failWith("getserverdate.php", testsupport::Failure::drop());
     core::addCoins(-19500);
     openList("animals");
@@ -636,7 +659,6 @@ TEST_F(CoinsTest, TheOffersOpenWithoutPaymentsWhenTheServerDateFails) {
     EXPECT_TRUE(control(1, "getfreecoins"));
     platform::settings::reset();
     platform::net::reset();
-    backend.stop();
 }
 
 // ---- The bracelet ticket ------------------------------------------------------------
@@ -645,16 +667,11 @@ class BraceletTest : public CoinsTest {
 protected:
     void SetUp() override {
         CoinsTest::SetUp();
-        core::callToBackendHook = nullptr;
-        ASSERT_TRUE(backend.start());
-        platform::settings::set("backendAddress", backend.baseUrl());
-        platform::settings::set("gamekey", "AbCdEfGhIjKlMnOpQrSt");
         enterZoo();
         core::UpdTickets(1);  // the club screen counts the ticket first
     }
     void TearDown() override {
         platform::net::reset();
-        backend.stop();
         CoinsTest::TearDown();
     }
     // Opens a ticket on the reply and waits for it to arrive.
@@ -682,7 +699,6 @@ protected:
         return n;
     }
 
-    testsupport::TestBackend backend;
     platform::GroupPtr layer;
     int done = 0;
 };
