@@ -138,10 +138,10 @@ bool isLiveItem(const ZooItem& item);
 
 // The item menus' openers, the habitat menu's refill, and the main loop's
 // refresh of the open building or habitat menu's collect bar (every frame).
-void showHabitatDialog(const ZooItemPtr& habitat);
-void showBuildingDialog(const ZooItemPtr& building);
-void showItemDialog(const ZooItemPtr& decoration);
-void recalibrateHabitatDialog();
-void refreshMenuCollectBar();
+void showHabitatDialog(ZooScreen& s, const ZooItemPtr& habitat);
+void showBuildingDialog(ZooScreen& s, const ZooItemPtr& building);
+void showItemDialog(ZooScreen& s, const ZooItemPtr& decoration);
+void recalibrateHabitatDialog(ZooScreen& s);
+void refreshMenuCollectBar(ZooScreen& s);
 
 }  // namespace zoo

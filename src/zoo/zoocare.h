@@ -101,8 +101,6 @@ private:
     ZooScreen& s_;
 };
 
-// Starts the clean game for the current animal.
-void startCleanGame();
 // The feed-all job (kind "zoofeed" from the food panel's road, "zooslice"
 // after the slicing game); `done` is not read.
 void feedAllAnimalsFinished(const std::string& kind, bool done);
