@@ -12,7 +12,6 @@
 #include "habitats/carekit.h"
 #include "habitats/carescreens.h"
 #include "habitats/habitatscreens.h"
-#include "habitats/interior.h"
 #include "habitats/nursery.h"
 #include "platform/resets.h"
 #include "platform/runtime.h"
@@ -29,7 +28,6 @@
 #include "shops/zoostoremain.h"
 #include "shows/zooshow1.h"
 #include "shows/showscreens.h"
-#include "shows/zooshows_all.h"
 #include "shows/world2.h"
 #include "shows/zooslice.h"
 #include "social/notifications.h"
@@ -45,6 +43,7 @@
 #include "ui/dialog.h"
 #include "ui/overlay.h"
 #include "ui/overlaynames.h"
+#include "ui/zooshow.h"
 #include "zoo/socialservices.h"
 #include "zoo/zoobuyhandlers.h"
 #include "zoo/zoocage.h"
@@ -144,10 +143,9 @@ void installServices() {
         studio::fb::post_photo(page, std::move(done));
     };
     platform::s3::logger() = [](const std::string& line) { core::printDebug(line); };
-    // The zoo shows: an animal's show from the zoo screen, and the tutorial's own show scene.
-    zoo::careActivities().newZooShow = [](zoo::ActivityCallback callback) -> platform::GroupPtr {
-        return shows::zooshows_all::newzooshow(std::move(callback));
-    };
+    // The zoo show that the zoo screen's animal dialog and the interiors'
+    // animal menu start, the tutorial's own show scene and the tilt maze as
+    // the show's mini-game.
     shows::registerScreens();
     // The food panel of the zoo map's animal dialog and feed-all building.
     zoo::careActivities().newFoodStore = [](zoo::ActivityCallback callback, bool feedAll) {
@@ -165,11 +163,7 @@ void installServices() {
     shops::registerScreens();
     // A used stored item goes back on the map through the zoo's pending move.
     shops::zooinventory::zooCallbacks().use = [] { zoo::addInvetoryItemToScene(); };
-    // The tilt maze is the dispatcher's mini-game; the slicing game takes the foods that have one.
-    // The zoo show the interiors' animal menu starts.
-    habitats::interior::zooShowHook() = [](habitats::interior::ActivityCallback callback) -> platform::GroupPtr {
-        return shows::zooshows_all::newzooshow(std::move(callback));
-    };
+    // The slicing game takes the foods that have one.
     zoo::careActivities().newSlice = [](zoo::ActivityCallback callback) -> platform::GroupPtr {
         return shows::zooslice::newslice(std::move(callback));
     };
@@ -180,7 +174,7 @@ std::vector<std::string> missingSeams() {
     for (auto& name : zoo::socialServices().missing()) missing.push_back(std::move(name));
     const auto& care = zoo::careActivities();
     const auto& storage = shops::zooinventory::zooCallbacks();
-    for (auto& name : platform::uninstalledSeams(care.newFoodStore, care.newSlice, care.newZooShow, storage.use, habitats::carekit::guideDrawer(),
+    for (auto& name : platform::uninstalledSeams(care.newFoodStore, care.newSlice, ui::zooshow::start(), storage.use, habitats::carekit::guideDrawer(),
                                                  studio::inkpatch::postPhoto(), platform::s3::logger(),
                                                  social::selectavatar::storeReturn()))
         missing.push_back(std::move(name));

@@ -39,11 +39,6 @@ constexpr const char* kClosedText = "The aquarium is closed for cleaning...come 
 // The tank sound, loaded on the first opening of the aquarium and kept for the run.
 platform::audio::StreamId tankSound = 0;
 
-std::function<platform::GroupPtr(ActivityCallback)>& showHook() {
-    static std::function<platform::GroupPtr(ActivityCallback)> hook;
-    return hook;
-}
-
 const Member kAquariumMember{kAquarium, 3, std::string("aquariumbg.png"), "button-aquarium.png", true, 5,
                              460, 50, 310, true, "eat", shops::kAquariumStore,
                              false, false, true, false, false};
@@ -148,8 +143,6 @@ SalePrice salePrice(const std::string& zooname, long long lastshow, bool showBon
     const long long cost = content::getAnimalCost(zooname);
     return {showBonus ? care::saleCoins(cost, lastshow) : care::threeQuarters(cost), 0};
 }
-
-std::function<platform::GroupPtr(ActivityCallback)>& zooShowHook() { return showHook(); }
 
 // ---- The store host -------------------------------------------------------------------
 
@@ -656,7 +649,6 @@ void registerOverlays() {
 
 void reset() {
     tankSound = 0;
-    showHook() = {};
 }
 
 const platform::ResetRegistration interiorReset{platform::ResetOrder::Screens, "habitats.interior", reset};

@@ -10,11 +10,9 @@
 // game's music.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
-#include "platform/display.h"
 #include "ui/overlaynames.h"
 
 namespace habitats::interior {
@@ -38,15 +36,9 @@ struct SalePrice {
 };
 SalePrice salePrice(const std::string& zooname, long long lastshow, bool showBonus);
 
-// A zoo show of the current animal, made by the shows (filled in at start);
-// it ends by calling the callback once with ("zooshow", done). While unset
-// the Zoo Show button does nothing.
-using ActivityCallback = std::function<void(const std::string& kind, bool done)>;
-std::function<platform::GroupPtr(ActivityCallback)>& zooShowHook();
-
 // Registers the three screens and their stores by module name.
 void registerOverlays();
-// Forgets the tank sound and the zoo show hook.
+// Forgets the tank sound.
 void reset();
 
 }  // namespace habitats::interior

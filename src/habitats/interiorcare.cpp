@@ -22,6 +22,7 @@
 #include "shops/foodstoreview.h"
 #include "ui/frame.h"
 #include "ui/gamebar.h"
+#include "ui/zooshow.h"
 
 namespace habitats::interior {
 
@@ -341,13 +342,13 @@ void Interior::openFoodPanel() {
 }
 
 void Interior::startZooShow() {
-    const auto& hook = zooShowHook();
+    const auto& startShow = ui::zooshow::start();
     // With no show to start the button does nothing.
-    if (!selected_ || !hook) return;
+    if (!selected_ || !startShow.installed()) return;
     menu_->isVisible = false;
     stopEnterFrame();
     if (zooShowGroup_) zooShowGroup_->removeSelf();
-    zooShowGroup_ = hook(activityCallback());
+    zooShowGroup_ = startShow(activityCallback());
     if (!zooShowGroup_) {
         endAnimalAction("zooshow", false);
         return;

@@ -17,8 +17,13 @@
 #include "ui/overlay.h"
 #include "ui/progressbar.h"
 #include "ui/purchasehost.h"
+#include "ui/zooshow.h"
 
 namespace habitats::interior {
+
+// What every care activity of the animal menu ends with: ("clean", "feed" or
+// "zooshow", done).
+using ActivityCallback = ui::zooshow::ActivityCallback;
 
 // What sets the three screens apart.
 struct Member {

@@ -1,5 +1,6 @@
-// The shows' screens in one call: the tutorial's show scene, and the tilt
-// maze as the mini-game the show dispatcher starts.
+// The shows' screens in one call: the zoo show both hosts start, the
+// tutorial's show scene, and the tilt maze as the mini-game the show
+// dispatcher starts.
 #pragma once
 
 namespace shows {

@@ -23,6 +23,7 @@
 #include "ui/dialog.h"
 #include "ui/gamebar.h"
 #include "ui/progressbar.h"
+#include "ui/zooshow.h"
 #include "zoo/animaldialog.h"
 #include "zoo/isogrid.h"
 #include "zoo/itemmenus.h"
@@ -489,9 +490,9 @@ void AnimalCare::startZooShow() {
     auto* s = &s_;
     if (s->tornDown) return;
     const bool tutorialShow = core::tutorialOn == 1 && platform::scenes::isRegistered("zooshow1");
-    const auto& newZooShow = activities().newZooShow;
+    const auto& startShow = ui::zooshow::start();
     // With no show to start the button does nothing, and the wait is not used up.
-    if (!tutorialShow && !newZooShow.installed()) return;
+    if (!tutorialShow && !startShow.installed()) return;
 
     auto& dialog = *s->animalDialog;
     dialog.barsOn = false;
@@ -514,7 +515,7 @@ void AnimalCare::startZooShow() {
     removeZooEnterFrame();
     s->localVars.physicsOn = true;
     setShown(s->mainGroup, false);
-    auto show = newZooShow(endAnimalAction);
+    auto show = startShow(endAnimalAction);
     if (!show) {
         endAnimalAction("zooshow", false);
         return;

@@ -37,8 +37,6 @@ struct CareActivities {
     core::Seam<platform::GroupPtr(ActivityCallback callback, bool feedAll)> newFoodStore{"newFoodStore"};
     // The food-slicing game for the chosen food; it ends with ("zooslice", true).
     core::Seam<platform::GroupPtr(ActivityCallback callback)> newSlice{"newSlice"};
-    // A zoo show of the current animal; it ends with "zooshow".
-    core::Seam<platform::GroupPtr(ActivityCallback callback)> newZooShow{"newZooShow"};
 };
 CareActivities& careActivities();
 // Every activity unset again.
@@ -70,7 +68,8 @@ public:
     void closeCleanGame();
     // Opens the food panel for the current animal, or for every hungry one.
     void openFoodPanel(bool feedAll = false);
-    // Starts a zoo show of the current animal (the tutorial's own show in the tutorial).
+    // Starts the zoo show (ui/zooshow.h) of the current animal, or the
+    // tutorial's own show scene in the tutorial.
     void startZooShow();
     // The sale's confirmation, built at the first sale of a visit.
     void showSellDialog();

@@ -26,6 +26,7 @@
 #include "support/waitfor.h"
 #include "ui/gamebar.h"
 #include "ui/overlay.h"
+#include "ui/zooshow.h"
 #include "zoo/zoo_fixture.h"
 #include "zoo/itemmenus.h"
 #include "zoo/zoohost.h"
@@ -380,9 +381,9 @@ TEST_F(Interior, ANewAnimalIsDueEverythingAndIsFedFromTheFoodPanel) {
 
 TEST_F(Interior, AfterAZooShowTheButtonIsLockedForFiveMinutes) {
     const long long id = animal("fish1", 3);
-    interior::ActivityCallback showEnds;
+    ui::zooshow::ActivityCallback showEnds;
     int shows = 0;
-    interior::zooShowHook() = [&](interior::ActivityCallback cb) {
+    ui::zooshow::start() = [&](ui::zooshow::ActivityCallback cb) {
         ++shows;
         showEnds = std::move(cb);
         return platform::Group::create(nullptr);
@@ -495,8 +496,8 @@ TEST_F(Interior, AnAbandonedTabStaysHiddenAndGetsNoSuccessor) {
     const long long later = platform::clock::now() + 100000;
     core::updateZooItem(id, "lastclean", later);
     core::updateZooItem(id, "lastfed", later);
-    interior::ActivityCallback showEnds;
-    interior::zooShowHook() = [&](interior::ActivityCallback cb) {
+    ui::zooshow::ActivityCallback showEnds;
+    ui::zooshow::start() = [&](ui::zooshow::ActivityCallback cb) {
         showEnds = std::move(cb);
         return platform::Group::create(nullptr);
     };

@@ -6,6 +6,7 @@
 
 #include "core/buildsettings.h"
 #include "core/gamestate.h"
+#include "game/wiring.h"
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/scene.h"
@@ -14,6 +15,7 @@
 #include "shows/zooshows_all.h"
 #include "shows_fixture.h"
 #include "ui/dialog.h"
+#include "ui/zooshow.h"
 #include "zoo/zoocare.h"
 
 namespace {
@@ -163,13 +165,13 @@ TEST_F(DispatcherTest, AClosedMazePaysNothing) {
 }
 
 TEST_F(DispatcherTest, TheGameWiresTheShowsIn) {
-    EXPECT_TRUE(zoo::careActivities().newZooShow.installed());
+    EXPECT_TRUE(ui::zooshow::start().installed());
     EXPECT_TRUE(zoo::careActivities().newSlice.installed());
     EXPECT_TRUE(platform::scenes::isRegistered("zooshow1"));
     // The tilt maze is the dispatcher's mini-game.
     std::map<std::string, int> types;
     for (int i = 0; i < 16; ++i) {
-        auto group = zoo::careActivities().newZooShow([](const std::string&, bool) {});
+        auto group = ui::zooshow::start()([](const std::string&, bool) {});
         auto show = std::dynamic_pointer_cast<za::ShowGroup>(group);
         ASSERT_TRUE(show);
         ++types[show->type];
@@ -182,6 +184,18 @@ TEST_F(DispatcherTest, TheGameWiresTheShowsIn) {
     }
     EXPECT_GT(types["puzzle"], 0);
     EXPECT_GT(types["minigame"], 0);
+}
+
+// The start check counts the zoo show both hosts start: the game does not
+// start without it.
+TEST_F(DispatcherTest, TheStartCheckNamesAMissingZooShow) {
+    ASSERT_TRUE(game::missingSeams().empty());
+    ui::zooshow::start().uninstall();
+    EXPECT_EQ(game::missingSeams(), std::vector<std::string>{"zooShow"});
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(game::servicesInstalled());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("the service zooShow is not installed"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "quests/questengine.h"
 #include "quests/zooquests.h"
 #include "ui/progressbar.h"
+#include "ui/zooshow.h"
 #include "zoo/animaldialog.h"
 #include "zoo/itemmenus.h"
 #include "zoo/zoocare.h"
@@ -336,7 +337,7 @@ struct StandIns {
             slice = std::move(cb);
             return platform::Group::create(nullptr);
         };
-        a.newZooShow = [this](zoo::ActivityCallback cb) {
+        ui::zooshow::start() = [this](zoo::ActivityCallback cb) {
             ++shows;
             show = std::move(cb);
             return platform::Group::create(nullptr);
@@ -632,6 +633,7 @@ TEST_F(CareActivity, TheShowWaitFollowsThePlayersLevelAndAnUnfinishedShowKeepsIt
 
 TEST_F(ZooCare, WithoutTheShowsTheButtonDoesNothing) {
     zoo::resetCareActivities();  // the game installs its food panel and shows; none here
+    ui::zooshow::start().uninstall();
     long long zebra = zebraZoo();
     const long long due = asInt(row(zebra), "lastcollected");
     tapAnimal(itemWithId(zebra));
