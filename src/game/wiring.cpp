@@ -43,7 +43,6 @@
 #include "ui/dialog.h"
 #include "ui/overlay.h"
 #include "ui/overlaynames.h"
-#include "ui/zooshow.h"
 #include "zoo/socialservices.h"
 #include "zoo/zoobuyhandlers.h"
 #include "zoo/zoocage.h"
@@ -164,7 +163,7 @@ std::vector<std::string> missingSeams() {
     for (auto& name : zoo::socialServices().missing()) missing.push_back(std::move(name));
     const auto& care = zoo::careActivities();
     const auto& storage = shops::zooinventory::zooCallbacks();
-    for (auto& name : platform::uninstalledSeams(care.newFoodStore, care.newSlice, ui::zooshow::start(), storage.use, habitats::carekit::guideDrawer(),
+    for (auto& name : platform::uninstalledSeams(care.newFoodStore, care.newSlice, storage.use, habitats::carekit::guideDrawer(),
                                                  studio::inkpatch::postPhoto(), platform::s3::logger(),
                                                  social::selectavatar::storeReturn()))
         missing.push_back(std::move(name));

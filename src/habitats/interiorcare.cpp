@@ -22,7 +22,7 @@
 #include "shops/foodstoreview.h"
 #include "ui/frame.h"
 #include "ui/gamebar.h"
-#include "ui/zooshow.h"
+#include "ui/overlaynames.h"
 
 namespace habitats::interior {
 
@@ -342,20 +342,20 @@ void Interior::openFoodPanel() {
 }
 
 void Interior::startZooShow() {
-    const auto& startShow = ui::zooshow::start();
     // With no show to start the button does nothing.
-    if (!selected_ || !startShow.installed()) return;
+    if (!selected_ || !ui::overlays::isRegistered(ui::overlayname::kZooShow)) return;
     menu_->isVisible = false;
     stopEnterFrame();
-    if (zooShowGroup_) zooShowGroup_->removeSelf();
-    zooShowGroup_ = startShow(activityCallback());
-    if (!zooShowGroup_) {
+    if (zooShow_) zooShow_->close();
+    if (!showHost_) showHost_ = std::make_shared<ui::ActivityHost>(root(), activityCallback());
+    zooShow_ = ui::overlays::open(ui::overlayname::kZooShow, showHost_);
+    if (!zooShow_) {
         endAnimalAction("zooshow", false);
         return;
     }
-    root()->insert(zooShowGroup_);
-    zooShowGroup_->y = 400;
-    slideTo(zooShowGroup_, 0);
+    const auto& show = zooShow_->root();
+    show->y = 400;
+    slideTo(show, 0);
 }
 
 void Interior::endAnimalAction(const std::string& kind, bool done) {

@@ -17,13 +17,12 @@
 #include "ui/overlay.h"
 #include "ui/progressbar.h"
 #include "ui/purchasehost.h"
-#include "ui/zooshow.h"
 
 namespace habitats::interior {
 
 // What every care activity of the animal menu ends with: ("clean", "feed" or
 // "zooshow", done).
-using ActivityCallback = ui::zooshow::ActivityCallback;
+using ActivityCallback = ui::ActivityCallback;
 
 // What sets the three screens apart.
 struct Member {
@@ -171,7 +170,11 @@ private:
 
     // The animal menu.
     FigurePtr selected_;
-    platform::GroupPtr menu_, sellDialog_, cleanGroup_, foodGroup_, zooShowGroup_;
+    platform::GroupPtr menu_, sellDialog_, cleanGroup_, foodGroup_;
+    // The zoo show over the screen, and the host it opens on (the root,
+    // hidden and restored by the animal menu).
+    ui::OverlayPtr zooShow_;
+    std::shared_ptr<ui::Host> showHost_;
     platform::ObjectPtr menuClose_, picture_;
     std::shared_ptr<platform::Text> nameText_, ageText_, genderText_, saleLabel_;
     CareBar clean_, feed_, show_;

@@ -1,4 +1,4 @@
-// The shows' screens in one call: the zoo show both hosts start, the
+// The shows' screens in one call: the zoo show overlay both hosts open, the
 // tutorial's show scene, and the tilt maze as the mini-game the show
 // dispatcher starts.
 #pragma once

@@ -34,6 +34,11 @@ bool Host::isOverlayOpen(const std::string& name) const {
 
 Overlay::Overlay(std::string name) : name_(std::move(name)), root_(RootGroup::make()) { root_->name = name_; }
 
+Overlay::Overlay(std::string name, platform::GroupPtr root) : name_(std::move(name)), root_(std::move(root)) {
+    if (!root_) root_ = RootGroup::make();
+    root_->name = name_;
+}
+
 Overlay::~Overlay() {
     if (root_) root_->removeSelf();
 }
@@ -127,6 +132,10 @@ void OverlayHost::close() {
     if (auto o = owner(); o && o->isOpen()) o->uncovered();
 }
 
+void reportActivity(const Overlay& overlay, const std::string& kind, bool done) {
+    if (auto host = std::dynamic_pointer_cast<ActivityHost>(overlay.host())) host->ended(kind, done);
+}
+
 // ---- Staged waits ---------------------------------------------------------------------
 
 platform::ListenerId waitFrames(const platform::ObjectPtr& owner, int frames, std::function<void()> fn,
@@ -151,6 +160,8 @@ platform::ListenerId waitFrames(const platform::ObjectPtr& owner, int frames, st
 namespace overlays {
 
 void registerOverlay(const std::string& name, Factory factory) { registry()[name] = std::move(factory); }
+
+void unregisterOverlay(const std::string& name) { registry().erase(name); }
 
 bool isRegistered(const std::string& name) { return registry().count(name) > 0; }
 

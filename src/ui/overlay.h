@@ -111,6 +111,9 @@ public:
 
 protected:
     explicit Overlay(std::string name);
+    // An overlay whose root is a group made before it (a screen built by a
+    // library of its own); the root takes the overlay's name.
+    Overlay(std::string name, platform::GroupPtr root);
     // Makes the widgets; called by openOn once the root is in the host.
     virtual void build() {}
     // Called by the host facet: an overlay opens over this one (remove or hide
@@ -151,6 +154,32 @@ private:
     int covers_ = 0;
 };
 
+// What an activity over a screen (a zoo show) reports once when it ends: its
+// kind, and whether it was done.
+using ActivityCallback = std::function<void(const std::string& kind, bool done)>;
+
+// The host of an activity over a screen that its opener hides and restores by
+// hand: opening and closing on it leave the screen as it is, and the
+// activity's end goes to the opener's callback.
+class ActivityHost : public Host {
+public:
+    ActivityHost(const platform::GroupPtr& group, ActivityCallback ended) : group_(group), ended_(std::move(ended)) {}
+    platform::GroupPtr hostGroup() override { return group_.lock(); }
+    void open() override {}
+    void close() override {}
+    void ended(const std::string& kind, bool done) {
+        if (ended_) ended_(kind, done);
+    }
+
+private:
+    std::weak_ptr<platform::Group> group_;
+    ActivityCallback ended_;
+};
+
+// Reports the end of the activity `overlay` runs to the host it is open on,
+// when that is an ActivityHost; nothing otherwise.
+void reportActivity(const Overlay& overlay, const std::string& kind, bool done);
+
 // A staged wait: fn runs once on the `frames`-th frame from now (at least
 // one), unless `owner` has been removed by then. With `loadingDialog` the
 // loading dialog opens at once and stays open for whoever acts next.
@@ -163,6 +192,8 @@ namespace overlays {
 using Factory = std::function<OverlayPtr(const platform::Json& params)>;
 
 void registerOverlay(const std::string& name, Factory factory);
+// Forgets one registration.
+void unregisterOverlay(const std::string& name);
 bool isRegistered(const std::string& name);
 // Makes the overlay of that module and opens it on the host; nullptr when no
 // module of that name is registered.

@@ -30,6 +30,9 @@ inline constexpr const char* kStudio = "inkpatch";
 inline constexpr const char* kThemeChooser = "customizehabitat";
 inline constexpr const char* kCleanAll = "cleanallanimals";
 
+// The zoo show of the current animal, over the map or an interior.
+inline constexpr const char* kZooShow = "zooshow";
+
 // The lists and screens the overlays above open in their turn.
 inline constexpr const char* kBreeding = "breeding";
 inline constexpr const char* kSavedDrawings = "saveddoodleview";
@@ -49,6 +52,6 @@ inline constexpr std::array kAll{kClub,        kAwards,          kGifts,        
                                  kDailyBonus,  kSettings,        kAquarium,      kHabitatScreen, kReptileHouse,
                                  kStudio,      kThemeChooser,    kCleanAll,      kBreeding,      kSavedDrawings,
                                  kPackList,    kOffersList,      kAnimalStore,   kItemStore,     kExpansionStore,
-                                 kBuildingsStore, kAquariumStore, kHabitatSceneStore, kReptileHouseStore};
+                                 kBuildingsStore, kAquariumStore, kHabitatSceneStore, kReptileHouseStore, kZooShow};
 
 }  // namespace ui::overlayname

@@ -25,7 +25,8 @@
 #include "ui/frame.h"
 #include "ui/gamebar.h"
 #include "ui/progressbar.h"
-#include "ui/zooshow.h"
+#include "ui/overlay.h"
+#include "ui/overlaynames.h"
 #include "zoo/animaldialog.h"
 #include "zoo/isogrid.h"
 #include "zoo/itemmenus.h"
@@ -506,9 +507,8 @@ void AnimalCare::startZooShow() {
     auto* s = &s_;
     if (s->tornDown) return;
     const bool tutorialShow = core::tutorialOn == 1 && platform::scenes::isRegistered("zooshow1");
-    const auto& startShow = ui::zooshow::start();
     // With no show to start the button does nothing, and the wait is not used up.
-    if (!tutorialShow && !startShow.installed()) return;
+    if (!tutorialShow && !ui::overlays::isRegistered(ui::overlayname::kZooShow)) return;
 
     auto& dialog = *s->animalDialog;
     dialog.barsOn = false;
@@ -531,11 +531,13 @@ void AnimalCare::startZooShow() {
     removeZooEnterFrame();
     s->localVars.physicsOn = true;
     setShown(s->mainGroup, false);
-    auto show = startShow(endCallback());
-    if (!show) {
+    if (!showHost_) showHost_ = std::make_shared<ui::ActivityHost>(s->rootGroup, endCallback());
+    auto overlay = ui::overlays::open(ui::overlayname::kZooShow, showHost_);
+    if (!overlay) {
         endAnimalAction("zooshow", false);
         return;
     }
+    const auto& show = overlay->root();
     putOverMap(*s, show, kSlideOutTo);
     if (auto animal = s->careAnimal; animal && animal->collectTab) dropTab(animal->collectTab, animal->collectVisible);
     slideTo(show, 0);

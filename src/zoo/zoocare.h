@@ -19,6 +19,10 @@
 #include "platform/runtime.h"
 #include "platform/textfield.h"
 
+namespace ui {
+class Host;
+}
+
 namespace zoo {
 
 struct ZooScreen;
@@ -61,7 +65,7 @@ public:
     void closeCleanGame();
     // Opens the food panel for the current animal, or for every hungry one.
     void openFoodPanel(bool feedAll = false);
-    // Starts the zoo show (ui/zooshow.h) of the current animal, or the
+    // Opens the zoo show overlay of the current animal over the map, or the
     // tutorial's own show scene in the tutorial.
     void startZooShow();
     // The sale's confirmation, built at the first sale of a visit.
@@ -110,6 +114,8 @@ private:
     void feedAllEnd(const std::string& kind, bool) { feedAllAnimalsFinished(kind); }
 
     ZooScreen& s_;
+    // What the zoo shows open on: the map's root, hidden and restored here.
+    std::shared_ptr<ui::Host> showHost_;
 };
 
 }  // namespace zoo

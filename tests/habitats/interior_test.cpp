@@ -23,10 +23,10 @@
 #include "shops/shops_fixture.h"
 #include "shops/storerow.h"
 #include "support/shots.h"
+#include "support/show_double.h"
 #include "support/waitfor.h"
 #include "ui/gamebar.h"
 #include "ui/overlay.h"
-#include "ui/zooshow.h"
 #include "zoo/zoo_fixture.h"
 #include "zoo/itemmenus.h"
 #include "zoo/zoohost.h"
@@ -381,18 +381,13 @@ TEST_F(Interior, ANewAnimalIsDueEverythingAndIsFedFromTheFoodPanel) {
 
 TEST_F(Interior, AfterAZooShowTheButtonIsLockedForFiveMinutes) {
     const long long id = animal("fish1", 3);
-    ui::zooshow::ActivityCallback showEnds;
-    int shows = 0;
-    ui::zooshow::start() = [&](ui::zooshow::ActivityCallback cb) {
-        ++shows;
-        showEnds = std::move(cb);
-        return platform::Group::create(nullptr);
-    };
+    testsupport::ShowDouble showEnds;
+    showEnds.install();
     openInterior(interior::kAquarium);
     openMenuOf(id);
     EXPECT_FALSE(driver.shownByName("lock-Zoo Show"));
     ASSERT_TRUE(driver.tapName("animalmenu-button-train.png"));
-    ASSERT_EQ(shows, 1);
+    ASSERT_EQ(showEnds.starts(), 1);
     showEnds("zooshow", true);
     EXPECT_TRUE(driver.shownByName("lock-Zoo Show"));
     EXPECT_EQ(asInt(zooItemRow(id), "lastcollected"), platform::clock::now() + 300);
@@ -400,7 +395,7 @@ TEST_F(Interior, AfterAZooShowTheButtonIsLockedForFiveMinutes) {
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->progressText->text(), "100% tired");
     driver.tapName("animalmenu-button-train.png");
-    EXPECT_EQ(shows, 1) << "locked";
+    EXPECT_EQ(showEnds.starts(), 1) << "locked";
 
     platform::clock::advance(299);
     driver.step(40);
@@ -410,7 +405,7 @@ TEST_F(Interior, AfterAZooShowTheButtonIsLockedForFiveMinutes) {
     EXPECT_FALSE(driver.shownByName("lock-Zoo Show"));
     EXPECT_EQ(bar->timerText->text(), "ready");
     driver.tapName("animalmenu-button-train.png");
-    EXPECT_EQ(shows, 2);
+    EXPECT_EQ(showEnds.starts(), 2);
 }
 
 TEST_F(Interior, SellingTheChameleonPaysNinetyThreeZooBucks) {
@@ -496,11 +491,8 @@ TEST_F(Interior, AnAbandonedTabStaysHiddenAndGetsNoSuccessor) {
     const long long later = platform::clock::now() + 100000;
     core::updateZooItem(id, "lastclean", later);
     core::updateZooItem(id, "lastfed", later);
-    ui::zooshow::ActivityCallback showEnds;
-    ui::zooshow::start() = [&](ui::zooshow::ActivityCallback cb) {
-        showEnds = std::move(cb);
-        return platform::Group::create(nullptr);
-    };
+    testsupport::ShowDouble showEnds;
+    showEnds.install();
     openInterior(interior::kAquarium);
     driver.step(300);
     const std::string tab = "caretab" + std::to_string(id);

@@ -15,7 +15,8 @@
 #include "shows/zooshows_all.h"
 #include "shows_fixture.h"
 #include "ui/dialog.h"
-#include "ui/zooshow.h"
+#include "ui/overlay.h"
+#include "ui/overlaynames.h"
 #include "zoo/zoocare.h"
 
 namespace {
@@ -165,15 +166,23 @@ TEST_F(DispatcherTest, AClosedMazePaysNothing) {
 }
 
 TEST_F(DispatcherTest, TheGameWiresTheShowsIn) {
-    EXPECT_TRUE(ui::zooshow::start().installed());
+    EXPECT_TRUE(ui::overlays::isRegistered(ui::overlayname::kZooShow));
     EXPECT_TRUE(zoo::careActivities().newSlice.installed());
     EXPECT_TRUE(platform::scenes::isRegistered("zooshow1"));
+    // The show opens with its own group as the root, and its end goes to the host.
+    auto screen = platform::Group::create(nullptr);
+    std::vector<std::pair<std::string, bool>> ends;
+    auto host = std::make_shared<ui::ActivityHost>(
+        screen, [&](const std::string& kind, bool done) { ends.emplace_back(kind, done); });
     // The tilt maze is the dispatcher's mini-game.
     std::map<std::string, int> types;
     for (int i = 0; i < 16; ++i) {
-        auto group = ui::zooshow::start()([](const std::string&, bool) {});
-        auto show = std::dynamic_pointer_cast<za::ShowGroup>(group);
+        auto overlay = ui::overlays::open(ui::overlayname::kZooShow, host);
+        ASSERT_TRUE(overlay);
+        auto show = std::dynamic_pointer_cast<za::ShowGroup>(overlay->root());
         ASSERT_TRUE(show);
+        EXPECT_EQ(show->parent(), screen.get());
+        EXPECT_EQ(show->name, "zooshow");
         ++types[show->type];
         if (show->type == "puzzle") {
             za::currentPuzzle()->close();
@@ -181,21 +190,23 @@ TEST_F(DispatcherTest, TheGameWiresTheShowsIn) {
             ASSERT_TRUE(shows::world2::current());
             shows::world2::current()->close();
         }
+        ASSERT_EQ(ends.size(), static_cast<std::size_t>(i + 1));
+        EXPECT_EQ(ends.back(), (std::pair<std::string, bool>{"zooshow", false}));
     }
     EXPECT_GT(types["puzzle"], 0);
     EXPECT_GT(types["minigame"], 0);
 }
 
-// The start check counts the zoo show both hosts start: the game does not
+// The start check counts the zoo show both hosts open: the game does not
 // start without it.
 TEST_F(DispatcherTest, TheStartCheckNamesAMissingZooShow) {
-    ASSERT_TRUE(game::missingSeams().empty());
-    ui::zooshow::start().uninstall();
-    EXPECT_EQ(game::missingSeams(), std::vector<std::string>{"zooShow"});
+    ASSERT_TRUE(game::unregisteredOverlays().empty());
+    ui::overlays::unregisterOverlay(ui::overlayname::kZooShow);
+    EXPECT_EQ(game::unregisteredOverlays(), std::vector<std::string>{"zooshow"});
     testing::internal::CaptureStderr();
     EXPECT_FALSE(game::servicesInstalled());
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("the service zooShow is not installed"), std::string::npos) << err;
+    EXPECT_NE(err.find("the overlay zooshow is opened but not registered"), std::string::npos) << err;
 }
 
 }  // namespace

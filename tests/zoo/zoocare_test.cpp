@@ -16,7 +16,7 @@
 #include "quests/questengine.h"
 #include "quests/zooquests.h"
 #include "ui/progressbar.h"
-#include "ui/zooshow.h"
+#include "support/show_double.h"
 #include "zoo/animaldialog.h"
 #include "zoo/itemmenus.h"
 #include "zoo/zoocare.h"
@@ -342,11 +342,13 @@ TEST_F(ZooCare, TeardownRemovesTheCleanGameAndALateAnswerChangesNothing) {
 
 // ---- Feeding ----------------------------------------------------------------------
 
-// The food panel and the slicing game as stand-ins that remember their callback.
+// The food panel, the slicing game and the zoo show as stand-ins that remember
+// how to end them.
 struct StandIns {
-    zoo::ActivityCallback food, slice, show;
+    zoo::ActivityCallback food, slice;
+    testsupport::ShowDouble show;
     bool feedAll = false;
-    int panels = 0, slices = 0, shows = 0;
+    int panels = 0, slices = 0;
     void install() {
         auto& a = zoo::careActivities();
         a.newFoodStore = [this](zoo::ActivityCallback cb, bool all) {
@@ -360,11 +362,7 @@ struct StandIns {
             slice = std::move(cb);
             return platform::Group::create(nullptr);
         };
-        ui::zooshow::start() = [this](zoo::ActivityCallback cb) {
-            ++shows;
-            show = std::move(cb);
-            return platform::Group::create(nullptr);
-        };
+        show.install();
     }
 };
 
@@ -596,7 +594,7 @@ TEST_F(FeedAll, ThroughTheSlicingGameTheJobShowsTheMapAgain) {
 TEST_F(CareActivity, AZooShowUsesUpItsWaitAndAFinishedOneRaisesThePrice) {
     tapAnimal(animal);
     ASSERT_TRUE(driver.tapName("button-train.png"));
-    ASSERT_EQ(stand.shows, 1);
+    ASSERT_EQ(stand.show.starts(), 1);
     EXPECT_EQ(asInt(row(zebra), "lastcollected"), now + 3600);
     EXPECT_EQ(*animal->lastcollected, now + 3600);
     EXPECT_TRUE(dialog().showLocked);
@@ -614,7 +612,7 @@ TEST_F(CareActivity, AZooShowUsesUpItsWaitAndAFinishedOneRaisesThePrice) {
     expectLoopRunsOnce();
     // Locked for the whole wait.
     ASSERT_TRUE(driver.tapName("button-train.png"));
-    EXPECT_EQ(stand.shows, 1);
+    EXPECT_EQ(stand.show.starts(), 1);
 }
 
 // The dialog shows through while an activity slides in: its launchers start
@@ -622,7 +620,7 @@ TEST_F(CareActivity, AZooShowUsesUpItsWaitAndAFinishedOneRaisesThePrice) {
 TEST_F(CareActivity, NoSecondActivityStartsWhileOneRuns) {
     tapAnimal(animal);
     ASSERT_TRUE(driver.tapName("button-train.png"));
-    ASSERT_EQ(stand.shows, 1);
+    ASSERT_EQ(stand.show.starts(), 1);
     ASSERT_TRUE(driver.tapName("button-food.png"));
     ASSERT_TRUE(driver.tapName("button-clean.png"));
     EXPECT_EQ(stand.panels, 0);
@@ -656,7 +654,7 @@ TEST_F(CareActivity, TheShowWaitFollowsThePlayersLevelAndAnUnfinishedShowKeepsIt
 
 TEST_F(ZooCare, WithoutTheShowsTheButtonDoesNothing) {
     zoo::resetCareActivities();  // the game installs its food panel and shows; none here
-    ui::zooshow::start().uninstall();
+    testsupport::ShowDouble::uninstall();
     long long zebra = zebraZoo();
     const long long due = asInt(row(zebra), "lastcollected");
     tapAnimal(itemWithId(zebra));
