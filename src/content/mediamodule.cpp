@@ -1,6 +1,5 @@
 #include "content/mediamodule.h"
 
-#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -144,8 +143,7 @@ void imageTransferEnded() {
 // No reply at all: a usable file of that name already in the documents folder
 // is taken as the download; an empty one is deleted.
 void onNetworkError(const std::string& name) {
-    std::printf("network error for %s\n", name.c_str());
-    std::fflush(stdout);
+    core::printDebug("network error for " + name);
     std::string path = documentsPath(name);
     bool ok = false;
     if (platform::files::exists(path)) {

@@ -43,7 +43,8 @@ Module& mod() {
     return m;
 }
 
-void console(const std::string& line) { std::printf("%s\n", line.c_str()); }
+// The maze's console lines are debug output.
+void console(const std::string& line) { core::printDebug(line); }
 
 // Module load: the libraries and the level list once per run, the feed rate and the idle timer.
 void loadModule() {
