@@ -48,7 +48,6 @@ protected:
     static core::DataRow row(long long id) { return zooItemRow(id); }
 
     void TearDown() override {
-        core::callToBackendHook = nullptr;
         quests::zooquests = savedQuests;
         ZooTest::TearDown();
     }
@@ -83,7 +82,7 @@ protected:
     zoo::MenuWidgets& habitatMenu() { return *zs().menus->habitatMenuVars.widgets; }
     zoo::MenuWidgets& buildingMenu() { return *zs().menus->buildingMenuVars.widgets; }
 
-    std::vector<zootest::Sent> sent;
+    zootest::SentRequests sent{backend};
     std::vector<quests::QuestTemplate> savedQuests = quests::zooquests;
 };
 

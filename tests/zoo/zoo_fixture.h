@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +19,10 @@
 #include "core/database.h"
 #include "core/gamestate.h"
 #include "core/zooitems.h"
+#include "platform/net.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
+#include "platform/settings.h"
 #include "support/driver.h"
 #include "support/test_backend.h"
 #include "zoo/isogrid.h"
@@ -26,7 +31,8 @@
 
 namespace zootest {
 
-// A request the game sent, with its parameters.
+// A request the game sent, with the parameters it gave (without the key, app
+// version and time value that every request carries).
 struct Sent {
     std::string script;
     testsupport::Params params;
@@ -37,18 +43,130 @@ struct Sent {
     }
 };
 
-// From here on the requests the game sends are recorded into `sent` (emptied
-// first), in sending order; the caller clears core::callToBackendHook after.
-inline void captureRequests(std::vector<Sent>& sent) {
-    sent.clear();
-    core::callToBackendHook = [&sent](const std::string& script, const std::string& params, auto, bool) {
-        sent.push_back({script, testsupport::TestBackend::parseParams(params)});
-    };
+// A request the backend recorded, as the game gave it.
+inline Sent sentOf(const testsupport::RecordedRequest& r) {
+    Sent s{r.script, {}};
+    for (auto& [k, v] : r.params)
+        if (k != "key" && k != "appversion" && k != "rndval") s.params.emplace_back(k, v);
+    return s;
 }
-inline std::vector<std::string> scriptsOf(const std::vector<Sent>& sent) {
+
+// The requests the game sent to the test backend since captureRequests, in the
+// order they arrived. Each read first lets the requests under way arrive and
+// their replies be handled (no frame runs), so everything the game sent before
+// the read is in it. Requests sent in one go travel side by side and arrive in
+// any order among themselves (sortedScriptsOf, sentWith, sentTo).
+class SentRequests {
+public:
+    explicit SentRequests(testsupport::TestBackend& backend) : backend_(backend) {}
+
+    std::size_t size() const { return read().size(); }
+    bool empty() const { return read().empty(); }
+    const Sent& operator[](std::size_t i) const { return read().at(i); }
+    const Sent& front() const { return read().at(0); }
+    // An iteration reads once, at begin.
+    std::vector<Sent>::const_iterator begin() const { return read().begin(); }
+    std::vector<Sent>::const_iterator end() const { return arrived_.end(); }
+    // Forgets what was sent so far.
+    void clear() {
+        settle();
+        from_ = backend_.requests().size();
+        arrived_.clear();
+    }
+
+    // From here on the game gets no reply to `script`: the backend holds it
+    // longer than any test runs. A read then waits for everything but those.
+    void holdReplies(const std::string& script) {
+        settle();
+        backend_.failWith(script, testsupport::Failure::delay(kHeldMs));
+        holds_.push_back({script, backend_.requestsFor(script).size(), kOpen});
+    }
+    // From here on `script` is answered as the backend is told (those held stay held).
+    void answer(const std::string& script) {
+        settle();
+        backend_.clearFailure(script);
+        for (auto& h : holds_)
+            if (h.script == script && h.until == kOpen) h.until = backend_.requestsFor(script).size();
+    }
+
+private:
+    friend void captureRequests(SentRequests& sent);
+
+    static constexpr int kHeldMs = 120000;
+    static constexpr std::size_t kOpen = static_cast<std::size_t>(-1);
+    struct Hold {
+        std::string script;
+        std::size_t from, until;  // the script's requests held: [from, until)
+    };
+
+    // Requests the backend holds now.
+    std::size_t held() const {
+        std::size_t n = 0;
+        for (auto& h : holds_) n += std::min(backend_.requestsFor(h.script).size(), h.until) - h.from;
+        return n;
+    }
+    // Every request under way is one the backend holds.
+    void settle() const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (platform::net::activeCount() > held()) {
+            if (std::chrono::steady_clock::now() > until) {
+                ADD_FAILURE() << "requests still under way";
+                return;
+            }
+            platform::net::pumpUntilIdle(2);
+        }
+    }
+    const std::vector<Sent>& read() const {
+        settle();
+        auto all = backend_.requests();
+        for (std::size_t i = from_ + arrived_.size(); i < all.size(); ++i) arrived_.push_back(sentOf(all[i]));
+        return arrived_;
+    }
+
+    testsupport::TestBackend& backend_;
+    std::size_t from_ = 0;  // the backend's requests before the capture
+    mutable std::vector<Sent> arrived_;
+    std::vector<Hold> holds_;
+};
+
+// Points the game at the test backend, started if it is not yet.
+inline void useBackend(testsupport::TestBackend& backend) {
+    ASSERT_TRUE(backend.start());
+    platform::settings::set("backendAddress", backend.baseUrl());
+}
+
+// From here on `sent` holds the requests the game sends (emptied first).
+inline void captureRequests(SentRequests& sent) {
+    useBackend(sent.backend_);
+    sent.clear();
+}
+inline std::vector<std::string> scriptsOf(const SentRequests& sent) {
     std::vector<std::string> out;
     for (auto& s : sent) out.push_back(s.script);
     return out;
+}
+// The scripts in name order, and a list put in that order: for requests sent
+// in one go.
+inline std::vector<std::string> sorted(std::vector<std::string> scripts) {
+    std::sort(scripts.begin(), scripts.end());
+    return scripts;
+}
+inline std::vector<std::string> sortedScriptsOf(const SentRequests& sent) { return sorted(scriptsOf(sent)); }
+// The one request whose parameter `name` is `value`, or to `script`; a failure
+// (and an empty request) when there is not exactly one.
+inline Sent theOne(const SentRequests& sent, const std::function<bool(const Sent&)>& which, const std::string& what) {
+    std::vector<Sent> found;
+    for (auto& s : sent)
+        if (which(s)) found.push_back(s);
+    if (found.size() == 1) return found.front();
+    ADD_FAILURE() << found.size() << " requests " << what;
+    return {};
+}
+inline Sent sentWith(const SentRequests& sent, const std::string& name, const std::string& value) {
+    return theOne(sent, [&](const Sent& s) { return s.param(name) == value; }, "with " + name + "=" + value);
+}
+inline Sent sentTo(const SentRequests& sent, const std::string& script) {
+    return theOne(sent, [&](const Sent& s) { return s.script == script; }, "to " + script);
 }
 
 // An empty scene to switch to.
@@ -182,6 +300,9 @@ protected:
         return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
     }
 
+    // Not started until a test asks for it (useBackend, captureRequests):
+    // until then the game plays offline.
+    testsupport::TestBackend backend;
     testsupport::GameDriver driver;
 };
 

@@ -32,20 +32,15 @@ namespace {
 
 using platform::db::asInt;
 using platform::db::asText;
-using zootest::Sent;
 
 class ZooBuild : public zootest::ZooTest {
 protected:
-    void TearDown() override {
-        core::callToBackendHook = nullptr;
-        ZooTest::TearDown();
-    }
-
     long long addAnimal(const std::string& name) { return addRow(name, 0, 3); }
 
-    // From here on the requests the game sends are recorded, in sending order.
+    // From here on the requests the game sends are recorded.
     void capture() { zootest::captureRequests(sent); }
-    std::vector<std::string> scripts() const { return zootest::scriptsOf(sent); }
+    // In name order: what the build sends in one go arrives in any order.
+    std::vector<std::string> scripts() const { return zootest::sortedScriptsOf(sent); }
     zoo::ZooItemPtr itemWithId(long long id) {
         for (auto& item : zs().zooAnimals)
             if (item && item->dbid && *item->dbid == id) return item;
@@ -87,7 +82,7 @@ protected:
         driver.step();
     }
 
-    std::vector<Sent> sent;
+    zootest::SentRequests sent{backend};
 };
 
 // ---- First free footprint -----------------------------------------------------------
@@ -145,18 +140,21 @@ TEST_F(ZooBuild, AnimalWithoutItsHabitatGetsOneAtTheFirstFreeFootprint) {
     capture();
     enterZoo();
 
-    // The desert row is inserted, placed, and mirrored in that order.
-    ASSERT_EQ(scripts(), (std::vector<std::string>{"addzooitem.php", "updatezooitemgridposition.php",
-                                                   "updatezooitemposition.php"}));
-    EXPECT_EQ(sent[0].param("itemname"), "desert");
-    EXPECT_EQ(sent[0].param("itemcategory"), "habitat");
-    EXPECT_EQ(sent[0].param("status"), "1");
-    long long desert = std::stoll(sent[0].param("itemlocalid"));
-    EXPECT_EQ(sent[1].param("itemlocalid"), std::to_string(desert));
-    EXPECT_EQ(sent[1].param("itemgridx"), "1") << "the tree holds column 0 of row 0";
-    EXPECT_EQ(sent[1].param("itemgridy"), "0");
-    EXPECT_EQ(sent[2].param("itemx"), "44");
-    EXPECT_EQ(sent[2].param("itemy"), "22");
+    // The desert row is inserted, placed, and mirrored.
+    ASSERT_EQ(scripts(), zootest::sorted({"addzooitem.php", "updatezooitemgridposition.php",
+                                          "updatezooitemposition.php"}));
+    const auto inserted = zootest::sentTo(sent, "addzooitem.php");
+    const auto placed = zootest::sentTo(sent, "updatezooitemgridposition.php");
+    const auto mirrored = zootest::sentTo(sent, "updatezooitemposition.php");
+    EXPECT_EQ(inserted.param("itemname"), "desert");
+    EXPECT_EQ(inserted.param("itemcategory"), "habitat");
+    EXPECT_EQ(inserted.param("status"), "1");
+    long long desert = std::stoll(inserted.param("itemlocalid"));
+    EXPECT_EQ(placed.param("itemlocalid"), std::to_string(desert));
+    EXPECT_EQ(placed.param("itemgridx"), "1") << "the tree holds column 0 of row 0";
+    EXPECT_EQ(placed.param("itemgridy"), "0");
+    EXPECT_EQ(mirrored.param("itemx"), "44");
+    EXPECT_EQ(mirrored.param("itemy"), "22");
     auto row = rowOf(desert);
     EXPECT_EQ(asText(row, "zooname"), "desert");
     EXPECT_EQ(asInt(row, "gridX"), 1);
@@ -315,7 +313,7 @@ TEST_F(ZooBuild, SpeciesOfAMultihabitatShareOneInstance) {
     int inserts = 0;
     for (auto& s : sent) inserts += s.script == "addzooitem.php";
     EXPECT_EQ(inserts, 1) << "one petting house for both species";
-    EXPECT_EQ(sent.front().param("itemname"), "pettinghouse");
+    EXPECT_EQ(zootest::sentTo(sent, "addzooitem.php").param("itemname"), "pettinghouse");
     auto house = itemNamed("pettinghouse");
     auto pond = itemNamed("multipond");
     ASSERT_TRUE(house && pond);
@@ -377,10 +375,10 @@ TEST_F(ZooBuild, RowsWithoutAUsablePlaceAreMovedToAFreeOne) {
             auto origin = zoo::tilePoint(c.wantX, c.wantY);
             EXPECT_EQ(asInt(row, "x"), static_cast<long long>(origin.x));
             EXPECT_EQ(asInt(row, "y"), static_cast<long long>(origin.y));
-            ASSERT_EQ(scripts(),
-                      (std::vector<std::string>{"updatezooitemgridposition.php", "updatezooitemposition.php"}));
-            EXPECT_EQ(sent[0].param("itemgridx"), std::to_string(c.wantX));
-            EXPECT_EQ(sent[0].param("itemgridy"), std::to_string(c.wantY));
+            ASSERT_EQ(scripts(), zootest::sorted({"updatezooitemgridposition.php", "updatezooitemposition.php"}));
+            const auto placed = zootest::sentTo(sent, "updatezooitemgridposition.php");
+            EXPECT_EQ(placed.param("itemgridx"), std::to_string(c.wantX));
+            EXPECT_EQ(placed.param("itemgridy"), std::to_string(c.wantY));
             auto [w, h] = content::getItemTileDimensions(item->zooname);
             auto p = zoo::getItemPosition(c.wantX, c.wantY, w, h, item->xScale());
             EXPECT_DOUBLE_EQ(item->x(), p.x);
@@ -502,7 +500,6 @@ protected:
         // The build from the reply makes the flying coin.
         ASSERT_TRUE(testsupport::waitFor(driver, [this] { return zs().flyingCoin != nullptr; }));
     }
-    testsupport::TestBackend backend;
 };
 
 TEST_F(VisitedZoo, IsBuiltFromTheReplyAndWritesNothing) {

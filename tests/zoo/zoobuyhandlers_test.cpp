@@ -22,7 +22,6 @@ namespace {
 
 using platform::db::asInt;
 using platform::db::asText;
-using zootest::Sent;
 
 // The player's own zoo of 6 by 8 tiles, built and past the tutorial, with the
 // requests the game sends recorded from the moment a test starts buying.
@@ -42,16 +41,12 @@ protected:
             "'buy*hamburger', 0, 99)",
             {core::playerID}));
     }
-    void TearDown() override {
-        core::callToBackendHook = nullptr;
-        ZooTest::TearDown();
-    }
-
     void enterAndCapture() {
         enterZoo();
         zootest::captureRequests(sent);
     }
-    std::vector<std::string> scripts() const { return zootest::scriptsOf(sent); }
+    // In name order: what one purchase sends arrives in any order.
+    std::vector<std::string> scripts() const { return zootest::sortedScriptsOf(sent); }
 
     static zoo::ItemInfo2 animal(const std::string& name, long long cost, long long bucks = 0) {
         zoo::ItemInfo2 r;
@@ -132,7 +127,7 @@ protected:
         return std::dynamic_pointer_cast<ui::dialog::DialogBox>(driver.findByName("noroomdialog"));
     }
 
-    std::vector<Sent> sent;
+    zootest::SentRequests sent{backend};
 };
 
 // ---- Animals -----------------------------------------------------------------------
@@ -147,14 +142,16 @@ TEST_F(BuyHandlers, AnimalOfANewSpeciesGetsAHabitatAndIsChargedOnce) {
     EXPECT_TRUE(zs().mainGroup->isVisible);
     EXPECT_FALSE(ui::activityindicator::isOpen());
 
-    EXPECT_EQ(scripts(), (std::vector<std::string>{"addzooitem.php", "updatezooitemgridposition.php",
-                                                   "updatezooitemposition.php", "addzooitem.php"}));
-    EXPECT_EQ(sent[0].param("itemname"), "desert");
-    EXPECT_EQ(sent[3].param("itemname"), "zebra");
+    EXPECT_EQ(scripts(), zootest::sorted({"addzooitem.php", "updatezooitemgridposition.php",
+                                          "updatezooitemposition.php", "addzooitem.php"}));
+    const auto desertSent = zootest::sentWith(sent, "itemname", "desert");
+    const auto zebraSent = zootest::sentWith(sent, "itemname", "zebra");
+    EXPECT_EQ(desertSent.script, "addzooitem.php");
+    EXPECT_EQ(zebraSent.script, "addzooitem.php");
     EXPECT_EQ(core::playerCoins, coins - 300);
 
-    auto desert = itemWithId(std::stoll(sent[0].param("itemlocalid")));
-    auto zebra = itemWithId(std::stoll(sent[3].param("itemlocalid")));
+    auto desert = itemWithId(std::stoll(desertSent.param("itemlocalid")));
+    auto zebra = itemWithId(std::stoll(zebraSent.param("itemlocalid")));
     ASSERT_TRUE(desert && zebra);
     // The habitat's row holds the first free footprint and its origin tile's point.
     auto row = rowOf(*desert->dbid);
@@ -191,7 +188,7 @@ TEST_F(BuyHandlers, KnownSpeciesJoinsItsHabitatAndMultihabitatSpeciesShareOne) {
     EXPECT_EQ(count("desert"), 1);
     EXPECT_EQ(count("pettinghouse"), 1);
     EXPECT_EQ(zs().habitatSpecies["pettinghouse"].size(), 1u);
-    auto chicken = itemWithId(std::stoll(sent[1].param("itemlocalid")));
+    auto chicken = itemWithId(std::stoll(zootest::sentWith(sent, "itemname", "chicken").param("itemlocalid")));
     ASSERT_TRUE(chicken);
     EXPECT_EQ(zs().zooAnimals.at(static_cast<std::size_t>(*chicken->habitat))->zooname, "pettinghouse");
 }
@@ -227,7 +224,7 @@ TEST_F(BuyHandlers, AnimalWithoutRoomForItsHabitatIsNotBought) {
 TEST_F(BuyHandlers, RemovedHabitatHousesNoLaterAnimal) {
     enterAndCapture();
     host().buyZooItem(animal("zebra", 100));
-    auto desert = itemWithId(std::stoll(sent[0].param("itemlocalid")));
+    auto desert = itemWithId(std::stoll(zootest::sentWith(sent, "itemname", "desert").param("itemlocalid")));
     ASSERT_TRUE(desert);
     const int index = indexOf(desert);
     // The habitat menu's removal takes the object off the map and frees its tiles.
@@ -239,7 +236,7 @@ TEST_F(BuyHandlers, RemovedHabitatHousesNoLaterAnimal) {
     sent.clear();
     host().buyZooItem(animal("zebra", 100));
     ASSERT_EQ(scripts().size(), 4u) << "a new habitat and the animal";
-    auto zebra = itemWithId(std::stoll(sent[3].param("itemlocalid")));
+    auto zebra = itemWithId(std::stoll(zootest::sentWith(sent, "itemname", "zebra").param("itemlocalid")));
     ASSERT_TRUE(zebra && zebra->habitat);
     EXPECT_NE(*zebra->habitat, index);
     EXPECT_EQ(zs().zooAnimals.at(static_cast<std::size_t>(*zebra->habitat))->zooname, "desert");
@@ -265,11 +262,11 @@ TEST_F(BuyHandlers, BoughtBuildingIsStoredChargedAndPlaced) {
     rec.category = "build";
     host().buyZooItem(rec);
 
-    EXPECT_EQ(scripts(), (std::vector<std::string>{"addzooitem.php", "updatezooitemgridposition.php",
-                                                   "updatezooitemposition.php"}));
+    EXPECT_EQ(scripts(), zootest::sorted({"addzooitem.php", "updatezooitemgridposition.php",
+                                          "updatezooitemposition.php"}));
     EXPECT_EQ(core::playerCoins, coins - 700);
     EXPECT_EQ(questStep("s3"), 1);
-    auto item = itemWithId(std::stoll(sent[0].param("itemlocalid")));
+    auto item = itemWithId(std::stoll(zootest::sentTo(sent, "addzooitem.php").param("itemlocalid")));
     ASSERT_TRUE(item);
     drop();
     EXPECT_EQ(item->gridX, 0);
@@ -308,12 +305,12 @@ TEST_F(BuyHandlers, StoredItemComesBackFreeUnrotatedAndKeepsItsRow) {
     EXPECT_EQ(core::playerCoins, coins);
     EXPECT_EQ(core::playerBucks, bucks);
     EXPECT_EQ(rowCount(), rows);
-    ASSERT_EQ(scripts(), (std::vector<std::string>{"updatezooitem.php", "updatezooitemgridposition.php",
-                                                   "updatezooitemposition.php", "updatezooitem.php",
-                                                   "updatezooitemtext.php"}));
-    EXPECT_EQ(sent[0].param("field"), "status");
-    EXPECT_EQ(sent[3].param("field"), "rotation");
-    EXPECT_EQ(sent[4].param("field"), "theme");
+    ASSERT_EQ(scripts(), zootest::sorted({"updatezooitem.php", "updatezooitemgridposition.php",
+                                          "updatezooitemposition.php", "updatezooitem.php",
+                                          "updatezooitemtext.php"}));
+    EXPECT_EQ(zootest::sentWith(sent, "field", "status").script, "updatezooitem.php");
+    EXPECT_EQ(zootest::sentWith(sent, "field", "rotation").script, "updatezooitem.php");
+    EXPECT_EQ(zootest::sentWith(sent, "field", "theme").script, "updatezooitemtext.php");
     auto row = rowOf(id);
     EXPECT_EQ(asInt(row, "status"), 1);
     EXPECT_EQ(asInt(row, "rotation"), 1);
@@ -368,9 +365,9 @@ TEST_F(BuyHandlers, ClubRewardChargesOneCurrencyAndIsRecordedAsTaken) {
         EXPECT_EQ(core::playerCoins, coins - c.coinsTaken);
         EXPECT_EQ(core::playerBucks, bucks - c.bucksTaken);
         EXPECT_EQ(asInt(core::db.query("SELECT option4 FROM zeduvide").front(), "option4"), 1);
-        ASSERT_EQ(scripts(), (std::vector<std::string>{"addzooitem.php", "updatezooitemgridposition.php",
-                                                       "updatezooitemposition.php"}));
-        auto house = itemWithId(std::stoll(sent[0].param("itemlocalid")));
+        ASSERT_EQ(scripts(), zootest::sorted({"addzooitem.php", "updatezooitemgridposition.php",
+                                              "updatezooitemposition.php"}));
+        auto house = itemWithId(std::stoll(zootest::sentTo(sent, "addzooitem.php").param("itemlocalid")));
         ASSERT_TRUE(house);
         EXPECT_EQ(zs().habitatSpecies["pettinghouse"]["*"], indexOf(house));
         EXPECT_EQ(questStep("s1") + questStep("s2") + questStep("s3"), 0);
@@ -456,10 +453,11 @@ TEST_F(BuyHandlers, NurseryAnimalMovesToTheZooWithoutACharge) {
     EXPECT_EQ(core::currentZooCage, 1);
     EXPECT_EQ(rowCount(), rows + 1) << "only the new habitat's row";
     EXPECT_EQ(core::playerCoins, coins);
-    ASSERT_EQ(scripts(), (std::vector<std::string>{"addzooitem.php", "updatezooitemgridposition.php",
-                                                   "updatezooitemposition.php", "updatezooitem.php"}));
-    EXPECT_EQ(sent[3].param("field"), "cageid");
-    EXPECT_EQ(sent[3].param("cageid"), "2");
+    ASSERT_EQ(scripts(), zootest::sorted({"addzooitem.php", "updatezooitemgridposition.php",
+                                          "updatezooitemposition.php", "updatezooitem.php"}));
+    const auto moved = zootest::sentTo(sent, "updatezooitem.php");
+    EXPECT_EQ(moved.param("field"), "cageid");
+    EXPECT_EQ(moved.param("cageid"), "2");
     EXPECT_EQ(asInt(rowOf(id), "cageid"), 1);
     auto zebra = itemWithId(id);
     ASSERT_TRUE(zebra);

@@ -100,22 +100,20 @@ TEST_F(ZooCage, StagedBuildFrameByFrame) {
 TEST_F(ZooCage, VisitorBuildWaitsForTheVisitedRows) {
     core::setZooOwner("someoneelse");
     core::updateNotification(content::kLastFetchedZooItemsMarker);  // the catalogue is fresh today
-    std::vector<std::string> sent;
-    core::callToBackendHook = [&](const std::string& script, const std::string& params, auto, bool) {
-        sent.push_back(script + " " + params);
-    };
+    zootest::SentRequests sent{backend};
+    zootest::captureRequests(sent);
+    sent.holdReplies("getzooitems.php");
     enterZoo(6);
     EXPECT_TRUE(sent.empty());
     driver.step();  // frame 7
-    EXPECT_EQ(sent, (std::vector<std::string>{"getzooitems.php playerid=someoneelse&zooid=1&cageid=1"}))
-        << "sent at once in frame 7";
+    ASSERT_EQ(zootest::scriptsOf(sent), std::vector<std::string>{"getzooitems.php"}) << "sent at once in frame 7";
+    EXPECT_EQ(sent[0].params, (testsupport::Params{{"playerid", "someoneelse"}, {"zooid", "1"}, {"cageid", "1"}}));
     EXPECT_FALSE(zs().flyingCoin) << "no rows yet, no build";
     EXPECT_FALSE(ui::gamebar::current());
     core::setZooItemID(5);
     driver.step(2);
     EXPECT_FALSE(zs().careAnimal) << "a visit reopens no dialog";
     EXPECT_TRUE(ui::activityindicator::isOpen()) << "the visitor's request closes it";
-    core::callToBackendHook = nullptr;
 }
 
 // The build reopens the dialog of the animal cared for when the screen was left.

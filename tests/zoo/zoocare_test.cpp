@@ -41,11 +41,6 @@ protected:
     }
     static core::DataRow row(long long id) { return zooItemRow(id); }
 
-    void TearDown() override {
-        core::callToBackendHook = nullptr;
-        ZooTest::TearDown();
-    }
-
     // A tap on the animal on the map, as a player opens its dialog.
     void tapAnimal(const zoo::ZooItemPtr& animal) {
         ASSERT_TRUE(animal);
@@ -95,7 +90,7 @@ protected:
         return zebra;
     }
 
-    std::vector<zootest::Sent> sent;
+    zootest::SentRequests sent{backend};
 };
 
 // ---- Sale price and energy --------------------------------------------------------

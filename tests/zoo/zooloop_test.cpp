@@ -21,12 +21,10 @@ class ZooLoop : public zootest::ZooTest {
 protected:
     void SetUp() override {
         ZooTest::SetUp();
-        // The backend is not asked anything that matters here.
-        core::callToBackendHook = [](const std::string&, const std::string&, auto, bool) {};
-    }
-    void TearDown() override {
-        core::callToBackendHook = nullptr;
-        ZooTest::TearDown();
+        // The backend is not asked anything that matters here: it answers
+        // nothing within a test.
+        zootest::useBackend(backend);
+        backend.failWith("*", testsupport::Failure::delay(120000));
     }
 
     // A habitat with three zebras and a tree beside it.

@@ -25,17 +25,11 @@ using platform::db::asInt;
 class ZooMove : public zootest::ZooTest {
 protected:
     void TearDown() override {
-        core::callToBackendHook = nullptr;
         quests::zooquests = savedQuests;
         ZooTest::TearDown();
     }
 
-    void capture() {
-        sent.clear();
-        core::callToBackendHook = [this](const std::string& script, const std::string&, auto, bool) {
-            sent.push_back(script);
-        };
-    }
+    void capture() { zootest::captureRequests(sent); }
 
     zoo::ZooItemPtr itemWithId(long long id) {
         for (auto& item : zs().zooAnimals)
@@ -74,7 +68,7 @@ protected:
         return desert;
     }
 
-    std::vector<std::string> sent;
+    zootest::SentRequests sent{backend};
     std::vector<quests::QuestTemplate> savedQuests = quests::zooquests;
 };
 
@@ -105,7 +99,7 @@ TEST_F(ZooMove, AutoLocateFloatsTheItemRedAtTheCentreAndWritesNothing) {
 }
 
 // Dragged by tile (3, 4), the 4 x 4 footprint centres there: origin (1, 2).
-// The drop writes the position, then the grid position, and carries the
+// The drop writes the position and the grid position, and carries the
 // habitat's animal along at its offset.
 TEST_F(ZooMove, ADragFromTheFootprintSnapsAndDropsWhereItFits) {
     long long id = addRow("desert", 2, 3);
@@ -134,7 +128,8 @@ TEST_F(ZooMove, ADragFromTheFootprintSnapsAndDropsWhereItFits) {
     EXPECT_EQ(desert->gridY, 2);
     auto at = zoo::getItemPosition(1, 2, 4, 4);
     EXPECT_EQ(desert->x(), at.x);
-    EXPECT_EQ(sent, (std::vector<std::string>{"updatezooitemposition.php", "updatezooitemgridposition.php"}));
+    EXPECT_EQ(zootest::sortedScriptsOf(sent),
+              zootest::sorted({"updatezooitemposition.php", "updatezooitemgridposition.php"}));
     auto row = core::GetZooItemByDBID(id).at(0);
     EXPECT_EQ(asInt(row, "gridX"), 1);
     EXPECT_EQ(asInt(row, "gridY"), 2);
@@ -181,7 +176,8 @@ TEST_F(ZooMove, AnIllegalReleaseStaysAndALaterTapDrops) {
     EXPECT_FALSE(core::moveOn);
     EXPECT_EQ(desert->gridX, 0);
     EXPECT_EQ(desert->gridY, 0);
-    EXPECT_EQ(sent, (std::vector<std::string>{"updatezooitemposition.php", "updatezooitemgridposition.php"}));
+    EXPECT_EQ(zootest::sortedScriptsOf(sent),
+              zootest::sorted({"updatezooitemposition.php", "updatezooitemgridposition.php"}));
     EXPECT_TRUE(taken(0, 0, 4, 4));
     EXPECT_TRUE(driver.findByName("questRewardMenu"));
     EXPECT_TRUE(zs().questRewards.dialogOpen());
@@ -350,7 +346,7 @@ TEST_F(SidewalkPainting, EachReleasePaintsATileAndDoneBuysThemAll) {
     }
     EXPECT_EQ(core::playerCoins, 970);
     EXPECT_EQ(questCount(), 3);
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), "addzooitem.php"), 3);
+    EXPECT_EQ(std::ranges::count(zootest::scriptsOf(sent), "addzooitem.php"), 3);
     EXPECT_FALSE(core::buyItemPending);
     EXPECT_FALSE(driver.findByName("sidewalkDone"));
     EXPECT_FALSE(zs().tileTable.at(0, 0).isDrawing());

@@ -7,9 +7,11 @@
 #include "core/gamestate.h"
 #include "core/start.h"
 #include "core/zooitems.h"
+#include "platform/net.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/webpage.h"
+#include "support/waitfor.h"
 #include "ui/gamebar.h"
 #include "ui/overlay.h"
 #include "zoo/zoofurniture.h"
@@ -261,12 +263,12 @@ TEST_F(OptionsMenu, InTheTutorialOpeningTheMenuAdvancesIt) {
 // A visitor has no menu but a gifts and a wall button; a release 15 points or
 // more from the press opens nothing.
 TEST_F(OptionsMenu, TheVisitorsGiftsAndWallButtons) {
-    core::callToBackendHook = [](const std::string&, const std::string&, auto callback, bool) {
-        if (callback) callback(R"({"result":false})");
-    };
+    zootest::useBackend(backend);
+    backend.setDefaultReply(R"({"result":false})");
     core::setZooOwner("friend7");
     enterZoo();
     driver.step(5);
+    ASSERT_TRUE(testsupport::waitFor(driver, [] { return platform::net::activeCount() == 0; }));
     EXPECT_FALSE(driver.isShown(zs().optionsButton));
     EXPECT_TRUE(driver.isShown(zs().backButton));
     struct Case {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,12 +27,8 @@ namespace {
 using social::notifications::Kind;
 namespace n = social::notifications;
 
-struct Sent {
-    std::string script;
-    testsupport::Params params;
-    std::function<void(const std::string&)> reply;
-    bool indicator = true;
-};
+// The requests of the reminders and the server date.
+const char* const kAsked[] = {"pendingzookeeperrequests.php", "checkdailybonus.php", "getserverdate.php"};
 
 class ZooReminders : public zootest::ZooTest {
 protected:
@@ -41,14 +36,9 @@ protected:
         ZooTest::SetUp();
         core::loadZooAwards();
         core::registerCoreScenes();
-        core::callToBackendHook = [this](const std::string& script, const std::string& params, auto reply,
-                                         bool indicator) {
-            sent.push_back({script, testsupport::TestBackend::parseParams(params), reply, indicator});
-        };
-    }
-    void TearDown() override {
-        core::callToBackendHook = nullptr;
-        ZooTest::TearDown();
+        zootest::captureRequests(sent);
+        // No reply unless a test gives one.
+        for (const char* script : kAsked) sent.holdReplies(script);
     }
 
     void enterSeededZoo() {
@@ -57,8 +47,8 @@ protected:
         enterZoo();
     }
 
-    std::vector<Sent> sentTo(const std::string& script) const {
-        std::vector<Sent> out;
+    std::vector<zootest::Sent> sentTo(const std::string& script) const {
+        std::vector<zootest::Sent> out;
         for (const auto& s : sent)
             if (s.script == script) out.push_back(s);
         return out;
@@ -80,7 +70,7 @@ protected:
         for (const char* m : markers) core::updateNotification(m);
     }
 
-    std::vector<Sent> sent;
+    zootest::SentRequests sent{backend};
 };
 
 TEST_F(ZooReminders, TheFirstReminderAfter600CountedFramesAndLaterStillMarksTheDay) {
@@ -200,6 +190,7 @@ TEST_F(ZooReminders, KeeperRequestRepliesMarkTheDayOnlyWhenUnderstood) {
         int counter;
         bool dialog;
     };
+    const std::string script = "pendingzookeeperrequests.php";
     const Reply replies[] = {
         {"<html>error</html>", false, 1, false},
         {nullptr, false, 0, false},
@@ -212,14 +203,20 @@ TEST_F(ZooReminders, KeeperRequestRepliesMarkTheDayOnlyWhenUnderstood) {
     for (const Reply& r : replies) {
         SCOPED_TRACE(r.body ? r.body : "no reply");
         core::db.run("DELETE FROM notifications WHERE name = 'zookeepers'");
+        if (r.body) {
+            sent.answer(script);
+            backend.reply(script, r.body);
+        } else {
+            sent.holdReplies(script);
+        }
         sent.clear();
         chainNow();
-        auto asked = sentTo("pendingzookeeperrequests.php");
+        EXPECT_FALSE(ui::activityindicator::isOpen()) << "no loading dialog";
+        EXPECT_EQ(reminderCounter(), 0) << "no second request while one is out";
+        // The reply, if any, is handled.
+        auto asked = sentTo(script);
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].params, (testsupport::Params{{"playerid", "player1"}}));
-        EXPECT_FALSE(asked[0].indicator) << "no loading dialog";
-        EXPECT_EQ(reminderCounter(), 0) << "no second request while one is out";
-        if (r.body) asked[0].reply(r.body);
         EXPECT_EQ(core::isAlreadyNotified("zookeepers"), r.marked);
         EXPECT_EQ(reminderCounter(), r.counter);
         EXPECT_EQ(n::shown(Kind::ZooKeepers) != nullptr, r.dialog);
@@ -238,14 +235,15 @@ TEST_F(ZooReminders, TheDailyBonusIsPaidOnlyOnAResultTrue) {
     markUpTo({"zookeepers", "gifts", "tips"});
     enterSeededZoo();
     const long long coins = core::playerCoins, bucks = core::playerBucks;
+    sent.answer("checkdailybonus.php");
     for (const char* reply :
          {R"({"result":false})", "<html>oops</html>", R"({"today":"2026-01-01"})", R"({"result":1})"}) {
         SCOPED_TRACE(reply);
+        backend.reply("checkdailybonus.php", reply);
         sent.clear();
         chainNow();
-        auto asked = sentTo("checkdailybonus.php");
-        ASSERT_EQ(asked.size(), 1u);
-        asked[0].reply(reply);
+        // The reply is handled.
+        ASSERT_EQ(sentTo("checkdailybonus.php").size(), 1u);
         driver.step();
         EXPECT_FALSE(n::shown(Kind::DailyBonus));
         EXPECT_FALSE(core::isAlreadyNotified("dailybonus")) << "the day stays open";
@@ -257,11 +255,8 @@ TEST_F(ZooReminders, TheDailyBonusIsPaidOnlyOnAResultTrue) {
 
 // The request as the backend sees it, and the payout of its dialog.
 TEST_F(ZooReminders, TheDailyBonusAsksTheBackendWithoutTheLoadingDialogAndPaysOnce) {
-    testsupport::TestBackend backend;
-    ASSERT_TRUE(backend.start());
-    platform::settings::set("backendAddress", backend.baseUrl());
     platform::settings::set("gamekey", "AbCdEfGhIjKlMnOpQrSt");
-    core::callToBackendHook = nullptr;
+    for (const char* script : kAsked) sent.answer(script);
     backend.reply("checkdailybonus.php", R"({"result":true,"today":"2026-01-01"})");
     markUpTo({"zookeepers", "gifts", "tips"});
     core::addPoints(250 - core::playerPoints);
@@ -293,35 +288,33 @@ TEST_F(ZooReminders, TheDailyBonusAsksTheBackendWithoutTheLoadingDialogAndPaysOn
     driver.step(1300);
     EXPECT_EQ(backend.requestsFor("checkdailybonus.php").size(), 1u) << "no further reminder in this visit";
     EXPECT_EQ(core::playerCoins, coins + 1000);
-
-    platform::net::reset();
-    platform::settings::reset();
-    backend.stop();
 }
 
 TEST_F(ZooReminders, TheServerDateOnceAfter100FramesAndTheNextDayCountsTowardTheStreaks) {
     core::updateNotification("lastplayingdate", std::string("2025-12-31 00:00:00"));
     core::setZooAwards("15days", 4);
+    // The first reply has no date, the second one has.
+    sent.answer("getserverdate.php");
+    backend.replySequence("getserverdate.php",
+                          {R"({"result":true})", R"({"today":"2026-01-01","currenttime":"09:30:00"})"});
     enterSeededZoo();
     int& counter = zs().loopCounters.serverdate;
     driver.step(101 - counter);
     EXPECT_TRUE(sentTo("getserverdate.php").empty()) << "nothing within 100 counted frames";
     driver.step();
+    EXPECT_FALSE(ui::activityindicator::isOpen());
+    EXPECT_EQ(counter, 0);
+    // The reply is handled.
     auto asked = sentTo("getserverdate.php");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_TRUE(asked[0].params.empty());
-    EXPECT_FALSE(asked[0].indicator);
-    EXPECT_EQ(counter, 0);
 
     // A reply without the date is asked again 100 frames later.
-    asked[0].reply(R"({"result":true})");
     EXPECT_EQ(counter, 1);
     driver.step(100);
     EXPECT_EQ(sentTo("getserverdate.php").size(), 1u);
     driver.step();
-    asked = sentTo("getserverdate.php");
-    ASSERT_EQ(asked.size(), 2u);
-    asked[1].reply(R"({"today":"2026-01-01","currenttime":"09:30:00"})");
+    ASSERT_EQ(sentTo("getserverdate.php").size(), 2u);
     EXPECT_EQ(core::getZooAwardStatus("15days"), 5);
     EXPECT_EQ(core::getZooAwardStatus("50days"), 1);
     EXPECT_EQ(core::getZooAwardStatus("150days"), 1);

@@ -20,11 +20,6 @@ using platform::db::asInt;
 
 class ZooTaps : public zootest::ZooTest {
 protected:
-    void TearDown() override {
-        core::callToBackendHook = nullptr;
-        ZooTest::TearDown();
-    }
-
     // A placed row of the owner's zoo.
     long long addRow(const std::string& name, const std::string& category, int gridX, int gridY) {
         long long zooid = content::getItemZooId(category, name).value_or(0);
@@ -62,12 +57,7 @@ protected:
         driver.step();
     }
 
-    void capture() {
-        sent.clear();
-        core::callToBackendHook = [this](const std::string& script, const std::string& params, auto, bool) {
-            sent.push_back({script, testsupport::TestBackend::parseParams(params)});
-        };
-    }
+    void capture() { zootest::captureRequests(sent); }
 
     bool menuShown() {
         auto& m = *zs().sidewalk;
@@ -75,11 +65,7 @@ protected:
                zs().screenGroup->isPartOpen(m.root());
     }
 
-    struct Sent {
-        std::string script;
-        testsupport::Params params;
-    };
-    std::vector<Sent> sent;
+    zootest::SentRequests sent{backend};
 };
 
 TEST_F(ZooTaps, WhatATapOpensFollowsTheItemsType) {

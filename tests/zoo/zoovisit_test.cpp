@@ -53,7 +53,6 @@ protected:
         core::updateNotification(content::kLastFetchedZooItemsMarker);  // the catalogue is fresh today
     }
     void TearDown() override {
-        core::callToBackendHook = nullptr;
         platform::net::reset();
         platform::settings::reset();
         backend.stop();
@@ -80,7 +79,6 @@ protected:
             if (item->zooname == name) return item;
         return nullptr;
     }
-    testsupport::TestBackend backend;
 };
 
 TEST_F(ZooVisit, TheVisitedZoosHeaderTrashCleanTabAndRatingBar) {
@@ -233,12 +231,11 @@ TEST_F(ZooVisit, AVisitWithoutRowsStillLeadsHome) {
 
 // The back button returns to the screen the visit started from.
 TEST_F(ZooVisit, BackButtonReturnsByVisitMode) {
-    // The visited zoo answers at once, without rows; the answer closes the loading dialog.
+    // The visited zoo answers without rows; the answer closes the loading dialog.
     // The keepers list answers with no keepers.
-    core::callToBackendHook = [](const std::string& script, const std::string&, auto callback, bool) {
-        ui::activityindicator::close();
-        if (callback) callback(script == "getplayerkeepers.php" ? R"({"result":true})" : R"({"result":false})");
-    };
+    backend.setDefaultReply(R"({"result":false})");
+    backend.reply("getplayerkeepers.php", R"({"result":true})");
+    auto answered = [this] { return testsupport::waitFor(driver, [] { return platform::net::activeCount() == 0; }); };
     platform::scenes::registerScene("findfriend", [] { return std::make_unique<zootest::BlankScene>(); });
     platform::scenes::registerScene("community", [] { return std::make_unique<zootest::BlankScene>(); });
     struct Case {
@@ -250,6 +247,7 @@ TEST_F(ZooVisit, BackButtonReturnsByVisitMode) {
         core::setVisitMode(c.mode);
         core::setZooOwner("friend7");
         enterZoo();
+        ASSERT_TRUE(answered());
         auto back = zs().backButton;
         ASSERT_TRUE(driver.isShown(back));
         // A touch that moves 15 points is no tap.
@@ -266,6 +264,7 @@ TEST_F(ZooVisit, BackButtonReturnsByVisitMode) {
         EXPECT_EQ(core::currentZooOwner, core::playerID);
         EXPECT_EQ(core::visitMode, 0);
         EXPECT_TRUE(driver.stepUntilScene(c.scene));
+        ASSERT_TRUE(answered());
         ASSERT_TRUE(platform::scenes::changeScene("blank"));
         driver.step(2);
     }
