@@ -471,7 +471,7 @@ bool rebuildDatabase(const std::vector<TableContent>& tables) {
 
 void checkResync(int repeat, const Run& gen) {
     if (gen.expired()) return;
-    sendToBackend("checkresynczoo.php", backendParams({{"playerid", playerID}}),
+    callToBackend("checkresynczoo.php", backendParams({{"playerid", playerID}}),
                   [repeat, gen](const std::string& body) {
                       if (gen.expired()) return;
                       auto reply = platform::parseJson(body);
@@ -627,7 +627,7 @@ void resyncZoo() {
     if (isSimulator) return;
     const Run gen = state.run;
     // The mirror of the player's own zoo, whichever zoo is shown.
-    sendToBackend("getallzooitems.php", backendParams({{"playerid", playerID}}), [gen](const std::string& body) {
+    callToBackend("getallzooitems.php", backendParams({{"playerid", playerID}}), [gen](const std::string& body) {
         if (gen.expired()) return;
         auto reply = platform::parseJson(body);
         if (!reply || !reply->is_object()) {

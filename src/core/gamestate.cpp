@@ -6,28 +6,11 @@
 #include "core/events.h"
 #include "core/zooawards.h"
 #include "platform/clock.h"
-#include "core/backend.h"
 #include "core/services.h"
 #include "platform/random.h"
 #include "platform/resets.h"
 
 namespace core {
-
-BackendCall callToBackendHook;
-
-void sendToBackend(const std::string& script, const std::string& params,
-                   std::function<void(const std::string& reply)> callback, bool showIndicator) {
-    sendToBackend(script, params, std::move(callback), showIndicator, {});
-}
-
-void sendToBackend(const std::string& script, const std::string& params,
-                   std::function<void(const std::string& reply)> callback, bool showIndicator,
-                   std::function<void()> onNetworkError) {
-    if (callToBackendHook)
-        callToBackendHook(script, params, std::move(callback), showIndicator);
-    else
-        callToBackend(script, params, std::move(callback), showIndicator, std::move(onNetworkError));
-}
 
 GameState gameState;
 
@@ -184,7 +167,5 @@ bool isZooOwner() { return playerID == currentZooOwner; }
 void addDownloadCounter(long long n) { downloadCounter += n; }
 
 const platform::ResetRegistration gamestateReset{platform::ResetOrder::Core, "core.gamestate", resetGameState};
-const platform::ResetRegistration sendToBackendReset{platform::ResetOrder::Core, "core.sendToBackend",
-                                                     [] { callToBackendHook = nullptr; }};
 
 }  // namespace core

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,23 +18,6 @@ namespace core {
 
 using DataRow = platform::db::Row;
 using DataRows = std::vector<DataRow>;
-
-// ---- Test seam for requests ------------------------------------------------------
-
-// Sends one request through the backend client (script, "a=1&b=2" parameters,
-// the callback for the reply text or empty, whether to show the loading dialog).
-using BackendCall = std::function<void(const std::string& script, const std::string& params,
-                                       std::function<void(const std::string& reply)> callback,
-                                       bool showIndicator)>;
-extern BackendCall callToBackendHook;
-// Sends through callToBackendHook when it is set (tests), else through callToBackend.
-void sendToBackend(const std::string& script, const std::string& params,
-                   std::function<void(const std::string& reply)> callback = {}, bool showIndicator = true);
-// Same, and onNetworkError runs when no reply arrives (never through the hook,
-// whose stand-ins answer every request).
-void sendToBackend(const std::string& script, const std::string& params,
-                   std::function<void(const std::string& reply)> callback, bool showIndicator,
-                   std::function<void()> onNetworkError);
 
 // Number of quest templates in the quest table; empty counts as 0.
 

@@ -153,7 +153,7 @@ void transactionCallback(const platform::store::TransactionEvent& event) {
         } else {
             if (pack->type == "zoobucks") addBucks(pack->count);
             else addCoins(pack->count);
-            sendToBackend("addpurchase.php", backendParams({{"playerid", playerID},
+            callToBackend("addpurchase.php", backendParams({{"playerid", playerID},
                                                             {"type", pack->type},
                                                             {"count", std::to_string(pack->count)}}));
             showTransactionStatusDialog(getTranslationText("completedpurchase"));

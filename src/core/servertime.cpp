@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "core/backend.h"
 #include "core/buildsettings.h"
 #include "core/database.h"
 #include "core/gamestate.h"
@@ -98,7 +99,7 @@ bool applyServerDateReply(const std::string& reply) {
 }
 
 void requestServerDate(bool showIndicator, std::function<void(bool set)> onDone) {
-    sendToBackend(
+    callToBackend(
         "getserverdate.php", "",
         [onDone = std::move(onDone)](const std::string& reply) {
             bool set = applyServerDateReply(reply);

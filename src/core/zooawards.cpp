@@ -78,7 +78,7 @@ bool updateAward(const std::string& field, long long amount) {
         return false;
     }
     bool ok = db.run("UPDATE awards SET \"" + field + "\" = \"" + field + "\" + ?", {amount});
-    sendToBackend("updateaward.php",
+    callToBackend("updateaward.php",
                   backendParams({{"playerid", playerID}, {"field", field}, {"newval", std::to_string(amount)}}));
     return ok;
 }

@@ -34,7 +34,7 @@ bool run(const std::string& sql, const platform::db::Params& params, const std::
 
 // Mirror requests: always silent, replies ignored.
 void mirror(const std::string& script, std::vector<BackendParam> params) {
-    sendToBackend(script, backendParams(params), {}, false);
+    callToBackend(script, backendParams(params), {}, false);
 }
 
 std::string num(long long n) { return std::to_string(n); }

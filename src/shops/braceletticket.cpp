@@ -201,7 +201,7 @@ platform::GroupPtr newticket(std::function<void()> onDone) {
     s.instructions = message("ticketinstructions", core::getTranslationText("scratchticket"), [] { closeBox(st().instructions); });
 
     platform::GroupPtr layer = s.layer;
-    core::sendToBackend(
+    core::callToBackend(
         "getbraceletticket.php",
         core::backendParams({{"playerid", core::playerID},
                              {"coins", std::to_string(core::playerCoins)},

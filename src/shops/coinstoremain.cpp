@@ -23,7 +23,7 @@ namespace {
 // Sends a typed code and shows what the backend made of it. The reply may come
 // after the menu has gone: it touches only dialogs and the player's balances.
 void redeem(const std::string& code) {
-    core::sendToBackend(
+    core::callToBackend(
         "getredemptioncode.php",
         core::backendParams({{"code", code},
                              {"playerid", core::playerID},

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/backend.h"
 #include "core/buildsettings.h"
 #include "core/database.h"
 #include "core/gamestate.h"
@@ -67,7 +68,7 @@ protected:
         auto go = [weak] {
             if (auto self = weak.lock(); self && self->isOpen() && !self->started_) self->start();
         };
-        core::sendToBackend(
+        core::callToBackend(
             "getserverdate.php", "",
             [go](const std::string& reply) {
                 core::applyServerDateReply(reply);

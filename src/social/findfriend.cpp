@@ -148,7 +148,7 @@ void findFriends(const WeakState& weak) {
         return;
     }
     if (s->field) s->field->releaseFocus();
-    core::sendToBackend("findfriends.php", core::backendParams({{"playername", name}}),
+    core::callToBackend("findfriends.php", core::backendParams({{"playername", name}}),
                         [weak](const std::string& text) { findFriendsCallback(weak, text); });
 }
 

@@ -116,7 +116,7 @@ void sendRating(int stars) {
         afterSending(sender, sentIn, owner, stars, body);
     };
     // No reply at all: nothing was rated, and the player may try again.
-    core::sendToBackend("addzoorate.php", params, onReply, true, [sender] {
+    core::callToBackend("addzoorate.php", params, onReply, true, [sender] {
         if (auto b = sender.lock()) b->sending = false;
     });
 }

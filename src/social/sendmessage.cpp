@@ -66,7 +66,7 @@ void sendMessage(const WeakState& weak) {
     const std::string message = core::isSimulator || !s->field ? "" : s->field->text();
     if (s->field) s->field->releaseFocus();
     s->sending = true;
-    core::sendToBackend(
+    core::callToBackend(
         "addinboxmessage.php",
         core::backendParams({{"fromid", core::playerID}, {"toid", s->toId}, {"subject", " "}, {"message", message}}),
         [weak](const std::string& text) { addInboxMessageCallback(weak, text); }, true,

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "content/mediamodule.h"
+#include "core/backend.h"
 #include "core/gamestate.h"
 #include "core/translation.h"
 #include "platform/alerts.h"
@@ -178,7 +179,7 @@ void rowPicture(const platform::GroupPtr& row, const std::string& file, double x
 
 void request(const std::string& script, const std::string& params, std::function<void(const std::string&)> onReply,
              std::function<void()> onNoReply) {
-    core::sendToBackend(script, params, std::move(onReply), true, [onNoReply = std::move(onNoReply)] {
+    core::callToBackend(script, params, std::move(onReply), true, [onNoReply = std::move(onNoReply)] {
         if (onNoReply) onNoReply();
     });
 }

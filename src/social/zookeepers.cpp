@@ -56,7 +56,7 @@ void answer(const WeakState& weak, int key, const std::string& script, const std
     if (!row || row->pending) return;
     row->pending = true;
     showPage(s);
-    core::sendToBackend(
+    core::callToBackend(
         script, params,
         [weak, key, onReply](const std::string& text) {
             auto st = live(weak);
@@ -360,7 +360,7 @@ void sortByName(std::vector<KeeperEntry>& entries) {
 }
 
 void getPlayerKeepers(std::function<void(const std::string&)> onReply, std::function<void()> onNoReply) {
-    core::sendToBackend("getplayerkeepers.php", core::backendParams({{"playerid", core::playerID}}), std::move(onReply),
+    core::callToBackend("getplayerkeepers.php", core::backendParams({{"playerid", core::playerID}}), std::move(onReply),
                         true, std::move(onNoReply));
 }
 

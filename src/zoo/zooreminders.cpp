@@ -72,7 +72,7 @@ void askVibration() {
 }
 
 void askZooKeeperRequests() {
-    core::sendToBackend(
+    core::callToBackend(
         "pendingzookeeperrequests.php", core::backendParams({{"playerid", core::playerID}}),
         [](const std::string& reply) {
             // The screen was left meanwhile: the next visit asks again.
@@ -103,7 +103,7 @@ void payDailyBonus() {
 // The bonus is paid only on a reply that says it is due; the day is marked
 // then, so that it is paid once. Any other reply leaves the day open.
 void askDailyBonus() {
-    core::sendToBackend("checkdailybonus.php",
+    core::callToBackend("checkdailybonus.php",
                         core::backendParams({{"playerid", core::playerID},
                                              {"points", std::to_string(core::playerPoints)},
                                              {"coins", std::to_string(core::playerCoins)}}),

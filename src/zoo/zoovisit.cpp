@@ -11,7 +11,7 @@
 namespace zoo {
 
 void afterFetchingZooItemsInfo() {
-    core::sendToBackend("getzooitems.php",
+    core::callToBackend("getzooitems.php",
                         core::backendParams({{"playerid", core::currentZooOwner},
                                              {"zooid", "1"},
                                              {"cageid", std::to_string(core::currentZooCage)}}),

@@ -133,7 +133,7 @@ void VisitTools::sendTip() {
             countTip(body);
     };
     // No reply at all: no tip, and the jar may be tapped again.
-    core::sendToBackend("sendtip.php", params, onReply, false, [jar] {
+    core::callToBackend("sendtip.php", params, onReply, false, [jar] {
         if (auto* s = liveZooScreen()) s->visitTools.tipAnswered(jar, "");
     });
 }

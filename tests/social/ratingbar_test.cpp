@@ -274,27 +274,6 @@ TEST_F(RatingBarTest, ARefusedOrUnreadableReplyCountsNothing) {
     EXPECT_TRUE(rb::isRatingDialogOn());
 }
 
-// Screen tests answer requests through the core's request stand-in.
-TEST_F(RatingBarTest, TheRequestStandInAnswers) {
-    std::vector<std::string> sent;
-    std::string answer = R"({"result":true})";
-    core::callToBackendHook = [&](const std::string& script, const std::string& params, auto callback, bool indicator) {
-        sent.push_back(script + "?" + params + (indicator ? " (loading)" : ""));
-        callback(answer);
-    };
-    makeBar();
-    tapStar(1);
-    tapOk();
-    answer = "<html>closed</html>";
-    tapStar(1);
-    tapOk();
-    core::callToBackendHook = nullptr;
-    EXPECT_EQ(sent, (std::vector<std::string>(2, "addzoorate.php?zooownerid=friend7&playerid=p1&stars=5 (loading)")));
-    EXPECT_EQ(given, (std::vector<int>{5}));
-    EXPECT_EQ(alertText(), "ratingnotsent");
-    EXPECT_TRUE(backend.requests().empty());
-}
-
 TEST_F(RatingBarTest, OnceADayForEachZoo) {
     makeBar();
     core::addRatedZoo("friend7");
