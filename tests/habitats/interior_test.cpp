@@ -91,8 +91,6 @@ protected:
         platform::settings::set("backendAddress", backend.baseUrl());
         platform::settings::set("gamekey", "AbCdEfGhIjKlMnOpQrSt");
     }
-
-    testsupport::TestBackend backend;
 };
 
 // ---- Entering and leaving -------------------------------------------------------------

@@ -45,8 +45,6 @@ protected:
         settle();
     }
     bool mapShown() { return driver.shownByName("grass") != nullptr; }
-
-    testsupport::TestBackend backend;
 };
 
 TEST_F(SocialOnTheZooScreen, AGiftAcceptedFromTheOptionsMenuShowsOnTheHudOnceClosed) {

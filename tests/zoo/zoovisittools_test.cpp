@@ -111,7 +111,6 @@ protected:
         return out;
     }
 
-    testsupport::TestBackend backend;
     long long startPoints = 0, startCoins = 0;
 };
 
