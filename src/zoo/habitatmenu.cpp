@@ -106,7 +106,7 @@ void removeHabitat(ZooScreen& s) {
     w.removing.reset();
     setShown(habitat->object, false);
     auto [tw, th] = content::getItemTileDimensions(habitat->zooname);
-    releaseItemTiles(habitat->gridX, habitat->gridY, tw, th, habitat->xScale());
+    releaseItemTiles(s, habitat->gridX, habitat->gridY, tw, th, habitat->xScale());
     // The next animal of a species that lived here needs a habitat of its own.
     for (std::size_t i = 0; i < s.zooAnimals.size(); ++i)
         if (s.zooAnimals[i] == habitat) forgetHabitatSpecies(static_cast<int>(i));

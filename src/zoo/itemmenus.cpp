@@ -216,7 +216,7 @@ void startMoveFromMenu(ZooScreen& s, MenuVars& menu) {
     // a second move while this item floats.
     s.menus->closeAll();
     moveItemWhereItStands(s, item);
-    if (&menu == &s.menus->habitatMenuVars && s.worldGroup) depthSort::zooitems(s.worldGroup);
+    if (&menu == &s.menus->habitatMenuVars && s.worldGroup) depthSort::zooitems(s, s.worldGroup);
 }
 
 void rotateItemInPlace(ZooScreen& s, MenuVars& menu) {
@@ -225,23 +225,23 @@ void rotateItemInPlace(ZooScreen& s, MenuVars& menu) {
     closeMenu(s, menu);
     auto [w, h] = content::getItemTileDimensions(item.zooname);
     const double rotation = isMirrored(item.xScale()) ? -1 : 1;
-    releaseItemTiles(item.gridX, item.gridY, w, h, rotation);
+    releaseItemTiles(s, item.gridX, item.gridY, w, h, rotation);
     const double turned = -rotation;
     const Footprint fp = footprintOf(w, h, turned);
     if (item.gridX + fp.W - 1 > core::zooMaxX || item.gridY + fp.H - 1 > core::zooMaxY ||
-        isFootprintTaken(item.gridX, item.gridY, fp.W, fp.H)) {
-        markItemTiles(item.gridX, item.gridY, w, h, rotation);
+        isFootprintTaken(s, item.gridX, item.gridY, fp.W, fp.H)) {
+        markItemTiles(s, item.gridX, item.gridY, w, h, rotation);
         platform::showAlert(core::getTranslationText("wildnest"), core::getTranslationText("couldnotrotate"), {"OK"});
         return;
     }
     item.object->xScale = turned;
     if (item.dbid) core::updateZooItemRotation(*item.dbid, static_cast<int>(turned));
     if (item.collectTab && earnsIncome(item.zooname)) item.collectTab->xScale = turned;
-    markItemTiles(item.gridX, item.gridY, w, h, turned);
+    markItemTiles(s, item.gridX, item.gridY, w, h, turned);
     const platform::Point p = getItemPosition(item.gridX, item.gridY, w, h, turned);
     item.object->x = p.x;
     item.object->y = p.y;
-    reallocatePeopleWalkingAround();
+    s.walkers.reallocate();
 }
 
 void menuCollectTouch(ZooScreen& s, MenuVars& menu) {
@@ -269,9 +269,9 @@ void storeItemFromMenu(ZooScreen& s, MenuVars& menu) {
     core::setZooItemID(-1);
     closeMenu(s, menu);
     auto [w, h] = content::getItemTileDimensions(item.zooname);
-    releaseItemTiles(item.gridX, item.gridY, w, h, item.xScale());
+    releaseItemTiles(s, item.gridX, item.gridY, w, h, item.xScale());
     setShown(item.object, false);
-    reallocatePeopleWalkingAround();
+    s.walkers.reallocate();
 }
 
 // ---- The collect bar, from the main loop ---------------------------------------------
@@ -301,7 +301,7 @@ void ItemMenus::refreshCollectBar() {
             tab->name = "tab-collect.png";
             tab->x = -0.5 * item.object->width();
             tab->y = -item.object->height();
-            tab->addTouchListener(collectTabTouch);
+            tab->addTouchListener(collectTabListener(s));
             item.collectTab = tab;
         }
     } else {

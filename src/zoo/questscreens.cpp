@@ -305,12 +305,12 @@ void QuestColumn::removeTaskList() {
 
 void QuestColumn::resumeZoo() {
     backButtonForViewer(s_);
-    addZooEnterFrame();
+    s_.addEnterFrame();
 }
 
 void QuestColumn::openTasks(long long id, platform::TouchEvent& event) {
     auto& s = s_;
-    removeZooEnterFrame();
+    s.removeEnterFrame();
     if (s.tutorial.arrow().image && !s.tutorial.arrow().image->isRemoved() && s.tutorial.arrow().image->isVisible) {
         removeAndForget(s.tutorial.arrow().image);
         endTutorial();
@@ -370,7 +370,7 @@ void QuestColumn::openTasks(long long id, platform::TouchEvent& event) {
         // The header stays above the list as it scrolls.
         header_->toFront();
     }
-    if (s.localVars.pinchZoomOn) pinchZoom(event);
+    if (s.pinch.zoomOn) pinchZoom(s, event);
 }
 
 void QuestColumn::closeTasks() {

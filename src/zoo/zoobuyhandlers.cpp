@@ -71,9 +71,9 @@ bool usableName(const std::string& name) { return content::mediamodule::isPlainF
 bool tutorialRuns() { return core::tutorialOn != 0; }
 
 // The free place for an item of that catalogue name, unmirrored.
-GridSpot freePlaceFor(const std::string& name) {
+GridSpot freePlaceFor(const ZooScreen& s, const std::string& name) {
     auto [w, h] = content::getItemTileDimensions(name);
-    return getNewHabitatLocation(w, h);
+    return getNewHabitatLocation(s, w, h);
 }
 
 // Shows a new item with a footprint on the map at `spot` for row `id`, whose
@@ -82,7 +82,7 @@ ZooItemPtr showOnFootprint(ZooScreen& s, long long id, long long zooid, const co
                            GridSpot spot) {
     auto item = addItemOnFootprint(s, options, zooid, id, spot);
     item->object->addTouchListener(itemTouchListener(s));
-    s.localVars.numZooItems = static_cast<int>(s.zooAnimals.size());
+    s.numZooItems = static_cast<int>(s.zooAnimals.size());
     return item;
 }
 
@@ -97,7 +97,7 @@ long long buyAt(GridSpot spot, long long zooid, const std::string& zooname, cons
 }
 
 void moveModeIfOn(ZooScreen& s, const ZooItemPtr& item) {
-    if (s.localVars.autoLocateItemOn && !tutorialRuns()) s.move->autoLocate(item);
+    if (s.move->autoLocateItemOn && !tutorialRuns()) s.move->autoLocate(item);
 }
 
 // The habitat object at `index` still stands on the map as the habitat named.
@@ -116,7 +116,7 @@ void placePendingItem(bool fromStorage) {
     const std::string name = core::buyItemZooName;
     const bool stored = core::buyItemZooCost == -1;
     if (!usableName(name)) return;
-    GridSpot spot = freePlaceFor(name);
+    GridSpot spot = freePlaceFor(*s, name);
     if (!spot.found()) {
         showNoRoomDialog("needmorespaceitem", fromStorage ? "yay.png" : "button-ok.png");
         return;
@@ -203,7 +203,7 @@ bool buyAnimal(const ItemInfo2& rec) {
 
         ZooItemPtr habitat;
         if (home < 0) {
-            GridSpot spot = freePlaceFor(hab->zooname);
+            GridSpot spot = freePlaceFor(*s, hab->zooname);
             if (!spot.found()) {
                 showNoRoomDialog("needmorespaceanimal", "button-ok.png");
                 return;
@@ -265,7 +265,7 @@ bool buyAnimal(const ItemInfo2& rec) {
         animal->object->addTouchListener(itemTouchListener(*s));
 
         s->habitatSpecies[hab->zooname][key] = home;
-        s->localVars.numZooItems = static_cast<int>(s->zooAnimals.size());
+        s->numZooItems = static_cast<int>(s->zooAnimals.size());
         placed = true;
 
         if (locate && habitat) moveModeIfOn(*s, habitat);
@@ -301,8 +301,10 @@ void buyExpansion(const ItemInfo2& rec) {
     // A record smaller than the zoo on a side leaves that side as it is.
     core::updatePlayerZooDimensionsDB(std::max(core::zooMaxX + 1, rec.dimx), std::max(core::zooMaxY + 1, rec.dimy));
     quests::processQuestLogic("buy*expansion");
-    if (auto* s = liveZooScreen()) s->questRewards.showNext();
-    showGridTiles(false);
+    if (auto* s = liveZooScreen()) {
+        s->questRewards.showNext();
+        showGridTiles(*s, false);
+    }
 }
 
 void buyZeduVide(const ClubOption& opt) {
@@ -320,7 +322,7 @@ void buyZeduVide(const ClubOption& opt) {
             zooimage = hab->zooimage;
         }
         if (!usableName(zooname)) return;
-        GridSpot spot = freePlaceFor(zooname);
+        GridSpot spot = freePlaceFor(*s, zooname);
         if (!spot.found()) {
             showNoRoomDialog("needmorespaceitem", "button-ok.png");
             return;
@@ -349,7 +351,7 @@ bool rethemeHabitat(long long dbid, const std::string& zooname, const std::strin
     if (!s || !s->worldGroup) return false;
     // The theme names the item's pictures: only a plain file name will do.
     if (!content::mediamodule::isPlainFileName(zooname + theme + ".png")) return false;
-    const std::size_t count = std::min(s->zooAnimals.size(), static_cast<std::size_t>(std::max(0, s->localVars.numZooItems)));
+    const std::size_t count = std::min(s->zooAnimals.size(), static_cast<std::size_t>(std::max(0, s->numZooItems)));
     for (std::size_t i = 0; i < count; ++i) {
         const auto& item = s->zooAnimals[i];
         if (!item || !item->object || item->dbid != dbid || item->zooname != zooname || item->theme == theme) continue;
@@ -377,7 +379,7 @@ bool rethemeHabitat(long long dbid, const std::string& zooname, const std::strin
         item->cleanVisible = item->feedVisible = item->collectVisible = 0;
         fresh->playClip("default");
         fresh->addTouchListener(itemTouchListener(*s));
-        depthSort::zooitems(s->worldGroup);
+        depthSort::zooitems(*s, s->worldGroup);
         core::updateZooItemTheme(dbid, theme);
         return true;
     }

@@ -107,7 +107,7 @@ bool handOverToSlicing(ZooScreen& s, ActivityCallback callback) {
     if (!newSlice.installed() || !core::selectedFoodItem || !content::hasFoodMiniGame(*core::selectedFoodItem)) return false;
     auto game = newSlice(std::move(callback));
     if (!game) return false;
-    s.localVars.minigameenabled = true;
+    s.care->minigameenabled = true;
     setShown(s.mainGroup, false);
     s.care->sliceFoodGroup = game;
     putOverMap(s, game, game->y);
@@ -149,7 +149,7 @@ bool recordActivity(ZooScreen& s, const std::string& kind) {
         s.care->feedAllAnimalsFinished("zoofeed");
     } else if (kind == "zooslice") {
         setShown(s.mainGroup, true);
-        s.localVars.minigameenabled = false;
+        s.care->minigameenabled = false;
         if (animal) takeFeedTimes(*animal);
     } else if (kind == "zooshow") {
         const long long price =
@@ -225,9 +225,9 @@ void feedOne(ZooItem& animal) {
 void backFromSlicing(ZooScreen& s, const std::string& kind) {
     if (kind != "zooslice") return;
     setShown(s.mainGroup, true);
-    s.localVars.minigameenabled = false;
+    s.care->minigameenabled = false;
     s.menus->recalibrateHabitat();
-    addZooEnterFrame();
+    s.addEnterFrame();
 }
 
 // The storage rows of the chosen food when it is a stored one (the free
@@ -281,9 +281,8 @@ const platform::ResetRegistration careActivitiesReset{platform::ResetOrder::Scre
 void AnimalCare::endAnimalAction(const std::string& kind, bool done) {
     auto* s = &s_;
     if (s->tornDown) return;
-    auto& lv = s->localVars;
-    lv.minigameenabled = false;
-    lv.physicsOn = false;
+    minigameenabled = false;
+    physicsOn = false;
     auto& dialog = *s->animalDialog;
     dialog.restartBarFrames();
     dialog.barsOn = dialog.isShown();
@@ -297,7 +296,7 @@ void AnimalCare::endAnimalAction(const std::string& kind, bool done) {
         core::setZooItemID(-1);
     }
     s->menus->recalibrateHabitat();
-    addZooEnterFrame();
+    s->addEnterFrame();
 }
 
 ActivityCallback AnimalCare::guarded(void (AnimalCare::*end)(const std::string& kind, bool done)) {
@@ -346,7 +345,7 @@ bool activityRunning(const ZooScreen& s) { return s.mainLoopListener == 0; }
 void AnimalCare::startCleanGame() {
     auto* s = &s_;
     if (s->tornDown || !s->rootGroup) return;
-    removeZooEnterFrame();
+    s->removeEnterFrame();
     if (cleanGroup) closeCleanGame();
 
     auto group = platform::Group::create(s->rootGroup.get());
@@ -427,7 +426,6 @@ bool AnimalCare::scrubDirtSpot(platform::TouchEvent& event) {
     auto* s = s_.tornDown ? nullptr : &s_;
     auto spot = event.target;
     if (!s || !spot || !spot->isVisible || !s->care->cleanGroup) return true;
-    auto& lv = s->localVars;
     auto& c = *s->care;
     // A finished game counts no more spots while it slides away.
     if (c.cleanCounter >= kDirtSpots) return true;
@@ -488,7 +486,7 @@ void AnimalCare::openFoodPanel(bool feedAll) {
     const auto& newFoodStore = activities().newFoodStore;
     if (s->tornDown || !s->rootGroup || !newFoodStore.installed()) return;
     removeAndForget(testFoodGroup);
-    removeZooEnterFrame();
+    s->removeEnterFrame();
     auto panel = newFoodStore(endCallback(), feedAll);
     if (!panel) {
         endAnimalAction(feedAll ? "feedall" : "feed", false);
@@ -524,12 +522,12 @@ void AnimalCare::startZooShow() {
     if (s->careAnimal) s->careAnimal->lastcollected = due;
 
     if (tutorialShow) {
-        tearDownZooScreen();
+        s->tearDown();
         platform::scenes::changeScene("zooshow1");
         return;
     }
-    removeZooEnterFrame();
-    s->localVars.physicsOn = true;
+    s->removeEnterFrame();
+    physicsOn = true;
     setShown(s->mainGroup, false);
     if (!showHost_) showHost_ = std::make_shared<ui::ActivityHost>(s->rootGroup, endCallback());
     auto overlay = ui::overlays::open(ui::overlayname::kZooShow, showHost_);
@@ -574,10 +572,10 @@ void sellTheAnimal(ZooScreen& s) {
     if (habitatGoes) {
         if (habitat->object) habitat->object->isVisible = false;
         auto [w, h] = content::getItemTileDimensions(habitat->zooname);
-        releaseItemTiles(habitat->gridX, habitat->gridY, w, h, habitat->xScale());
+        releaseItemTiles(s, habitat->gridX, habitat->gridY, w, h, habitat->xScale());
         forgetHabitatSpecies(*care.sellHabitat);
         core::removeZooItemMultiple(*animal->dbid, *habitat->dbid);
-        reallocatePeopleWalkingAround();
+        s.walkers.reallocate();
     } else if (animal->dbid) {
         core::removeZooItem(*animal->dbid);
     }

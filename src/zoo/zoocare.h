@@ -105,6 +105,11 @@ public:
     std::shared_ptr<platform::TextField> renameField;
     // The feed-all job's wait.
     platform::ListenerId feedAllWait = 0;
+    // A care game is running (the slicing game, or the clean game a
+    // visitor's clean tab started): the visitor's clean tab starts no other.
+    bool minigameenabled = false;
+    // The zoo show is on: the main loop skips its passes.
+    bool physicsOn = false;
 
 private:
     // The clean game: the touch listener of its dirt spots.

@@ -23,15 +23,12 @@ void setShown(const platform::ObjectPtr& object, bool shown) {
     if (object) object->isVisible = shown;
 }
 
-// The live screen, unless it has been torn down: then the host has nothing to act on.
-ZooScreen* liveScreen() {
-    auto* s = zooScreen();
-    return s && !s->tornDown ? s : nullptr;
-}
-
 }  // namespace
 
-std::shared_ptr<ZooHost> ZooHost::make() { return std::shared_ptr<ZooHost>(new ZooHost()); }
+std::shared_ptr<ZooHost> ZooHost::make(ZooScreen& screen) { return std::shared_ptr<ZooHost>(new ZooHost(screen)); }
+
+// A torn down screen leaves the host nothing to act on.
+ZooScreen* ZooHost::liveScreen() const { return screen_ && !screen_->tornDown ? screen_ : nullptr; }
 
 platform::GroupPtr ZooHost::hostGroup() { return std::static_pointer_cast<platform::Group>(shared_from_this()); }
 
@@ -48,12 +45,12 @@ void ZooHost::open() {
     setShown(s->optionsButton, false);
     setShown(s->questColumn.group(), false);
     setShown(s->optionsCloseButton, false);
-    if (!s->localVars.pinchZoomOn) {
+    if (!s->pinch.zoomOn) {
         s->stepZoom.showButtons(false);
     }
     setShown(s->backButton, false);
     ui::gamebar::close();
-    removeZooEnterFrame();
+    s->removeEnterFrame();
     toFront();
 }
 
@@ -69,13 +66,13 @@ void ZooHost::close() {
     if (owner) showOwnersGamebar(*s);
     setShown(s->questColumn.group(), true);
     setShown(s->optionsCloseButton, true);
-    if (!s->localVars.pinchZoomOn) {
+    if (!s->pinch.zoomOn) {
         s->stepZoom.showButtons(true);
     }
     setShown(s->backButton, !owner);
     s->questRewards.showNext();
-    removeZooEnterFrame();
-    addZooEnterFrame();
+    s->removeEnterFrame();
+    s->addEnterFrame();
 }
 
 void ZooHost::buyZooItem(const ItemInfo2& record) {
@@ -125,11 +122,15 @@ void ZooHost::customizeHabitat(long long dbid, const std::string& zooname, const
 
 void ZooHost::cleanAllFinished(long long coins, long long points) { if (auto* s = liveScreen()) s->menus->cleanAllFinished(coins, points); }
 
-void ZooHost::cleanup() { tearDownZooScreen(); }
+void ZooHost::cleanup() {
+    if (screen_) screen_->tearDown();
+}
 
 void ZooHost::visitOtherZoo() {
-    tearDownZooScreen();
-    removeZooEnterFrame();
+    if (screen_) {
+        screen_->tearDown();
+        screen_->removeEnterFrame();
+    }
     core::setVisitMode(3);
     platform::scenes::changeScene("loadzoofromzoo");
 }

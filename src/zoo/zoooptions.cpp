@@ -154,7 +154,7 @@ void addEntry(platform::Group& menu, const Entry& e) {
 }
 
 // The pop-in: from a quarter at the corner to 1.1, 0.95 and 1, each eased out.
-void popIn(const platform::GroupPtr& menu) {
+void popIn(ZooScreen& s, const platform::GroupPtr& menu) {
     menu->xScale = menu->yScale = 0.25;
     menu->x = 400;
     menu->y = 280;
@@ -175,9 +175,9 @@ void popIn(const platform::GroupPtr& menu) {
         first = false;
         delay += step.time;
         auto id = std::make_shared<platform::ListenerId>(0);
-        p.onComplete = [id](const platform::ObjectPtr&) { untrackTransition(*id); };
+        p.onComplete = [&s, id](const platform::ObjectPtr&) { s.untrackTransition(*id); };
         *id = platform::transitionTo(menu, p);
-        trackTransition(*id, menu);
+        s.trackTransition(*id, menu);
     }
 }
 
@@ -204,8 +204,8 @@ void openOptionsMenu(platform::TouchEvent& event) {
             bobArrow(arrow);
         }
     }
-    popIn(s->optionsMenu);
-    if (s->localVars.pinchZoomOn) pinchZoom(event);
+    popIn(*s, s->optionsMenu);
+    if (s->pinch.zoomOn) pinchZoom(*s, event);
 }
 
 }  // namespace
@@ -298,7 +298,7 @@ bool backButtonTouch(platform::TouchEvent& event) {
 }
 
 void leaveZooScreenFor(const std::string& scene) {
-    tearDownZooScreen();
+    if (auto* s = zooScreen()) s->tearDown();
     platform::scenes::changeScene(platform::scenes::isRegistered(scene) ? scene : "loadzoofromzoo");
 }
 

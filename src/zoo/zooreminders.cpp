@@ -45,8 +45,9 @@ void reminderAnswered() {
 SocialServices::ReminderAnswer leadsTo(std::string scene) {
     return [scene = std::move(scene)](const std::string& answer) {
         reminderAnswered();
-        if (answer != "ok" || !liveZooScreen()) return;
-        tearDownZooScreen();
+        auto* s = liveZooScreen();
+        if (answer != "ok" || !s) return;
+        s->tearDown();
         // A screen this build does not have yet: the way leads home instead.
         platform::scenes::changeScene(platform::scenes::isRegistered(scene) ? scene : "loadzoofromzoo");
     };

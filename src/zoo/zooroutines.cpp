@@ -110,7 +110,7 @@ void backButtonForViewer(ZooScreen& s) {
 bool swallowTouch(platform::TouchEvent&) { return true; }
 
 void flyCoinToCorner(ZooScreen& s, platform::Point from, double ms) {
-    auto coin = s.flyingCoin;
+    auto coin = s.credits.flyingCoin;
     if (!coin || coin->isRemoved()) return;
     platform::cancelTransitionsOf(coin.get());
     coin->x = from.x;

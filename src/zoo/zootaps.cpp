@@ -127,7 +127,7 @@ bool zooItemTouch(ZooScreen& screen, platform::TouchEvent& event) {
         }
     }
     // The pan handler forgets the lifted finger.
-    if (s->localVars.pinchZoomOn) pinchZoom(event);
+    if (s->pinch.zoomOn) pinchZoom(*s, event);
     return true;
 }
 
@@ -147,7 +147,7 @@ bool SidewalkMenu::tileTouch(platform::TouchEvent& event) {
     root_->toFront();
     if (s_.screenGroup) s_.screenGroup->openPart(root_);
 
-    if (s_.localVars.pinchZoomOn) pinchZoom(event);
+    if (s_.pinch.zoomOn) pinchZoom(s_, event);
     return true;
 }
 
@@ -172,7 +172,7 @@ void SidewalkMenu::removePiece() {
     }
     close();
     // The walkable tiles changed.
-    if (piece && s_.localVars.reallocatePeopleWalkingAround) s_.localVars.reallocatePeopleWalkingAround();
+    if (piece) s_.walkers.reallocate();
 }
 
 }  // namespace zoo

@@ -53,9 +53,9 @@ void firstLegTo(TutorialArrow& arrow, double y) {
     platform::TweenParams p;
     p.time = kLegMs;
     p.y = y;
-    p.onComplete = [](const platform::ObjectPtr& moved) {
-        auto* s = zooScreen();
-        if (s && s->tutorial.arrow().image == moved) bobArrow(s->tutorial.arrow());
+    // The arrow bounces on while it shows the same picture.
+    p.onComplete = [&arrow](const platform::ObjectPtr& moved) {
+        if (arrow.image == moved) bobArrow(arrow);
     };
     arrow.ref = platform::transitionTo(arrow.image, p);
 }
@@ -224,9 +224,9 @@ void bobArrow(TutorialArrow& arrow) {
     } else {
         p.y = 200;
     }
-    p.onComplete = [](const platform::ObjectPtr& moved) {
-        auto* s = zooScreen();
-        if (s && s->tutorial.arrow().image == moved) bobArrow(s->tutorial.arrow());
+    // The arrow bounces on while it shows the same picture.
+    p.onComplete = [&arrow](const platform::ObjectPtr& moved) {
+        if (arrow.image == moved) bobArrow(arrow);
     };
     arrow.ref = platform::transitionTo(image, p);
 }

@@ -26,7 +26,7 @@ void getZooItemsCallback(const std::string& replyText) {
         s->zooItemRows = zooItemRowsFromReply(reply);
     else
         core::printDebug("error grabbing zoo items ... result = false");
-    showZooCageUI(reply);
+    showZooCageUI(*s, reply);
     if (s->sidewalkLayer) s->sidewalkLayer->isVisible = true;
 }
 

@@ -73,7 +73,7 @@ long long addSaturating(long long a, long long b) {
 
 // A tap that acted: the map's gesture handler sees the touch end, and the touch is taken.
 bool VisitTools::taken(platform::TouchEvent& event) {
-    if (s_.localVars.pinchZoomOn) pinchZoom(event);
+    if (s_.pinch.zoomOn) pinchZoom(s_, event);
     return true;
 }
 

@@ -26,6 +26,7 @@
 #include "ui/progressbar.h"
 #include "zoo/zoo_fixture.h"
 #include "zoo/zoohost.h"
+#include "zoo/zoomove.h"
 #include "zoo/zoooptions.h"
 
 namespace {
@@ -356,7 +357,7 @@ TEST_F(ItemScreen, MoveTakesTheItemUpOnTheMapAndTheDropStoresItsPlace) {
     driver.step(8);
     auto item = itemWithId(tree);
     ASSERT_TRUE(item);
-    EXPECT_EQ(zs().movingItem, item);
+    EXPECT_EQ(zs().move->movingItem, item);
     EXPECT_TRUE(core::moveOn);
     EXPECT_EQ(core::moveID, tree);
     EXPECT_EQ(asInt(zooItemRow(tree), "cageid"), 1) << "the tree has come to the zoo map";
@@ -397,7 +398,7 @@ TEST_F(ItemScreen, AMoveNamingNothingLeavesTheZooOutOfMoveMode) {
     core::setMoveID(tree + 100);
     enterZoo();
     EXPECT_FALSE(core::moveOn);
-    EXPECT_FALSE(zs().movingItem);
+    EXPECT_FALSE(zs().move->movingItem);
     ASSERT_TRUE(itemWithId(tree));
     EXPECT_TRUE(zootest::listens(itemWithId(tree)->object));
 }

@@ -10,6 +10,7 @@
 #include "support/shots.h"
 #include "ui/gamebar.h"
 #include "zoo/zoobuyhandlers.h"
+#include "zoo/zoomove.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ TEST_F(StorageTest, UsingAnItemPlacesItThroughMoveModeAtNoCost) {
     EXPECT_EQ(platform::db::asInt(zooItemRow(id), "status"), 1);
     auto item = itemWithId(id);
     ASSERT_TRUE(item);
-    EXPECT_EQ(zs().movingItem, item) << "the item comes back in move mode";
+    EXPECT_EQ(zs().move->movingItem, item) << "the item comes back in move mode";
     EXPECT_FALSE(core::buyItemPending);
     EXPECT_EQ(core::GetZooItems(1).size(), 1u) << "the stored row itself, no new one";
 }

@@ -420,7 +420,7 @@ TEST_F(QuestScreens, ARewardLeftUnansweredShowsAgainAtTheNextBuildAndIsPaidOnce)
     ASSERT_TRUE(rewardDialog());
     const long long coins = core::playerCoins;
     // The player leaves the screen with the dialog open.
-    zoo::tearDownZooScreen();
+    zs().tearDown();
     ASSERT_TRUE(platform::scenes::changeScene("blank"));
     driver.step(2);
     EXPECT_TRUE(questExists(id));
@@ -431,7 +431,7 @@ TEST_F(QuestScreens, ARewardLeftUnansweredShowsAgainAtTheNextBuildAndIsPaidOnce)
     tapYay();
     EXPECT_EQ(core::playerCoins, coins + 40);
     EXPECT_FALSE(questExists(id));
-    zoo::tearDownZooScreen();
+    zs().tearDown();
     ASSERT_TRUE(platform::scenes::changeScene("blank"));
     driver.step(2);
     enterZoo();
@@ -515,7 +515,7 @@ TEST_F(QuestScreens, PointsThatJumpLevelsGiveOneDialogAndOnePayment) {
 
     // A dialog open when the screen goes is paid as it goes.
     zs().questRewards.showNewLevel(6);
-    zoo::tearDownZooScreen();
+    zs().tearDown();
     EXPECT_EQ(core::playerCoins, coins + 2000);
 }
 

@@ -170,11 +170,11 @@ TEST_F(BuyHandlers, AnimalOfANewSpeciesGetsAHabitatAndIsChargedOnce) {
     EXPECT_EQ(zs().habitatSpecies["desert"]["zebra"], indexOf(desert));
     EXPECT_EQ(zebra->object->parent(), zs().worldGroup.get());
     EXPECT_DOUBLE_EQ(zebra->object->xScale, 0.6);
-    EXPECT_EQ(zs().localVars.numZooItems, static_cast<int>(zs().zooAnimals.size()));
+    EXPECT_EQ(zs().numZooItems, static_cast<int>(zs().zooAnimals.size()));
     EXPECT_EQ(questStep("s1"), 1);
     drop();
-    EXPECT_FALSE(zs().localVars.tilesNoItem.isFree(3, 3));
-    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(4, 0));
+    EXPECT_FALSE(zs().tilesNoItem.isFree(3, 3));
+    EXPECT_TRUE(zs().tilesNoItem.isFree(4, 0));
 }
 
 TEST_F(BuyHandlers, KnownSpeciesJoinsItsHabitatAndMultihabitatSpeciesShareOne) {
@@ -232,7 +232,7 @@ TEST_F(BuyHandlers, RemovedHabitatHousesNoLaterAnimal) {
     const int index = indexOf(desert);
     // The habitat menu's removal takes the object off the map and frees its tiles.
     desert->object->removeSelf();
-    zoo::releaseItemTiles(desert->gridX, desert->gridY, 4, 4, 1);
+    zoo::releaseItemTiles(zs(), desert->gridX, desert->gridY, 4, 4, 1);
     zoo::forgetHabitatSpecies(index);
     EXPECT_EQ(zs().habitatSpecies["desert"]["zebra"], -1);
 
@@ -374,7 +374,7 @@ TEST_F(BuyHandlers, ClubRewardChargesOneCurrencyAndIsRecordedAsTaken) {
         ASSERT_TRUE(house);
         EXPECT_EQ(zs().habitatSpecies["pettinghouse"]["*"], indexOf(house));
         EXPECT_EQ(questStep("s1") + questStep("s2") + questStep("s3"), 0);
-        zoo::tearDownZooScreen();
+        zs().tearDown();
         ASSERT_TRUE(platform::scenes::changeScene("blank"));
         driver.step();
         core::db.run("DELETE FROM zooitems");

@@ -209,7 +209,7 @@ TEST_F(ZooCare, TheLoopRefreshesTheBarsEvery20Frames) {
     core::updateZooItem(zebra, "feedlength", 14400);
     core::updateZooItem(zebra, "lastcollected", now + 150);
     core::playerLevel = 20;  // the show bar's span is 300 s
-    zoo::tearDownZooScreen();
+    zs().tearDown();
     ASSERT_TRUE(platform::scenes::changeScene("blank"));
     driver.step(2);
     enterOwnersZoo();
@@ -329,7 +329,7 @@ TEST_F(ZooCare, TeardownRemovesTheCleanGameAndALateAnswerChangesNothing) {
     ASSERT_TRUE(game && driver.findByName("dirtspot1"));
     auto lateAnswer = zs().care->endCallback();
 
-    zoo::tearDownZooScreen();
+    zs().tearDown();
     EXPECT_TRUE(game->isRemoved());
     EXPECT_FALSE(zs().care->cleanGroup);
     EXPECT_TRUE(zs().care->dirtSpots.empty());
@@ -421,13 +421,13 @@ TEST_F(CareActivity, FeedingThroughTheFoodPanel) {
     stand.food("feed", true);
     ASSERT_EQ(stand.slices, 1);
     EXPECT_FALSE(zs().mainGroup->isVisible);
-    EXPECT_TRUE(zs().localVars.minigameenabled);
+    EXPECT_TRUE(zs().care->minigameenabled);
     EXPECT_EQ(core::getZooAwardStatus("feeding"), 1);
     EXPECT_EQ(zs().mainLoopListener, 0u);
     core::resetAnimalFoodTimeValue(14400 + 600);  // what the game writes
     stand.slice("zooslice", true);
     EXPECT_TRUE(zs().mainGroup->isVisible);
-    EXPECT_FALSE(zs().localVars.minigameenabled);
+    EXPECT_FALSE(zs().care->minigameenabled);
     EXPECT_EQ(*animal->lastfed, now + 15000);
     EXPECT_EQ(core::getZooAwardStatus("feeding"), 2);
     expectLoopRunsOnce();
@@ -585,7 +585,7 @@ TEST_F(FeedAll, ThroughTheSlicingGameTheJobShowsTheMapAgain) {
     driver.step(7);
     EXPECT_EQ(core::playerCoins, 1000 - 225);
     EXPECT_TRUE(zs().mainGroup->isVisible);
-    EXPECT_FALSE(zs().localVars.minigameenabled);
+    EXPECT_FALSE(zs().care->minigameenabled);
     expectLoopRunsOnce();
 }
 
@@ -707,7 +707,7 @@ TEST_F(ZooCare, SellingTheOnlyAnimalOfAnOrdinaryHabitatTakesTheHabitatAlong) {
     EXPECT_TRUE(core::GetZooItemByDBID(desert).empty());
     auto [w, h] = content::getItemTileDimensions("desert");
     for (int c = 0; c < w; ++c)
-        for (int r = 0; r < h; ++r) EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(r, c)) << c << "," << r;
+        for (int r = 0; r < h; ++r) EXPECT_TRUE(zs().tilesNoItem.isFree(r, c)) << c << "," << r;
     EXPECT_EQ(zs().habitatSpecies["desert"]["zebra"], -1);
     ASSERT_EQ(zootest::scriptsOf(sent), std::vector<std::string>{"removezooitem.php"});
     EXPECT_EQ(sent[0].param("itemlocalid"), std::to_string(zebra));

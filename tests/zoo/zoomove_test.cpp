@@ -59,7 +59,7 @@ protected:
     bool taken(int col0, int row0, int W, int H) {
         for (int r = row0; r < row0 + H; ++r)
             for (int c = col0; c < col0 + W; ++c)
-                if (zs().localVars.tilesNoItem.isFree(r, c)) return false;
+                if (zs().tilesNoItem.isFree(r, c)) return false;
         return true;
     }
 
@@ -89,7 +89,7 @@ TEST_F(ZooMove, AutoLocateFloatsTheItemRedAtTheCentreAndWritesNothing) {
 
     EXPECT_TRUE(core::moveOn);
     EXPECT_EQ(core::moveID, id);
-    EXPECT_EQ(zs().movingItem, desert);
+    EXPECT_EQ(zs().move->movingItem, desert);
     EXPECT_EQ(desert->gridX, 2);
     EXPECT_EQ(desert->gridY, 3);
     auto p = zoo::getItemPosition(2, 3, 4, 4);
@@ -97,7 +97,7 @@ TEST_F(ZooMove, AutoLocateFloatsTheItemRedAtTheCentreAndWritesNothing) {
     EXPECT_EQ(desert->y(), p.y);
     EXPECT_DOUBLE_EQ(desert->object->alpha, 0.8);
     EXPECT_FALSE(zoo::highlightFits(zs().move->moveHighlight)) << "red although the centre is free";
-    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(0, 0));
+    EXPECT_TRUE(zs().tilesNoItem.isFree(0, 0));
     EXPECT_FALSE(zootest::listens(desert->object));
     EXPECT_TRUE(zs().tileTable.at(0, 0).isDrawing());
     EXPECT_TRUE(sent.empty());
@@ -140,7 +140,7 @@ TEST_F(ZooMove, ADragFromTheFootprintSnapsAndDropsWhereItFits) {
     EXPECT_EQ(asInt(row, "gridY"), 2);
     EXPECT_EQ(asInt(row, "x"), static_cast<long long>(at.x));
     EXPECT_TRUE(taken(1, 2, 4, 4));
-    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(6, 1));
+    EXPECT_TRUE(zs().tilesNoItem.isFree(6, 1));
     EXPECT_DOUBLE_EQ(zebra->x() - desert->x(), difX);
     EXPECT_DOUBLE_EQ(zebra->y() - desert->y(), difY);
     EXPECT_DOUBLE_EQ(zebra->object->alpha, 1);
@@ -165,7 +165,7 @@ TEST_F(ZooMove, AnIllegalReleaseStaysAndALaterTapDrops) {
     EXPECT_EQ(desert->gridX, 3);
     EXPECT_EQ(desert->gridY, 2);
     EXPECT_FALSE(zoo::highlightFits(zs().move->moveHighlight));
-    EXPECT_FALSE(zs().localVars.tapOverMoveItem);
+    EXPECT_FALSE(zs().move->tapOverMoveItem);
     EXPECT_TRUE(sent.empty());
 
     // A touch that moved 20 points is no tap.
@@ -216,12 +216,12 @@ TEST_F(ZooMove, OnlyTheDraggingFingerCountsAndACancelDropsNothing) {
     touchTile(TouchPhase::Ended, 2, 0, 2);
     EXPECT_EQ(desert->gridX, 1);
     EXPECT_EQ(desert->gridY, 3);
-    EXPECT_TRUE(zs().localVars.tapOverMoveItem);
+    EXPECT_TRUE(zs().move->tapOverMoveItem);
     EXPECT_EQ(zs().mainGroup->x, mapX);
     EXPECT_DOUBLE_EQ(zs().mainGroup->xScale, 1);
 
     touchTile(TouchPhase::Cancelled, 3, 5, 1);
-    EXPECT_FALSE(zs().localVars.tapOverMoveItem);
+    EXPECT_FALSE(zs().move->tapOverMoveItem);
     EXPECT_TRUE(core::moveOn);
     EXPECT_TRUE(sent.empty());
 
@@ -244,7 +244,7 @@ TEST_F(ZooMove, TheWheelZoomsWithoutDraggingTheItem) {
     EXPECT_TRUE(core::moveOn);
     EXPECT_EQ(desert->gridX, 2);
     EXPECT_EQ(desert->gridY, 3);
-    EXPECT_FALSE(zs().localVars.tapOverMoveItem);
+    EXPECT_FALSE(zs().move->tapOverMoveItem);
     EXPECT_TRUE(sent.empty());
 }
 
@@ -272,11 +272,11 @@ TEST_F(ZooMove, AMirroredItemMovesOnItsSwappedFootprint) {
     ASSERT_EQ(stand->xScale(), -1);
     ASSERT_TRUE(taken(0, 0, 4, 3));
     zs().move->autoLocate(stand);
-    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(0, 3)) << "its own tiles are freed";
-    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(2, 0));
+    EXPECT_TRUE(zs().tilesNoItem.isFree(0, 3)) << "its own tiles are freed";
+    EXPECT_TRUE(zs().tilesNoItem.isFree(2, 0));
     // Origin (2, 3): a touch on (5, 5) is on the footprint, (2, 6) is not.
     touchTile(TouchPhase::Began, 5, 5);
-    EXPECT_TRUE(zs().localVars.tapOverMoveItem);
+    EXPECT_TRUE(zs().move->tapOverMoveItem);
     EXPECT_EQ(stand->gridX, 3);
     EXPECT_EQ(stand->gridY, 4);
     touchTile(TouchPhase::Moved, 3, 2);
@@ -285,8 +285,8 @@ TEST_F(ZooMove, AMirroredItemMovesOnItsSwappedFootprint) {
     EXPECT_EQ(stand->gridX, 1);
     EXPECT_EQ(stand->gridY, 1);
     EXPECT_TRUE(taken(1, 1, 4, 3));
-    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(4, 1));
-    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(1, 5));
+    EXPECT_TRUE(zs().tilesNoItem.isFree(4, 1));
+    EXPECT_TRUE(zs().tilesNoItem.isFree(1, 5));
 }
 
 // ---- Sidewalk painting ----

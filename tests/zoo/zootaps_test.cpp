@@ -206,13 +206,19 @@ TEST_F(ZooTaps, RemoveTakesThePieceOffTheMapAndIntoStorage) {
     long long piece = addRow("side2", "sidewalk", 2, 2);
     long long other = addRow("side3", "sidewalk", 3, 2);
     enterOwnersZoo();
-    int reseated = 0;
-    zs().localVars.reallocatePeopleWalkingAround = [&] { ++reseated; };
     auto tile = zs().sidewalkTiles.at(2, 2);
     ASSERT_TRUE(tile);
     auto where = screenCentre(tile->tile);
     touchAndLift(where, 0, 0);
     ASSERT_TRUE(menuShown());
+    // A walker on its way to the piece's centre, far from reaching it.
+    auto walker = zs().walkers.spawn();
+    ASSERT_TRUE(walker);
+    auto centre = zoo::tilePoint(2, 2);
+    walker->x = centre.x - 20;
+    walker->y = centre.y - 10;
+    walker->gridX = walker->gridY = 2;
+    walker->directionX = walker->directionY = 1;
 
     capture();
     ASSERT_TRUE(driver.tapName("sidewalkRemove"));
@@ -239,7 +245,9 @@ TEST_F(ZooTaps, RemoveTakesThePieceOffTheMapAndIntoStorage) {
     EXPECT_TRUE(zs().sidewalkTiles.at(2, 3)) << "its neighbour stays";
     EXPECT_FALSE(menuShown());
     EXPECT_FALSE(zs().screenGroup->isModal());
-    EXPECT_EQ(reseated, 1) << "the walkers are seated again";
+    // The walkers are seated again: the one on the removed piece stands on the other.
+    EXPECT_EQ(walker->gridX, 3);
+    EXPECT_EQ(walker->gridY, 2);
 
     // Where the piece lay, a tap opens no menu now.
     touchAndLift(where, 0, 0);

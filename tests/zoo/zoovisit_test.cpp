@@ -67,11 +67,11 @@ protected:
     void enterVisit() {
         core::setZooOwner("friend7");
         enterZoo();
-        ASSERT_TRUE(testsupport::waitFor(driver, [this] { return zs().flyingCoin != nullptr; }));
+        ASSERT_TRUE(testsupport::waitFor(driver, [this] { return zs().credits.flyingCoin != nullptr; }));
         driver.step(2);  // the items' sprites are made
     }
     void leaveZoo() {
-        zoo::tearDownZooScreen();
+        zs().tearDown();
         ASSERT_TRUE(platform::scenes::changeScene("blank"));
         driver.step();
     }
@@ -137,7 +137,7 @@ TEST_F(ZooVisit, TheVisitedZoosHeaderTrashCleanTabAndRatingBar) {
     EXPECT_FALSE(zootest::listens(itemNamed("desert")->object));
     EXPECT_FALSE(zootest::listens(itemNamed("tree")->object));
     auto zebra = itemNamed("zebra");
-    auto tab = s.localVars.socialCleanTab;
+    auto tab = s.visitTools.socialCleanTab;
     ASSERT_TRUE(tab);
     EXPECT_EQ(zebra->cleanTab, tab);
     EXPECT_EQ(zebra->cleanVisible, 1);
@@ -146,7 +146,7 @@ TEST_F(ZooVisit, TheVisitedZoosHeaderTrashCleanTabAndRatingBar) {
     EXPECT_DOUBLE_EQ(tab->xScale, 2);
     EXPECT_DOUBLE_EQ(tab->y, -tab->height() - 25);
     EXPECT_TRUE(tab->hasTouchListeners());
-    EXPECT_EQ(s.localVars.socialcleananimalname, content::getItemStoreImage("animal", "zebra").value_or("?"));
+    EXPECT_EQ(s.visitTools.socialcleananimalname, content::getItemStoreImage("animal", "zebra").value_or("?"));
 
     // This device never saw friend7's zoo cleaned: 3 pieces, and a row of 0 for it.
     EXPECT_EQ(s.trash.pieces().size(), 3u);
@@ -184,7 +184,7 @@ TEST_F(ZooVisit, UnusablePeerDataIsReadAsAbsent) {
         EXPECT_EQ(name->text(), c.zooname);
         EXPECT_EQ(zs().visitTools.ratesCount(), c.count);
         EXPECT_EQ(zs().visitTools.ratesSum(), c.sum);
-        EXPECT_TRUE(zs().localVars.socialCleanTab == nullptr) << "no animal, no clean tab";
+        EXPECT_TRUE(zs().visitTools.socialCleanTab == nullptr) << "no animal, no clean tab";
         leaveZoo();
     }
 }
@@ -280,7 +280,7 @@ TEST_F(ZooVisit, AConfirmedRatingMarksTheZooRated) {
     ASSERT_TRUE(social::ratingbar::isRatingDialogOn());
     ASSERT_TRUE(driver.tapObject(social::ratingbar::parts().ok));
     ASSERT_TRUE(testsupport::waitFor(driver, [] { return core::hasRatedZoo("friend7"); }));
-    zs().localVars.afterRatingZoo(0);  // no stars: nothing more is recorded
+    zs().visitTools.afterRatingZoo(0);  // no stars: nothing more is recorded
 }
 
 }  // namespace

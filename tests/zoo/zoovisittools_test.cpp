@@ -45,7 +45,7 @@ protected:
         backend.replyJson("getzooitems.php", {{"result", true}, {"zooitems", platform::Json::array()}});
         core::setZooOwner(kOwner);
         enterZoo();
-        ASSERT_TRUE(testsupport::waitFor(driver, [this] { return zs().flyingCoin != nullptr; }));
+        ASSERT_TRUE(testsupport::waitFor(driver, [this] { return zs().credits.flyingCoin != nullptr; }));
         auto& s = zs();
         if (!s.visitTools.jar())
             s.visitTools.attach(headerImage("tip.png", 25, 165), headerImage("wage.png", 25, 100));
@@ -135,9 +135,9 @@ TEST_F(VisitTools, AConfirmedTipCountsGivesAPointAndTheJarFliesOffForGood) {
     driver.step(130);
     EXPECT_FALSE(testsupport::GameDriver::isShown(tools().jar()));
     EXPECT_FALSE(jarTakesTaps());
-    EXPECT_NEAR(zs().flyingCoin->x, 20, 0.5);
-    EXPECT_NEAR(zs().flyingCoin->y, 20, 0.5);
-    EXPECT_DOUBLE_EQ(zs().flyingCoin->alpha, 0);
+    EXPECT_NEAR(zs().credits.flyingCoin->x, 20, 0.5);
+    EXPECT_NEAR(zs().credits.flyingCoin->y, 20, 0.5);
+    EXPECT_DOUBLE_EQ(zs().credits.flyingCoin->alpha, 0);
 
     // One tip a visit: where the jar stood nothing answers.
     tapAt(where);
