@@ -95,9 +95,8 @@ void buildMap(ZooScreen& s) {
         showZooCageUI(s, std::nullopt);
     } else {
         // The visited zoo is built when its rows arrive, after the day's catalogue refresh.
-        content::fetchZooItemsInfo([] {
-            auto* now = zooScreen();
-            if (now && !now->tornDown) afterFetchingZooItemsInfo();
+        content::fetchZooItemsInfo([&s, alive = s.lifetime()] {
+            if (!alive.expired() && !s.tornDown) afterFetchingZooItemsInfo();
         });
     }
 

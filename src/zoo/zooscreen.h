@@ -196,10 +196,17 @@ struct ZooScreen {
     // trash piece's fly-off); the completion handler calls untrack.
     void trackTransition(platform::ListenerId transition, const platform::ObjectPtr& object);
     void untrackTransition(platform::ListenerId transition);
+
+    // Held by what may answer after the screen is gone (a backend reply, a
+    // catalogue fetch): expired once the screen is dropped.
+    std::weak_ptr<const void> lifetime() const { return lifetime_; }
+
+private:
+    std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
 };
 
 // The live zoo screen, or nullptr when the scene is not shown: for what
-// cannot hold its screen (callbacks of other folders) and for tests.
+// cannot hold its screen and for tests.
 ZooScreen* zooScreen();
 
 // A group made without a parent, for groups inserted later.

@@ -126,15 +126,15 @@ void VisitTools::sendTip() {
         {{"fromid", core::playerID}, {"toid", core::currentZooOwner}, {"category", "coin"}, {"giftid", "1"}});
     // A reply may come after the visit has ended: the tip counts all the
     // same, and the jar acts only on the screen it was sent from.
-    auto onReply = [jar](const std::string& body) {
-        if (auto* s = liveZooScreen())
-            s->visitTools.tipAnswered(jar, body);
+    auto onReply = [this, jar, alive = s_.lifetime()](const std::string& body) {
+        if (!alive.expired())
+            tipAnswered(jar, body);
         else
             countTip(body);
     };
     // No reply at all: no tip, and the jar may be tapped again.
-    core::sendToBackend("sendtip.php", params, onReply, false, [jar] {
-        if (auto* s = liveZooScreen()) s->visitTools.tipAnswered(jar, "");
+    core::sendToBackend("sendtip.php", params, onReply, false, [this, jar, alive = s_.lifetime()] {
+        if (!alive.expired()) tipAnswered(jar, "");
     });
 }
 
