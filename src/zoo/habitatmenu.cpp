@@ -14,6 +14,7 @@
 #include "zoo/isogrid.h"
 #include "zoo/itemmenus.h"
 #include "zoo/zoobuyhandlers.h"
+#include "zoo/zoocare.h"
 #include "zoo/zoooptions.h"
 #include "zoo/zooroutines.h"
 
@@ -67,7 +68,7 @@ void openSlotAnimal(ZooScreen& s, int k) {
     if (!animal || !animal->dbid) return;
     core::setZooItemName(animal->zooname);
     core::setZooItemID(*animal->dbid);
-    s.careAnimal = animal;
+    s.care->animal = animal;
     s.menus->habitatAnimalSelected = slot.image;
     core::setAnimalInfo(core::GetZooItemByDBID(core::currentZooID));
     core::playSound(content::getAnimalSound(animal->zooname));

@@ -102,7 +102,7 @@ bool socialCleanTabTouch(ZooScreen& screen, platform::TouchEvent& event) {
     if (!animal) return true;
 
     s->care->minigameenabled = true;
-    s->careAnimal = animal;
+    s->care->animal = animal;
     animal->cleanVisible = 0;
     if (auto tab = animal->cleanTab) {
         tab->isVisible = false;

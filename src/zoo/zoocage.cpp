@@ -115,7 +115,7 @@ void reopenAnimalDialog(ZooScreen& s) {
         }
     // An animal that found no habitat in this build is not on the map.
     if (!animal || content::getItemType(animal->zooname) != content::animalCategory) return;
-    s.careAnimal = animal;
+    s.care->animal = animal;
     core::setZooItemName(animal->zooname);
     core::setAnimalInfo(core::GetZooItemByDBID(id));
     s.animalDialog->show(animal);

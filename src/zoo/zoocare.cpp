@@ -127,7 +127,7 @@ void recolour(const platform::ObjectPtr& object, const std::string& maskcolor, c
 // The owner's side of an activity finished for real.
 // Returns false when the activity handed over to the slicing game.
 bool recordActivity(ZooScreen& s, const std::string& kind) {
-    auto animal = s.careAnimal;
+    auto animal = s.care->animal;
     const auto* row = currentRow();
     if (kind == "clean") {
         if (animal && row) animal->lastclean = rowTime(*row, "lastclean");
@@ -412,7 +412,7 @@ void AnimalCare::startCleanGame() {
 
     cleanCounter = 0;
     group->y = kSlideInFrom;
-    if (auto animal = s->careAnimal; animal && animal->cleanTab) dropTab(animal->cleanTab, animal->cleanVisible);
+    if (auto animal = s->care->animal; animal && animal->cleanTab) dropTab(animal->cleanTab, animal->cleanVisible);
     group->toFront();
     slideTo(group, 0);
 }
@@ -496,7 +496,7 @@ void AnimalCare::openFoodPanel(bool feedAll) {
     panel->y = kSlideInFrom;
     s->rootGroup->insert(panel);
     panel->isVisible = true;
-    if (auto animal = s->careAnimal; !feedAll && animal && animal->feedTab)
+    if (auto animal = s->care->animal; !feedAll && animal && animal->feedTab)
         dropTab(animal->feedTab, animal->feedVisible);
     slideTo(panel, 0);
 }
@@ -519,7 +519,7 @@ void AnimalCare::startZooShow() {
     }
     const long long due = platform::clock::now() + 60 * wait;
     core::updateZooItemLastCollected(core::currentZooID, due);
-    if (s->careAnimal) s->careAnimal->lastcollected = due;
+    if (s->care->animal) s->care->animal->lastcollected = due;
 
     if (tutorialShow) {
         s->tearDown();
@@ -537,7 +537,7 @@ void AnimalCare::startZooShow() {
     }
     const auto& show = overlay->root();
     putOverMap(*s, show, kSlideOutTo);
-    if (auto animal = s->careAnimal; animal && animal->collectTab) dropTab(animal->collectTab, animal->collectVisible);
+    if (auto animal = s->care->animal; animal && animal->collectTab) dropTab(animal->collectTab, animal->collectVisible);
     slideTo(show, 0);
 }
 
@@ -547,7 +547,7 @@ namespace {
 
 void sellTheAnimal(ZooScreen& s) {
     auto& care = *s.care;
-    auto animal = s.careAnimal;
+    auto animal = s.care->animal;
     // Yes counts once: the first one hides the dialog and forgets the animal.
     if (!care.sellDialog || !care.sellDialog->isVisible || !animal) return;
     care.sellDialog->isVisible = false;
@@ -580,13 +580,13 @@ void sellTheAnimal(ZooScreen& s) {
         core::removeZooItem(*animal->dbid);
     }
     if (animal->object) animal->object->isVisible = false;
-    s.careAnimal.reset();
+    s.care->animal.reset();
     core::setZooItemID(-1);
 }
 
 void keepTheAnimal(ZooScreen& s) {
     setShown(s.care->sellDialog, false);
-    s.careAnimal.reset();
+    s.care->animal.reset();
     core::setZooItemID(-1);
 }
 

@@ -18,6 +18,7 @@
 #include "zoo/questrewards.h"
 #include "zoo/zoobuyhandlers.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zoocare.h"
 #include "zoo/zootaps.h"
 #include "zoo/zootrash.h"
 #include "zoo/zootutorial.h"
@@ -380,7 +381,7 @@ void MoveMode::autoLocate(const ZooItemPtr& item) {
     const long long dbid = item->dbid.value_or(0);
     core::setZooItemName(item->zooname);
     core::setZooItemID(dbid);
-    s->careAnimal = item;
+    s->care->animal = item;
     core::setAnimalInfo(core::GetZooItemByDBID(core::currentZooID));
     core::setMoveOn(true);
     core::setMoveID(dbid);

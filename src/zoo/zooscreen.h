@@ -159,7 +159,6 @@ struct ZooScreen {
     Walkers walkers{*this};
     // The coins and points that fly over the map and to the HUD bar.
     FlyingCredits credits;
-    ZooItemPtr careAnimal;
     long long nextEnergyTime = 0;
     int idleFrame = 0;
     LoopCounters loopCounters;

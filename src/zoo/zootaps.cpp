@@ -9,6 +9,7 @@
 #include "zoo/animaldialog.h"
 #include "zoo/itemmenus.h"
 #include "zoo/maptabs.h"
+#include "zoo/zoocare.h"
 #include "zoo/zoopinch.h"
 #include "zoo/zooroutines.h"
 #include "zoo/zooscreen.h"
@@ -100,7 +101,7 @@ bool zooItemTouch(ZooScreen& screen, platform::TouchEvent& event) {
 
     core::setZooItemName(item->zooname);
     core::setZooItemID(item->dbid.value_or(0));
-    s->careAnimal = item;
+    s->care->animal = item;
     core::setAnimalInfo(core::GetZooItemByDBID(core::currentZooID));
 
     if (auto tap = itemTapFor(item->zooname)) {

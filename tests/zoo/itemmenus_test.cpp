@@ -20,6 +20,7 @@
 #include "zoo/animaldialog.h"
 #include "zoo/itemmenus.h"
 #include "zoo/zoomove.h"
+#include "zoo/zoocare.h"
 #include "zoo/zooscreen.h"
 #include "zoo/zoooptions.h"
 #include "zoo/zooscreen.h"
@@ -59,7 +60,7 @@ protected:
         ASSERT_TRUE(item && item->dbid);
         core::setZooItemName(item->zooname);
         core::setZooItemID(*item->dbid);
-        zs().careAnimal = item;
+        zs().care->animal = item;
         core::setAnimalInfo(core::GetZooItemByDBID(*item->dbid));
         switch (*zoo::itemTapFor(item->zooname)) {
             case zoo::ItemTap::HabitatMenu: zs().menus->showHabitat(item); break;
@@ -123,7 +124,7 @@ TEST_F(ItemMenus, ATapOnAHabitatOpensItsMenuWithItsAnimalsAndDueCare) {
     // A slot opens the animal's dialog over the menu; a refresh after care
     // follows the animal's times.
     ASSERT_TRUE(driver.tapName("habitatAnimal1Button"));
-    EXPECT_EQ(zs().careAnimal, itemWithId(zebra));
+    EXPECT_EQ(zs().care->animal, itemWithId(zebra));
     EXPECT_EQ(core::currentZooID, zebra);
     EXPECT_EQ(zs().menus->habitatAnimalSelected, w.slots[0].image);
     EXPECT_TRUE(zs().animalDialog->isShown());

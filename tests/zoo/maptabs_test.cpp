@@ -142,7 +142,7 @@ TEST_F(MapTabs, VisitorsCleanTabStartsOneCleanGame) {
     tap.target = tab;
     EXPECT_TRUE(zoo::socialCleanTabTouch(zs(), tap));
     EXPECT_TRUE(zs().care->minigameenabled);
-    EXPECT_EQ(zs().careAnimal, zebra);
+    EXPECT_EQ(zs().care->animal, zebra);
     EXPECT_EQ(core::currentZooName, "zebra");
     EXPECT_FALSE(zebra->cleanTab);
     EXPECT_FALSE(zs().visitTools.socialCleanTab);
@@ -150,9 +150,9 @@ TEST_F(MapTabs, VisitorsCleanTabStartsOneCleanGame) {
     EXPECT_TRUE(tab->isRemoved());
 
     // A second tap while the game runs does nothing.
-    zs().careAnimal.reset();
+    zs().care->animal.reset();
     EXPECT_TRUE(zoo::socialCleanTabTouch(zs(), tap));
-    EXPECT_FALSE(zs().careAnimal);
+    EXPECT_FALSE(zs().care->animal);
 }
 
 TEST_F(MapTabs, IsoTilesPlainAndPictured) {

@@ -13,6 +13,7 @@
 #include "zoo/itemmenus.h"
 #include "zoo/maptabs.h"
 #include "zoo/zoocage.h"
+#include "zoo/zoocare.h"
 #include "zoo/zooroutines.h"
 #include "zoo_fixture.h"
 
@@ -113,7 +114,7 @@ TEST_F(ZooCage, VisitorBuildWaitsForTheVisitedRows) {
     EXPECT_FALSE(ui::gamebar::current());
     core::setZooItemID(5);
     driver.step(2);
-    EXPECT_FALSE(zs().careAnimal) << "a visit reopens no dialog";
+    EXPECT_FALSE(zs().care->animal) << "a visit reopens no dialog";
     EXPECT_TRUE(ui::activityindicator::isOpen()) << "the visitor's request closes it";
     core::callToBackendHook = nullptr;
 }
@@ -137,14 +138,14 @@ TEST_F(ZooCage, ReopensTheAnimalDialogOfCurrentZooID) {
         enterZoo();
         if (c.opens) {
             // The zebra stands in the habitat the build made for it, and is the animal cared for.
-            ASSERT_TRUE(zs().careAnimal);
-            EXPECT_EQ(zs().careAnimal->dbid, zebra);
-            EXPECT_TRUE(testsupport::GameDriver::isShown(zs().careAnimal->object));
+            ASSERT_TRUE(zs().care->animal);
+            EXPECT_EQ(zs().care->animal->dbid, zebra);
+            EXPECT_TRUE(testsupport::GameDriver::isShown(zs().care->animal->object));
             EXPECT_EQ(core::currentZooName, "zebra");
             ASSERT_EQ(core::animalInfo.size(), 1u);
             EXPECT_EQ(platform::db::asInt(core::animalInfo[0], "id"), zebra);
         } else {
-            EXPECT_FALSE(zs().careAnimal);
+            EXPECT_FALSE(zs().care->animal);
             EXPECT_EQ(core::currentZooName, "");
             EXPECT_TRUE(core::animalInfo.empty());
         }

@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(animal && animal->dbid);
         core::setZooItemName(animal->zooname);
         core::setZooItemID(*animal->dbid);
-        zs().careAnimal = animal;
+        zs().care->animal = animal;
         core::setAnimalInfo(core::GetZooItemByDBID(*animal->dbid));
         dialog().show(animal);
     }
@@ -300,7 +300,7 @@ TEST_F(ZooCare, AVisitorsCleanGamePaysButWritesNoCleanTime) {
     auto animal = itemWithId(zebra);
     const long long before = asInt(row(zebra), "lastclean");
     core::setZooOwner("someone else");
-    zs().careAnimal = animal;
+    zs().care->animal = animal;
     core::setZooItemName("zebra");
     core::setZooItemID(zebra);
     const long long coins = core::playerCoins;
@@ -712,7 +712,7 @@ TEST_F(ZooCare, SellingTheOnlyAnimalOfAnOrdinaryHabitatTakesTheHabitatAlong) {
     ASSERT_EQ(zootest::scriptsOf(sent), std::vector<std::string>{"removezooitem.php"});
     EXPECT_EQ(sent[0].param("itemlocalid"), std::to_string(zebra));
     EXPECT_EQ(sent[0].param("itemlocalid2"), std::to_string(desert));
-    EXPECT_FALSE(zs().careAnimal);
+    EXPECT_FALSE(zs().care->animal);
     EXPECT_EQ(core::currentZooID, -1);
 }
 
@@ -729,7 +729,7 @@ TEST_F(ZooCare, SellingOneOfTwoKeepsTheHabitatAndNoKeepsEverything) {
     EXPECT_EQ(core::playerCoins, coins);
     EXPECT_FALSE(core::GetZooItemByDBID(first).empty());
     EXPECT_FALSE(dialog().isShown()) << "the animal dialog does not come back";
-    EXPECT_FALSE(zs().careAnimal);
+    EXPECT_FALSE(zs().care->animal);
 
     zootest::captureRequests(sent);
     openDialog(itemWithId(first));

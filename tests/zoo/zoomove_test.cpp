@@ -14,6 +14,7 @@
 #include "support/test_backend.h"
 #include "support/quest_seed.h"
 #include "zoo/zoopinch.h"
+#include "zoo/zoocare.h"
 #include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
@@ -257,9 +258,9 @@ TEST_F(ZooMove, TheWheelOverAnItemIsNoTap) {
     auto c = screenCentre(desert->object);
     platform::injectWheel(c.x, c.y, 1);
     EXPECT_NEAR(zs().mainGroup->xScale, 1.1, 1e-9);
-    EXPECT_FALSE(zs().careAnimal);
+    EXPECT_FALSE(zs().care->animal);
     driver.tap(c.x, c.y);
-    EXPECT_EQ(zs().careAnimal, desert) << "a real tap still reaches it";
+    EXPECT_EQ(zs().care->animal, desert) << "a real tap still reaches it";
 }
 
 // A mirrored 3 x 4 stand covers 4 columns by 3 rows, in the hit test, the

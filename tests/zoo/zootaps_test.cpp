@@ -8,6 +8,7 @@
 #include "core/zooitems.h"
 #include "platform/audio.h"
 #include "support/test_backend.h"
+#include "zoo/zoocare.h"
 #include "zoo/zooscreen.h"
 #include "zoo/zootaps.h"
 #include "zoo/zoowalkers.h"
@@ -117,7 +118,7 @@ TEST_F(ZooTaps, AnItemTapMustEndWithin20PointsOutsideMoveMode) {
     } cases[] = {{0, 0, false, true},   {19, 0, false, true},  {0, -19, false, true}, {-19, 19, false, true},
                  {20, 0, false, false}, {0, 20, false, false}, {-20, 5, false, false}, {0, 0, true, false}};
     for (const auto& c : cases) {
-        zs().careAnimal.reset();
+        zs().care->animal.reset();
         core::setZooItemID(0);
         core::setZooItemName("");
         core::setAnimalInfo({});
@@ -126,7 +127,7 @@ TEST_F(ZooTaps, AnItemTapMustEndWithin20PointsOutsideMoveMode) {
         core::setMoveOn(false);
         SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy) + (c.moveMode ? " in move mode" : ""));
         if (c.taken) {
-            EXPECT_EQ(zs().careAnimal, habitat);
+            EXPECT_EQ(zs().care->animal, habitat);
             EXPECT_EQ(core::currentZooID, desert);
             EXPECT_EQ(core::currentZooName, "desert");
             ASSERT_EQ(core::animalInfo.size(), 1u);
@@ -134,7 +135,7 @@ TEST_F(ZooTaps, AnItemTapMustEndWithin20PointsOutsideMoveMode) {
             // The habitat menu the tap opened goes, so that the next tap reaches the map.
             ASSERT_TRUE(driver.tapName("habitatMenuClose"));
         } else {
-            EXPECT_FALSE(zs().careAnimal);
+            EXPECT_FALSE(zs().care->animal);
             EXPECT_EQ(core::currentZooID, 0);
             EXPECT_TRUE(core::animalInfo.empty());
         }
@@ -155,7 +156,7 @@ TEST_F(ZooTaps, ATapOnAnAnimalRemovesItsShowTabAndPlaysItsSound) {
     int played = platform::audio::playCount(sound);
 
     touchAndLift(screenCentre(animal->object), 5, 5);
-    EXPECT_EQ(zs().careAnimal, animal);
+    EXPECT_EQ(zs().care->animal, animal);
     EXPECT_TRUE(tab->isRemoved());
     EXPECT_FALSE(animal->collectTab);
     EXPECT_EQ(animal->collectVisible, 0) << "a new tab may be put up later";
