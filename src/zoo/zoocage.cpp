@@ -109,7 +109,7 @@ void buildMap(ZooScreen& s) {
     s.trashLayer = namedGroup(s.mainGroup.get(), "trashLayer");
 
     s.stepZoom.create();
-    createBonusButton(s);
+    s.options.createBonusButton();
 
     s.screenGroup = ZooHost::make();
     s.screenGroup->name = "screenGroup";
@@ -122,11 +122,11 @@ void buildMap(ZooScreen& s) {
         // The visited zoo is built when its rows arrive, after the day's catalogue refresh.
         content::fetchZooItemsInfo([] {
             auto* now = zooScreen();
-            if (now && !now->tornDown) afterFetchingZooItemsInfo();
+            if (now && !now->tornDown) afterFetchingZooItemsInfo(*now);
         });
     }
 
-    createOptionsMenu(s);
+    s.options.createMenu();
 }
 
 // Reopens the dialog of the animal the player was caring for when the screen was left.
@@ -161,7 +161,7 @@ void finishBuild(ZooScreen& s) {
     removeBuilder(s);
     s.questRewards.makeStars();
     // Back from the dresser to the store list its community link was tapped in.
-    openStoreListOnReturn();
+    s.options.openStoreListOnReturn();
 }
 
 }  // namespace
@@ -247,9 +247,8 @@ void ZooCageScene::tearDown() {
 
     s->animalDialog->tearDown();
     s->care->tearDown();
-    removeAndForget(s->optionsMenu);
+    s->options.tearDown();
     s->questColumn.tearDown();
-    removeAndForget(s->optionsButton);
 
     ui::gamebar::close();
     // A loading dialog opened for the screen's own work (its build, a result

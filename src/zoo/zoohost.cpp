@@ -29,6 +29,10 @@ ZooScreen* liveScreen() {
     return s && !s->tornDown ? s : nullptr;
 }
 
+// The screen a result is handed back to, torn down or not: each handler
+// decides itself what it still does on a screen that has been torn down.
+ZooScreen* resultScreen() { return zooScreen(); }
+
 }  // namespace
 
 std::shared_ptr<ZooHost> ZooHost::make() { return std::shared_ptr<ZooHost>(new ZooHost()); }
@@ -44,14 +48,14 @@ void ZooHost::open() {
     s->menus->closeAll();
     s->sidewalk->close();
     setShown(s->mainGroup, false);
-    setShown(s->optionsMenu, false);
-    setShown(s->optionsButton, false);
+    setShown(s->options.menu(), false);
+    setShown(s->options.optionsButton(), false);
     setShown(s->questColumn.group(), false);
-    setShown(s->optionsCloseButton, false);
+    setShown(s->options.closeButton(), false);
     if (!s->localVars.pinchZoomOn) {
         s->stepZoom.showButtons(false);
     }
-    setShown(s->backButton, false);
+    setShown(s->options.backButton(), false);
     ui::gamebar::close();
     removeZooEnterFrame();
     toFront();
@@ -65,14 +69,14 @@ void ZooHost::close() {
     const bool owner = core::isZooOwner();
     s->loopPaused = 0;
     setShown(s->mainGroup, true);
-    setShown(s->optionsButton, owner);
+    setShown(s->options.optionsButton(), owner);
     if (owner) showOwnersGamebar(*s);
     setShown(s->questColumn.group(), true);
-    setShown(s->optionsCloseButton, true);
+    setShown(s->options.closeButton(), true);
     if (!s->localVars.pinchZoomOn) {
         s->stepZoom.showButtons(true);
     }
-    setShown(s->backButton, !owner);
+    setShown(s->options.backButton(), !owner);
     s->questRewards.showNext();
     removeZooEnterFrame();
     addZooEnterFrame();
@@ -81,12 +85,12 @@ void ZooHost::close() {
 void ZooHost::buyZooItem(const ItemInfo2& record) {
     close();
     ui::activityindicator::close();
-    placeBoughtItem(record);
+    if (auto* s = resultScreen()) placeBoughtItem(*s, record);
 }
 
 void ZooHost::buyZeduVideOption(const ClubOption& record) {
     close();
-    buyZeduVide(record);
+    if (auto* s = resultScreen()) buyZeduVide(*s, record);
 }
 
 void ZooHost::addAnimalFromNursery(long long dbid) {
@@ -111,7 +115,8 @@ void ZooHost::addAnimalFromNursery(long long dbid) {
     rec.maskcolor = asText(row, "maskcolor");
     rec.maskrgb = asText(row, "maskrgb");
     rec.status = 1;
-    if (!buyAnimal(rec)) return;  // no room: the animal stays in the nursery
+    auto* s = resultScreen();
+    if (!s || !buyAnimal(*s, rec)) return;  // no room: the animal stays in the nursery
     // The request names the row by the cage it leaves.
     core::setZooCage(2);
     core::updateZooItemCage(dbid, 1);
@@ -120,7 +125,7 @@ void ZooHost::addAnimalFromNursery(long long dbid) {
 
 void ZooHost::customizeHabitat(long long dbid, const std::string& zooname, const std::string& theme) {
     close();
-    rethemeHabitat(dbid, zooname, theme);
+    if (auto* s = resultScreen()) rethemeHabitat(*s, dbid, zooname, theme);
 }
 
 void ZooHost::cleanAllFinished(long long coins, long long points) { if (auto* s = liveScreen()) s->menus->cleanAllFinished(coins, points); }

@@ -126,7 +126,7 @@ void tabPass(ZooScreen& s) {
 
 // Starts an idle walk to a random point of its habitat, or an idle eat, on
 // an animal that stands.
-void startIdleAction(const ZooItemPtr& animal) {
+void startIdleAction(const ZooScreen& s, const ZooItemPtr& animal) {
     animal->isMoving = 1;
     platform::TweenParams p;
     p.time = kIdleMs;
@@ -139,7 +139,7 @@ void startIdleAction(const ZooItemPtr& animal) {
     const bool walk = platform::rnd::integer(1, 2) == 1 && animal->habitat;
     if (walk) {
         animal->object->playClip("walk");
-        platform::Point target = randomPointInHabitat(*animal->habitat);
+        platform::Point target = randomPointInHabitat(s, *animal->habitat);
         animal->object->xScale = target.x < animal->x() ? -kAnimalScale : kAnimalScale;
         p.x = target.x;
         p.y = target.y;
@@ -160,7 +160,7 @@ void idlePass(ZooScreen& s) {
         if (r > n || s.zooAnimals.empty() || r > static_cast<long long>(s.zooAnimals.size())) continue;
         const auto& item = s.zooAnimals[static_cast<std::size_t>(r - 1)];
         if (!item || !item->object || !content::shouldItemMove(item->zooname) || item->isMoving != 0) continue;
-        startIdleAction(item);
+        startIdleAction(s, item);
     }
 }
 
@@ -191,8 +191,8 @@ void zooEnterFrame(const platform::FrameEvent&) {
             s->loopCounters.tycoon = 0;
             tabPass(*s);
         }
-        reminderChainStep();
-        serverDateStep();
+        reminderChainStep(*s);
+        serverDateStep(*s);
     }
 
     // The reminders may have left the screen.

@@ -153,7 +153,7 @@ TEST_F(ZooVisit, TheVisitedZoosHeaderTrashCleanTabAndRatingBar) {
     EXPECT_EQ(core::getLastCleaned("friend7"), 0);
     ASSERT_TRUE(s.questColumn.group());
     EXPECT_EQ(s.questColumn.group()->numChildren(), 0u);
-    EXPECT_TRUE(driver.isShown(s.backButton));
+    EXPECT_TRUE(driver.isShown(s.options.backButton()));
 
     std::string dir = testsupport::makeTempDir();
     ASSERT_TRUE(driver.screenshot(dir + "/visited-zoo.png"));
@@ -216,14 +216,14 @@ TEST_F(ZooVisit, AVisitWithoutRowsStillLeadsHome) {
         EXPECT_NE(s.mainLoopListener, 0u);
         EXPECT_FALSE(ui::activityindicator::isOpen());
 
-        ASSERT_TRUE(driver.tapObject(s.backButton));
+        ASSERT_TRUE(driver.tapObject(s.options.backButton()));
         EXPECT_EQ(core::currentZooOwner, core::playerID);
         EXPECT_EQ(core::visitMode, 0);
         EXPECT_TRUE(driver.stepUntilScene("loadzoofromzoo"));
         ASSERT_TRUE(driver.stepUntilScene("zoocage"));
         driver.step(8);
         EXPECT_TRUE(ui::gamebar::current()) << "home: the own zoo with its HUD bar";
-        EXPECT_FALSE(driver.isShown(zs().backButton));
+        EXPECT_FALSE(driver.isShown(zs().options.backButton()));
         backend.clearFailure(c.key);
         leaveZoo();
     }
@@ -250,7 +250,7 @@ TEST_F(ZooVisit, BackButtonReturnsByVisitMode) {
         core::setVisitMode(c.mode);
         core::setZooOwner("friend7");
         enterZoo();
-        auto back = zs().backButton;
+        auto back = zs().options.backButton();
         ASSERT_TRUE(driver.isShown(back));
         // A touch that moves 15 points is no tap.
         auto b = back->contentBounds();
