@@ -231,6 +231,28 @@ TEST_F(ZooVisit, AVisitWithoutRowsStillLeadsHome) {
     EXPECT_GE(backend.requestsFor("getzooitemsinfo2.php").size(), 1u);
 }
 
+// The visited zoo's rows answer the visit they were asked for: when the
+// player has left and is back in his own zoo by then, they build nothing there.
+TEST_F(ZooVisit, RowsArrivingAfterTheVisitBuildNothing) {
+    Json rows = Json::array({row("51", "desert", "0", "0"), row("53", "tree", "0", "5")});
+    backend.replyJson("getzooitems.php", {{"result", true}, {"zooitems", rows}});
+    backend.failWith("getzooitems.php", testsupport::Failure::delay(500));
+    core::setZooOwner("friend7");
+    enterZoo();
+    ASSERT_TRUE(testsupport::waitFor(driver, [this] { return !backend.requestsFor("getzooitems.php").empty(); }));
+    leaveZoo();
+    ASSERT_EQ(zoo::zooScreen(), nullptr) << "the visit has gone";
+
+    core::setZooOwner(core::playerID);
+    enterZoo();
+    ASSERT_TRUE(testsupport::waitFor(driver, [] { return platform::net::activeCount() == 0; }));
+    driver.step(2);
+    EXPECT_TRUE(zs().zooAnimals.empty()) << "the own zoo is empty";
+    EXPECT_FALSE(driver.findByName("tree"));
+    EXPECT_FALSE(driver.findByName("desert"));
+    EXPECT_TRUE(ui::gamebar::current()) << "still the own zoo, with its HUD bar";
+}
+
 // The back button returns to the screen the visit started from.
 TEST_F(ZooVisit, BackButtonReturnsByVisitMode) {
     // The visited zoo answers at once, without rows; the answer closes the loading dialog.
