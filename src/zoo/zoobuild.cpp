@@ -243,7 +243,7 @@ public:
             item->habitat = home;
             item->object->xScale = item->object->yScale = kAnimalScale;
             s_.zooAnimals.push_back(item);
-            platform::Point p = randomPointInHabitat(home);
+            platform::Point p = randomPointInHabitat(s_, home);
             item->object->x = p.x;
             item->object->y = p.y;
             item->object->playClip("default");
@@ -476,7 +476,7 @@ void showZooCageUI(ZooScreen& screen, const std::optional<platform::Json>& reply
     auto* s = &screen;
     if (s->tornDown || !s->worldGroup) return;
     bool owner = core::isZooOwner();
-    createZooButtons(*s);
+    s->options.createButtons();
     // Read in place: the rows are only read into the build's own records.
     static const core::DataRows kNoRows;
     const core::DataRows& rows = s->zooItemRows ? *s->zooItemRows : kNoRows;

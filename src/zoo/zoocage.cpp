@@ -84,7 +84,7 @@ void buildMap(ZooScreen& s) {
     s.trashLayer = namedGroup(s.mainGroup.get(), "trashLayer");
 
     s.stepZoom.create();
-    createBonusButton(s);
+    s.options.createBonusButton();
 
     s.screenGroup = ZooHost::make(s);
     s.screenGroup->name = "screenGroup";
@@ -95,12 +95,12 @@ void buildMap(ZooScreen& s) {
         showZooCageUI(s, std::nullopt);
     } else {
         // The visited zoo is built when its rows arrive, after the day's catalogue refresh.
-        content::fetchZooItemsInfo([&s, alive = s.lifetime()] {
-            if (!alive.expired() && !s.tornDown) afterFetchingZooItemsInfo();
+        content::fetchZooItemsInfo([shown = ShownScreen(s)] {
+            if (auto* now = shown.get()) afterFetchingZooItemsInfo(*now);
         });
     }
 
-    createOptionsMenu(s);
+    s.options.createMenu();
 }
 
 // Reopens the dialog of the animal the player was caring for when the screen was left.
@@ -135,7 +135,7 @@ void finishBuild(ZooScreen& s) {
     removeBuilder(s);
     s.questRewards.makeStars();
     // Back from the dresser to the store list its community link was tapped in.
-    openStoreListOnReturn();
+    s.options.openStoreListOnReturn();
 }
 
 }  // namespace
@@ -217,9 +217,8 @@ void ZooCageScene::tearDown() {
 
     s->animalDialog->tearDown();
     s->care->tearDown();
-    removeAndForget(s->optionsMenu);
+    s->options.tearDown();
     s->questColumn.tearDown();
-    removeAndForget(s->optionsButton);
 
     ui::gamebar::close();
     // A loading dialog opened for the screen's own work (its build, a result

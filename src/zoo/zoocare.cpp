@@ -461,7 +461,7 @@ bool AnimalCare::scrubDirtSpot(platform::TouchEvent& event) {
         endAnimalAction("clean", true);
         s->menus->recalibrateHabitat();
     }
-    checkNewLevel();
+    checkNewLevel(*s);
     return true;
 }
 
@@ -573,7 +573,7 @@ void sellTheAnimal(ZooScreen& s) {
         if (habitat->object) habitat->object->isVisible = false;
         auto [w, h] = content::getItemTileDimensions(habitat->zooname);
         releaseItemTiles(s, habitat->gridX, habitat->gridY, w, h, habitat->xScale());
-        forgetHabitatSpecies(*care.sellHabitat);
+        forgetHabitatSpecies(s, *care.sellHabitat);
         core::removeZooItemMultiple(*animal->dbid, *habitat->dbid);
         s.walkers.reallocate();
     } else if (animal->dbid) {
@@ -611,8 +611,8 @@ void AnimalCare::showSellDialog() {
         text->setTextColor(0, 0, 0);
         text->x = 210;
         text->y = 125;
-        dlg->insert(answerButton("sellyes", "yes", sellTheAnimal, 150, 200));
-        dlg->insert(answerButton("sellno", "no", keepTheAnimal, 275, 200));
+        dlg->insert(answerButton(*s, "sellyes", "yes", sellTheAnimal, 150, 200));
+        dlg->insert(answerButton(*s, "sellno", "no", keepTheAnimal, 275, 200));
         care.sellDialog = dlg;
     }
     care.sellCost = s->animalDialog->widgets().inventoryCost;

@@ -33,11 +33,6 @@ constexpr long long kVisitorTrashAfter = 43200;  // 12 hours
 constexpr int kTrashTutorialStep = 7;
 constexpr int kCleanTabDraws = 20;
 
-ZooScreen* liveScreen() {
-    auto* s = zooScreen();
-    return s && !s->tornDown ? s : nullptr;
-}
-
 bool trashIsDue(long long after) {
     return platform::clock::now() - core::getLastCleaned(core::currentZooOwner) > after;
 }
@@ -158,18 +153,19 @@ void createGamebarOrRatingBar(ZooScreen& screen) {
         showOwnersGamebar(*s);
         return;
     }
-    s->visitTools.afterRatingZoo = [](int rate) {
+    // The rating bar lives in the screen's root group and hands on a rating
+    // only while it is shown: its callbacks may hold the screen.
+    s->visitTools.afterRatingZoo = [s](int rate) {
         if (rate <= 0) return;
         core::addRatedZoo(core::currentZooOwner);
-        if (auto* now = liveScreen()) now->visitTools.addRate(rate, 1);
+        if (!s->tornDown) s->visitTools.addRate(rate, 1);
     };
     platform::TouchListener passThrough;
     if (s->pinch.zoomOn) passThrough = [s](platform::TouchEvent& event) { return pinchZoom(*s, event); };
     socialServices().createRatingBar(
         s->rootGroup,
-        [](int rate) {
-            auto* now = liveScreen();
-            if (now && now->visitTools.afterRatingZoo) now->visitTools.afterRatingZoo(rate);
+        [s](int rate) {
+            if (!s->tornDown && s->visitTools.afterRatingZoo) s->visitTools.afterRatingZoo(rate);
         },
         passThrough);
     s->visitTools.addRate(0, 0);

@@ -41,14 +41,14 @@ void ZooHost::open() {
     s->menus->closeAll();
     s->sidewalk->close();
     setShown(s->mainGroup, false);
-    setShown(s->optionsMenu, false);
-    setShown(s->optionsButton, false);
+    setShown(s->options.menu(), false);
+    setShown(s->options.optionsButton(), false);
     setShown(s->questColumn.group(), false);
-    setShown(s->optionsCloseButton, false);
+    setShown(s->options.closeButton(), false);
     if (!s->pinch.zoomOn) {
         s->stepZoom.showButtons(false);
     }
-    setShown(s->backButton, false);
+    setShown(s->options.backButton(), false);
     ui::gamebar::close();
     s->removeEnterFrame();
     toFront();
@@ -62,14 +62,14 @@ void ZooHost::close() {
     const bool owner = core::isZooOwner();
     s->loopPaused = 0;
     setShown(s->mainGroup, true);
-    setShown(s->optionsButton, owner);
+    setShown(s->options.optionsButton(), owner);
     if (owner) showOwnersGamebar(*s);
     setShown(s->questColumn.group(), true);
-    setShown(s->optionsCloseButton, true);
+    setShown(s->options.closeButton(), true);
     if (!s->pinch.zoomOn) {
         s->stepZoom.showButtons(true);
     }
-    setShown(s->backButton, !owner);
+    setShown(s->options.backButton(), !owner);
     s->questRewards.showNext();
     s->removeEnterFrame();
     s->addEnterFrame();
@@ -78,12 +78,12 @@ void ZooHost::close() {
 void ZooHost::buyZooItem(const ItemInfo2& record) {
     close();
     ui::activityindicator::close();
-    placeBoughtItem(record);
+    if (auto* s = screen_) placeBoughtItem(*s, record);
 }
 
 void ZooHost::buyZeduVideOption(const ClubOption& record) {
     close();
-    buyZeduVide(record);
+    if (auto* s = screen_) buyZeduVide(*s, record);
 }
 
 void ZooHost::addAnimalFromNursery(long long dbid) {
@@ -108,7 +108,8 @@ void ZooHost::addAnimalFromNursery(long long dbid) {
     rec.maskcolor = asText(row, "maskcolor");
     rec.maskrgb = asText(row, "maskrgb");
     rec.status = 1;
-    if (!buyAnimal(rec)) return;  // no room: the animal stays in the nursery
+    auto* s = screen_;
+    if (!s || !buyAnimal(*s, rec)) return;  // no room: the animal stays in the nursery
     // The request names the row by the cage it leaves.
     core::setZooCage(2);
     core::updateZooItemCage(dbid, 1);
@@ -117,7 +118,7 @@ void ZooHost::addAnimalFromNursery(long long dbid) {
 
 void ZooHost::customizeHabitat(long long dbid, const std::string& zooname, const std::string& theme) {
     close();
-    rethemeHabitat(dbid, zooname, theme);
+    if (auto* s = screen_) rethemeHabitat(*s, dbid, zooname, theme);
 }
 
 void ZooHost::cleanAllFinished(long long coins, long long points) { if (auto* s = liveScreen()) s->menus->cleanAllFinished(coins, points); }

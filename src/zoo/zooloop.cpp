@@ -140,7 +140,7 @@ void startIdleAction(ZooScreen& s, const ZooItemPtr& animal) {
     const bool walk = platform::rnd::integer(1, 2) == 1 && animal->habitat;
     if (walk) {
         animal->object->playClip("walk");
-        platform::Point target = randomPointInHabitat(*animal->habitat);
+        platform::Point target = randomPointInHabitat(s, *animal->habitat);
         animal->object->xScale = target.x < animal->x() ? -kAnimalScale : kAnimalScale;
         p.x = target.x;
         p.y = target.y;
@@ -192,8 +192,8 @@ void zooEnterFrame(ZooScreen& screen, const platform::FrameEvent&) {
             s->loopCounters.tycoon = 0;
             tabPass(*s);
         }
-        reminderChainStep();
-        serverDateStep();
+        reminderChainStep(*s);
+        serverDateStep(*s);
     }
 
     // The reminders may have left the screen.

@@ -63,12 +63,12 @@ void eachAnimalOf(ZooScreen& s, const ZooItem& habitat, Fn fn) {
 
 // The back, options and quest controls while the map is being edited, and after.
 void showMapControls(ZooScreen& s, bool shown) {
-    setShown(s.backButton, shown && !core::isZooOwner());
-    setShown(s.optionsButton, shown);
+    setShown(s.options.backButton(), shown && !core::isZooOwner());
+    setShown(s.options.optionsButton(), shown);
     setShown(s.questColumn.group(), shown);
     // Without its button (and, in move mode, its close) an open options menu
     // would be left with no way to close it.
-    if (!shown) setShown(s.optionsMenu, false);
+    if (!shown) setShown(s.options.menu(), false);
 }
 
 // Items (and, for painting, care tabs and trash) stop taking touches, or take them again.
@@ -432,7 +432,7 @@ void moveItemWhereItStands(ZooScreen& s, const ZooItemPtr& item) {
     const MoveGeometry g = geometryOf(*item);
     releaseItemTiles(s, item->gridX, item->gridY, g.w, g.h, g.rotation);
     showMapControls(s, false);
-    setShown(s.optionsCloseButton, false);
+    setShown(s.options.closeButton(), false);
     showGridTiles(s, true);
 }
 
@@ -481,7 +481,7 @@ void MoveMode::takeUpMovingItem() {
         core::setBuyItemInfo(asInt(row, "zooid"), asText(row, "zooname"), asText(row, "zooimage"), -1,
                              static_cast<int>(asInt(row, "gender")), asText(row, "nickname"),
                              asText(row, "itemcategory"), 1, 0);
-        addInvetoryItemToScene();
+        addInvetoryItemToScene(*s);
         if (s->move->movingItem && core::moveOn) return;
     }
     endMoveMode();

@@ -1,8 +1,8 @@
 // The state of one visit of the zoo screen: its items, its layers and grid
-// tables, its parts (quest column, rewards, tutorial, visitor tools, step
-// zoom, trash, walkers, flying credits, ...), the widgets of its other
-// dialogs and menus, and the live-screen pointer for what cannot hold the
-// screen. The scene (zoocage.h) makes it and drives it.
+// tables, its parts (buttons and options menu, quest column, rewards,
+// tutorial, visitor tools, step zoom, trash, walkers, flying credits, ...),
+// the widgets of its other dialogs and menus, and the live-screen pointer for
+// what cannot hold the screen. The scene (zoocage.h) makes it and drives it.
 #pragma once
 
 #include <functional>
@@ -26,6 +26,7 @@
 #include "zoo/questrewards.h"
 #include "zoo/questscreens.h"
 #include "zoo/zoohost.h"
+#include "zoo/zoooptions.h"
 #include "zoo/zoopinch.h"
 #include "zoo/zoostepzoom.h"
 #include "zoo/zootrash.h"
@@ -125,11 +126,9 @@ struct ZooScreen {
     // Display tree.
     platform::GroupPtr rootGroup;
     platform::GroupPtr mainGroup, backgroundLayer, worldGroup, tileLayer, sidewalkLayer, topLayer, trashLayer;
-    platform::ObjectPtr bonusButton;
     ZooHostPtr screenGroup;
-    platform::GroupPtr optionsMenu;
-    platform::ObjectPtr optionsButton, backButton, optionsCloseButton;
     // The parts of the screen, each owning its widgets and its state.
+    OptionsMenu options{*this};
     QuestColumn questColumn{*this};
     QuestRewards questRewards{*this};
     Tutorial tutorial{*this};

@@ -141,7 +141,7 @@ bool SidewalkMenu::tileTouch(platform::TouchEvent& event) {
     auto piece = pieceOf(s_, event.target);
     if (!piece) return false;
 
-    if (s_.backButton) s_.backButton->isVisible = false;
+    s_.options.hideBackButton();
     if (!root_) build();
     piece_ = piece;
     root_->isVisible = true;
@@ -155,7 +155,7 @@ bool SidewalkMenu::tileTouch(platform::TouchEvent& event) {
 void SidewalkMenu::close() {
     if (root_) root_->isVisible = false;
     piece_.reset();
-    backButtonForViewer(s_);
+    s_.options.backButtonForViewer();
     if (s_.screenGroup) s_.screenGroup->closePart(root_);
 }
 

@@ -54,7 +54,7 @@ bool Trash::pickUp(platform::TouchEvent& event) {
     const bool owner = core::isZooOwner();
     core::playSound(core::coinSound);
     core::updateLastCleaned(core::currentZooOwner);
-    checkNewLevel();
+    checkNewLevel(*s);
 
     if (owner) {
         quests::processQuestLogic("remove*trash");

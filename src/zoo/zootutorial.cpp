@@ -125,7 +125,7 @@ void Tutorial::showLanguageChooser() {
 void Tutorial::render(int mode) {
     auto* s = &s_;
     if (s->tornDown || !s->rootGroup) return;
-    if (s->backButton) s->backButton->isVisible = false;
+    s->options.hideBackButton();
     platform::Group* root = s->rootGroup.get();
     switch (mode) {
         case -1:
@@ -236,7 +236,7 @@ void endTutorial() { core::setTutorialOn(0); }
 void Tutorial::closeDialog() {
     ui::frame::vibrateWhenOn();
     auto& s = s_;
-    backButtonForViewer(s);
+    s.options.backButtonForViewer();
     if (s.screenGroup) s.screenGroup->closePart(dialog_);
     if (dialog_) ui::dialog::close(dialog_);
     dialog_.reset();

@@ -81,7 +81,7 @@ void VisitTools::showWageDialog() {
     if (!displayObjectDlg_) return;
     displayObjectDlg_->toFront();
     displayObjectDlg_->isVisible = true;
-    setShown(s_.backButton, false);
+    s_.options.hideBackButton();
 }
 
 // ---- Tips --------------------------------------------------------------------------
@@ -242,7 +242,7 @@ void VisitTools::closeWageDialog(platform::TouchEvent& event) {
     if (event.phase == platform::TouchPhase::Began) ui::frame::vibrateWhenOn();
     if (event.phase != platform::TouchPhase::Ended || s_.tornDown) return;
     setShown(displayObjectDlg_, false);
-    backButtonForViewer(s_);
+    s_.options.backButtonForViewer();
 }
 
 void VisitTools::countTask(Task task) {

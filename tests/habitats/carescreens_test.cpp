@@ -135,7 +135,7 @@ TEST_F(CareScreens, ChangeOnADesertRowRethemesTheHabitatInItsSlotOnTheFifthFrame
     ASSERT_TRUE(habitat);
     const auto slot = std::find(zs().zooAnimals.begin(), zs().zooAnimals.end(), habitat) - zs().zooAnimals.begin();
     const auto oldObject = habitat->object;
-    ASSERT_TRUE(zoo::openOverlay(ch::kModule, platform::Json{{"zooname", "desert"}, {"dbid", desert}}));
+    ASSERT_TRUE(zoo::openOverlay(zs(), ch::kModule, platform::Json{{"zooname", "desert"}, {"dbid", desert}}));
 
     driver.step(5);
     EXPECT_FALSE(driver.shownByText("disco")) << "the rows wait for the loader's 6th frame";
@@ -168,7 +168,7 @@ TEST_F(CareScreens, TheDefaultRowHandsOverAnEmptyThemeAndCloseChangesNothing) {
     ASSERT_TRUE(itemWithId(desert));
 
     // Closed: nothing is stored and a second close does nothing more.
-    ASSERT_TRUE(zoo::openOverlay(ch::kModule, platform::Json{{"zooname", "desert"}, {"dbid", desert}}));
+    ASSERT_TRUE(zoo::openOverlay(zs(), ch::kModule, platform::Json{{"zooname", "desert"}, {"dbid", desert}}));
     driver.step(6);
     ASSERT_TRUE(driver.tapName("closeButton"));
     EXPECT_FALSE(zs().screenGroup->hasOpenOverlay());
@@ -176,7 +176,7 @@ TEST_F(CareScreens, TheDefaultRowHandsOverAnEmptyThemeAndCloseChangesNothing) {
     driver.step(6);
     EXPECT_EQ(asText(zooItemRow(desert), "theme"), "wizard");
 
-    ASSERT_TRUE(zoo::openOverlay(ch::kModule, platform::Json{{"zooname", "desert"}, {"dbid", desert}}));
+    ASSERT_TRUE(zoo::openOverlay(zs(), ch::kModule, platform::Json{{"zooname", "desert"}, {"dbid", desert}}));
     driver.step(6);
     ASSERT_TRUE(turnPage());
     EXPECT_TRUE(driver.shownByText("wizard"));
@@ -193,7 +193,7 @@ TEST_F(CareScreens, AnEmptyThemeGetsNoChangeAndAMissingPictureShowsTheDefaultIte
         if (row->zooname == "desert") row->themes = "disco**nosuch";
     const long long desert = addRow("desert", 0, 0);
     enterOwnersZoo();
-    ASSERT_TRUE(zoo::openOverlay(ch::kModule, platform::Json{{"zooname", "desert"}, {"dbid", desert}}));
+    ASSERT_TRUE(zoo::openOverlay(zs(), ch::kModule, platform::Json{{"zooname", "desert"}, {"dbid", desert}}));
     driver.step(10);
     auto pictureOf = [&](int position) -> std::string {
         auto row = std::dynamic_pointer_cast<platform::Group>(driver.shownByName("themerow" + std::to_string(position)));
@@ -221,7 +221,7 @@ TEST_F(CareScreens, CleanAllWipesItsSpotsByStrokesAndPaysEachDueAnimalSevenFrame
     enterOwnersZoo();
     const long long coins = core::playerCoins, points = core::playerPoints;
     const int rings = platform::audio::playCount(core::coinSound);
-    ASSERT_TRUE(zoo::openOverlay(habitats::cleanallanimals::kModule));
+    ASSERT_TRUE(zoo::openOverlay(zs(), habitats::cleanallanimals::kModule));
     ASSERT_TRUE(driver.shownByName("cleanallbg"));
     EXPECT_EQ(barText("cleanbar"), "0% Clean");
     EXPECT_FALSE(zs().mainGroup->isVisible);

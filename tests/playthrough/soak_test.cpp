@@ -266,7 +266,7 @@ bool atHome() {
     if (!s || s->builderListener || s->tornDown || !core::isZooOwner() || core::moveOn) return false;
     if (platform::alerts::activeAlertCount() > 0 || ui::activityindicator::isOpen()) return false;
     if (!s->screenGroup || s->screenGroup->isModal()) return false;
-    if (GameDriver::isShown(s->optionsMenu) || GameDriver::isShown(s->animalDialog->root())) return false;
+    if (GameDriver::isShown(s->options.menu()) || GameDriver::isShown(s->animalDialog->root())) return false;
     return shownWaysBack().empty();
 }
 

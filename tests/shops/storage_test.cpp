@@ -30,7 +30,7 @@ class StorageTest : public shoptest::StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        inv::zooCallbacks().use = [] { zoo::addInvetoryItemToScene(); };
+        inv::zooCallbacks().use = [] { zoo::addInvetoryItemToLiveScene(); };
         inv::registerOverlay();
         content::mergeZooItemsInfo(platform::Json::array({decoration("urn", 9001, 300, 0), decoration("gem", 9002, 0, 2)}),
                                    platform::Json());
@@ -47,7 +47,7 @@ protected:
         return id;
     }
     void openStorage() {
-        ASSERT_TRUE(driver.tapObject(zs().optionsButton));
+        ASSERT_TRUE(driver.tapObject(zs().options.optionsButton()));
         driver.step(20);
         ASSERT_TRUE(driver.tapName("options storage"));
         driver.step(2);

@@ -186,7 +186,7 @@ TEST_F(ItemMenus, AVisitorsMenuOffersOnlyGoOnTheAquariumAndTheReptileHouse) {
     openMenuOf(habitat);
     EXPECT_TRUE(shown("habitatEnterButton"));
     EXPECT_TRUE(shown("habitatMenuClose"));
-    EXPECT_FALSE(zs().backButton->isVisible);
+    EXPECT_FALSE(zs().options.backButton()->isVisible);
     for (const char* owners : {"habitatMoveButton", "releaseButton", "habitatAnimal1Group"})
         EXPECT_FALSE(driver.findByName(owners)) << owners;
     // go opens the screen of the habitat by its module name and closes the menu.
@@ -199,8 +199,8 @@ TEST_F(ItemMenus, AVisitorsMenuOffersOnlyGoOnTheAquariumAndTheReptileHouse) {
     driver.step();
     EXPECT_EQ(opened, std::vector<std::string>{"aquarium"});
     EXPECT_FALSE(dialogOn(kHabitatMenu));
-    ASSERT_TRUE(zs().backButton);
-    EXPECT_TRUE(zs().backButton->isVisible) << "with no screen opened the visitor keeps the way back";
+    ASSERT_TRUE(zs().options.backButton());
+    EXPECT_TRUE(zs().options.backButton()->isVisible) << "with no screen opened the visitor keeps the way back";
 }
 
 TEST_F(ItemMenus, GoAndCustomizeOpenTheirScreensByModuleName) {
@@ -310,7 +310,7 @@ TEST_F(ItemMenus, AnOverlayOpenedOverTheMapClosesTheOpenMenu) {
             ASSERT_TRUE(driver.tapName(c.control));
         }
         ASSERT_TRUE(shown(c.shows));
-        ASSERT_TRUE(zoo::openOverlay("blank"));
+        ASSERT_TRUE(zoo::openOverlay(zs(), "blank"));
         driver.step();
         // Nothing of the menu is left to take a tap around the overlay.
         EXPECT_FALSE(shown(c.shows));

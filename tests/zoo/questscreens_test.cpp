@@ -502,8 +502,8 @@ TEST_F(QuestScreens, PointsThatJumpLevelsGiveOneDialogAndOnePayment) {
     enterZoo();
     core::addPoints(pointsForLevel(5) - core::playerPoints);
     const long long coins = core::playerCoins;
-    EXPECT_TRUE(zoo::checkNewLevel());
-    EXPECT_FALSE(zoo::checkNewLevel()) << "announced once";
+    EXPECT_TRUE(zoo::checkNewLevel(zs()));
+    EXPECT_FALSE(zoo::checkNewLevel(zs())) << "announced once";
     EXPECT_EQ(core::playerLevel, 5);
     EXPECT_EQ(asInt(core::GetData("player").front(), "announcedlevel"), 5);
     int dialogs = 0;

@@ -233,7 +233,7 @@ TEST_F(BuyHandlers, RemovedHabitatHousesNoLaterAnimal) {
     // The habitat menu's removal takes the object off the map and frees its tiles.
     desert->object->removeSelf();
     zoo::releaseItemTiles(zs(), desert->gridX, desert->gridY, 4, 4, 1);
-    zoo::forgetHabitatSpecies(index);
+    zoo::forgetHabitatSpecies(zs(), index);
     EXPECT_EQ(zs().habitatSpecies["desert"]["zebra"], -1);
 
     sent.clear();
@@ -303,7 +303,7 @@ TEST_F(BuyHandlers, StoredItemComesBackFreeUnrotatedAndKeepsItsRow) {
     core::setMoveOn(false);
     core::setMoveID(id);
     core::setBuyItemInfo(103, "hamburger", "hamburger.png", -1, 0, "Old burgers", "deco", 1, -1);
-    zoo::addInvetoryItemToScene();
+    zoo::addInvetoryItemToScene(zs());
 
     EXPECT_EQ(core::playerCoins, coins);
     EXPECT_EQ(core::playerBucks, bucks);
@@ -336,7 +336,7 @@ TEST_F(BuyHandlers, StoredItemThatDoesNotFitStaysStored) {
     sent.clear();
     core::setMoveID(id);
     core::setBuyItemInfo(103, "hamburger", "hamburger.png", -1, 0, "", "deco", 1, -1);
-    zoo::addInvetoryItemToScene();
+    zoo::addInvetoryItemToScene(zs());
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(asInt(rowOf(id), "status"), -1);
     EXPECT_FALSE(itemWithId(id));

@@ -324,13 +324,13 @@ TEST_F(ZooLoop, TheTutorialDialogsOkClosesItAndClearsItsFlag) {
     auto box = std::dynamic_pointer_cast<ui::dialog::DialogBox>(s.tutorial.dialog());
     ASSERT_TRUE(box);
     EXPECT_TRUE(s.screenGroup->isPartOpen(box));
-    s.backButton->isVisible = true;
+    s.options.backButton()->isVisible = true;
     driver.step(2);
     testsupport::tapDialogButton(driver, box, 0);
     EXPECT_FALSE(s.tutorial.dialog());
     EXPECT_FALSE(s.screenGroup->isPartOpen(box));
     EXPECT_FALSE(s.screenGroup->isModal());
-    EXPECT_FALSE(s.backButton->isVisible) << "the owner has no back button";
+    EXPECT_FALSE(s.options.backButton()->isVisible) << "the owner has no back button";
     driver.step(30);
     EXPECT_FALSE(testsupport::GameDriver::isShown(box));
 }

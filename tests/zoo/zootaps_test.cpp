@@ -44,10 +44,7 @@ protected:
         enterZoo();
         for (auto& item : zs().zooAnimals)
             if (item->object && !item->object->hasTouchListeners()) item->object->addTouchListener(zoo::itemTouchListener(zs()));
-        if (!zs().backButton) {
-            zs().backButton = platform::newImage(zs().rootGroup.get(), "close.png");
-            zs().backButton->name = "backButton";
-        }
+        ASSERT_TRUE(zs().options.backButton());
     }
 
     zoo::ZooItemPtr itemWithId(long long id) {
@@ -182,7 +179,7 @@ TEST_F(ZooTaps, ASidewalkTapMustEndWithin15PointsAndOpensTheMenu) {
     touchAndLift(centre, 14, 0);
     ASSERT_TRUE(menuShown());
     EXPECT_EQ(zs().sidewalk->piece(), tile);
-    EXPECT_FALSE(zs().backButton->isVisible);
+    EXPECT_FALSE(zs().options.backButton()->isVisible);
     EXPECT_TRUE(zs().screenGroup->isModal()) << "the map neither pans nor zooms";
 
     // Close leaves the piece where it is; the owner's back button stays hidden.
@@ -191,7 +188,7 @@ TEST_F(ZooTaps, ASidewalkTapMustEndWithin15PointsAndOpensTheMenu) {
     driver.step();
     EXPECT_FALSE(menuShown());
     EXPECT_FALSE(zs().screenGroup->isModal());
-    EXPECT_FALSE(zs().backButton->isVisible);
+    EXPECT_FALSE(zs().options.backButton()->isVisible);
     EXPECT_EQ(zs().sidewalkTiles.at(2, 2), tile);
     EXPECT_EQ(asInt(core::GetZooItemByDBID(piece).front(), "status"), 1);
     EXPECT_TRUE(sent.empty());

@@ -153,7 +153,7 @@ TEST_F(ZooVisit, TheVisitedZoosHeaderTrashCleanTabAndRatingBar) {
     EXPECT_EQ(core::getLastCleaned("friend7"), 0);
     ASSERT_TRUE(s.questColumn.group());
     EXPECT_EQ(s.questColumn.group()->numChildren(), 0u);
-    EXPECT_TRUE(driver.isShown(s.backButton));
+    EXPECT_TRUE(driver.isShown(s.options.backButton()));
 
     std::string dir = testsupport::makeTempDir();
     ASSERT_TRUE(driver.screenshot(dir + "/visited-zoo.png"));
@@ -216,19 +216,41 @@ TEST_F(ZooVisit, AVisitWithoutRowsStillLeadsHome) {
         EXPECT_NE(s.mainLoopListener, 0u);
         EXPECT_FALSE(ui::activityindicator::isOpen());
 
-        ASSERT_TRUE(driver.tapObject(s.backButton));
+        ASSERT_TRUE(driver.tapObject(s.options.backButton()));
         EXPECT_EQ(core::currentZooOwner, core::playerID);
         EXPECT_EQ(core::visitMode, 0);
         EXPECT_TRUE(driver.stepUntilScene("loadzoofromzoo"));
         ASSERT_TRUE(driver.stepUntilScene("zoocage"));
         driver.step(8);
         EXPECT_TRUE(ui::gamebar::current()) << "home: the own zoo with its HUD bar";
-        EXPECT_FALSE(driver.isShown(zs().backButton));
+        EXPECT_FALSE(driver.isShown(zs().options.backButton()));
         backend.clearFailure(c.key);
         leaveZoo();
     }
     EXPECT_GE(backend.requestsFor("getzooitems.php").size(), 4u);
     EXPECT_GE(backend.requestsFor("getzooitemsinfo2.php").size(), 1u);
+}
+
+// The visited zoo's rows answer the visit they were asked for: when the
+// player has left and is back in his own zoo by then, they build nothing there.
+TEST_F(ZooVisit, RowsArrivingAfterTheVisitBuildNothing) {
+    Json rows = Json::array({row("51", "desert", "0", "0"), row("53", "tree", "0", "5")});
+    backend.replyJson("getzooitems.php", {{"result", true}, {"zooitems", rows}});
+    backend.failWith("getzooitems.php", testsupport::Failure::delay(500));
+    core::setZooOwner("friend7");
+    enterZoo();
+    ASSERT_TRUE(testsupport::waitFor(driver, [this] { return !backend.requestsFor("getzooitems.php").empty(); }));
+    leaveZoo();
+    ASSERT_EQ(zoo::zooScreen(), nullptr) << "the visit has gone";
+
+    core::setZooOwner(core::playerID);
+    enterZoo();
+    ASSERT_TRUE(testsupport::waitFor(driver, [] { return platform::net::activeCount() == 0; }));
+    driver.step(2);
+    EXPECT_TRUE(zs().zooAnimals.empty()) << "the own zoo is empty";
+    EXPECT_FALSE(driver.findByName("tree"));
+    EXPECT_FALSE(driver.findByName("desert"));
+    EXPECT_TRUE(ui::gamebar::current()) << "still the own zoo, with its HUD bar";
 }
 
 // The back button returns to the screen the visit started from.
@@ -250,7 +272,7 @@ TEST_F(ZooVisit, BackButtonReturnsByVisitMode) {
         core::setVisitMode(c.mode);
         core::setZooOwner("friend7");
         enterZoo();
-        auto back = zs().backButton;
+        auto back = zs().options.backButton();
         ASSERT_TRUE(driver.isShown(back));
         // A touch that moves 15 points is no tap.
         auto b = back->contentBounds();

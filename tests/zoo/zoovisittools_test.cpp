@@ -49,7 +49,7 @@ protected:
         auto& s = zs();
         if (!s.visitTools.jar())
             s.visitTools.attach(headerImage("tip.png", 25, 165), headerImage("wage.png", 25, 100));
-        if (!s.backButton) s.backButton = headerImage("back.png", 440, 290);
+        ASSERT_TRUE(s.options.backButton());
         s.visitTools.initWageDialog();
         backend.clearRequests();
         startPoints = core::playerPoints;
@@ -202,10 +202,10 @@ TEST_F(VisitTools, TheWageIsPaidOnceWhenBothTasksAreDone) {
     tapSign();
     EXPECT_TRUE(dialogShown());
     EXPECT_EQ(checkmarksShown(), (std::vector<bool>{false, false}));
-    EXPECT_FALSE(zs().backButton->isVisible);
+    EXPECT_FALSE(zs().options.backButton()->isVisible);
     ASSERT_TRUE(driver.tapName("wageClose"));
     EXPECT_FALSE(dialogShown());
-    EXPECT_TRUE(zs().backButton->isVisible) << "a visitor's way home";
+    EXPECT_TRUE(zs().options.backButton()->isVisible) << "a visitor's way home";
 
     // The trash task alone pays nothing.
     tools().countTask(zoo::VisitTools::kTrashTask);
@@ -225,11 +225,11 @@ TEST_F(VisitTools, TheWageIsPaidOnceWhenBothTasksAreDone) {
     EXPECT_TRUE(driver.shownByText(core::getTranslationText("finishedwage", 100)));
     EXPECT_TRUE(driver.shownByName("wageYay"));
     EXPECT_FALSE(tools().sign()->isVisible) << "the sign is gone";
-    EXPECT_FALSE(zs().backButton->isVisible);
+    EXPECT_FALSE(zs().options.backButton()->isVisible);
 
     ASSERT_TRUE(driver.tapName("wageYay"));
     EXPECT_FALSE(dialogShown());
-    EXPECT_TRUE(zs().backButton->isVisible);
+    EXPECT_TRUE(zs().options.backButton()->isVisible);
 
     // More tasks in the same visit pay no second wage.
     tools().countTask(zoo::VisitTools::kTrashTask);
