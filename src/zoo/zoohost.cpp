@@ -23,15 +23,15 @@ void setShown(const platform::ObjectPtr& object, bool shown) {
     if (object) object->isVisible = shown;
 }
 
-// The live screen, unless it has been torn down: then the host has nothing to act on.
-ZooScreen* liveScreen() {
-    auto* s = zooScreen();
-    return s && !s->tornDown ? s : nullptr;
-}
-
 // The screen a result is handed back to, torn down or not: each handler
 // decides itself what it still does on a screen that has been torn down.
 ZooScreen* resultScreen() { return zooScreen(); }
+
+// The live screen, unless it has been torn down: then the host has nothing to act on.
+ZooScreen* liveScreen() {
+    auto* s = resultScreen();
+    return s && !s->tornDown ? s : nullptr;
+}
 
 }  // namespace
 
