@@ -1,7 +1,8 @@
 // Small routines of the zoo screen that several of its parts call: the level
 // check after points are earned, a random standing point inside a habitat,
-// the preparation of the nursery, the lookups of the current quests, and the
-// touch swallower that dialogs put under themselves.
+// the preparation of the nursery, the lookups of the current quests, the
+// touch swallower that dialogs put under themselves, the listeners of dialog
+// controls, and the hold on the screen for work that may end after the visit.
 #pragma once
 
 #include <functional>
