@@ -5,7 +5,6 @@
 
 #include "core/gamestate.h"
 #include "zoo/socialservices.h"
-#include "zoo/zooroutines.h"
 #include "zoo/zoomove.h"
 #include "zoo/zooscreen.h"
 

@@ -12,7 +12,6 @@
 #include "zoo/isogrid.h"
 #include "zoo/socialservices.h"
 #include "zoo/zooplacement.h"
-#include "zoo/zooroutines.h"
 #include "zoo/zooscreen.h"
 
 namespace zoo {
@@ -89,12 +88,11 @@ std::optional<Tile> lastFreeSidewalk(const ZooScreen& s, bool firstRowOnly) {
     return found;
 }
 
-std::optional<Tile> firstFreeTile(ZooScreen& s) {
+std::optional<Tile> firstFreeTile(const ZooScreen& s) {
     GridSpot spot = getNewHabitatLocation(s, 1, 1);
     if (!spot.found()) return std::nullopt;
     return Tile{spot.row, spot.col};
 }
-
 
 char randomPart() { return static_cast<char>('0' + platform::rnd::integer(1, 4)); }
 
