@@ -300,11 +300,9 @@ void AnimalCare::endAnimalAction(const std::string& kind, bool done) {
 }
 
 ActivityCallback AnimalCare::guarded(void (AnimalCare::*end)(const std::string& kind, bool done)) {
-    // The root lives as long as the screen: an activity that answers after
-    // the screen went reaches nothing.
-    std::weak_ptr<platform::Group> root = s_.rootGroup;
-    return [this, root, end](const std::string& kind, bool done) {
-        if (root.expired()) return;
+    // An activity that answers after the screen went reaches nothing.
+    return [this, alive = s_.lifetime(), end](const std::string& kind, bool done) {
+        if (alive.expired()) return;
         (this->*end)(kind, done);
     };
 }

@@ -33,13 +33,9 @@ ZooScreen* liveZooScreen() {
     return s && !s->tornDown ? s : nullptr;
 }
 
-ShownScreen::ShownScreen(ZooScreen& s) : s_(&s), root_(s.rootGroup) {}
+ShownScreen::ShownScreen(ZooScreen& s) : s_(&s), alive_(s.lifetime()) {}
 
-ZooScreen* ShownScreen::get() const {
-    auto root = root_.lock();
-    if (!root || root->isRemoved()) return nullptr;
-    return s_->tornDown ? nullptr : s_;
-}
+ZooScreen* ShownScreen::get() const { return alive_.expired() || s_->tornDown ? nullptr : s_; }
 
 bool checkNewLevel(ZooScreen& s) {
     if (core::tutorialOn == 1) return false;

@@ -64,9 +64,7 @@ void showStandNotice(ZooScreen& s, const std::string& name, const std::string& t
 
 // How work that may end after the visit (a backend reply, the answer of a box
 // drawn above the scenes) holds its screen: get() is the screen while it is
-// shown, nullptr once it has been torn down or has gone. The screen's root
-// group lives as long as the screen and is removed with its scene before the
-// screen goes, so a weak hold on the root tells.
+// shown, nullptr once it has been torn down or has gone (its lifetime token).
 class ShownScreen {
 public:
     explicit ShownScreen(ZooScreen& s);
@@ -74,7 +72,7 @@ public:
 
 private:
     ZooScreen* s_;
-    std::weak_ptr<platform::Group> root_;
+    std::weak_ptr<const void> alive_;
 };
 
 // The live zoo screen, or nullptr when there is none or it has been torn down.
