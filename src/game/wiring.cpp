@@ -151,7 +151,7 @@ void installServices() {
     // options menu, the quests, the quest skip and the store lists.
     shops::registerScreens();
     // A used stored item goes back on the map through the zoo's pending move.
-    shops::zooinventory::zooCallbacks().use = [] { zoo::addInvetoryItemToScene(); };
+    shops::zooinventory::zooCallbacks().use = [] { zoo::addInvetoryItemToLiveScene(); };
     // The slicing game takes the foods that have one.
     zoo::careActivities().newSlice = [](zoo::ActivityCallback callback) -> platform::GroupPtr {
         return shows::zooslice::newslice(std::move(callback));

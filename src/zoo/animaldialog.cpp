@@ -141,7 +141,7 @@ void AnimalDialog::close() {
     core::setZooItemID(-1);
     barsOn = false;
     setShown(root_, false);
-    if (!isMenuOpen(s, s.menus->habitatMenuVars)) backButtonForViewer(s);
+    if (!isMenuOpen(s, s.menus->habitatMenuVars)) s.options.backButtonForViewer();
     if (core::tutorialMode == kTutorialCloseStep) s.tutorial.render(kTutorialQuestsStep);
 }
 
@@ -151,7 +151,7 @@ void AnimalDialog::sell() {
     setShown(root_, false);
     if (s.menus->habitatMenuVars.top) s.menus->habitatMenuVars.top->isVisible = false;
     if (s.screenGroup) s.screenGroup->closePart(s.menus->habitatMenuVars.top);
-    backButtonForViewer(s);
+    s.options.backButtonForViewer();
     s.care->showSellDialog();
 }
 
@@ -164,7 +164,7 @@ platform::ObjectPtr AnimalDialog::careControl(const std::string& picture, const 
     button->name = picture;
     button->x = x;
     button->y = kMenuRowY;
-    button->addTouchListener(onControlTap([act](ZooScreen& now) { act(*now.animalDialog); }));
+    button->addTouchListener(onControlTap(s_, [this, act] { act(*this); }));
     auto label = blackText(g, core::getTranslationText(labelKey));
     label->x = x;
     label->y = kMenuRowY + kCareLabelDy;
@@ -192,8 +192,8 @@ void AnimalDialog::build() {
     nickname->x = kNameX;
     nickname->y = kNameY;
     d.animalDescription = nickname;
-    auto nameButton = core::newButton(core::getTranslationText("name"), [](platform::TouchEvent&) {
-        if (auto* now = liveZooScreen()) now->care->showNicknameDialog();
+    auto nameButton = core::newButton(core::getTranslationText("name"), [&s](platform::TouchEvent&) {
+        if (!s.tornDown) s.care->showNicknameDialog();
         return true;
     }, {}, 1);
     nameButton->name = "animalNameButton";
@@ -203,7 +203,7 @@ void AnimalDialog::build() {
     d.nameButton = nameButton;
 
     auto close = ui::frame::closeImage(g, ui::frame::at("animalDialogClose", kCloseX, kCloseY));
-    close->addTouchListener(onControlTap([](ZooScreen& now) { now.animalDialog->close(); }));
+    close->addTouchListener(onControlTap(s, [this] { this->close(); }));
     d.close = close;
 
     auto sell = platform::Group::create(g);
@@ -214,7 +214,7 @@ void AnimalDialog::build() {
     sellButton->name = "button-sellanimal.png";
     sellButton->x = 0;
     sellButton->y = 0;
-    sellButton->addTouchListener(onControlTap([](ZooScreen& now) { now.animalDialog->sell(); }));
+    sellButton->addTouchListener(onControlTap(s, [this] { this->sell(); }));
     auto title = blackText(sell.get(), "");
     title->name = "inventoryTitle";
     title->x = 0;
@@ -351,7 +351,7 @@ void AnimalDialog::show(const ZooItemPtr& animal) {
     feedSpan_ = spanOf(row, "feedlength");
     cleanSpan_ = spanOf(row, "cleanlength");
     catchUpAnimalEnergy();
-    setShown(s_.backButton, false);
+    s_.options.hideBackButton();
     // Brought in front, the dialog would hide a question left open for the
     // animal before (and the rename keeps its close button hidden).
     s_.care->dropAnimalQuestions();

@@ -43,7 +43,7 @@ bool earnsIncome(const std::string& type) {
 
 void cleanAll(ZooScreen& s, MenuVars& menu) {
     closeMenu(s, menu);
-    openOverlay(menuOverlay::kCleanAll);
+    openOverlay(s, menuOverlay::kCleanAll);
 }
 
 void feedAll(ZooScreen& s, MenuVars& menu) {
@@ -56,23 +56,23 @@ void buildBuildingMenu(ZooScreen& s) {
     auto* g = s.menus->buildingMenuVars.top.get();
     w.inventoryGroup = menuControlGroup(g, "buildingInventoryButton", "zooinventory.png", kScale,
                                         core::getTranslationText("storage"), -kColumnDx, kTopRowY,
-                                        menuControl(kMenu, storeItemFromMenu));
+                                        menuControl(s, kMenu, storeItemFromMenu));
     w.moveGroup = menuControlGroup(g, "buildingMoveButton", "button-move.png", kScale, "Move", 0, kTopRowY,
-                                   menuControl(kMenu, startMoveFromMenu));
+                                   menuControl(s, kMenu, startMoveFromMenu));
     w.rotateGroup = menuControlGroup(g, "buildingRotateButton", "button-rotate.png", kScale, "Rotate", kColumnDx,
                                      kTopRowY,
-                                     menuControl(kMenu, rotateItemInPlace));
-    buildCollectGroup(s.menus->buildingMenuVars, kMenu, "Collect Coins", 0, kBottomRowY);
+                                     menuControl(s, kMenu, rotateItemInPlace));
+    buildCollectGroup(s, s.menus->buildingMenuVars, kMenu, "Collect Coins", 0, kBottomRowY);
     w.cleanAllGroup = menuControlGroup(g, "buildingCleanAllButton", "button-clean.png", kScale,
                                        core::getTranslationText("dialogcleanall"), kStandX, kBottomRowY,
-                                       menuControl(kMenu, cleanAll));
+                                       menuControl(s, kMenu, cleanAll));
     w.feedAllGroup = menuControlGroup(g, "buildingFeedAllButton", "button-food.png", kScale,
                                       core::getTranslationText("dialogfeedall"), kStandX, kBottomRowY,
-                                      menuControl(kMenu, feedAll));
+                                      menuControl(s, kMenu, feedAll));
     w.collectAllGroup =
         menuControlGroup(g, "buildingCollectAllButton", "collectallstand-store.png", kScale,
                          core::getTranslationText("dialogcollectall"), kStandX, kBottomRowY,
-                         menuControl(kMenu, [](ZooScreen& now, MenuVars&) { now.menus->collectAll(); }));
+                         menuControl(s, kMenu, [](ZooScreen& now, MenuVars&) { now.menus->collectAll(); }));
 }
 
 // ---- Collect all ---------------------------------------------------------------------
@@ -101,7 +101,7 @@ void collectEverythingDue(ZooScreen& s) {
         core::playSound(core::coinSound);
         flyCoinToCorner(s, from, 4000);
         s.questRewards.showNext();
-        checkNewLevel();
+        checkNewLevel(s);
     }
     closeMenu(s, menu);
     ui::activityindicator::close();
@@ -151,14 +151,14 @@ void ItemMenus::cleanAllFinished(long long coins, long long points) {
             quests::processQuestLogic("clean*" + item->zooname);
         }
     }
-    checkNewLevel();
+    checkNewLevel(*s);
     s->questRewards.showNext();
 }
 
 void ItemMenus::showBuilding(const ZooItemPtr& building) {
     auto& s = s_;
     if (s.tornDown || !s.rootGroup || !building) return;
-    setShown(s.backButton, false);
+    s.options.hideBackButton();
     if (!s.menus->buildingMenuVars.top) buildBuildingMenu(s);
     auto& menu = s.menus->buildingMenuVars;
     auto& w = *menu.widgets;

@@ -14,6 +14,7 @@
 #include "zoo/isogrid.h"
 #include "zoo/itemmenus.h"
 #include "zoo/zoobuyhandlers.h"
+#include "zoo/zoocare.h"
 #include "zoo/zoooptions.h"
 #include "zoo/zooroutines.h"
 
@@ -67,7 +68,7 @@ void openSlotAnimal(ZooScreen& s, int k) {
     if (!animal || !animal->dbid) return;
     core::setZooItemName(animal->zooname);
     core::setZooItemID(*animal->dbid);
-    s.careAnimal = animal;
+    s.care->animal = animal;
     s.menus->habitatAnimalSelected = slot.image;
     core::setAnimalInfo(core::GetZooItemByDBID(core::currentZooID));
     core::playSound(content::getAnimalSound(animal->zooname));
@@ -80,18 +81,18 @@ void enterHabitat(ZooScreen& s) {
     closeMenu(s, s.menus->habitatMenuVars);
     const std::string name = core::currentZooName;
     if (name == "isoaquarium")
-        openOverlay(menuOverlay::kAquarium);
+        openOverlay(s, menuOverlay::kAquarium);
     else if (name == "doodlehouse")
-        openOverlay(menuOverlay::kStudio);
+        openOverlay(s, menuOverlay::kStudio);
     else
-        openOverlay(menuOverlay::kHabitatScreen, platform::Json{{"zooname", name}});
+        openOverlay(s, menuOverlay::kHabitatScreen, platform::Json{{"zooname", name}});
 }
 
 void customize(ZooScreen& s, MenuVars& menu) {
     auto habitat = menu.widgets->item;
     closeMenu(s, menu);
     if (!habitat) return;
-    openOverlay(menuOverlay::kThemeChooser,
+    openOverlay(s, menuOverlay::kThemeChooser,
                 platform::Json{{"zooname", habitat->zooname}, {"dbid", habitat->dbid.value_or(0)}});
 }
 
@@ -106,10 +107,10 @@ void removeHabitat(ZooScreen& s) {
     w.removing.reset();
     setShown(habitat->object, false);
     auto [tw, th] = content::getItemTileDimensions(habitat->zooname);
-    releaseItemTiles(habitat->gridX, habitat->gridY, tw, th, habitat->xScale());
+    releaseItemTiles(s, habitat->gridX, habitat->gridY, tw, th, habitat->xScale());
     // The next animal of a species that lived here needs a habitat of its own.
     for (std::size_t i = 0; i < s.zooAnimals.size(); ++i)
-        if (s.zooAnimals[i] == habitat) forgetHabitatSpecies(static_cast<int>(i));
+        if (s.zooAnimals[i] == habitat) forgetHabitatSpecies(s, static_cast<int>(i));
     if (habitat->dbid) core::removeZooItem(*habitat->dbid);
     closeMenu(s, s.menus->habitatMenuVars);
 }
@@ -139,8 +140,8 @@ void buildRemoveDialog(ZooScreen& s) {
     text->setTextColor(0, 0, 0);
     text->x = 0;
     text->y = -30;
-    dlg->insert(answerButton("removehabitatyes", "yes", removeHabitat, -60, 45));
-    dlg->insert(answerButton("removehabitatno", "no", keepHabitat, 60, 45));
+    dlg->insert(answerButton(s, "removehabitatyes", "yes", removeHabitat, -60, 45));
+    dlg->insert(answerButton(s, "removehabitatno", "no", keepHabitat, 60, 45));
     w.removeDialog = dlg;
 }
 
@@ -154,7 +155,7 @@ void ItemMenus::confirmHabitatRemoval() {
     w.removing = w.item;
     // The menu stays open on the host while the question is shown.
     setShown(s.menus->habitatMenuVars.top, false);
-    setShown(s.backButton, false);
+    s.options.hideBackButton();
     w.removeDialog->isVisible = true;
     w.removeDialog->toFront();
 }
@@ -179,7 +180,7 @@ void buildSlots(ZooScreen& s, MenuWidgets& w) {
         button->name = prefix + "Button";
         button->x = 0;
         button->y = 0;
-        button->addTouchListener(menuControl(kMenu, [k](ZooScreen& now, MenuVars&) { openSlotAnimal(now, k); }));
+        button->addTouchListener(menuControl(s, kMenu, [k](ZooScreen& now, MenuVars&) { openSlotAnimal(now, k); }));
         slot.button = button;
         auto image = platform::newImage(g, "starshow.png");
         image->name = prefix + "Image";
@@ -213,19 +214,20 @@ void buildHabitatMenu(ZooScreen& s) {
     auto* g = s.menus->habitatMenuVars.top.get();
     if (core::isZooOwner()) {
         w.moveGroup = menuControlGroup(g, "habitatMoveButton", "button-move.png", 1, "Move", 0, kControlsY,
-                                       menuControl(kMenu, startMoveFromMenu));
+                                       menuControl(s, kMenu, startMoveFromMenu));
         w.removeGroup =
             menuControlGroup(g, "habitatRemoveButton", "remove.png", kRemoveScale,
                              core::getTranslationText("dialogremove"), 0, kControlsY,
-                             menuControl(kMenu, [](ZooScreen& now, MenuVars&) { now.menus->confirmHabitatRemoval(); }));
-        buildCollectGroup(s.menus->habitatMenuVars, kMenu, core::getTranslationText("dialogcollectcoins"), 0,
+                             menuControl(s, kMenu,
+                                         [](ZooScreen& now, MenuVars&) { now.menus->confirmHabitatRemoval(); }));
+        buildCollectGroup(s, s.menus->habitatMenuVars, kMenu, core::getTranslationText("dialogcollectcoins"), 0,
                           kControlsY);
         w.rotateGroup =
             menuControlGroup(g, "habitatRotateButton", "button-rotate.png", kControlScale, "Rotate", 0, kControlsY,
-                             menuControl(kMenu, rotateItemInPlace));
+                             menuControl(s, kMenu, rotateItemInPlace));
         w.customizeGroup =
             menuControlGroup(g, "habitatCustomizeButton", "button-customize.png", 1, "Customize", 0, kControlsY,
-                             menuControl(kMenu, [](ZooScreen& now, MenuVars& m) { customize(now, m); }));
+                             menuControl(s, kMenu, [](ZooScreen& now, MenuVars& m) { customize(now, m); }));
     }
     auto enter = core::newButton(core::getTranslationText("go"), [&s](platform::TouchEvent&) {
         if (!s.tornDown) enterHabitat(s);

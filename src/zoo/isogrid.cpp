@@ -4,6 +4,7 @@
 
 #include "core/gamestate.h"
 #include "zoo/maptabs.h"
+#include "zoo/zoomove.h"
 #include "zoo/zooscreen.h"
 
 namespace zoo {
@@ -106,34 +107,25 @@ void eachFootprintTile(int gridX, int gridY, int w, int h, double rotation, Fn f
 
 }  // namespace
 
-void markItemTiles(int gridX, int gridY, int w, int h, double rotation) {
-    auto* s = zooScreen();
-    if (!s) return;
-    eachFootprintTile(gridX, gridY, w, h, rotation, [&](int row, int col) { s->localVars.tilesNoItem.take(row, col); });
+void markItemTiles(ZooScreen& s, int gridX, int gridY, int w, int h, double rotation) {
+    eachFootprintTile(gridX, gridY, w, h, rotation, [&](int row, int col) { s.tilesNoItem.take(row, col); });
 }
 
-void releaseItemTiles(int gridX, int gridY, int w, int h, double rotation) {
-    auto* s = zooScreen();
-    if (!s) return;
-    eachFootprintTile(gridX, gridY, w, h, rotation,
-                      [&](int row, int col) { s->localVars.tilesNoItem.release(row, col); });
+void releaseItemTiles(ZooScreen& s, int gridX, int gridY, int w, int h, double rotation) {
+    eachFootprintTile(gridX, gridY, w, h, rotation, [&](int row, int col) { s.tilesNoItem.release(row, col); });
 }
 
-bool isFootprintTaken(int gridX, int gridY, int W, int H) {
-    auto* s = zooScreen();
-    if (!s) return false;
+bool isFootprintTaken(const ZooScreen& s, int gridX, int gridY, int W, int H) {
     for (int row = gridY; row < gridY + H; ++row)
         for (int col = gridX; col < gridX + W; ++col)
-            if (!s->localVars.tilesNoItem.isFree(row, col)) return true;
+            if (!s.tilesNoItem.isFree(row, col)) return true;
     return false;
 }
 
-bool overlapSidewalks(int gridX, int gridY, int W, int H) {
-    auto* s = zooScreen();
-    if (!s) return false;
+bool overlapSidewalks(const ZooScreen& s, int gridX, int gridY, int W, int H) {
     for (int row = gridY; row < gridY + H; ++row)
         for (int col = gridX; col < gridX + W; ++col)
-            if (SidewalkTiles::inRange(row, col) && s->sidewalkTiles.at(row, col)) return true;
+            if (SidewalkTiles::inRange(row, col) && s.sidewalkTiles.at(row, col)) return true;
     return false;
 }
 
@@ -143,43 +135,38 @@ namespace {
 
 const TileColour kGridGreen{125, 185, 102, 255};
 
-bool gridTileTouch(platform::TouchEvent& event) {
-    auto* s = zooScreen();
-    if (!s || !s->localVars.getGridPositionFN) return false;
-    return s->localVars.getGridPositionFN(event);
-}
-
 }  // namespace
 
-void showGridTiles(bool show) {
-    auto* s = zooScreen();
-    if (!s) return;
+void showGridTiles(ZooScreen& s, bool show) {
     // Every drawing goes back to a plain record first, so that showing twice
     // never leaves an old drawing behind.
     for (int row = kTableFirst; row <= kTableLast; ++row) {
         for (int col = kTableFirst; col <= kTableLast; ++col) {
-            auto& rec = s->tileTable.at(row, col);
+            auto& rec = s.tileTable.at(row, col);
             if (!rec.drawing) continue;
             rec.drawing->removeSelf();
             rec.drawing.reset();
         }
     }
-    if (show && s->tileLayer) {
+    if (show && s.tileLayer) {
         int lastRow = std::min(core::zooMaxY, kTableLast);
         int lastCol = std::min(core::zooMaxX, kTableLast);
         bool owner = core::isZooOwner();
         for (int row = 0; row <= lastRow; ++row) {
             for (int col = 0; col <= lastCol; ++col) {
-                auto& rec = s->tileTable.at(row, col);
-                auto tile = newIsoTile(rec.x, rec.y, tileSize, kGridGreen, s->tileLayer, row, col);
+                auto& rec = s.tileTable.at(row, col);
+                auto tile = newIsoTile(rec.x, rec.y, tileSize, kGridGreen, s.tileLayer, row, col);
                 tile->name = "gridtile";
-                if (owner) tile->addTouchListener(gridTileTouch);
+                if (owner)
+                    tile->addTouchListener([&s](platform::TouchEvent& event) {
+                        return s.move->getGridPositionFN && s.move->getGridPositionFN(event);
+                    });
                 rec.drawing = tile;
                 // Free tiles are outlined in white.
                 if (auto square = std::dynamic_pointer_cast<platform::Rect>(tile->face)) {
                     square->setFillColor(kGridGreen.r, kGridGreen.g, kGridGreen.b, 255);
                     square->alpha = 1;
-                    if (s->localVars.tilesNoItem.isFree(row, col)) {
+                    if (s.tilesNoItem.isFree(row, col)) {
                         square->setStrokeColor(255, 255, 255, 255);
                         square->strokeWidth = 3;
                     } else {
@@ -189,7 +176,7 @@ void showGridTiles(bool show) {
             }
         }
     }
-    printTileOccupancy();
+    printTileOccupancy(s);
 }
 
 }  // namespace zoo

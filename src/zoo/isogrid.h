@@ -16,6 +16,7 @@
 namespace zoo {
 
 class IsoTile;
+struct ZooScreen;
 
 // The largest map is 55 by 55 tiles.
 struct TileBounds {
@@ -61,7 +62,7 @@ struct TileRecord {
 };
 using TileTable = TileArray<TileRecord, kTableFirst, kTableLast>;
 
-// Occupancy of the tiles by footprints (`localVars.tilesNoItem`). Each tile
+// Occupancy of the tiles by footprints (the screen's `tilesNoItem`). Each tile
 // counts the footprints that hold it, so freeing one item's footprint leaves a
 // tile that another overlapping footprint also holds taken.
 class TileOccupancy {
@@ -107,17 +108,17 @@ platform::Point getItemPosition(double gridX, double gridY, double w, double h, 
 // every size the catalogue uses.
 platform::Point getHighlightPosition(double gridX, double gridY, double w, double h, double rotation = 1);
 
-// Take or free the footprint of catalogue size w by h in the live zoo screen's
-// occupancy (nothing without a zoo screen).
-void markItemTiles(int gridX, int gridY, int w, int h, double rotation);
-void releaseItemTiles(int gridX, int gridY, int w, int h, double rotation);
+// Take or free the footprint of catalogue size w by h in the screen's occupancy.
+void markItemTiles(ZooScreen& s, int gridX, int gridY, int w, int h, double rotation);
+void releaseItemTiles(ZooScreen& s, int gridX, int gridY, int w, int h, double rotation);
 // True when any tile of the W by H rectangle (already swapped) is taken.
-bool isFootprintTaken(int gridX, int gridY, int W, int H);
+bool isFootprintTaken(const ZooScreen& s, int gridX, int gridY, int W, int H);
 // True when any tile of the rectangle holds a sidewalk piece; tiles outside
 // 0..54 hold none.
-bool overlapSidewalks(int gridX, int gridY, int W, int H);
+bool overlapSidewalks(const ZooScreen& s, int gridX, int gridY, int W, int H);
 
-// Draws (true) or removes (false) the move-mode grid over the zoo area.
-void showGridTiles(bool show);
+// Draws (true) or removes (false) the move-mode grid over the zoo area; a
+// grid tile hands its touches to move mode's grid listener.
+void showGridTiles(ZooScreen& s, bool show);
 
 }  // namespace zoo

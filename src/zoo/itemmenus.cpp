@@ -70,8 +70,8 @@ void ItemMenus::tearDown() {
 
 // ---- Building blocks ------------------------------------------------------------------
 
-platform::TouchListener menuControl(MenuMember member, MenuAction act) {
-    return onControlTap([member, act = std::move(act)](ZooScreen& s) { act(s, (*s.menus).*member); });
+platform::TouchListener menuControl(ZooScreen& s, MenuMember member, MenuAction act) {
+    return onControlTap(s, [&s, member, act = std::move(act)] { act(s, (*s.menus).*member); });
 }
 
 MenuWidgets& buildMenuFrame(ZooScreen& s, MenuMember member, double xScale, double yScale) {
@@ -99,7 +99,7 @@ MenuWidgets& buildMenuFrame(ZooScreen& s, MenuMember member, double xScale, doub
     // Kept on the screen when the panel is taller than it.
     const double closeY = std::max(bounds.yMin * yScale + kCloseInset, kCloseTop - kMenuY);
     auto close = ui::frame::closeImage(group.get(), ui::frame::at(menu.cleanup + "Close", closeX, closeY));
-    close->addTouchListener(menuControl(member, [](ZooScreen& now, MenuVars& m) { closeMenu(now, m); }));
+    close->addTouchListener(menuControl(s, member, [](ZooScreen& now, MenuVars& m) { closeMenu(now, m); }));
     w.closeButton = close;
     return w;
 }
@@ -124,11 +124,12 @@ platform::GroupPtr menuControlGroup(platform::Group* parent, const std::string& 
     return group;
 }
 
-void buildCollectGroup(MenuVars& menu, MenuMember member, const std::string& label, double x, double y) {
+void buildCollectGroup(ZooScreen& s, MenuVars& menu, MenuMember member, const std::string& label, double x,
+                       double y) {
     auto& w = *menu.widgets;
     constexpr double kCollectScale = 0.85;
     w.releaseGroup = menuControlGroup(menu.top.get(), "releaseButton", "button-earncoins.png", kCollectScale, label, x,
-                                      y, menuControl(member, menuCollectTouch),
+                                      y, menuControl(s, member, menuCollectTouch),
                                       &w.releaseButton);
     w.releaseX = x;
     auto lock = platform::newImage(w.releaseGroup.get(), "gold-lock.png");
@@ -151,7 +152,7 @@ void buildCollectGroup(MenuVars& menu, MenuMember member, const std::string& lab
 }
 
 void showMenu(ZooScreen& s, MenuVars& menu) {
-    setShown(s.backButton, false);
+    s.options.hideBackButton();
     menu.top->toFront();
     menu.top->isVisible = true;
     if (s.screenGroup) s.screenGroup->openPart(menu.top);
@@ -160,7 +161,7 @@ void showMenu(ZooScreen& s, MenuVars& menu) {
 void closeMenu(ZooScreen& s, MenuVars& menu) {
     setShown(menu.top, false);
     if (s.screenGroup) s.screenGroup->closePart(menu.top);
-    backButtonForViewer(s);
+    s.options.backButtonForViewer();
 }
 
 bool isMenuOpen(const ZooScreen& s, const MenuVars& menu) {
@@ -216,7 +217,7 @@ void startMoveFromMenu(ZooScreen& s, MenuVars& menu) {
     // a second move while this item floats.
     s.menus->closeAll();
     moveItemWhereItStands(s, item);
-    if (&menu == &s.menus->habitatMenuVars && s.worldGroup) depthSort::zooitems(s.worldGroup);
+    if (&menu == &s.menus->habitatMenuVars && s.worldGroup) depthSort::zooitems(s, s.worldGroup);
 }
 
 void rotateItemInPlace(ZooScreen& s, MenuVars& menu) {
@@ -225,23 +226,23 @@ void rotateItemInPlace(ZooScreen& s, MenuVars& menu) {
     closeMenu(s, menu);
     auto [w, h] = content::getItemTileDimensions(item.zooname);
     const double rotation = isMirrored(item.xScale()) ? -1 : 1;
-    releaseItemTiles(item.gridX, item.gridY, w, h, rotation);
+    releaseItemTiles(s, item.gridX, item.gridY, w, h, rotation);
     const double turned = -rotation;
     const Footprint fp = footprintOf(w, h, turned);
     if (item.gridX + fp.W - 1 > core::zooMaxX || item.gridY + fp.H - 1 > core::zooMaxY ||
-        isFootprintTaken(item.gridX, item.gridY, fp.W, fp.H)) {
-        markItemTiles(item.gridX, item.gridY, w, h, rotation);
+        isFootprintTaken(s, item.gridX, item.gridY, fp.W, fp.H)) {
+        markItemTiles(s, item.gridX, item.gridY, w, h, rotation);
         platform::showAlert(core::getTranslationText("wildnest"), core::getTranslationText("couldnotrotate"), {"OK"});
         return;
     }
     item.object->xScale = turned;
     if (item.dbid) core::updateZooItemRotation(*item.dbid, static_cast<int>(turned));
     if (item.collectTab && earnsIncome(item.zooname)) item.collectTab->xScale = turned;
-    markItemTiles(item.gridX, item.gridY, w, h, turned);
+    markItemTiles(s, item.gridX, item.gridY, w, h, turned);
     const platform::Point p = getItemPosition(item.gridX, item.gridY, w, h, turned);
     item.object->x = p.x;
     item.object->y = p.y;
-    reallocatePeopleWalkingAround();
+    s.walkers.reallocate();
 }
 
 void menuCollectTouch(ZooScreen& s, MenuVars& menu) {
@@ -269,9 +270,9 @@ void storeItemFromMenu(ZooScreen& s, MenuVars& menu) {
     core::setZooItemID(-1);
     closeMenu(s, menu);
     auto [w, h] = content::getItemTileDimensions(item.zooname);
-    releaseItemTiles(item.gridX, item.gridY, w, h, item.xScale());
+    releaseItemTiles(s, item.gridX, item.gridY, w, h, item.xScale());
     setShown(item.object, false);
-    reallocatePeopleWalkingAround();
+    s.walkers.reallocate();
 }
 
 // ---- The collect bar, from the main loop ---------------------------------------------
@@ -301,7 +302,7 @@ void ItemMenus::refreshCollectBar() {
             tab->name = "tab-collect.png";
             tab->x = -0.5 * item.object->width();
             tab->y = -item.object->height();
-            tab->addTouchListener(collectTabTouch);
+            tab->addTouchListener(collectTabListener(s));
             item.collectTab = tab;
         }
     } else {
@@ -326,14 +327,14 @@ void buildItemMenu(ZooScreen& s) {
     auto* g = s.menus->itemMenuVars.top.get();
     w.inventoryGroup = menuControlGroup(g, "itemInventoryButton", "zooinventory.png", 1,
                                         core::getTranslationText("storage"), -kItemControlsDx, kItemControlsY,
-                                        menuControl(member, storeItemFromMenu));
+                                        menuControl(s, member, storeItemFromMenu));
     w.moveGroup = menuControlGroup(g, "itemMoveButton", "button-move.png", 1, core::getTranslationText("dialogmove"),
                                    0, kItemControlsY,
-                                   menuControl(member, startMoveFromMenu));
+                                   menuControl(s, member, startMoveFromMenu));
     w.rotateGroup =
         menuControlGroup(g, "itemRotateButton", "button-rotate.png", 1, core::getTranslationText("dialogrotate"),
                          kItemControlsDx, kItemControlsY,
-                         menuControl(member, rotateItemInPlace));
+                         menuControl(s, member, rotateItemInPlace));
 }
 
 // The store picture of the item, or the default picture, at the top of the menu.
@@ -358,7 +359,7 @@ void showItemPicture(ZooScreen& s, const std::string& picture, bool found, std::
 void ItemMenus::showItem(const ZooItemPtr& decoration) {
     auto& s = s_;
     if (s.tornDown || !s.rootGroup || !decoration) return;
-    setShown(s.backButton, false);
+    s.options.hideBackButton();
     if (!s.menus->itemMenuVars.top) buildItemMenu(s);
     auto& w = *s.menus->itemMenuVars.widgets;
     if (w.itemImage) w.itemImage->removeSelf();

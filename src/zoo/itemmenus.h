@@ -123,9 +123,9 @@ using MenuMember = MenuVars ItemMenus::*;
 using MenuAction = std::function<void(ZooScreen& s, MenuVars& menu)>;
 
 // A control's listener: vibrates as a touch begins (when vibration is on) and
-// runs `act` on the live screen's menu when the touch ends on the control.
-// Every phase is taken.
-platform::TouchListener menuControl(MenuMember member, MenuAction act);
+// runs `act` on the screen's menu when the touch ends on the control, unless
+// the screen has been torn down. Every phase is taken.
+platform::TouchListener menuControl(ZooScreen& s, MenuMember member, MenuAction act);
 // The menu's group, hidden, in the root group at the screen's centre and
 // taking every touch on it: the dialog picture at that scale and the close button.
 MenuWidgets& buildMenuFrame(ZooScreen& s, MenuMember member, double xScale, double yScale);
@@ -135,7 +135,8 @@ platform::GroupPtr menuControlGroup(platform::Group* parent, const std::string& 
                                     double scale, const std::string& label, double x, double y,
                                     platform::TouchListener onTouch, platform::ObjectPtr* button = nullptr);
 // Collect Coins: the button, its label, the lock over it and the bar under it.
-void buildCollectGroup(MenuVars& menu, MenuMember member, const std::string& label, double x, double y);
+void buildCollectGroup(ZooScreen& s, MenuVars& menu, MenuMember member, const std::string& label, double x,
+                       double y);
 
 // Opening and closing: the back button hidden, the menu in front and open on
 // the host's stack of parts; closed, off the stack and the back button as the

@@ -29,8 +29,6 @@ namespace zoo {
 namespace {
 
 constexpr double kTapLimit = 20;
-constexpr double kFlyUpRise = 100;
-constexpr double kFlyUpMs = 4000;
 
 void playCoinSound() {
     core::playSound(core::coinSound);
@@ -44,41 +42,15 @@ ZooItemPtr itemOfTab(const ZooScreen& s, const platform::DisplayObject* tab,
     return nullptr;
 }
 
-// Sends the fly-up coins from above the item.
-void flyUpCoins(ZooScreen& s, const ZooItem& item, long long payout) {
-    auto& g = s.localVars.scrollingCoinsGroup;
-    if (!g) return;
-    if (s.coinsFlyUp) platform::cancelTransition(s.coinsFlyUp);
-    g->toFront();
-    double w = item.object ? item.object->width() : 0;
-    double h = item.object ? item.object->height() : 0;
-    g->x = item.x() - 0.75 * w;
-    g->y = item.y() - h;
-    g->isVisible = true;
-    g->alpha = 1;
-    std::string text = "+" + std::to_string(payout);
-    if (s.localVars.scrollingCoinsText) s.localVars.scrollingCoinsText->setText(text);
-    if (s.localVars.scrollingCoinsOutline) s.localVars.scrollingCoinsOutline->setText(text);
-    platform::TweenParams p;
-    p.time = kFlyUpMs;
-    p.easing = platform::Easing::OutExpo;
-    p.y = g->y - kFlyUpRise;
-    p.alpha = 0;
-    p.onComplete = [](const platform::ObjectPtr&) {
-        if (auto* live = zooScreen()) live->coinsFlyUp = 0;
-    };
-    s.coinsFlyUp = platform::transitionTo(g, p);
-}
-
 }  // namespace
 
 // ---- Tabs ------------------------------------------------------------------------
 
-bool collectTabTouch(platform::TouchEvent& event) {
+bool collectTabTouch(ZooScreen& screen, platform::TouchEvent& event) {
     if (!tapEnded(event, kTapLimit)) return false;
-    auto* s = zooScreen();
+    auto* s = &screen;
     auto tab = std::dynamic_pointer_cast<platform::Image>(event.target);
-    if (!s || !tab) return false;
+    if (!tab) return false;
 
     tab->isVisible = false;
     tab->removeAllTouchListeners();
@@ -90,7 +62,7 @@ bool collectTabTouch(platform::TouchEvent& event) {
     }
 
     long long payout = content::getTycoonPayout(item->zooname);
-    flyUpCoins(*s, *item, payout);
+    s->credits.flyUpCoins(*item, payout);
     core::addCoins(payout);
 
     long long next = platform::clock::now() + content::getTycoonCollectDuration(item->zooname);
@@ -108,35 +80,43 @@ bool collectTabTouch(platform::TouchEvent& event) {
 
     quests::processQuestLogic("collect*" + item->zooname);
     s->questRewards.showNext();
-    if (s->localVars.pinchZoomOn) pinchZoom(event);
+    if (s->pinch.zoomOn) pinchZoom(*s, event);
     return true;
 }
 
-bool socialCleanTabTouch(platform::TouchEvent& event) {
+platform::TouchListener collectTabListener(ZooScreen& s) {
+    return [&s](platform::TouchEvent& event) { return collectTabTouch(s, event); };
+}
+
+bool socialCleanTabTouch(ZooScreen& screen, platform::TouchEvent& event) {
     if (event.phase == platform::TouchPhase::Began) {
         ui::frame::vibrateWhenOn();
         return true;
     }
     if (event.phase != platform::TouchPhase::Ended) return true;
-    auto* s = zooScreen();
-    if (!s || s->localVars.minigameenabled || !event.target) return true;
+    auto* s = &screen;
+    if (s->care->minigameenabled || !event.target) return true;
     // The tab sits in the animal's group: the touched object or its parent is the animal.
     auto animal = s->itemOf(event.target.get());
     if (!animal && event.target->parent()) animal = s->itemOf(event.target->parent());
     if (!animal) return true;
 
-    s->localVars.minigameenabled = true;
-    s->careAnimal = animal;
+    s->care->minigameenabled = true;
+    s->care->animal = animal;
     animal->cleanVisible = 0;
     if (auto tab = animal->cleanTab) {
         tab->isVisible = false;
         tab->removeSelf();
-        if (s->localVars.socialCleanTab == tab) s->localVars.socialCleanTab.reset();
+        if (s->visitTools.socialCleanTab == tab) s->visitTools.socialCleanTab.reset();
         animal->cleanTab.reset();
     }
     core::setZooItemName(animal->zooname);
     s->care->startCleanGame();
     return true;
+}
+
+platform::TouchListener socialCleanTabListener(ZooScreen& s) {
+    return [&s](platform::TouchEvent& event) { return socialCleanTabTouch(s, event); };
 }
 
 namespace {
@@ -198,18 +178,15 @@ IsoTilePtr newIsoTile(double x, double y, double size, TileColour colour, const 
 
 // ---- Depth order -----------------------------------------------------------------
 
-void animalsToFront() {
-    auto* s = zooScreen();
-    if (!s) return;
-    for (auto& item : s->zooAnimals)
+void animalsToFront(ZooScreen& s) {
+    for (auto& item : s.zooAnimals)
         if (item && item->object && (item->isAnimal || content::shouldItemMove(item->zooname))) item->object->toFront();
 }
 
 namespace {
 
-void topLayerToFront() {
-    auto* s = zooScreen();
-    if (s && s->topLayer) s->topLayer->toFront();
+void topLayerToFront(ZooScreen& s) {
+    if (s.topLayer) s.topLayer->toFront();
 }
 
 struct DepthEntry {
@@ -267,36 +244,33 @@ std::vector<std::size_t> depthOrder(const std::vector<DepthEntry>& items) {
 
 namespace depthSort {
 
-void zooitems(const platform::ObjectPtr& layer) {
+void zooitems(ZooScreen& s, const platform::ObjectPtr& layer) {
     if (!layer || !layer->isGroup()) return;
     auto group = std::static_pointer_cast<platform::Group>(layer);
-    auto* s = zooScreen();
     std::vector<DepthEntry> items;
-    if (s) {
-        const auto children = group->children();
-        for (std::size_t i = 0; i < children.size(); ++i) {
-            auto item = s->itemOf(children[i].get());
-            if (!item || item->zooname.empty()) continue;
-            auto [w, h] = content::getItemTileDimensions(item->zooname);
-            Footprint fp = footprintOf(w, h, item->xScale());
-            DepthEntry e;
-            e.child = children[i];
-            e.gridX = item->gridX;
-            e.gridY = item->gridY;
-            e.minCol = item->gridX;
-            e.maxCol = item->gridX + fp.W - 1;
-            e.minRow = item->gridY;
-            e.maxRow = item->gridY + fp.H - 1;
-            e.place = i;
-            items.push_back(std::move(e));
-        }
+    const auto children = group->children();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        auto item = s.itemOf(children[i].get());
+        if (!item || item->zooname.empty()) continue;
+        auto [w, h] = content::getItemTileDimensions(item->zooname);
+        Footprint fp = footprintOf(w, h, item->xScale());
+        DepthEntry e;
+        e.child = children[i];
+        e.gridX = item->gridX;
+        e.gridY = item->gridY;
+        e.minCol = item->gridX;
+        e.maxCol = item->gridX + fp.W - 1;
+        e.minRow = item->gridY;
+        e.maxRow = item->gridY + fp.H - 1;
+        e.place = i;
+        items.push_back(std::move(e));
     }
     for (std::size_t i : depthOrder(items)) group->insert(items[i].child);
-    animalsToFront();
-    topLayerToFront();
+    animalsToFront(s);
+    topLayerToFront(s);
 }
 
-void trash(const platform::ObjectPtr& layer) {
+void trash(ZooScreen& s, const platform::ObjectPtr& layer) {
     if (!layer || !layer->isGroup()) return;
     auto group = std::static_pointer_cast<platform::Group>(layer);
     auto children = group->children();
@@ -313,18 +287,16 @@ void trash(const platform::ObjectPtr& layer) {
     for (auto& c : children) keyed.emplace_back(topEdge(c), c);
     std::stable_sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [top, child] : keyed) group->insert(child);
-    animalsToFront();
-    topLayerToFront();
+    animalsToFront(s);
+    topLayerToFront(s);
 }
 
 }  // namespace depthSort
 
 // ---- Occupancy dump ----------------------------------------------------------------
 
-std::vector<std::string> tileOccupancyLines() {
+std::vector<std::string> tileOccupancyLines(const ZooScreen& s) {
     std::vector<std::string> lines;
-    auto* s = zooScreen();
-    if (!s) return lines;
     int lastRow = tileBounds.maxTileJ, lastCol = tileBounds.maxTileI;
     if (core::isZooOwner()) {
         lastRow = std::min(core::zooMaxY, kTableLast);
@@ -333,15 +305,15 @@ std::vector<std::string> tileOccupancyLines() {
     }
     for (int row = 0; row <= lastRow; ++row) {
         std::string line;
-        for (int col = 0; col <= lastCol; ++col) line += s->localVars.tilesNoItem.isFree(row, col) ? '0' : 'X';
+        for (int col = 0; col <= lastCol; ++col) line += s.tilesNoItem.isFree(row, col) ? '0' : 'X';
         lines.push_back(std::move(line));
     }
     return lines;
 }
 
-void printTileOccupancy() {
+void printTileOccupancy(const ZooScreen& s) {
     if (!core::debugOn) return;
-    for (auto& line : tileOccupancyLines()) core::printDebug(line);
+    for (auto& line : tileOccupancyLines(s)) core::printDebug(line);
 }
 
 }  // namespace zoo

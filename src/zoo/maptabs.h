@@ -12,11 +12,15 @@
 
 namespace zoo {
 
+struct ZooScreen;
+
 // Tap listener of a collect tab: pays the item's income, starts its next
 // collection time and removes the tab.
-bool collectTabTouch(platform::TouchEvent& event);
+bool collectTabTouch(ZooScreen& s, platform::TouchEvent& event);
+platform::TouchListener collectTabListener(ZooScreen& s);
 // Tap listener of the visitor's clean tab: starts the clean game once.
-bool socialCleanTabTouch(platform::TouchEvent& event);
+bool socialCleanTabTouch(ZooScreen& s, platform::TouchEvent& event);
+platform::TouchListener socialCleanTabListener(ZooScreen& s);
 
 // Listeners of the animal care tabs. The tabs stay hidden, so no touch reaches
 // them; they only mark the first due care.
@@ -64,20 +68,20 @@ namespace depthSort {
 // an item whose footprint lies wholly behind another's is drawn first, ties
 // broken by row, then column, then the order they stood in; then the animals
 // and the top layer are brought to the front. Other children stay behind the items.
-void zooitems(const platform::ObjectPtr& layer);
+void zooitems(ZooScreen& s, const platform::ObjectPtr& layer);
 // Re-orders the children of `layer` by their top edge, the lower one in front;
 // then the animals and the top layer are brought to the front.
-void trash(const platform::ObjectPtr& layer);
+void trash(ZooScreen& s, const platform::ObjectPtr& layer);
 }  // namespace depthSort
 
 // Every animal of the zoo, in list order, to the front of its group.
-void animalsToFront();
+void animalsToFront(ZooScreen& s);
 
 // The occupancy map as printed: for the owner a head line and rows
 // 0..zooMaxY of columns 0..zooMaxX, for a visitor rows and columns 0..54;
 // "0" free, "X" taken.
-std::vector<std::string> tileOccupancyLines();
+std::vector<std::string> tileOccupancyLines(const ZooScreen& s);
 // Writes those lines to the debug output.
-void printTileOccupancy();
+void printTileOccupancy(const ZooScreen& s);
 
 }  // namespace zoo

@@ -248,7 +248,7 @@ void QuestRewards::collect(RewardDialog& dialog) {
     shown_.erase(dialog.questId);
     dialog.removeSelf();
     core::playSound(core::coinSound);
-    checkNewLevel();
+    checkNewLevel(s_);
     if (!s_.tornDown) {
         dialogOpen_ = anyRewardDialogOpen();
         showNext();

@@ -304,13 +304,13 @@ void QuestColumn::removeTaskList() {
 }
 
 void QuestColumn::resumeZoo() {
-    backButtonForViewer(s_);
-    addZooEnterFrame();
+    s_.options.backButtonForViewer();
+    s_.addEnterFrame();
 }
 
 void QuestColumn::openTasks(long long id, platform::TouchEvent& event) {
     auto& s = s_;
-    removeZooEnterFrame();
+    s.removeEnterFrame();
     if (s.tutorial.arrow().image && !s.tutorial.arrow().image->isRemoved() && s.tutorial.arrow().image->isVisible) {
         removeAndForget(s.tutorial.arrow().image);
         endTutorial();
@@ -348,7 +348,7 @@ void QuestColumn::openTasks(long long id, platform::TouchEvent& event) {
         if (e.phase == platform::TouchPhase::Ended) closeTasks();
         return true;
     });
-    if (s.backButton) s.backButton->isVisible = false;
+    s.options.hideBackButton();
 
     const core::DataRow* quest = nullptr;
     for (const auto& row : core::questInfo)
@@ -370,7 +370,7 @@ void QuestColumn::openTasks(long long id, platform::TouchEvent& event) {
         // The header stays above the list as it scrolls.
         header_->toFront();
     }
-    if (s.localVars.pinchZoomOn) pinchZoom(event);
+    if (s.pinch.zoomOn) pinchZoom(s, event);
 }
 
 void QuestColumn::closeTasks() {
@@ -385,7 +385,7 @@ void QuestColumn::holdDoneDialog(platform::ObjectPtr dialog, platform::ObjectPtr
 
 void QuestColumn::closeDoneDialog() {
     ui::frame::vibrateWhenOn();
-    backButtonForViewer(s_);
+    s_.options.backButtonForViewer();
     if (doneDialog_) ui::dialog::close(doneDialog_);
     doneDialog_.reset();
     doneAvatar_.reset();
@@ -400,9 +400,9 @@ void QuestColumn::go(const std::string& buttoncode) {
         closeTasks();
     } else if (target == "zoostoremain" || target == "nursery" || target == "inkpatch") {
         removeTaskList();
-        bool opened = target == "zoostoremain" ? openStore()
-                      : target == "nursery"    ? openNursery()
-                                               : openOverlay(overlay::kStudio, platform::Json{{"mode", 1}});
+        bool opened = target == "zoostoremain" ? openStore(s_)
+                      : target == "nursery"    ? openNursery(s_)
+                                               : openOverlay(s_, overlay::kStudio, platform::Json{{"mode", 1}});
         // A screen this build does not have leaves the map running.
         if (!opened && !s_.tornDown) resumeZoo();
     } else if (target == "photo") {
@@ -414,7 +414,7 @@ void QuestColumn::go(const std::string& buttoncode) {
         if (target == "community" && (core::playerAvatar.empty() || core::playerAvatar == "00000"))
             target = "selectavatar";
         removeTaskList();
-        leaveZooScreenFor(target);
+        leaveZooScreenFor(s_, target);
     }
 }
 
@@ -488,7 +488,7 @@ void QuestColumn::offerZooBucks() {
     o.buttons.push_back(dialogButton("button-yes.png", [this](platform::TouchEvent&) {
         if (s_.tornDown) return true;
         removeAndForget(skipMenuZooBucks_);
-        openOverlay(overlay::kCoins);
+        openOverlay(s_, overlay::kCoins);
         return true;
     }));
     o.buttons.push_back(dialogButton("button-no.png", [this](platform::TouchEvent&) {

@@ -79,6 +79,11 @@ public:
     // The teardown: the column goes with its icons.
     void tearDown();
 
+    // The main loop's quest top-up: frames counted to its next count, and the
+    // open quests it counted.
+    int frame = 1;
+    int openCount = 0;
+
 private:
     void removeTaskList();
     void resumeZoo();

@@ -185,21 +185,7 @@ public:
     }
 
     // Step 4: the walkers start on the sidewalk tile nearest the entrance.
-    void walkersStart() {
-        auto& lv = s_.localVars;
-        if (!lv.zooEntranceFound) return;
-        for (int row = std::max(0, lv.zooEntranceY - 2); row <= lv.zooEntranceY + 4; ++row) {
-            for (int col = std::max(0, lv.zooEntranceX - 2); col <= lv.zooEntranceX + 4; ++col) {
-                if (!overlapSidewalks(col, row, 1, 1)) continue;
-                double d = std::hypot(row - lv.zooEntranceY, col - lv.zooEntranceX);
-                if (d < lv.zooEntranceDistance) {
-                    lv.zooEntranceDistance = d;
-                    lv.avatarStartX = col;
-                    lv.avatarStartY = row;
-                }
-            }
-        }
-    }
+    void walkersStart() { s_.walkers.findStart(); }
 
     // Step 5: the habitats the animals need beyond those placed.
     void missingHabitats() {
@@ -257,7 +243,7 @@ public:
             item->habitat = home;
             item->object->xScale = item->object->yScale = kAnimalScale;
             s_.zooAnimals.push_back(item);
-            platform::Point p = randomPointInHabitat(home);
+            platform::Point p = randomPointInHabitat(s_, home);
             item->object->x = p.x;
             item->object->y = p.y;
             item->object->playClip("default");
@@ -277,8 +263,8 @@ private:
             if (r.category == content::animalCategory || r.category == content::sidewalkCategory) continue;
             auto [w, h] = content::getItemTileDimensions(r.zooname);
             Footprint fp = footprintOf(w, h, rotationOf(r));
-            if (onMap(r.gridX, r.gridY, fp) && !isFootprintTaken(r.gridX, r.gridY, fp.W, fp.H)) {
-                markItemTiles(r.gridX, r.gridY, w, h, rotationOf(r));
+            if (onMap(r.gridX, r.gridY, fp) && !isFootprintTaken(s_, r.gridX, r.gridY, fp.W, fp.H)) {
+                markItemTiles(s_, r.gridX, r.gridY, w, h, rotationOf(r));
                 places_[i].spot = GridSpot{r.gridY, r.gridX};
             } else {
                 homeless.push_back(i);
@@ -288,9 +274,9 @@ private:
             const ItemRow& r = items_[i];
             auto [w, h] = content::getItemTileDimensions(r.zooname);
             Footprint fp = footprintOf(w, h, rotationOf(r));
-            GridSpot spot = getNewHabitatLocation(fp.W, fp.H);
+            GridSpot spot = getNewHabitatLocation(s_, fp.W, fp.H);
             if (!spot.found()) continue;
-            markItemTiles(spot.col, spot.row, w, h, rotationOf(r));
+            markItemTiles(s_, spot.col, spot.row, w, h, rotationOf(r));
             places_[i] = {spot, true};
         }
     }
@@ -363,9 +349,7 @@ private:
         int gridX = place.spot->col, gridY = place.spot->row;
         if (place.relocated && owner_ && r.id) storeNewPlace(*r.id, gridX, gridY);
         if (!place.relocated && r.zooname == kEntrance) {
-            s_.localVars.zooEntranceFound = true;
-            s_.localVars.zooEntranceX = gridX;
-            s_.localVars.zooEntranceY = gridY;
+            s_.walkers.setEntrance(gridX, gridY);
         }
 
         int index = static_cast<int>(s_.zooAnimals.size());
@@ -424,7 +408,7 @@ private:
 
     // A habitat the zoo lacks, at the first free place; false when none is left.
     bool createHabitat(const content::HabitatInfo& rec, int w, int h) {
-        GridSpot spot = getNewHabitatLocation(w, h);
+        GridSpot spot = getNewHabitatLocation(s_, w, h);
         if (!spot.found()) return false;
         std::optional<long long> dbid;
         if (owner_) {
@@ -484,19 +468,19 @@ ZooItemPtr addItemOnFootprint(ZooScreen& s, const content::zooanimal::Options& o
     item->object->x = p.x;
     item->object->y = p.y;
     item->object->playClip("default");
-    markItemTiles(spot.col, spot.row, w, h, 1);
+    markItemTiles(s, spot.col, spot.row, w, h, 1);
     return item;
 }
 
-void showZooCageUI(const std::optional<platform::Json>& reply) {
-    auto* s = zooScreen();
-    if (!s || s->tornDown || !s->worldGroup) return;
+void showZooCageUI(ZooScreen& screen, const std::optional<platform::Json>& reply) {
+    auto* s = &screen;
+    if (s->tornDown || !s->worldGroup) return;
     bool owner = core::isZooOwner();
-    createZooButtons(*s);
+    s->options.createButtons();
     // Read in place: the rows are only read into the build's own records.
     static const core::DataRows kNoRows;
     const core::DataRows& rows = s->zooItemRows ? *s->zooItemRows : kNoRows;
-    s->localVars.numZooItems = static_cast<int>(rows.size());
+    s->numZooItems = static_cast<int>(rows.size());
     if (s->sidewalkLayer) s->sidewalkLayer->isVisible = false;
 
     Build build(*s, owner);
@@ -508,15 +492,9 @@ void showZooCageUI(const std::optional<platform::Json>& reply) {
     build.animals();
 
     // The coin and bucks pictures that fly to the HUD bar, waiting off screen.
-    s->flyingCoin = platform::newImage(s->rootGroup.get(), "coins.png");
-    s->flyingCoin->alpha = 0;
-    s->flyingCoin->x = kOffScreenX;
-    auto bucks = platform::newImage(s->rootGroup.get(), "zoobucks.png");
-    bucks->alpha = 0;
-    bucks->x = kOffScreenX;
-    s->localVars.bucksCredit = bucks;
-    printTileOccupancy();
-    s->localVars.numZooItems = static_cast<int>(s->zooAnimals.size());
+    s->credits.makeHudPictures(s->rootGroup.get(), kOffScreenX);
+    printTileOccupancy(*s);
+    s->numZooItems = static_cast<int>(s->zooAnimals.size());
 
     setUpItemTouchesAndTrash(*s);
     // The build has read the rows into its own records: their memory goes back
@@ -525,11 +503,11 @@ void showZooCageUI(const std::optional<platform::Json>& reply) {
     startTutorialOrVisitorHeader(*s, reply);
     createGamebarOrRatingBar(*s);
     // A furniture step may have torn the screen down (a scene switch).
-    if (zooScreen() != s || s->tornDown) return;
-    removeZooEnterFrame();
-    addZooEnterFrame();
+    if (s->tornDown) return;
+    s->removeEnterFrame();
+    s->addEnterFrame();
     createQuestColumn(*s);
-    depthSort::zooitems(s->worldGroup);
+    depthSort::zooitems(*s, s->worldGroup);
     if (owner) core::runAutoBackup();
 }
 

@@ -18,7 +18,7 @@ namespace zoo {
 struct ZooScreen;
 struct ZooItem;
 
-// Builds the map of the zoo shown from the live screen's `zooItemRows`, once
+// Builds the map of the zoo shown from the screen's `zooItemRows`, once
 // per entry of the screen: for the owner with the placed rows of the current
 // cage (nothing as `reply`), for a visitor with the visited zoo's rows and its
 // decoded getzooitems.php reply.
@@ -31,7 +31,7 @@ struct ZooItem;
 // Rows are read defensively: a row whose item name is not a plain file name,
 // or one of whose numeric columns holds something that is not a number of the
 // kind the column needs, is left out of the map (and left alone).
-void showZooCageUI(const std::optional<platform::Json>& reply);
+void showZooCageUI(ZooScreen& s, const std::optional<platform::Json>& reply);
 
 // The rows of a getzooitems.php reply as the build reads them: for a reply
 // whose `result` is true, each row object of `zooitems` with its numeric

@@ -40,9 +40,8 @@ constexpr double kAnimalScale = 0.6;
 constexpr int kAnimalGridX = 0, kAnimalGridY = 3;
 
 // The box telling the player that the zoo has no room; its one button closes it.
-void showNoRoomDialog(const std::string& key, const std::string& buttonImage) {
-    auto* s = liveZooScreen();
-    if (!s || !s->rootGroup) return;
+void showNoRoomDialog(ZooScreen& s, const std::string& key, const std::string& buttonImage) {
+    if (s.tornDown || !s.rootGroup) return;
     auto o = ui::dialog::paperOptions(35, 50);
     o.text = core::getTranslationText(key);
     o.bgColor = {0, 0, 200, 255};
@@ -60,7 +59,7 @@ void showNoRoomDialog(const std::string& key, const std::string& buttonImage) {
     o.buttons.push_back(std::move(button));
     auto dialog = ui::dialog::create(std::move(o));
     dialog->name = "noroomdialog";
-    s->rootGroup->insert(dialog);
+    s.rootGroup->insert(dialog);
     *box = dialog;
 }
 
@@ -71,9 +70,9 @@ bool usableName(const std::string& name) { return content::mediamodule::isPlainF
 bool tutorialRuns() { return core::tutorialOn != 0; }
 
 // The free place for an item of that catalogue name, unmirrored.
-GridSpot freePlaceFor(const std::string& name) {
+GridSpot freePlaceFor(const ZooScreen& s, const std::string& name) {
     auto [w, h] = content::getItemTileDimensions(name);
-    return getNewHabitatLocation(w, h);
+    return getNewHabitatLocation(s, w, h);
 }
 
 // Shows a new item with a footprint on the map at `spot` for row `id`, whose
@@ -82,7 +81,7 @@ ZooItemPtr showOnFootprint(ZooScreen& s, long long id, long long zooid, const co
                            GridSpot spot) {
     auto item = addItemOnFootprint(s, options, zooid, id, spot);
     item->object->addTouchListener(itemTouchListener(s));
-    s.localVars.numZooItems = static_cast<int>(s.zooAnimals.size());
+    s.numZooItems = static_cast<int>(s.zooAnimals.size());
     return item;
 }
 
@@ -97,7 +96,7 @@ long long buyAt(GridSpot spot, long long zooid, const std::string& zooname, cons
 }
 
 void moveModeIfOn(ZooScreen& s, const ZooItemPtr& item) {
-    if (s.localVars.autoLocateItemOn && !tutorialRuns()) s.move->autoLocate(item);
+    if (s.move->autoLocateItemOn && !tutorialRuns()) s.move->autoLocate(item);
 }
 
 // The habitat object at `index` still stands on the map as the habitat named.
@@ -110,15 +109,15 @@ bool standsAsHabitat(const ZooScreen& s, int index, const std::string& name) {
 // The building or decoration of the pending purchase, bought or from storage;
 // `fromStorage` is the storage list's own road (its no-room button, the row's
 // care times and nickname, no quest reward shown).
-void placePendingItem(bool fromStorage) {
-    auto* s = liveZooScreen();
-    if (!s || !s->worldGroup) return;
+void placePendingItem(ZooScreen& screen, bool fromStorage) {
+    auto* s = &screen;
+    if (s->tornDown || !s->worldGroup) return;
     const std::string name = core::buyItemZooName;
     const bool stored = core::buyItemZooCost == -1;
     if (!usableName(name)) return;
-    GridSpot spot = freePlaceFor(name);
+    GridSpot spot = freePlaceFor(*s, name);
     if (!spot.found()) {
-        showNoRoomDialog("needmorespaceitem", fromStorage ? "yay.png" : "button-ok.png");
+        showNoRoomDialog(*s, "needmorespaceitem", fromStorage ? "yay.png" : "button-ok.png");
         return;
     }
     core::DataRows storedRow;
@@ -167,17 +166,16 @@ void placePendingItem(bool fromStorage) {
 
 }  // namespace
 
-void forgetHabitatSpecies(int habitatIndex) {
-    auto* s = zooScreen();
-    if (!s || habitatIndex < 0) return;
-    for (auto& [habitat, species] : s->habitatSpecies)
+void forgetHabitatSpecies(ZooScreen& s, int habitatIndex) {
+    if (habitatIndex < 0) return;
+    for (auto& [habitat, species] : s.habitatSpecies)
         for (auto& [key, index] : species)
             if (index == habitatIndex) index = -1;
 }
 
-bool buyAnimal(const ItemInfo2& rec) {
-    auto* s = liveZooScreen();
-    if (!s || !s->worldGroup) return false;
+bool buyAnimal(ZooScreen& screen, const ItemInfo2& rec) {
+    auto* s = &screen;
+    if (s->tornDown || !s->worldGroup) return false;
     ui::activityindicator::create();
     bool placed = false;
     [&] {
@@ -194,7 +192,7 @@ bool buyAnimal(const ItemInfo2& rec) {
             home = known->second[key];
             // A habitat that has left the map houses nobody any more.
             if (home >= 0 && !standsAsHabitat(*s, home, hab->zooname)) {
-                forgetHabitatSpecies(home);
+                forgetHabitatSpecies(*s, home);
                 home = -1;
             }
         } else {
@@ -203,9 +201,9 @@ bool buyAnimal(const ItemInfo2& rec) {
 
         ZooItemPtr habitat;
         if (home < 0) {
-            GridSpot spot = freePlaceFor(hab->zooname);
+            GridSpot spot = freePlaceFor(*s, hab->zooname);
             if (!spot.found()) {
-                showNoRoomDialog("needmorespaceanimal", "button-ok.png");
+                showNoRoomDialog(*s, "needmorespaceanimal", "button-ok.png");
                 return;
             }
             long long id = buyAt(spot, hab->zooid, hab->zooname, hab->zooimage, 0, 0, hab->title,
@@ -258,14 +256,14 @@ bool buyAnimal(const ItemInfo2& rec) {
         animal->object->xScale = animal->object->yScale = kAnimalScale;
         s->worldGroup->insert(animal->object);
         s->zooAnimals.push_back(animal);
-        platform::Point p = randomPointInHabitat(home);
+        platform::Point p = randomPointInHabitat(*s, home);
         animal->object->x = p.x;
         animal->object->y = p.y;
         animal->object->playClip("default");
         animal->object->addTouchListener(itemTouchListener(*s));
 
         s->habitatSpecies[hab->zooname][key] = home;
-        s->localVars.numZooItems = static_cast<int>(s->zooAnimals.size());
+        s->numZooItems = static_cast<int>(s->zooAnimals.size());
         placed = true;
 
         if (locate && habitat) moveModeIfOn(*s, habitat);
@@ -279,35 +277,44 @@ bool buyAnimal(const ItemInfo2& rec) {
     return placed;
 }
 
-void buyItem(const ItemInfo2&) {
+void buyItem(ZooScreen& s, const ItemInfo2&) {
     ui::activityindicator::create();
-    placePendingItem(false);
-    if (auto* s = liveZooScreen()) s->questRewards.showNext();
+    placePendingItem(s, false);
+    if (!s.tornDown) s.questRewards.showNext();
     // Also after no room: the player buys again once there is room.
     core::resetBuyItemInfo();
     ui::activityindicator::close();
 }
 
-void addInvetoryItemToScene() {
+void addInvetoryItemToScene(ZooScreen& s) {
     if (core::buyItemPending) {
-        placePendingItem(true);
+        placePendingItem(s, true);
         core::resetBuyItemInfo();
     }
 }
 
-void buyExpansion(const ItemInfo2& rec) {
+void addInvetoryItemToLiveScene() {
+    // Storage is opened by its module name and hands its use back through a
+    // seam that carries no screen: the item goes onto the screen shown.
+    if (auto* s = liveZooScreen())
+        addInvetoryItemToScene(*s);
+    else if (core::buyItemPending)
+        core::resetBuyItemInfo();
+}
+
+void buyExpansion(ZooScreen& s, const ItemInfo2& rec) {
     core::addCoins(-rec.cost);
     core::addBucks(-rec.zoobucks);
     // A record smaller than the zoo on a side leaves that side as it is.
     core::updatePlayerZooDimensionsDB(std::max(core::zooMaxX + 1, rec.dimx), std::max(core::zooMaxY + 1, rec.dimy));
     quests::processQuestLogic("buy*expansion");
-    if (auto* s = liveZooScreen()) s->questRewards.showNext();
-    showGridTiles(false);
+    if (!s.tornDown) s.questRewards.showNext();
+    showGridTiles(s, false);
 }
 
-void buyZeduVide(const ClubOption& opt) {
-    auto* s = liveZooScreen();
-    if (!s || !s->worldGroup) return;
+void buyZeduVide(ZooScreen& screen, const ClubOption& opt) {
+    auto* s = &screen;
+    if (s->tornDown || !s->worldGroup) return;
     ui::activityindicator::create();
     [&] {
         long long zooid = opt.zooid;
@@ -320,9 +327,9 @@ void buyZeduVide(const ClubOption& opt) {
             zooimage = hab->zooimage;
         }
         if (!usableName(zooname)) return;
-        GridSpot spot = freePlaceFor(zooname);
+        GridSpot spot = freePlaceFor(*s, zooname);
         if (!spot.found()) {
-            showNoRoomDialog("needmorespaceitem", "button-ok.png");
+            showNoRoomDialog(*s, "needmorespaceitem", "button-ok.png");
             return;
         }
         // One currency only: bucks when the reward has a bucks price, else coins.
@@ -344,12 +351,12 @@ void buyZeduVide(const ClubOption& opt) {
     ui::activityindicator::close();
 }
 
-bool rethemeHabitat(long long dbid, const std::string& zooname, const std::string& theme) {
-    auto* s = liveZooScreen();
-    if (!s || !s->worldGroup) return false;
+bool rethemeHabitat(ZooScreen& screen, long long dbid, const std::string& zooname, const std::string& theme) {
+    auto* s = &screen;
+    if (s->tornDown || !s->worldGroup) return false;
     // The theme names the item's pictures: only a plain file name will do.
     if (!content::mediamodule::isPlainFileName(zooname + theme + ".png")) return false;
-    const std::size_t count = std::min(s->zooAnimals.size(), static_cast<std::size_t>(std::max(0, s->localVars.numZooItems)));
+    const std::size_t count = std::min(s->zooAnimals.size(), static_cast<std::size_t>(std::max(0, s->numZooItems)));
     for (std::size_t i = 0; i < count; ++i) {
         const auto& item = s->zooAnimals[i];
         if (!item || !item->object || item->dbid != dbid || item->zooname != zooname || item->theme == theme) continue;
@@ -377,23 +384,23 @@ bool rethemeHabitat(long long dbid, const std::string& zooname, const std::strin
         item->cleanVisible = item->feedVisible = item->collectVisible = 0;
         fresh->playClip("default");
         fresh->addTouchListener(itemTouchListener(*s));
-        depthSort::zooitems(s->worldGroup);
+        depthSort::zooitems(*s, s->worldGroup);
         core::updateZooItemTheme(dbid, theme);
         return true;
     }
     return false;
 }
 
-void placeBoughtItem(const ItemInfo2& record) {
+void placeBoughtItem(ZooScreen& s, const ItemInfo2& record) {
     const std::string& c = record.category;
     if (c == core::animalCategory)
-        buyAnimal(record);
+        buyAnimal(s, record);
     else if (c == core::expansionCategory)
-        buyExpansion(record);
+        buyExpansion(s, record);
     else if (c == core::buildingCategory || c == core::decoCategory)
-        buyItem(record);
-    else if (c == core::sidewalkCategory)
-        if (auto* s = liveZooScreen()) s->move->startSidewalkPainting();  // painting, with move mode
+        buyItem(s, record);
+    else if (c == core::sidewalkCategory && !s.tornDown)
+        s.move->startSidewalkPainting();  // painting, with move mode
 }
 
 }  // namespace zoo

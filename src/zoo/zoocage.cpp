@@ -32,27 +32,6 @@ platform::GroupPtr namedGroup(platform::Group* parent, const std::string& name) 
     return g;
 }
 
-// The fly-up group of a collect: icon, text and its outline text, hidden.
-void makeFlyUp(platform::Group* parent, const std::string& name, const std::string& icon,
-               platform::GroupPtr& group, std::shared_ptr<platform::Image>& image,
-               std::shared_ptr<platform::Text>& text, std::shared_ptr<platform::Text>& outline) {
-    group = namedGroup(parent, name);
-    group->isVisible = false;
-    image = platform::newImage(group.get(), icon);
-    image->x = 0;
-    image->y = 0;
-    text = platform::newText(group.get(), "", 0, 0, platform::kSystemFontBold, 20);
-    text->setTextColor(120, 60, 0);
-    text->setReferencePoint(platform::RefPoint::CenterLeft);
-    text->x = 20;
-    text->y = 0;
-    outline = platform::newText(group.get(), "", 0, 0, platform::kSystemFontBold, 18);
-    outline->setTextColor(255, 220, 60);
-    outline->setReferencePoint(platform::RefPoint::CenterLeft);
-    outline->x = 21;
-    outline->y = 0;
-}
-
 template <class Ptr>
 void removeAndForget(Ptr& object) {
     if (object) object->removeSelf();
@@ -70,8 +49,8 @@ void buildMap(ZooScreen& s) {
     settleMoveModeAtEntry();
 
     s.mainGroup = namedGroup(s.rootGroup.get(), "mainGroup");
-    if (s.localVars.pinchZoomOn)
-        s.mainGroup->addTouchListener(pinchZoom);
+    if (s.pinch.zoomOn)
+        s.mainGroup->addTouchListener([&s](platform::TouchEvent& event) { return pinchZoom(s, event); });
 
     s.backgroundLayer = namedGroup(s.mainGroup.get(), "backgroundLayer");
     auto grass = platform::newRect(s.backgroundLayer.get(), -1920, -1280, 3840, 2560);
@@ -80,11 +59,7 @@ void buildMap(ZooScreen& s) {
 
     s.worldGroup = newFreeGroup();
     s.worldGroup->name = "worldGroup";
-    auto& lv = s.localVars;
-    makeFlyUp(s.worldGroup.get(), "scrollingCoinsGroup", "coins.png", lv.scrollingCoinsGroup, lv.scrollingCoinsIcon,
-              lv.scrollingCoinsText, lv.scrollingCoinsOutline);
-    makeFlyUp(s.worldGroup.get(), "scrollingPointsGroup", "levelstar.png", lv.scrollingPointsGroup,
-              lv.scrollingPointsIcon, lv.scrollingPointsText, lv.scrollingPointsOutline);
+    s.credits.makeFlyUps(s.worldGroup.get());
 
     s.tileLayer = namedGroup(s.worldGroup.get(), "tileLayer");
     for (int row = kTableFirst; row <= kTableLast; ++row) {
@@ -93,8 +68,8 @@ void buildMap(ZooScreen& s) {
             s.tileTable.at(row, col) = TileRecord{p.x, p.y, col, row, nullptr};
         }
     }
-    lv.tilesNoItem.clear();
-    if (owner) showGridTiles(false);
+    s.tilesNoItem.clear();
+    if (owner) showGridTiles(s, false);
 
     s.sidewalkLayer = namedGroup(s.worldGroup.get(), "sidewalkLayer");
     s.sidewalkTiles.fill(nullptr);
@@ -109,24 +84,23 @@ void buildMap(ZooScreen& s) {
     s.trashLayer = namedGroup(s.mainGroup.get(), "trashLayer");
 
     s.stepZoom.create();
-    createBonusButton(s);
+    s.options.createBonusButton();
 
-    s.screenGroup = ZooHost::make();
+    s.screenGroup = ZooHost::make(s);
     s.screenGroup->name = "screenGroup";
     s.rootGroup->insert(s.screenGroup);
 
     if (owner) {
         s.zooItemRows = core::GetZooItems(core::currentZooCage);
-        showZooCageUI(std::nullopt);
+        showZooCageUI(s, std::nullopt);
     } else {
         // The visited zoo is built when its rows arrive, after the day's catalogue refresh.
-        content::fetchZooItemsInfo([] {
-            auto* now = zooScreen();
-            if (now && !now->tornDown) afterFetchingZooItemsInfo();
+        content::fetchZooItemsInfo([shown = ShownScreen(s)] {
+            if (auto* now = shown.get()) afterFetchingZooItemsInfo(*now);
         });
     }
 
-    createOptionsMenu(s);
+    s.options.createMenu();
 }
 
 // Reopens the dialog of the animal the player was caring for when the screen was left.
@@ -141,7 +115,7 @@ void reopenAnimalDialog(ZooScreen& s) {
         }
     // An animal that found no habitat in this build is not on the map.
     if (!animal || content::getItemType(animal->zooname) != content::animalCategory) return;
-    s.careAnimal = animal;
+    s.care->animal = animal;
     core::setZooItemName(animal->zooname);
     core::setAnimalInfo(core::GetZooItemByDBID(id));
     s.animalDialog->show(animal);
@@ -151,7 +125,7 @@ void reopenAnimalDialog(ZooScreen& s) {
 // animal dialog reopened and the star images made.
 void finishBuild(ZooScreen& s) {
     bool owner = core::isZooOwner();
-    if (!core::moveOn) depthSort::trash(s.trashLayer);
+    if (!core::moveOn) depthSort::trash(s, s.trashLayer);
     if (s.sidewalkLayer) s.sidewalkLayer->isVisible = true;
     if (owner) {
         ui::activityindicator::close();
@@ -161,7 +135,7 @@ void finishBuild(ZooScreen& s) {
     removeBuilder(s);
     s.questRewards.makeStars();
     // Back from the dresser to the store list its community link was tapped in.
-    openStoreListOnReturn();
+    s.options.openStoreListOnReturn();
 }
 
 }  // namespace
@@ -171,23 +145,19 @@ void finishBuild(ZooScreen& s) {
 ZooCageScene::ZooCageScene() : state_(std::make_unique<ZooScreen>()) {
     auto& s = *state_;
     s.owner = this;
-    s.localVars.getGridPositionFN = s.move->gridListener();
-    s.localVars.reallocatePeopleWalkingAround = reallocatePeopleWalkingAround;
-    s.localVars.cleanPinchZoom = cleanPinchZoom;
+    s.move->getGridPositionFN = s.move->gridListener();
 }
 
-void ZooCageScene::runMainLoop(const platform::FrameEvent& event) { zooEnterFrame(event); }
+void ZooCageScene::runMainLoop(const platform::FrameEvent& event) { zooEnterFrame(*state_, event); }
 
 platform::GroupPtr ZooCageScene::create() {
     auto& s = *state_;
-    s.builderListener =
-        platform::addFrameListener([](const platform::FrameEvent& e) { buildZooScreen(e); }, s.rootGroup);
+    s.builderListener = platform::addFrameListener([&s](const platform::FrameEvent&) { buildZooScreen(s); }, s.rootGroup);
     return s.rootGroup;
 }
 
-void buildZooScreen(const platform::FrameEvent&) {
-    auto* s = zooScreen();
-    if (!s) return;
+void buildZooScreen(ZooScreen& screen) {
+    auto* s = &screen;
     if (s->buildFrame <= 4) {
         ++s->buildFrame;
     } else if (s->buildFrame == 5) {
@@ -206,14 +176,14 @@ void buildZooScreen(const platform::FrameEvent&) {
 
 void ZooCageScene::tearDown() {
     auto* s = state_.get();
-    if (zooScreen() != s) return;
+    if (s->tornDown) return;
 
-    removeZooEnterFrame();
+    s->removeEnterFrame();
     s->mainLoopForgotten = true;
     s->loopPaused = 1;
     removeBuilder(*s);
 
-    cancelTrackedTransitions();
+    s->cancelTrackedTransitions();
 
     // A level-up dialog still open is paid as it goes.
     s->questRewards.tearDown();
@@ -247,9 +217,8 @@ void ZooCageScene::tearDown() {
 
     s->animalDialog->tearDown();
     s->care->tearDown();
-    removeAndForget(s->optionsMenu);
+    s->options.tearDown();
     s->questColumn.tearDown();
-    removeAndForget(s->optionsButton);
 
     ui::gamebar::close();
     // A loading dialog opened for the screen's own work (its build, a result

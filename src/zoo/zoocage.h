@@ -34,7 +34,7 @@ private:
 
 // The staged builder, once per frame: frames 1 to 5 idle, 6 opens the loading
 // dialog, 7 builds the map and loads the zoo, 8 finishes and removes itself.
-void buildZooScreen(const platform::FrameEvent& event);
+void buildZooScreen(ZooScreen& s);
 
 // Registers the scene "zoocage" with the scene manager.
 void registerScenes();

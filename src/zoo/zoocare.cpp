@@ -107,7 +107,7 @@ bool handOverToSlicing(ZooScreen& s, ActivityCallback callback) {
     if (!newSlice.installed() || !core::selectedFoodItem || !content::hasFoodMiniGame(*core::selectedFoodItem)) return false;
     auto game = newSlice(std::move(callback));
     if (!game) return false;
-    s.localVars.minigameenabled = true;
+    s.care->minigameenabled = true;
     setShown(s.mainGroup, false);
     s.care->sliceFoodGroup = game;
     putOverMap(s, game, game->y);
@@ -127,7 +127,7 @@ void recolour(const platform::ObjectPtr& object, const std::string& maskcolor, c
 // The owner's side of an activity finished for real.
 // Returns false when the activity handed over to the slicing game.
 bool recordActivity(ZooScreen& s, const std::string& kind) {
-    auto animal = s.careAnimal;
+    auto animal = s.care->animal;
     const auto* row = currentRow();
     if (kind == "clean") {
         if (animal && row) animal->lastclean = rowTime(*row, "lastclean");
@@ -149,7 +149,7 @@ bool recordActivity(ZooScreen& s, const std::string& kind) {
         s.care->feedAllAnimalsFinished("zoofeed");
     } else if (kind == "zooslice") {
         setShown(s.mainGroup, true);
-        s.localVars.minigameenabled = false;
+        s.care->minigameenabled = false;
         if (animal) takeFeedTimes(*animal);
     } else if (kind == "zooshow") {
         const long long price =
@@ -225,9 +225,9 @@ void feedOne(ZooItem& animal) {
 void backFromSlicing(ZooScreen& s, const std::string& kind) {
     if (kind != "zooslice") return;
     setShown(s.mainGroup, true);
-    s.localVars.minigameenabled = false;
+    s.care->minigameenabled = false;
     s.menus->recalibrateHabitat();
-    addZooEnterFrame();
+    s.addEnterFrame();
 }
 
 // The storage rows of the chosen food when it is a stored one (the free
@@ -281,9 +281,8 @@ const platform::ResetRegistration careActivitiesReset{platform::ResetOrder::Scre
 void AnimalCare::endAnimalAction(const std::string& kind, bool done) {
     auto* s = &s_;
     if (s->tornDown) return;
-    auto& lv = s->localVars;
-    lv.minigameenabled = false;
-    lv.physicsOn = false;
+    minigameenabled = false;
+    physicsOn = false;
     auto& dialog = *s->animalDialog;
     dialog.restartBarFrames();
     dialog.barsOn = dialog.isShown();
@@ -297,15 +296,13 @@ void AnimalCare::endAnimalAction(const std::string& kind, bool done) {
         core::setZooItemID(-1);
     }
     s->menus->recalibrateHabitat();
-    addZooEnterFrame();
+    s->addEnterFrame();
 }
 
 ActivityCallback AnimalCare::guarded(void (AnimalCare::*end)(const std::string& kind, bool done)) {
-    // The root lives as long as the screen: an activity that answers after
-    // the screen went reaches nothing.
-    std::weak_ptr<platform::Group> root = s_.rootGroup;
-    return [this, root, end](const std::string& kind, bool done) {
-        if (root.expired()) return;
+    // An activity that answers after the screen went reaches nothing.
+    return [this, alive = s_.lifetime(), end](const std::string& kind, bool done) {
+        if (alive.expired()) return;
         (this->*end)(kind, done);
     };
 }
@@ -346,7 +343,7 @@ bool activityRunning(const ZooScreen& s) { return s.mainLoopListener == 0; }
 void AnimalCare::startCleanGame() {
     auto* s = &s_;
     if (s->tornDown || !s->rootGroup) return;
-    removeZooEnterFrame();
+    s->removeEnterFrame();
     if (cleanGroup) closeCleanGame();
 
     auto group = platform::Group::create(s->rootGroup.get());
@@ -413,7 +410,7 @@ void AnimalCare::startCleanGame() {
 
     cleanCounter = 0;
     group->y = kSlideInFrom;
-    if (auto animal = s->careAnimal; animal && animal->cleanTab) dropTab(animal->cleanTab, animal->cleanVisible);
+    if (auto animal = s->care->animal; animal && animal->cleanTab) dropTab(animal->cleanTab, animal->cleanVisible);
     group->toFront();
     slideTo(group, 0);
 }
@@ -427,7 +424,6 @@ bool AnimalCare::scrubDirtSpot(platform::TouchEvent& event) {
     auto* s = s_.tornDown ? nullptr : &s_;
     auto spot = event.target;
     if (!s || !spot || !spot->isVisible || !s->care->cleanGroup) return true;
-    auto& lv = s->localVars;
     auto& c = *s->care;
     // A finished game counts no more spots while it slides away.
     if (c.cleanCounter >= kDirtSpots) return true;
@@ -463,7 +459,7 @@ bool AnimalCare::scrubDirtSpot(platform::TouchEvent& event) {
         endAnimalAction("clean", true);
         s->menus->recalibrateHabitat();
     }
-    checkNewLevel();
+    checkNewLevel(*s);
     return true;
 }
 
@@ -488,7 +484,7 @@ void AnimalCare::openFoodPanel(bool feedAll) {
     const auto& newFoodStore = activities().newFoodStore;
     if (s->tornDown || !s->rootGroup || !newFoodStore.installed()) return;
     removeAndForget(testFoodGroup);
-    removeZooEnterFrame();
+    s->removeEnterFrame();
     auto panel = newFoodStore(endCallback(), feedAll);
     if (!panel) {
         endAnimalAction(feedAll ? "feedall" : "feed", false);
@@ -498,7 +494,7 @@ void AnimalCare::openFoodPanel(bool feedAll) {
     panel->y = kSlideInFrom;
     s->rootGroup->insert(panel);
     panel->isVisible = true;
-    if (auto animal = s->careAnimal; !feedAll && animal && animal->feedTab)
+    if (auto animal = s->care->animal; !feedAll && animal && animal->feedTab)
         dropTab(animal->feedTab, animal->feedVisible);
     slideTo(panel, 0);
 }
@@ -521,15 +517,15 @@ void AnimalCare::startZooShow() {
     }
     const long long due = platform::clock::now() + 60 * wait;
     core::updateZooItemLastCollected(core::currentZooID, due);
-    if (s->careAnimal) s->careAnimal->lastcollected = due;
+    if (s->care->animal) s->care->animal->lastcollected = due;
 
     if (tutorialShow) {
-        tearDownZooScreen();
+        s->tearDown();
         platform::scenes::changeScene("zooshow1");
         return;
     }
-    removeZooEnterFrame();
-    s->localVars.physicsOn = true;
+    s->removeEnterFrame();
+    physicsOn = true;
     setShown(s->mainGroup, false);
     if (!showHost_) showHost_ = std::make_shared<ui::ActivityHost>(s->rootGroup, endCallback());
     auto overlay = ui::overlays::open(ui::overlayname::kZooShow, showHost_);
@@ -539,7 +535,7 @@ void AnimalCare::startZooShow() {
     }
     const auto& show = overlay->root();
     putOverMap(*s, show, kSlideOutTo);
-    if (auto animal = s->careAnimal; animal && animal->collectTab) dropTab(animal->collectTab, animal->collectVisible);
+    if (auto animal = s->care->animal; animal && animal->collectTab) dropTab(animal->collectTab, animal->collectVisible);
     slideTo(show, 0);
 }
 
@@ -549,7 +545,7 @@ namespace {
 
 void sellTheAnimal(ZooScreen& s) {
     auto& care = *s.care;
-    auto animal = s.careAnimal;
+    auto animal = s.care->animal;
     // Yes counts once: the first one hides the dialog and forgets the animal.
     if (!care.sellDialog || !care.sellDialog->isVisible || !animal) return;
     care.sellDialog->isVisible = false;
@@ -574,21 +570,21 @@ void sellTheAnimal(ZooScreen& s) {
     if (habitatGoes) {
         if (habitat->object) habitat->object->isVisible = false;
         auto [w, h] = content::getItemTileDimensions(habitat->zooname);
-        releaseItemTiles(habitat->gridX, habitat->gridY, w, h, habitat->xScale());
-        forgetHabitatSpecies(*care.sellHabitat);
+        releaseItemTiles(s, habitat->gridX, habitat->gridY, w, h, habitat->xScale());
+        forgetHabitatSpecies(s, *care.sellHabitat);
         core::removeZooItemMultiple(*animal->dbid, *habitat->dbid);
-        reallocatePeopleWalkingAround();
+        s.walkers.reallocate();
     } else if (animal->dbid) {
         core::removeZooItem(*animal->dbid);
     }
     if (animal->object) animal->object->isVisible = false;
-    s.careAnimal.reset();
+    s.care->animal.reset();
     core::setZooItemID(-1);
 }
 
 void keepTheAnimal(ZooScreen& s) {
     setShown(s.care->sellDialog, false);
-    s.careAnimal.reset();
+    s.care->animal.reset();
     core::setZooItemID(-1);
 }
 
@@ -613,8 +609,8 @@ void AnimalCare::showSellDialog() {
         text->setTextColor(0, 0, 0);
         text->x = 210;
         text->y = 125;
-        dlg->insert(answerButton("sellyes", "yes", sellTheAnimal, 150, 200));
-        dlg->insert(answerButton("sellno", "no", keepTheAnimal, 275, 200));
+        dlg->insert(answerButton(*s, "sellyes", "yes", sellTheAnimal, 150, 200));
+        dlg->insert(answerButton(*s, "sellno", "no", keepTheAnimal, 275, 200));
         care.sellDialog = dlg;
     }
     care.sellCost = s->animalDialog->widgets().inventoryCost;

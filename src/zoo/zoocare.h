@@ -26,6 +26,7 @@ class Host;
 namespace zoo {
 
 struct ZooScreen;
+struct ZooItem;
 
 using ActivityCallback = std::function<void(const std::string& kind, bool done)>;
 
@@ -50,7 +51,7 @@ void resetCareActivities();
 // show) is under way: the dialog's launchers start no second one meanwhile.
 bool activityRunning(const ZooScreen& s);
 
-// The care of the screen's current animal (careAnimal, its row in
+// The care of the screen's current animal (`animal`, its row in
 // animalInfo), one per visit: what it opens over the map lives in the
 // screen's root group and goes with it.
 class AnimalCare {
@@ -89,6 +90,8 @@ public:
     // panel, the slicing game, the sale and rename dialogs) and its wait.
     void tearDown();
 
+    // The current animal, the one care acts on (set where the player picks it).
+    std::shared_ptr<ZooItem> animal;
     // The clean game: its group, spots scrubbed so far, bar, picture and spots.
     platform::ObjectPtr cleanGroup;
     int cleanCounter = 0;
@@ -105,6 +108,11 @@ public:
     std::shared_ptr<platform::TextField> renameField;
     // The feed-all job's wait.
     platform::ListenerId feedAllWait = 0;
+    // A care game is running (the slicing game, or the clean game a
+    // visitor's clean tab started): the visitor's clean tab starts no other.
+    bool minigameenabled = false;
+    // The zoo show is on: the main loop skips its passes.
+    bool physicsOn = false;
 
 private:
     // The clean game: the touch listener of its dirt spots.

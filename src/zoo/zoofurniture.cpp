@@ -33,11 +33,6 @@ constexpr long long kVisitorTrashAfter = 43200;  // 12 hours
 constexpr int kTrashTutorialStep = 7;
 constexpr int kCleanTabDraws = 20;
 
-ZooScreen* liveScreen() {
-    auto* s = zooScreen();
-    return s && !s->tornDown ? s : nullptr;
-}
-
 bool trashIsDue(long long after) {
     return platform::clock::now() - core::getLastCleaned(core::currentZooOwner) > after;
 }
@@ -55,7 +50,7 @@ void addSocialCleanTab(ZooScreen& s) {
         if (item && item->isAnimal && item->object) animal = item;
     }
     if (!animal) return;
-    s.localVars.socialcleananimalname =
+    s.visitTools.socialcleananimalname =
         content::getItemStoreImage(content::animalCategory, animal->zooname).value_or("");
     animal->cleanVisible = 1;
     auto tab = platform::newImage(animal->object.get(), "tab-clean.png");
@@ -63,9 +58,9 @@ void addSocialCleanTab(ZooScreen& s) {
     tab->x = 0.2 * tab->width();
     tab->y = -tab->height() - 25;
     tab->xScale = tab->yScale = 2;
-    tab->addTouchListener(socialCleanTabTouch);
+    tab->addTouchListener(socialCleanTabListener(s));
     animal->cleanTab = tab;
-    s.localVars.socialCleanTab = tab;
+    s.visitTools.socialCleanTab = tab;
 }
 
 // A text a peer sent: a string or a number, anything else counts as absent.
@@ -113,7 +108,7 @@ void visitorHeader(ZooScreen& s, const std::optional<platform::Json>& reply) {
 // The owner's tutorial: a new player (an empty zoo, no points) or a
 // tutorial under way goes on with the step the mode stands at.
 void tutorialStart(ZooScreen& s) {
-    if (!((s.localVars.numZooItems == 0 && core::playerPoints == 0) || core::tutorialOn == 1)) return;
+    if (!((s.numZooItems == 0 && core::playerPoints == 0) || core::tutorialOn == 1)) return;
     core::setTutorialOn(1);
     if (core::tutorialMode <= 3 || core::tutorialMode >= 8) s.tutorial.render(core::tutorialMode);
 }
@@ -158,18 +153,19 @@ void createGamebarOrRatingBar(ZooScreen& screen) {
         showOwnersGamebar(*s);
         return;
     }
-    s->localVars.afterRatingZoo = [](int rate) {
+    // The rating bar lives in the screen's root group and hands on a rating
+    // only while it is shown: its callbacks may hold the screen.
+    s->visitTools.afterRatingZoo = [s](int rate) {
         if (rate <= 0) return;
         core::addRatedZoo(core::currentZooOwner);
-        if (auto* now = liveScreen()) now->visitTools.addRate(rate, 1);
+        if (!s->tornDown) s->visitTools.addRate(rate, 1);
     };
     platform::TouchListener passThrough;
-    if (s->localVars.pinchZoomOn) passThrough = pinchZoom;
+    if (s->pinch.zoomOn) passThrough = [s](platform::TouchEvent& event) { return pinchZoom(*s, event); };
     socialServices().createRatingBar(
         s->rootGroup,
-        [](int rate) {
-            auto* now = liveScreen();
-            if (now && now->localVars.afterRatingZoo) now->localVars.afterRatingZoo(rate);
+        [s](int rate) {
+            if (!s->tornDown && s->visitTools.afterRatingZoo) s->visitTools.afterRatingZoo(rate);
         },
         passThrough);
     s->visitTools.addRate(0, 0);

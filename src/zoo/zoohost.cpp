@@ -23,15 +23,12 @@ void setShown(const platform::ObjectPtr& object, bool shown) {
     if (object) object->isVisible = shown;
 }
 
-// The live screen, unless it has been torn down: then the host has nothing to act on.
-ZooScreen* liveScreen() {
-    auto* s = zooScreen();
-    return s && !s->tornDown ? s : nullptr;
-}
-
 }  // namespace
 
-std::shared_ptr<ZooHost> ZooHost::make() { return std::shared_ptr<ZooHost>(new ZooHost()); }
+std::shared_ptr<ZooHost> ZooHost::make(ZooScreen& screen) { return std::shared_ptr<ZooHost>(new ZooHost(screen)); }
+
+// A torn down screen leaves the host nothing to act on.
+ZooScreen* ZooHost::liveScreen() const { return screen_ && !screen_->tornDown ? screen_ : nullptr; }
 
 platform::GroupPtr ZooHost::hostGroup() { return std::static_pointer_cast<platform::Group>(shared_from_this()); }
 
@@ -44,16 +41,16 @@ void ZooHost::open() {
     s->menus->closeAll();
     s->sidewalk->close();
     setShown(s->mainGroup, false);
-    setShown(s->optionsMenu, false);
-    setShown(s->optionsButton, false);
+    setShown(s->options.menu(), false);
+    setShown(s->options.optionsButton(), false);
     setShown(s->questColumn.group(), false);
-    setShown(s->optionsCloseButton, false);
-    if (!s->localVars.pinchZoomOn) {
+    setShown(s->options.closeButton(), false);
+    if (!s->pinch.zoomOn) {
         s->stepZoom.showButtons(false);
     }
-    setShown(s->backButton, false);
+    setShown(s->options.backButton(), false);
     ui::gamebar::close();
-    removeZooEnterFrame();
+    s->removeEnterFrame();
     toFront();
 }
 
@@ -65,28 +62,28 @@ void ZooHost::close() {
     const bool owner = core::isZooOwner();
     s->loopPaused = 0;
     setShown(s->mainGroup, true);
-    setShown(s->optionsButton, owner);
+    setShown(s->options.optionsButton(), owner);
     if (owner) showOwnersGamebar(*s);
     setShown(s->questColumn.group(), true);
-    setShown(s->optionsCloseButton, true);
-    if (!s->localVars.pinchZoomOn) {
+    setShown(s->options.closeButton(), true);
+    if (!s->pinch.zoomOn) {
         s->stepZoom.showButtons(true);
     }
-    setShown(s->backButton, !owner);
+    setShown(s->options.backButton(), !owner);
     s->questRewards.showNext();
-    removeZooEnterFrame();
-    addZooEnterFrame();
+    s->removeEnterFrame();
+    s->addEnterFrame();
 }
 
 void ZooHost::buyZooItem(const ItemInfo2& record) {
     close();
     ui::activityindicator::close();
-    placeBoughtItem(record);
+    if (auto* s = screen_) placeBoughtItem(*s, record);
 }
 
 void ZooHost::buyZeduVideOption(const ClubOption& record) {
     close();
-    buyZeduVide(record);
+    if (auto* s = screen_) buyZeduVide(*s, record);
 }
 
 void ZooHost::addAnimalFromNursery(long long dbid) {
@@ -111,7 +108,8 @@ void ZooHost::addAnimalFromNursery(long long dbid) {
     rec.maskcolor = asText(row, "maskcolor");
     rec.maskrgb = asText(row, "maskrgb");
     rec.status = 1;
-    if (!buyAnimal(rec)) return;  // no room: the animal stays in the nursery
+    auto* s = screen_;
+    if (!s || !buyAnimal(*s, rec)) return;  // no room: the animal stays in the nursery
     // The request names the row by the cage it leaves.
     core::setZooCage(2);
     core::updateZooItemCage(dbid, 1);
@@ -120,16 +118,20 @@ void ZooHost::addAnimalFromNursery(long long dbid) {
 
 void ZooHost::customizeHabitat(long long dbid, const std::string& zooname, const std::string& theme) {
     close();
-    rethemeHabitat(dbid, zooname, theme);
+    if (auto* s = screen_) rethemeHabitat(*s, dbid, zooname, theme);
 }
 
 void ZooHost::cleanAllFinished(long long coins, long long points) { if (auto* s = liveScreen()) s->menus->cleanAllFinished(coins, points); }
 
-void ZooHost::cleanup() { tearDownZooScreen(); }
+void ZooHost::cleanup() {
+    if (screen_) screen_->tearDown();
+}
 
 void ZooHost::visitOtherZoo() {
-    tearDownZooScreen();
-    removeZooEnterFrame();
+    if (screen_) {
+        screen_->tearDown();
+        screen_->removeEnterFrame();
+    }
     core::setVisitMode(3);
     platform::scenes::changeScene("loadzoofromzoo");
 }

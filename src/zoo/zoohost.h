@@ -2,7 +2,7 @@
 // screen is drawn into. It keeps the stack of open overlays (ui::Host) and
 // the stack of parts open over the map, and so decides what is modal; and it
 // carries the operations overlays call when they open, close or hand a result
-// back. The operations act on the one zoo screen shown.
+// back. The operations act on the zoo screen that made it.
 #pragma once
 
 #include <memory>
@@ -16,6 +16,8 @@
 #include "ui/visithost.h"
 
 namespace zoo {
+
+struct ZooScreen;
 
 // The records and operations of a purchase handed back (see ui/purchasehost.h).
 using ui::ClubOption;
@@ -31,7 +33,10 @@ class ZooHost : public platform::Group,
                 public ui::CleanAllHost,
                 public ui::ZooVisitHost {
 public:
-    static std::shared_ptr<ZooHost> make();
+    // The host of `screen`'s overlays, acting on that screen until it is torn
+    // down; the screen detaches it when it goes (an overlay may hold the host longer).
+    static std::shared_ptr<ZooHost> make(ZooScreen& screen);
+    void detach() { screen_ = nullptr; }
 
     // ui::Host: overlays go into this group. open hides the map, the zoo's
     // buttons, the options menu and the HUD bar and stops the main loop; the
@@ -68,9 +73,13 @@ public:
     int openCount() const { return opens_; }
 
 protected:
-    ZooHost() = default;
+    explicit ZooHost(ZooScreen& screen) : screen_(&screen) {}
 
 private:
+    // The screen acted on, while it is not torn down.
+    ZooScreen* liveScreen() const;
+
+    ZooScreen* screen_;
     std::vector<std::weak_ptr<platform::DisplayObject>> parts_;
     int opens_ = 0;
 };

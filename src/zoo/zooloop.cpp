@@ -11,6 +11,7 @@
 #include "quests/questengine.h"
 #include "ui/dialog.h"
 #include "zoo/animaldialog.h"
+#include "zoo/zoocare.h"
 #include "zoo/itemmenus.h"
 #include "zoo/maptabs.h"
 #include "zoo/questscreens.h"
@@ -50,8 +51,8 @@ std::shared_ptr<platform::Image> addTab(ZooItem& item, const char* file, platfor
 // One piece of trash on the owner's map every 701 frames without a pending purchase.
 void trashSpawn(ZooScreen& s, bool owner) {
     if (core::buyItemPending) return;
-    if (++s.trashFrameCounter <= kTrashFrames || !owner) return;
-    s.trashFrameCounter = 0;
+    if (++s.trash.frameCounter <= kTrashFrames || !owner) return;
+    s.trash.frameCounter = 0;
     s.trash.layFromLoop();
 }
 
@@ -59,14 +60,14 @@ void trashSpawn(ZooScreen& s, bool owner) {
 // adds one (or, with two rows of which fewer than two are open, drops a
 // finished row so that the next top-up can add one).
 void questTopUp(ZooScreen& s, bool owner) {
-    if (++s.questFrame > kQuestFrames) {
-        s.questFrame = 0;
-        s.openQuestCount = 0;
+    if (++s.questColumn.frame > kQuestFrames) {
+        s.questColumn.frame = 0;
+        s.questColumn.openCount = 0;
         if (owner)
             for (const auto& row : core::questInfo)
-                if (platform::db::asInt(row, "queststatus", -1) == 0) ++s.openQuestCount;
+                if (platform::db::asInt(row, "queststatus", -1) == 0) ++s.questColumn.openCount;
     }
-    if (s.questFrame != 0 || s.openQuestCount >= kOpenQuests || !owner) return;
+    if (s.questColumn.frame != 0 || s.questColumn.openCount >= kOpenQuests || !owner) return;
     if (core::questInfo.size() < static_cast<std::size_t>(kOpenQuests)) {
         long long id = quests::addQuest(core::playerQuestIndex);
         if (id == -1) {
@@ -93,7 +94,7 @@ void tabPass(ZooScreen& s) {
             if (!item->lastcollected || *item->lastcollected - now > 0 || item->collectVisible) continue;
             item->collectVisible = 1;
             const double w = item->object->width(), h = item->object->height();
-            auto tab = addTab(*item, "tab-collect.png", collectTabTouch);
+            auto tab = addTab(*item, "tab-collect.png", collectTabListener(s));
             tab->x = -0.5 * w;
             tab->y = -h - 0.25 * tab->height();
             tab->xScale = item->xScale();
@@ -126,20 +127,20 @@ void tabPass(ZooScreen& s) {
 
 // Starts an idle walk to a random point of its habitat, or an idle eat, on
 // an animal that stands.
-void startIdleAction(const ZooItemPtr& animal) {
+void startIdleAction(ZooScreen& s, const ZooItemPtr& animal) {
     animal->isMoving = 1;
     platform::TweenParams p;
     p.time = kIdleMs;
     p.easing = platform::Easing::Linear;
     std::weak_ptr<ZooItem> weak = animal;
-    p.onComplete = [weak](const platform::ObjectPtr&) {
-        if (auto item = weak.lock()) endIdleAction(item);
+    p.onComplete = [&s, weak](const platform::ObjectPtr&) {
+        if (auto item = weak.lock()) endIdleAction(s, item);
     };
     // An animal without a habitat has nowhere to walk to: it eats instead.
     const bool walk = platform::rnd::integer(1, 2) == 1 && animal->habitat;
     if (walk) {
         animal->object->playClip("walk");
-        platform::Point target = randomPointInHabitat(*animal->habitat);
+        platform::Point target = randomPointInHabitat(s, *animal->habitat);
         animal->object->xScale = target.x < animal->x() ? -kAnimalScale : kAnimalScale;
         p.x = target.x;
         p.y = target.y;
@@ -147,12 +148,12 @@ void startIdleAction(const ZooItemPtr& animal) {
         animal->object->playClip("eat");
     }
     animal->ref = platform::transitionTo(animal->object, std::move(p));
-    trackTransition(animal->ref, animal->object);
+    s.trackTransition(animal->ref, animal->object);
 }
 
 // Up to ten draws over one and a half times the items; a standing animal drawn starts moving.
 void idlePass(ZooScreen& s) {
-    const long long n = s.localVars.numZooItems;
+    const long long n = s.numZooItems;
     if (n <= 0) return;
     const long long draws = std::min<long long>(kMostIdleDraws, platform::rnd::integer(1, n));
     for (long long k = 0; k < draws; ++k) {
@@ -160,23 +161,23 @@ void idlePass(ZooScreen& s) {
         if (r > n || s.zooAnimals.empty() || r > static_cast<long long>(s.zooAnimals.size())) continue;
         const auto& item = s.zooAnimals[static_cast<std::size_t>(r - 1)];
         if (!item || !item->object || !content::shouldItemMove(item->zooname) || item->isMoving != 0) continue;
-        startIdleAction(item);
+        startIdleAction(s, item);
     }
 }
 
 }  // namespace
 
-void zooEnterFrame(const platform::FrameEvent&) {
-    auto* s = liveZooScreen();
-    if (!s || s->loopPaused == 1) return;
+void zooEnterFrame(ZooScreen& screen, const platform::FrameEvent&) {
+    auto* s = &screen;
+    if (s->tornDown || s->loopPaused == 1) return;
 
-    if (s->localVars.applyingPinchZoom && ++s->pinchSafetyFrame > kPinchSafetyFrames) {
-        s->pinchSafetyFrame = 0;
-        s->localVars.applyingPinchZoom = false;
-        cleanPinchZoom();
+    if (s->pinch.applying && ++s->pinch.safetyFrame > kPinchSafetyFrames) {
+        s->pinch.safetyFrame = 0;
+        s->pinch.applying = false;
+        cleanPinchZoom(*s);
     }
 
-    if (s->localVars.numZooItems == 0 || s->localVars.physicsOn) return;
+    if (s->numZooItems == 0 || s->care->physicsOn) return;
 
     const bool owner = core::isZooOwner();
     trashSpawn(*s, owner);
@@ -191,13 +192,12 @@ void zooEnterFrame(const platform::FrameEvent&) {
             s->loopCounters.tycoon = 0;
             tabPass(*s);
         }
-        reminderChainStep();
-        serverDateStep();
+        reminderChainStep(*s);
+        serverDateStep(*s);
     }
 
     // The reminders may have left the screen.
-    s = liveZooScreen();
-    if (!s) return;
+    if (s->tornDown) return;
 
     if (s->screenGroup && (s->screenGroup->isPartOpen(s->menus->buildingMenuVars.top) ||
                            (owner && s->screenGroup->isPartOpen(s->menus->habitatMenuVars.top))))
@@ -205,18 +205,17 @@ void zooEnterFrame(const platform::FrameEvent&) {
 
     if (++s->idleFrame % kIdleFrames == 0) idlePass(*s);
 
-    walkersStep();
+    s->walkers.frameStep();
 }
 
-void endIdleAction(const ZooItemPtr& item) {
-    auto* s = zooScreen();
+void endIdleAction(ZooScreen& s, const ZooItemPtr& item) {
     if (!item) return;
     // Paused or not, the animal stands again, so that no animal stays frozen
     // in its walk for the rest of the visit.
-    if (s && s->loopPaused != 1 && s->trashLayer) depthSort::trash(s->trashLayer);
+    if (s.loopPaused != 1 && s.trashLayer) depthSort::trash(s, s.trashLayer);
     if (item->object) item->object->playClip("default");
     item->isMoving = 0;
-    if (s && item->ref) untrackTransition(item->ref);
+    if (item->ref) s.untrackTransition(item->ref);
     item->ref = 0;
 }
 

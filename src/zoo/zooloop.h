@@ -14,9 +14,9 @@ namespace zoo {
 // Completion of an animal's idle walk or eat: the animal stands again
 // (clip "default", no longer moving, its transition forgotten). The depth of
 // the map is re-sorted only while the loop runs.
-void endIdleAction(const ZooItemPtr& item);
+void endIdleAction(ZooScreen& s, const ZooItemPtr& item);
 
 // The main loop, once per frame while registered.
-void zooEnterFrame(const platform::FrameEvent& event);
+void zooEnterFrame(ZooScreen& s, const platform::FrameEvent& event);
 
 }  // namespace zoo

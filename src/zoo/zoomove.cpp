@@ -18,6 +18,7 @@
 #include "zoo/questrewards.h"
 #include "zoo/zoobuyhandlers.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zoocare.h"
 #include "zoo/zootaps.h"
 #include "zoo/zootrash.h"
 #include "zoo/zootutorial.h"
@@ -62,12 +63,12 @@ void eachAnimalOf(ZooScreen& s, const ZooItem& habitat, Fn fn) {
 
 // The back, options and quest controls while the map is being edited, and after.
 void showMapControls(ZooScreen& s, bool shown) {
-    setShown(s.backButton, shown && !core::isZooOwner());
-    setShown(s.optionsButton, shown);
+    setShown(s.options.backButton(), shown && !core::isZooOwner());
+    setShown(s.options.optionsButton(), shown);
     setShown(s.questColumn.group(), shown);
     // Without its button (and, in move mode, its close) an open options menu
     // would be left with no way to close it.
-    if (!shown) setShown(s.optionsMenu, false);
+    if (!shown) setShown(s.options.menu(), false);
 }
 
 // Items (and, for painting, care tabs and trash) stop taking touches, or take them again.
@@ -106,7 +107,7 @@ void attachItemTouches(ZooScreen& s, bool withCareTabsAndTrash) {
             reattach(item->collectTab, item->collectVisible, careTabHandlers.zooshow);
         } else if (showsCollectTab(*item)) {
             item->collectTab->removeAllTouchListeners();
-            item->collectTab->addTouchListener(collectTabTouch);
+            item->collectTab->addTouchListener(collectTabListener(s));
         }
     }
     if (withCareTabsAndTrash)
@@ -180,7 +181,7 @@ void moveItemTo(ZooScreen& s, ZooItem& item, const MoveGeometry& g, int ox, int 
 }
 
 void drop(ZooScreen& s, ZooItem& item, const MoveGeometry& g, int ox, int oy) {
-    if (!item.isAnimal) markItemTiles(ox, oy, g.w, g.h, g.rotation);
+    if (!item.isAnimal) markItemTiles(s, ox, oy, g.w, g.h, g.rotation);
     core::updateZooItemPosition(core::moveID, std::llround(item.object->x), std::llround(item.object->y));
     core::updateZooItemGridPosition(core::moveID, ox, oy);
     item.gridX = ox;
@@ -194,17 +195,17 @@ void drop(ZooScreen& s, ZooItem& item, const MoveGeometry& g, int ox, int oy) {
     attachItemTouches(s, false);
     removeHighlight(s);
     s.move->movingAnimals.clear();
-    s.localVars.tapOverMoveItem = false;
-    s.localVars.tapOverMoveItemEventId.reset();
-    showGridTiles(false);
-    reallocatePeopleWalkingAround();
-    if (s.worldGroup) depthSort::zooitems(s.worldGroup);
+    s.move->tapOverMoveItem = false;
+    s.move->tapOverMoveItemEventId.reset();
+    showGridTiles(s, false);
+    s.walkers.reallocate();
+    if (s.worldGroup) depthSort::zooitems(s, s.worldGroup);
     s.questRewards.showKept();
 }
 
 bool moveModeTouch(ZooScreen& s, platform::TouchEvent& event, int col, int row) {
-    auto& lv = s.localVars;
-    auto itemPtr = s.movingItem;
+    auto& lv = *s.move;
+    auto itemPtr = lv.movingItem;
     if (!itemPtr || !itemPtr->object) return false;
     auto& item = *itemPtr;
     // During a drag only the dragging finger counts.
@@ -236,7 +237,7 @@ bool moveModeTouch(ZooScreen& s, platform::TouchEvent& event, int col, int row) 
         s.move->moveHighlight = newFootprintHighlight(s, 0, 0, W, H);
         madeHighlight = true;
     }
-    const bool fits = !outsideZoo(ox, oy, W, H) && !isFootprintTaken(ox, oy, W, H);
+    const bool fits = !outsideZoo(ox, oy, W, H) && !isFootprintTaken(s, ox, oy, W, H);
 
     if (dragging) {
         colourHighlight(s.move->moveHighlight, fits);
@@ -320,7 +321,7 @@ bool canAffordAnotherTile(const ZooScreen& s) {
 bool paintTouch(ZooScreen& s, platform::TouchEvent& event, int col, int row) {
     auto& mv = *s.move;
     if (!mv.moveHighlight && s.worldGroup) mv.moveHighlight = newFootprintHighlight(s, 0, 0, 1, 1);
-    const bool free = !outsideZoo(col, row, 1, 1) && !overlapSidewalks(col, row, 1, 1);
+    const bool free = !outsideZoo(col, row, 1, 1) && !overlapSidewalks(s, col, row, 1, 1);
     if (event.phase == TouchPhase::Began || event.phase == TouchPhase::Moved) {
         colourHighlight(mv.moveHighlight, free);
         auto hp = getHighlightPosition(col, row, 1, 1);
@@ -380,18 +381,18 @@ void MoveMode::autoLocate(const ZooItemPtr& item) {
     const long long dbid = item->dbid.value_or(0);
     core::setZooItemName(item->zooname);
     core::setZooItemID(dbid);
-    s->careAnimal = item;
+    s->care->animal = item;
     core::setAnimalInfo(core::GetZooItemByDBID(core::currentZooID));
     core::setMoveOn(true);
     core::setMoveID(dbid);
-    cancelTrackedTransitions();
-    s->movingItem = item;
+    s->cancelTrackedTransitions();
+    s->move->movingItem = item;
     detachItemTouches(*s, false);
 
     // A placed item is unrotated; the item's own rotation keeps a mirrored one right too.
     const MoveGeometry g = geometryOf(*item);
     const int w = g.w, h = g.h;
-    releaseItemTiles(item->gridX, item->gridY, w, h, g.rotation);
+    releaseItemTiles(*s, item->gridX, item->gridY, w, h, g.rotation);
     const int cx = core::zooMaxX % 2 == 0 ? core::zooMaxX / 2 : (core::zooMaxX - 1) / 2;
     const int cy = core::zooMaxY % 2 == 0 ? core::zooMaxY / 2 : (core::zooMaxY - 1) / 2;
     auto p = getItemPosition(cx, cy, w, h, g.rotation);
@@ -417,22 +418,22 @@ void MoveMode::autoLocate(const ZooItemPtr& item) {
         });
     }
     showMapControls(*s, false);
-    showGridTiles(true);
+    showGridTiles(*s, true);
 }
 
 void moveItemWhereItStands(ZooScreen& s, const ZooItemPtr& item) {
     if (s.tornDown || !item || !item->object) return;
     core::setMoveOn(true);
     core::setMoveID(item->dbid.value_or(0));
-    cancelTrackedTransitions();
-    s.movingItem = item;
+    s.cancelTrackedTransitions();
+    s.move->movingItem = item;
     item->object->alpha = 1;
     detachItemTouches(s, false);
     const MoveGeometry g = geometryOf(*item);
-    releaseItemTiles(item->gridX, item->gridY, g.w, g.h, g.rotation);
+    releaseItemTiles(s, item->gridX, item->gridY, g.w, g.h, g.rotation);
     showMapControls(s, false);
-    setShown(s.optionsCloseButton, false);
-    showGridTiles(true);
+    setShown(s.options.closeButton(), false);
+    showGridTiles(s, true);
 }
 
 namespace {
@@ -463,12 +464,12 @@ void settleMoveModeAtEntry() {
 
 void MoveMode::takeUpMovingItem() {
     auto* s = &s_;
-    if (s->tornDown || !core::moveOn || !core::isZooOwner() || s->movingItem) return;
+    if (s->tornDown || !core::moveOn || !core::isZooOwner() || s->move->movingItem) return;
     const long long id = core::moveID;
     for (const auto& item : s->zooAnimals)
         if (item && item->object && item->dbid && *item->dbid == id) {
             moveItemWhereItStands(*s, item);
-            if (s->worldGroup) depthSort::zooitems(s->worldGroup);
+            if (s->worldGroup) depthSort::zooitems(*s, s->worldGroup);
             return;
         }
     // A row of another cage comes onto the map the way a stored one does.
@@ -480,8 +481,8 @@ void MoveMode::takeUpMovingItem() {
         core::setBuyItemInfo(asInt(row, "zooid"), asText(row, "zooname"), asText(row, "zooimage"), -1,
                              static_cast<int>(asInt(row, "gender")), asText(row, "nickname"),
                              asText(row, "itemcategory"), 1, 0);
-        addInvetoryItemToScene();
-        if (s->movingItem && core::moveOn) return;
+        addInvetoryItemToScene(*s);
+        if (s->move->movingItem && core::moveOn) return;
     }
     endMoveMode();
     attachItemTouches(*s, true);
@@ -505,8 +506,8 @@ bool MoveMode::gridTouch(platform::TouchEvent& event) {
 void MoveMode::startSidewalkPainting() {
     auto* s = &s_;
     if (s->tornDown) return;
-    removeZooEnterFrame();
-    showGridTiles(true);
+    s->removeEnterFrame();
+    showGridTiles(*s, true);
     s->move->paintedSidewalks.clear();
     if (s->move->doneButton) s->move->doneButton->removeSelf();
     auto done = platform::newImage(s->rootGroup.get(), "button-on.png");
@@ -530,7 +531,7 @@ void MoveMode::finishSidewalkPainting() {
     if (s->tornDown) return;
     auto& mv = *this;
     ui::frame::vibrateWhenOn();
-    showGridTiles(false);
+    showGridTiles(*s, false);
     removeHighlight(*s);
     if (mv.doneButton) mv.doneButton->removeSelf();
     mv.doneButton.reset();
@@ -559,8 +560,8 @@ void MoveMode::finishSidewalkPainting() {
     }
     mv.paintedSidewalks.clear();
     core::resetBuyItemInfo();
-    reallocatePeopleWalkingAround();
-    addZooEnterFrame();
+    s->walkers.reallocate();
+    s->addEnterFrame();
 }
 
 }  // namespace zoo

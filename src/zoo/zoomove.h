@@ -4,6 +4,7 @@
 // tiles into sidewalk pieces that are bought when the player presses Done.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/display.h"
@@ -13,10 +14,10 @@
 
 namespace zoo {
 
-// Move mode and sidewalk painting on one screen. Its state beside the
-// screen's movingItem (the item floating): the footprint highlight and the
-// animals carried with a moved habitat; the sidewalk tiles painted so far and
-// the painting's Done button.
+// Move mode and sidewalk painting on one screen. Its state: the item floating,
+// the finger dragging it, the footprint highlight and the animals carried
+// with a moved habitat; the sidewalk tiles painted so far and the painting's
+// Done button.
 class MoveMode {
 public:
     explicit MoveMode(ZooScreen& screen) : s_(screen) {}
@@ -40,6 +41,15 @@ public:
     // Ends sidewalk painting: buys, stores and shows every painted tile (the Done button).
     void finishSidewalkPainting();
 
+    // The item floating over the grid.
+    ZooItemPtr movingItem;
+    // A finger went down on the floating item and drags it (touch id).
+    bool tapOverMoveItem = false;
+    std::optional<int> tapOverMoveItemEventId;
+    // What a grid tile's touch goes to (the scene sets gridListener()).
+    platform::TouchListener getGridPositionFN;
+    // A bought item is put into move mode at once (autoLocate).
+    bool autoLocateItemOn = true;
     platform::GroupPtr moveHighlight;
     std::vector<ZooItemPtr> movingAnimals;
     struct PaintedTile {

@@ -5,7 +5,7 @@
 
 #include "core/gamestate.h"
 #include "zoo/socialservices.h"
-#include "zoo/zooroutines.h"
+#include "zoo/zoomove.h"
 #include "zoo/zooscreen.h"
 
 namespace zoo {
@@ -13,11 +13,6 @@ namespace zoo {
 namespace {
 
 constexpr double kScreenW = 480, kScreenH = 320;
-
-ZooScreen* liveScreen() {
-    auto* s = liveZooScreen();
-    return s && s->mainGroup ? s : nullptr;
-}
 
 // A dialog over the map is open: the map neither pans nor zooms.
 bool mapIsModal(const ZooScreen& s) {
@@ -74,9 +69,9 @@ double pinchFactor(double d, double d2) {
     return std::floor(d2 / d * 10 + 1e-9) / 10;
 }
 
-void cleanPinchZoom() {
-    auto* s = zooScreen();
-    if (!s || !s->localVars.pinchZoomOn) return;
+void cleanPinchZoom(ZooScreen& screen) {
+    auto* s = &screen;
+    if (!s->pinch.zoomOn) return;
     auto& g = s->pinch;
     if (s->mainGroup) releaseFocus(*s, g);
     g.isFocus = false;
@@ -85,24 +80,24 @@ void cleanPinchZoom() {
     g.yScaleOriginal.reset();
     g.previousTouches.clear();
     g.numPreviousTouches = 0;
-    s->localVars.applyingPinchZoom = false;
+    g.applying = false;
     // The safety count measures one gesture only.
-    s->pinchSafetyFrame = 0;
+    g.safetyFrame = 0;
 }
 
-bool pinchZoom(platform::TouchEvent& event) {
-    auto* s = liveScreen();
-    if (!s || s->loopPaused == 1) return false;
-    auto& lv = s->localVars;
-    if (core::moveOn && lv.tapOverMoveItem) {
+bool pinchZoom(ZooScreen& screen, platform::TouchEvent& event) {
+    auto* s = &screen;
+    if (s->tornDown || !s->mainGroup || s->loopPaused == 1) return false;
+    auto& move = *s->move;
+    if (core::moveOn && move.tapOverMoveItem) {
         bool ends = event.phase == platform::TouchPhase::Ended || event.phase == platform::TouchPhase::Cancelled;
-        if (ends && lv.tapOverMoveItemEventId == event.id) {
-            lv.tapOverMoveItem = false;
-            lv.tapOverMoveItemEventId.reset();
+        if (ends && move.tapOverMoveItemEventId == event.id) {
+            move.tapOverMoveItem = false;
+            move.tapOverMoveItemEventId.reset();
         }
         return false;
     }
-    if (mapIsModal(*s)) cleanPinchZoom();
+    if (mapIsModal(*s)) cleanPinchZoom(*s);
 
     auto& g = s->pinch;
     auto& group = *s->mainGroup;
@@ -123,7 +118,7 @@ bool pinchZoom(platform::TouchEvent& event) {
                     if (const auto* other = otherTouch(g, event)) {
                         double dx = other->x - event.x, dy = other->y - event.y;
                         double cx = std::floor((event.x + other->x) / 2), cy = std::floor((event.y + other->y) / 2);
-                        lv.applyingPinchZoom = true;
+                        g.applying = true;
                         double d = std::sqrt(dx * dx + dy * dy) / 2;
                         if (d > 0) {
                             g.distance = d;
@@ -177,8 +172,8 @@ bool pinchZoom(platform::TouchEvent& event) {
                 g.xScaleOriginal.reset();
                 g.yScaleOriginal.reset();
                 g.numPreviousTouches = 0;
-                lv.applyingPinchZoom = false;
-                s->pinchSafetyFrame = 0;
+                g.applying = false;
+                g.safetyFrame = 0;
             }
             break;
     }

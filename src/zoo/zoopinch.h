@@ -1,6 +1,6 @@
 // Pan and pinch zoom of the zoo map group: one finger moves the map, two
 // fingers scale it about the point between them. The gesture state lives with
-// the live screen's map group.
+// the screen's map group.
 #pragma once
 
 #include <map>
@@ -23,6 +23,11 @@ PanBounds panBounds(double scale);
 
 // The gesture of the map group (the screen's own: a fresh one for every visit).
 struct PinchGesture {
+    // The map pans and zooms by touch (else the step-zoom buttons zoom it).
+    bool zoomOn = true;
+    // Two fingers are on the map; the main loop ends a pinch held too long.
+    bool applying = false;
+    int safetyFrame = 0;
     bool isFocus = false;
     std::map<int, platform::TouchEvent> previousTouches;
     int numPreviousTouches = 0;
@@ -36,8 +41,10 @@ struct PinchGesture {
 // rounded down to a tenth.
 double pinchFactor(double d, double d2);
 
-// Pan and pinch zoom of the map group, and the end of a pinch; never takes a touch.
-bool pinchZoom(platform::TouchEvent& event);
-void cleanPinchZoom();
+struct ZooScreen;
+
+// Pan and pinch zoom of the screen's map group, and the end of a pinch; never takes a touch.
+bool pinchZoom(ZooScreen& s, platform::TouchEvent& event);
+void cleanPinchZoom(ZooScreen& s);
 
 }  // namespace zoo

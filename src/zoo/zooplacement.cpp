@@ -7,7 +7,7 @@
 
 namespace zoo {
 
-GridSpot getNewHabitatLocation(int w, int h) {
+GridSpot getNewHabitatLocation(const ZooScreen& s, int w, int h) {
     if (w < 1 || h < 1) return {};
     // A visited zoo's size is not known here: its whole map is searched.
     int lastCol = tileBounds.maxTileI, lastRow = tileBounds.maxTileJ;
@@ -17,7 +17,7 @@ GridSpot getNewHabitatLocation(int w, int h) {
     }
     for (int row = tileBounds.minTileJ; row <= lastRow - h + 1; ++row)
         for (int col = tileBounds.minTileI; col <= lastCol - w + 1; ++col)
-            if (!isFootprintTaken(col, row, w, h)) return {row, col};
+            if (!isFootprintTaken(s, col, row, w, h)) return {row, col};
     return {};
 }
 

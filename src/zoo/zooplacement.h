@@ -4,6 +4,8 @@
 
 namespace zoo {
 
+struct ZooScreen;
+
 // A footprint origin; (-1, -1) when none was found. The row comes first.
 struct GridSpot {
     int row = -1;
@@ -16,6 +18,6 @@ struct GridSpot {
 // searched within its own size (0..zooMaxX, 0..zooMaxY), a visited zoo over
 // the whole 55 by 55 map. Sidewalks and animals take no tiles, so the place
 // may lie over sidewalk. (-1, -1) when nothing fits.
-GridSpot getNewHabitatLocation(int w, int h);
+GridSpot getNewHabitatLocation(const ZooScreen& s, int w, int h);
 
 }  // namespace zoo

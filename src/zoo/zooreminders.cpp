@@ -10,9 +10,9 @@
 #include "core/sound.h"
 #include "core/zooawards.h"
 #include "platform/json.h"
-#include "platform/scene.h"
 #include "ui/gamebar.h"
 #include "zoo/socialservices.h"
+#include "zoo/zoooptions.h"
 #include "zoo/zooroutines.h"
 #include "zoo/zooscreen.h"
 
@@ -26,29 +26,28 @@ constexpr int kVibrationLevel = 2;
 constexpr long long kDay = 86400;
 const char* const kDayMarker = "lastplayingdate";
 
-// The counter of the live screen, when there still is one.
-void setReminderCounter(int value) {
-    if (auto* s = liveZooScreen()) s->loopCounters.notification = value;
-}
+// A reminder's box is drawn above the scenes, and the checks ask the backend:
+// an answer or a reply acts on the screen it was asked from while that is
+// still shown (ShownScreen), and on nothing once the visit has ended.
 
-void reminderShown() {
-    if (auto* s = liveZooScreen(); s && s->screenGroup) s->screenGroup->openPart(s->loopCounters.reminder);
+void reminderShown(ZooScreen& s) {
+    if (s.screenGroup) s.screenGroup->openPart(s.loopCounters.reminder);
 }
 
 // Any answer to a reminder but the daily bonus starts the next wait.
-void reminderAnswered() {
-    setReminderCounter(1);
-    if (auto* s = liveZooScreen(); s && s->screenGroup) s->screenGroup->closePart(s->loopCounters.reminder);
+void reminderAnswered(ZooScreen& s) {
+    s.loopCounters.notification = 1;
+    if (s.screenGroup) s.screenGroup->closePart(s.loopCounters.reminder);
 }
 
-// A reminder whose "ok" leads to another screen.
-SocialServices::ReminderAnswer leadsTo(std::string scene) {
-    return [scene = std::move(scene)](const std::string& answer) {
-        reminderAnswered();
-        if (answer != "ok" || !liveZooScreen()) return;
-        tearDownZooScreen();
-        // A screen this build does not have yet: the way leads home instead.
-        platform::scenes::changeScene(platform::scenes::isRegistered(scene) ? scene : "loadzoofromzoo");
+// A reminder whose "ok" leads to another screen (a screen this build does
+// not have yet: the way leads home instead).
+SocialServices::ReminderAnswer leadsTo(ZooScreen& s, std::string scene) {
+    return [shown = ShownScreen(s), scene = std::move(scene)](const std::string& answer) {
+        auto* now = shown.get();
+        if (!now) return;
+        reminderAnswered(*now);
+        if (answer == "ok") leaveZooScreenFor(*now, scene);
     };
 }
 
@@ -59,39 +58,46 @@ std::optional<bool> replyResult(const std::string& reply) {
     return core::succeeded(*json);
 }
 
-void askVibration() {
+void askVibration(ZooScreen& s) {
     core::updateNotification("vibration");
-    socialServices().notifyVibration([](const std::string& answer) {
+    socialServices().notifyVibration([shown = ShownScreen(s)](const std::string& answer) {
         if (answer == "yes") {
             core::updateSettingsDB("option2", core::VIBRATION_OFF);
             core::setVibrationMode(core::VIBRATION_OFF);
         }
-        reminderAnswered();
+        if (auto* now = shown.get()) reminderAnswered(*now);
     });
-    reminderShown();
+    reminderShown(s);
 }
 
-void askZooKeeperRequests() {
+void askZooKeeperRequests(ZooScreen& s) {
     core::callToBackend(
         "pendingzookeeperrequests.php", core::backendParams({{"playerid", core::playerID}}),
-        [](const std::string& reply) {
+        [shown = ShownScreen(s)](const std::string& reply) {
             // The screen was left meanwhile: the next visit asks again.
-            if (!liveZooScreen()) return;
+            auto* now = shown.get();
+            if (!now) return;
             auto waiting = replyResult(reply);
             // Not understood: tried again after the next wait, unmarked.
-            if (!waiting) return setReminderCounter(1);
+            if (!waiting) {
+                now->loopCounters.notification = 1;
+                return;
+            }
             core::updateNotification("zookeepers");
-            if (!*waiting) return setReminderCounter(1);
-            socialServices().notifyPendingZooKeepersRequest(leadsTo("zookeepers1"));
-            reminderShown();
+            if (!*waiting) {
+                now->loopCounters.notification = 1;
+                return;
+            }
+            socialServices().notifyPendingZooKeepersRequest(leadsTo(*now, "zookeepers1"));
+            reminderShown(*now);
         },
         false);
 }
 
-void remind(const char* marker, const core::Seam<void(SocialServices::ReminderAnswer)>& dialog) {
+void remind(ZooScreen& s, const char* marker, const core::Seam<void(SocialServices::ReminderAnswer)>& dialog) {
     core::updateNotification(marker);
-    dialog(leadsTo("community"));
-    reminderShown();
+    dialog(leadsTo(s, "community"));
+    reminderShown(s);
 }
 
 void payDailyBonus() {
@@ -102,20 +108,21 @@ void payDailyBonus() {
 
 // The bonus is paid only on a reply that says it is due; the day is marked
 // then, so that it is paid once. Any other reply leaves the day open.
-void askDailyBonus() {
+void askDailyBonus(ZooScreen& s) {
     core::callToBackend("checkdailybonus.php",
                         core::backendParams({{"playerid", core::playerID},
                                              {"points", std::to_string(core::playerPoints)},
                                              {"coins", std::to_string(core::playerCoins)}}),
-                        [](const std::string& reply) {
-                            if (!liveZooScreen() || replyResult(reply) != true) return;
+                        [shown = ShownScreen(s)](const std::string& reply) {
+                            auto* now = shown.get();
+                            if (!now || replyResult(reply) != true) return;
                             core::updateNotification("dailybonus");
-                            socialServices().notifyDailyBonus([](const std::string&) {
+                            socialServices().notifyDailyBonus([shown](const std::string&) {
                                 payDailyBonus();
-                                if (auto* s = liveZooScreen(); s && s->screenGroup)
-                                    s->screenGroup->closePart(s->loopCounters.reminder);
+                                if (auto* then = shown.get(); then && then->screenGroup)
+                                    then->screenGroup->closePart(then->loopCounters.reminder);
                             });
-                            reminderShown();
+                            reminderShown(*now);
                         },
                         false);
 }
@@ -125,13 +132,13 @@ void runReminderChain(ZooScreen& s) {
     s.loopCounters.notification = 0;
     if (core::playerLevel == kVibrationLevel && !core::isAlreadyNotified("vibration") && !core::isNook &&
         !core::isKindle)
-        return askVibration();
-    if (!core::isAlreadyNotified("zookeepers")) return askZooKeeperRequests();
+        return askVibration(s);
+    if (!core::isAlreadyNotified("zookeepers")) return askZooKeeperRequests(s);
     if (!core::isAlreadyNotified("gifts") && core::sentGiftsToday() < core::getMaxGiftsToGive(core::playerPoints))
-        return remind("gifts", socialServices().notifySendGifts);
+        return remind(s, "gifts", socialServices().notifySendGifts);
     if (!core::isAlreadyNotified("tips") && core::sentTipsToday() < kMostTipsADay)
-        return remind("tips", socialServices().notifySendTips);
-    if (!core::isAlreadyNotified("dailybonus")) return askDailyBonus();
+        return remind(s, "tips", socialServices().notifySendTips);
+    if (!core::isAlreadyNotified("dailybonus")) return askDailyBonus(s);
 }
 
 // The marker's form of a server day.
@@ -139,28 +146,26 @@ std::string dayMarker(const std::string& today) { return today + " 00:00:00"; }
 
 }  // namespace
 
-void reminderChainStep() {
-    auto* s = liveZooScreen();
-    if (!s || core::tutorialOn != 0) return;
-    int& counter = s->loopCounters.notification;
+void reminderChainStep(ZooScreen& s) {
+    if (s.tornDown || core::tutorialOn != 0) return;
+    int& counter = s.loopCounters.notification;
     if (counter > kReminderFrames)
-        runReminderChain(*s);
+        runReminderChain(s);
     else if (counter != 0)
         ++counter;
 }
 
-void serverDateStep() {
-    auto* s = liveZooScreen();
-    if (!s) return;
-    int& counter = s->loopCounters.serverdate;
+void serverDateStep(ZooScreen& s) {
+    if (s.tornDown) return;
+    int& counter = s.loopCounters.serverdate;
     if (counter > kServerDateFrames) {
         // Known already in this run: no request ever again during this visit.
         if (core::getServerDateTime()) return;
         counter = 0;
-        core::requestServerDate(false, [](bool set) {
+        core::requestServerDate(false, [shown = ShownScreen(s)](bool set) {
             if (!set) {
                 // Not understood: asked again 100 frames later.
-                if (auto* now = liveZooScreen()) now->loopCounters.serverdate = 1;
+                if (auto* now = shown.get()) now->loopCounters.serverdate = 1;
                 return;
             }
             const auto& d = core::currentServerDate;

@@ -17,6 +17,8 @@
 
 namespace zoo {
 
+struct ZooScreen;
+
 // The day-streak awards and their targets, in order.
 struct DayStreak {
     const char* award;
@@ -35,7 +37,7 @@ void countPlayingDay(const std::string& today);
 
 // The main loop's owner-only steps of the daily reminders and of the server
 // date (with the day streaks), in that order, once per counted frame.
-void reminderChainStep();
-void serverDateStep();
+void reminderChainStep(ZooScreen& s);
+void serverDateStep(ZooScreen& s);
 
 }  // namespace zoo

@@ -33,24 +33,27 @@ ZooScreen* liveZooScreen() {
     return s && !s->tornDown ? s : nullptr;
 }
 
-bool checkNewLevel() {
+ShownScreen::ShownScreen(ZooScreen& s) : s_(&s), alive_(s.lifetime()) {}
+
+ZooScreen* ShownScreen::get() const { return alive_.expired() || s_->tornDown ? nullptr : s_; }
+
+bool checkNewLevel(ZooScreen& s) {
     if (core::tutorialOn == 1) return false;
     int level = core::getLevel(core::playerPoints);
     if (core::playerLevel >= level) return false;
     core::setLevel(level);
     core::updatePlayerDB("announcedlevel", level);
-    if (auto* s = liveZooScreen()) s->questRewards.showNewLevel(level);
+    if (!s.tornDown) s.questRewards.showNewLevel(level);
     return true;
 }
 
-platform::Point randomPointInHabitat(int habitatIndex) {
-    auto* s = zooScreen();
-    if (!s || habitatIndex < 0 || habitatIndex >= static_cast<int>(s->zooAnimals.size())) return {};
-    const auto& habitat = s->zooAnimals[static_cast<std::size_t>(habitatIndex)];
+platform::Point randomPointInHabitat(const ZooScreen& s, int habitatIndex) {
+    if (habitatIndex < 0 || habitatIndex >= static_cast<int>(s.zooAnimals.size())) return {};
+    const auto& habitat = s.zooAnimals[static_cast<std::size_t>(habitatIndex)];
     if (!habitat) return {};
     platform::Point p = TileTable::inRange(habitat->gridY, habitat->gridX)
-                            ? platform::Point{s->tileTable.at(habitat->gridY, habitat->gridX).x,
-                                              s->tileTable.at(habitat->gridY, habitat->gridX).y}
+                            ? platform::Point{s.tileTable.at(habitat->gridY, habitat->gridX).x,
+                                              s.tileTable.at(habitat->gridY, habitat->gridX).y}
                             : tilePoint(habitat->gridX, habitat->gridY);
     // The diamond of a 4 by 4 footprint under the origin tile's point, less
     // its top and bottom 11 points.
@@ -103,14 +106,10 @@ std::optional<long long> getQuestStatus(long long id) {
     return std::nullopt;
 }
 
-void backButtonForViewer(ZooScreen& s) {
-    if (s.backButton) s.backButton->isVisible = !core::isZooOwner();
-}
-
 bool swallowTouch(platform::TouchEvent&) { return true; }
 
 void flyCoinToCorner(ZooScreen& s, platform::Point from, double ms) {
-    auto coin = s.flyingCoin;
+    auto coin = s.credits.flyingCoin;
     if (!coin || coin->isRemoved()) return;
     platform::cancelTransitionsOf(coin.get());
     coin->x = from.x;
@@ -126,26 +125,25 @@ void flyCoinToCorner(ZooScreen& s, platform::Point from, double ms) {
     platform::transitionTo(coin, p);
 }
 
-platform::TouchListener onControlTap(std::function<void(ZooScreen&)> act) {
-    return [act = std::move(act)](platform::TouchEvent& e) {
+platform::TouchListener onControlTap(ZooScreen& s, std::function<void()> act) {
+    return [&s, act = std::move(act)](platform::TouchEvent& e) {
         if (e.phase == platform::TouchPhase::Began) {
             ui::frame::vibrateWhenOn();
             platform::setFocus(e.target, e.id);
         } else if (e.phase == platform::TouchPhase::Ended || e.phase == platform::TouchPhase::Cancelled) {
             platform::setFocus(nullptr, e.id);
-            auto* s = liveZooScreen();
-            if (s && e.phase == platform::TouchPhase::Ended && e.target &&
+            if (!s.tornDown && e.phase == platform::TouchPhase::Ended && e.target &&
                 e.target->contentBounds().contains(e.x, e.y))
-                act(*s);
+                act();
         }
         return true;
     };
 }
 
-core::ButtonPtr answerButton(const std::string& name, const std::string& key, void (*answer)(ZooScreen&), double x,
-                             double y) {
-    auto button = core::newButton(core::getTranslationText(key), [answer](platform::TouchEvent&) {
-        if (auto* s = liveZooScreen()) answer(*s);
+core::ButtonPtr answerButton(ZooScreen& s, const std::string& name, const std::string& key,
+                             void (*answer)(ZooScreen&), double x, double y) {
+    auto button = core::newButton(core::getTranslationText(key), [&s, answer](platform::TouchEvent&) {
+        if (!s.tornDown) answer(s);
         return true;
     });
     button->name = name;
@@ -166,12 +164,11 @@ void showStandNotice(ZooScreen& s, const std::string& name, const std::string& t
     ok.default_ = ok.over = "button-ok.png";
     ok.text = "";
     ok.color = platform::Color{255, 255, 0, 255};
-    ok.onRelease = [box, onOk = std::move(onOk)](platform::TouchEvent&) {
+    ok.onRelease = [&s, box, onOk = std::move(onOk)](platform::TouchEvent&) {
         auto open = box->lock();
-        auto* now = liveZooScreen();
-        if (!open || !now) return true;
+        if (!open || s.tornDown) return true;
         ui::dialog::close(open);
-        onOk(*now);
+        onOk(s);
         return true;
     };
     o.buttons.push_back(std::move(ok));

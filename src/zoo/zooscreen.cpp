@@ -47,6 +47,9 @@ ZooScreen::ZooScreen() {
 }
 
 ZooScreen::~ZooScreen() {
+    // The main loop's listener and the overlay host hold this screen.
+    removeEnterFrame();
+    if (screenGroup) screenGroup->detach();
     if (live == this) live = nullptr;
 }
 
@@ -61,44 +64,35 @@ ZooScreen* zooScreen() { return live; }
 
 // ---- Main loop registration and tracked transitions ------------------------------------
 
-void addZooEnterFrame() {
-    auto* s = zooScreen();
-    if (!s || !s->owner || s->mainLoopForgotten) return;
-    removeZooEnterFrame();
-    s->mainLoopListener = platform::addFrameListener(
-        [](const platform::FrameEvent& e) {
-            if (auto* now = zooScreen(); now && now->owner) now->owner->runMainLoop(e);
+void ZooScreen::addEnterFrame() {
+    if (!owner || mainLoopForgotten) return;
+    removeEnterFrame();
+    mainLoopListener = platform::addFrameListener(
+        [this](const platform::FrameEvent& e) {
+            if (owner) owner->runMainLoop(e);
         },
-        s->rootGroup);
+        rootGroup);
 }
 
-void removeZooEnterFrame() {
-    auto* s = zooScreen();
-    if (!s) return;
-    if (s->mainLoopListener) platform::removeFrameListener(s->mainLoopListener);
-    s->mainLoopListener = 0;
+void ZooScreen::removeEnterFrame() {
+    if (mainLoopListener) platform::removeFrameListener(mainLoopListener);
+    mainLoopListener = 0;
 }
 
-void trackTransition(platform::ListenerId transition, const platform::ObjectPtr& object) {
-    auto* s = zooScreen();
-    if (!s || !transition) return;
-    s->trackedTransitions[transition] = object;
+void ZooScreen::trackTransition(platform::ListenerId transition, const platform::ObjectPtr& object) {
+    if (!transition) return;
+    trackedTransitions[transition] = object;
 }
 
-void untrackTransition(platform::ListenerId transition) {
-    auto* s = zooScreen();
-    if (s) s->trackedTransitions.erase(transition);
-}
+void ZooScreen::untrackTransition(platform::ListenerId transition) { trackedTransitions.erase(transition); }
 
-void cancelTrackedTransitions() {
-    auto* s = zooScreen();
-    if (!s) return;
-    auto tracked = std::move(s->trackedTransitions);
-    s->trackedTransitions.clear();
+void ZooScreen::cancelTrackedTransitions() {
+    auto tracked = std::move(trackedTransitions);
+    trackedTransitions.clear();
     for (auto& [transition, weak] : tracked) {
         platform::cancelTransition(transition);
         auto object = weak.lock();
-        auto item = object ? s->itemOf(object.get()) : nullptr;
+        auto item = object ? itemOf(object.get()) : nullptr;
         if (!item) continue;
         // A cancelled move never reaches its completion: the animal stands
         // again, so that later idle passes can move it.
@@ -112,9 +106,8 @@ void cancelTrackedTransitions() {
 
 // ---- Teardown ---------------------------------------------------------------------
 
-void tearDownZooScreen() {
-    auto* s = zooScreen();
-    if (s && s->owner) s->owner->tearDown();
+void ZooScreen::tearDown() {
+    if (owner) owner->tearDown();
 }
 
 void resetZooCage() { live = nullptr; }

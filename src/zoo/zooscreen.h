@@ -1,8 +1,8 @@
 // The state of one visit of the zoo screen: its items, its layers and grid
-// tables, its parts (quest column, rewards, tutorial, visitor tools, step
-// zoom, trash), the widgets of its other dialogs and menus, and the
-// live-screen pointer that its functions work on. The scene (zoocage.h)
-// makes it and drives it.
+// tables, its parts (buttons and options menu, quest column, rewards,
+// tutorial, visitor tools, step zoom, trash, walkers, flying credits, ...),
+// the widgets of its other dialogs and menus, and the live-screen pointer for
+// what cannot hold the screen. The scene (zoocage.h) makes it and drives it.
 #pragma once
 
 #include <functional>
@@ -20,16 +20,19 @@
 #include "platform/textfield.h"
 #include "ui/dialog.h"
 #include "ui/rowlist.h"
+#include "zoo/flyingcredits.h"
 #include "zoo/isogrid.h"
 #include "zoo/maptabs.h"
 #include "zoo/questrewards.h"
 #include "zoo/questscreens.h"
 #include "zoo/zoohost.h"
+#include "zoo/zoooptions.h"
 #include "zoo/zoopinch.h"
 #include "zoo/zoostepzoom.h"
 #include "zoo/zootrash.h"
 #include "zoo/zootutorial.h"
 #include "zoo/zoovisittools.h"
+#include "zoo/zoowalkers.h"
 
 namespace zoo {
 
@@ -62,38 +65,6 @@ struct ZooItem {
     double xScale() const { return object ? object->xScale : 1; }
 };
 using ZooItemPtr = std::shared_ptr<ZooItem>;
-
-// The screen's `localVars` table.
-struct LocalVars {
-    bool zooEntranceFound = false;
-    double zooEntranceDistance = 100;
-    int zooEntranceX = -1, zooEntranceY = -1;
-    int avatarStartX = -1, avatarStartY = -1;
-    std::string socialcleananimalname;
-    TileOccupancy tilesNoItem;
-    platform::TouchListener getGridPositionFN;
-    bool tapOverMoveItem = false;
-    std::optional<int> tapOverMoveItemEventId;
-    int numZooItems = 0;
-    bool physicsOn = false;
-    double xMenuDistance = 90, xMenuOffset = 65, yMenuDistance = 135, yMenuDistance2 = 235;
-    platform::GroupPtr scrollingCoinsGroup;
-    std::shared_ptr<platform::Image> scrollingCoinsIcon;
-    std::shared_ptr<platform::Text> scrollingCoinsText, scrollingCoinsOutline;
-    platform::GroupPtr scrollingPointsGroup;
-    std::shared_ptr<platform::Image> scrollingPointsIcon;
-    std::shared_ptr<platform::Text> scrollingPointsText, scrollingPointsOutline;
-    std::shared_ptr<platform::Image> socialCleanTab;
-    std::optional<ui::dialog::DialogOptions> options;
-    bool minigameenabled = false;
-    bool autoLocateItemOn = true;
-    platform::ObjectPtr bucksCredit;
-    bool pinchZoomOn = true;
-    bool applyingPinchZoom = false;
-    std::function<void()> reallocatePeopleWalkingAround;
-    std::function<void()> cleanPinchZoom;
-    std::function<void(int rate)> afterRatingZoo;  // set by the build for a visitor
-};
 
 // The controls of the habitat, decoration and building menus (itemmenus.h).
 struct MenuWidgets;
@@ -142,7 +113,7 @@ public:
 };
 
 // The whole state of one visit of the zoo screen. Making one makes it the
-// live screen that the screen's functions work on; dropping it ends that.
+// live screen; dropping it ends that.
 struct ZooScreen {
     ZooScreen();
     ~ZooScreen();
@@ -152,32 +123,29 @@ struct ZooScreen {
     // The scene the screen belongs to (none for a screen made on its own).
     ZooScreenOwner* owner = nullptr;
 
-    LocalVars localVars;
-
     // Display tree.
     platform::GroupPtr rootGroup;
     platform::GroupPtr mainGroup, backgroundLayer, worldGroup, tileLayer, sidewalkLayer, topLayer, trashLayer;
-    platform::ObjectPtr bonusButton;
     ZooHostPtr screenGroup;
-    platform::GroupPtr optionsMenu;
-    platform::ObjectPtr optionsButton, backButton, optionsCloseButton;
     // The parts of the screen, each owning its widgets and its state.
+    OptionsMenu options{*this};
     QuestColumn questColumn{*this};
     QuestRewards questRewards{*this};
     Tutorial tutorial{*this};
     VisitTools visitTools{*this};
     StepZoom stepZoom{*this};
     Trash trash{*this};
-    // The coin picture that flies to the HUD bar, made transparent by the build.
-    std::shared_ptr<platform::Image> flyingCoin;
     std::unique_ptr<AnimalDialog> animalDialog;
     std::unique_ptr<AnimalCare> care;
 
     // Module values.
     std::vector<ZooItemPtr> zooAnimals;
     std::optional<core::DataRows> zooItemRows = core::DataRows{};
-    std::vector<platform::ObjectPtr> walkers;
+    // Items the main loop knows of (the rows while the map is built, then zooAnimals).
+    int numZooItems = 0;
+    // The grid tables: the tiles' world points, what footprints take them, and the sidewalk pieces.
     TileTable tileTable;
+    TileOccupancy tilesNoItem;
     SidewalkTiles sidewalkTiles;
     // Habitat name -> species (or "*") -> index of its habitat in zooAnimals (-1 none).
     std::map<std::string, std::map<std::string, int>> habitatSpecies;
@@ -187,18 +155,11 @@ struct ZooScreen {
     std::map<platform::ListenerId, std::weak_ptr<platform::DisplayObject>> trackedTransitions;
     double zoomScale = 1;
     PinchGesture pinch;
-    ZooItemPtr careAnimal;
-    ZooItemPtr movingItem;
-    int maxAnimalEnergy = 7;
+    Walkers walkers{*this};
+    // The coins and points that fly over the map and to the HUD bar.
+    FlyingCredits credits;
     long long nextEnergyTime = 0;
-    bool walkersOn = true;
-    bool walkOnSidewalks = false;
-    int trashFrameCounter = 0;
-    int questFrame = 1;
-    int openQuestCount = 0;
     int idleFrame = 0;
-    int walkerFrame = 0;
-    int pinchSafetyFrame = 0;
     LoopCounters loopCounters;
     // Paces the percentages of the animal dialog's show bar and of the open
     // menu's collect bar (one counter for both).
@@ -213,36 +174,41 @@ struct ZooScreen {
     // Set by the teardown: the main loop cannot be registered again.
     bool mainLoopForgotten = false;
     bool tornDown = false;
-    // The running fly-up of the collect tab.
-    platform::ListenerId coinsFlyUp = 0;
 
     // The zoo item of a display object, or none.
     ZooItemPtr itemOf(const platform::DisplayObject* object) const;
+
+    // Registers the main loop (removing an earlier registration first), unless
+    // the teardown has forgotten it (or the screen has no scene); and removes it.
+    void addEnterFrame();
+    void removeEnterFrame();
+    // Removes everything of the screen that would outlive a scene switch
+    // (its scene's teardown): the main loop, tracked transitions, menus, items,
+    // trash, layers, the animal dialog, the options menu, quest column and
+    // options button, and the HUD bar.
+    void tearDown();
+    // Cancels every tracked transition and empties the registry; animals whose
+    // idle move was cut short stand again.
+    void cancelTrackedTransitions();
+    // Starts tracking a running transition of `object` (an item's idle move, a
+    // trash piece's fly-off); the completion handler calls untrack.
+    void trackTransition(platform::ListenerId transition, const platform::ObjectPtr& object);
+    void untrackTransition(platform::ListenerId transition);
+
+    // Held by what may answer after the screen is gone (a backend reply, a
+    // catalogue fetch): expired once the screen is dropped.
+    std::weak_ptr<const void> lifetime() const { return lifetime_; }
+
+private:
+    std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
 };
 
-// The live zoo screen, or nullptr when the scene is not shown.
+// The live zoo screen, or nullptr when the scene is not shown: for what
+// cannot hold its screen and for tests.
 ZooScreen* zooScreen();
 
 // A group made without a parent, for groups inserted later.
 platform::GroupPtr newFreeGroup();
-
-// Registers the main loop (removing an earlier registration first), unless
-// the teardown has forgotten it (or the screen has no scene); and removes it.
-void addZooEnterFrame();
-void removeZooEnterFrame();
-
-// Removes everything of the live screen that would outlive a scene switch
-// (its scene's teardown): the main loop, tracked transitions, menus, items,
-// trash, layers, the animal dialog, the options menu, quest column and
-// options button, and the HUD bar.
-void tearDownZooScreen();
-// Cancels every tracked transition and empties the registry; animals whose
-// idle move was cut short stand again.
-void cancelTrackedTransitions();
-// Starts tracking a running transition of `object` (an item's idle move, a
-// trash piece's fly-off); the completion handler calls untrack.
-void trackTransition(platform::ListenerId transition, const platform::ObjectPtr& object);
-void untrackTransition(platform::ListenerId transition);
 
 // Forgets the live screen (tests start fresh).
 void resetZooCage();

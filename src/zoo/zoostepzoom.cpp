@@ -67,12 +67,12 @@ void StepZoom::create() {
     zoomInButton_ =
         makeButton(s_, "plus-button.png", "zoomInButton", [this](platform::TouchEvent& e) { return zoomIn(e); });
     swapButtons(true);
-    if (s_.localVars.pinchZoomOn) zoomInButton_->isVisible = zoomOutButton_->isVisible = false;
+    if (s_.pinch.zoomOn) zoomInButton_->isVisible = zoomOutButton_->isVisible = false;
 }
 
 bool StepZoom::zoomOut(platform::TouchEvent& event) {
     auto& s = s_;
-    if (!mapReady() || event.phase != platform::TouchPhase::Ended || s.localVars.pinchZoomOn) return true;
+    if (!mapReady() || event.phase != platform::TouchPhase::Ended || s.pinch.zoomOn) return true;
     s.zoomScale = std::max(0.0, s.zoomScale - 0.5);
     const double x = s.mainGroup->x, y = s.mainGroup->y;
     if (s.zoomScale == 0) {
@@ -86,7 +86,7 @@ bool StepZoom::zoomOut(platform::TouchEvent& event) {
 
 bool StepZoom::zoomIn(platform::TouchEvent& event) {
     auto& s = s_;
-    if (!mapReady() || event.phase != platform::TouchPhase::Ended || s.localVars.pinchZoomOn) return true;
+    if (!mapReady() || event.phase != platform::TouchPhase::Ended || s.pinch.zoomOn) return true;
     s.zoomScale = std::min(s.zoomScale + 0.5, 1.5);
     const double x = s.mainGroup->x, y = s.mainGroup->y;
     if (s.zoomScale == 0.5) {

@@ -9,6 +9,7 @@
 #include "zoo/animaldialog.h"
 #include "zoo/itemmenus.h"
 #include "zoo/maptabs.h"
+#include "zoo/zoocare.h"
 #include "zoo/zoopinch.h"
 #include "zoo/zooroutines.h"
 #include "zoo/zooscreen.h"
@@ -100,7 +101,7 @@ bool zooItemTouch(ZooScreen& screen, platform::TouchEvent& event) {
 
     core::setZooItemName(item->zooname);
     core::setZooItemID(item->dbid.value_or(0));
-    s->careAnimal = item;
+    s->care->animal = item;
     core::setAnimalInfo(core::GetZooItemByDBID(core::currentZooID));
 
     if (auto tap = itemTapFor(item->zooname)) {
@@ -127,7 +128,7 @@ bool zooItemTouch(ZooScreen& screen, platform::TouchEvent& event) {
         }
     }
     // The pan handler forgets the lifted finger.
-    if (s->localVars.pinchZoomOn) pinchZoom(event);
+    if (s->pinch.zoomOn) pinchZoom(*s, event);
     return true;
 }
 
@@ -140,21 +141,21 @@ bool SidewalkMenu::tileTouch(platform::TouchEvent& event) {
     auto piece = pieceOf(s_, event.target);
     if (!piece) return false;
 
-    if (s_.backButton) s_.backButton->isVisible = false;
+    s_.options.hideBackButton();
     if (!root_) build();
     piece_ = piece;
     root_->isVisible = true;
     root_->toFront();
     if (s_.screenGroup) s_.screenGroup->openPart(root_);
 
-    if (s_.localVars.pinchZoomOn) pinchZoom(event);
+    if (s_.pinch.zoomOn) pinchZoom(s_, event);
     return true;
 }
 
 void SidewalkMenu::close() {
     if (root_) root_->isVisible = false;
     piece_.reset();
-    backButtonForViewer(s_);
+    s_.options.backButtonForViewer();
     if (s_.screenGroup) s_.screenGroup->closePart(root_);
 }
 
@@ -172,7 +173,7 @@ void SidewalkMenu::removePiece() {
     }
     close();
     // The walkable tiles changed.
-    if (piece && s_.localVars.reallocatePeopleWalkingAround) s_.localVars.reallocatePeopleWalkingAround();
+    if (piece) s_.walkers.reallocate();
 }
 
 }  // namespace zoo

@@ -43,9 +43,9 @@ bool Trash::pickUp(platform::TouchEvent& event) {
     p.y = static_cast<double>(platform::rnd::integer(0, 300));
     p.rotation = static_cast<double>(platform::rnd::integer(90, 360));
     p.alpha = 0;
-    p.onComplete = [ref](const platform::ObjectPtr& o) { hideAfterTransition(o, *ref); };
+    p.onComplete = [this, ref](const platform::ObjectPtr& o) { hideAfterTransition(s_, o, *ref); };
     *ref = platform::transitionTo(piece, p);
-    trackTransition(*ref, piece);
+    s_.trackTransition(*ref, piece);
 
     loopCount_ = std::max(0, loopCount_ - 1);
     flyCoinToCorner(*s, piece->localToContent(0, 0), kFlightMs);
@@ -54,7 +54,7 @@ bool Trash::pickUp(platform::TouchEvent& event) {
     const bool owner = core::isZooOwner();
     core::playSound(core::coinSound);
     core::updateLastCleaned(core::currentZooOwner);
-    checkNewLevel();
+    checkNewLevel(*s);
 
     if (owner) {
         quests::processQuestLogic("remove*trash");
@@ -64,7 +64,7 @@ bool Trash::pickUp(platform::TouchEvent& event) {
         quests::processQuestLogic("remove*social");
         if (!s->tornDown) s->visitTools.countTask(VisitTools::kTrashTask);
     }
-    if (!s->tornDown && s->localVars.pinchZoomOn) pinchZoom(event);
+    if (!s->tornDown && s->pinch.zoomOn) pinchZoom(*s, event);
     return true;
 }
 
@@ -100,9 +100,9 @@ void Trash::tearDown() {
     pieces_.clear();
 }
 
-void hideAfterTransition(const platform::ObjectPtr& object, platform::ListenerId ref) {
+void hideAfterTransition(ZooScreen& s, const platform::ObjectPtr& object, platform::ListenerId ref) {
     if (!object) return;
-    if (ref) untrackTransition(ref);
+    if (ref) s.untrackTransition(ref);
     object->isVisible = false;
 }
 

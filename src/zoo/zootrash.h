@@ -43,6 +43,9 @@ public:
     // The teardown: every piece goes.
     void tearDown();
 
+    // The main loop's frames since its last piece.
+    int frameCounter = 0;
+
 private:
     ZooScreen& s_;
     std::vector<platform::ObjectPtr> pieces_;
@@ -50,6 +53,6 @@ private:
 };
 
 // End of a picked piece's flight: its tween forgotten, the piece hidden.
-void hideAfterTransition(const platform::ObjectPtr& object, platform::ListenerId ref);
+void hideAfterTransition(ZooScreen& s, const platform::ObjectPtr& object, platform::ListenerId ref);
 
 }  // namespace zoo

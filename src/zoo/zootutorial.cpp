@@ -53,9 +53,9 @@ void firstLegTo(TutorialArrow& arrow, double y) {
     platform::TweenParams p;
     p.time = kLegMs;
     p.y = y;
-    p.onComplete = [](const platform::ObjectPtr& moved) {
-        auto* s = zooScreen();
-        if (s && s->tutorial.arrow().image == moved) bobArrow(s->tutorial.arrow());
+    // The arrow bounces on while it shows the same picture.
+    p.onComplete = [&arrow](const platform::ObjectPtr& moved) {
+        if (arrow.image == moved) bobArrow(arrow);
     };
     arrow.ref = platform::transitionTo(arrow.image, p);
 }
@@ -125,7 +125,7 @@ void Tutorial::showLanguageChooser() {
 void Tutorial::render(int mode) {
     auto* s = &s_;
     if (s->tornDown || !s->rootGroup) return;
-    if (s->backButton) s->backButton->isVisible = false;
+    s->options.hideBackButton();
     platform::Group* root = s->rootGroup.get();
     switch (mode) {
         case -1:
@@ -224,9 +224,9 @@ void bobArrow(TutorialArrow& arrow) {
     } else {
         p.y = 200;
     }
-    p.onComplete = [](const platform::ObjectPtr& moved) {
-        auto* s = zooScreen();
-        if (s && s->tutorial.arrow().image == moved) bobArrow(s->tutorial.arrow());
+    // The arrow bounces on while it shows the same picture.
+    p.onComplete = [&arrow](const platform::ObjectPtr& moved) {
+        if (arrow.image == moved) bobArrow(arrow);
     };
     arrow.ref = platform::transitionTo(image, p);
 }
@@ -236,7 +236,7 @@ void endTutorial() { core::setTutorialOn(0); }
 void Tutorial::closeDialog() {
     ui::frame::vibrateWhenOn();
     auto& s = s_;
-    backButtonForViewer(s);
+    s.options.backButtonForViewer();
     if (s.screenGroup) s.screenGroup->closePart(dialog_);
     if (dialog_) ui::dialog::close(dialog_);
     dialog_.reset();

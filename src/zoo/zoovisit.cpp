@@ -6,28 +6,32 @@
 #include "core/reply.h"
 #include "platform/json.h"
 #include "zoo/zoobuild.h"
+#include "zoo/zooroutines.h"
 #include "zoo/zooscreen.h"
 
 namespace zoo {
 
-void afterFetchingZooItemsInfo() {
+void afterFetchingZooItemsInfo(ZooScreen& s) {
+    // The reply may come after the visit has ended: then it builds nothing.
+    auto reply = [shown = ShownScreen(s)](const std::string& replyText) {
+        if (auto* now = shown.get()) getZooItemsCallback(*now, replyText);
+    };
     core::callToBackend("getzooitems.php",
                         core::backendParams({{"playerid", core::currentZooOwner},
                                              {"zooid", "1"},
                                              {"cageid", std::to_string(core::currentZooCage)}}),
-                        getZooItemsCallback, true, [] { getZooItemsCallback(""); });
+                        reply, true, [reply] { reply(""); });
 }
 
-void getZooItemsCallback(const std::string& replyText) {
-    auto* s = zooScreen();
-    if (!s || s->tornDown) return;
+void getZooItemsCallback(ZooScreen& s, const std::string& replyText) {
+    if (s.tornDown) return;
     auto reply = platform::parseJson(replyText).value_or(platform::Json::object());
     if (core::succeeded(reply))
-        s->zooItemRows = zooItemRowsFromReply(reply);
+        s.zooItemRows = zooItemRowsFromReply(reply);
     else
         core::printDebug("error grabbing zoo items ... result = false");
-    showZooCageUI(reply);
-    if (s->sidewalkLayer) s->sidewalkLayer->isVisible = true;
+    showZooCageUI(s, reply);
+    if (s.sidewalkLayer) s.sidewalkLayer->isVisible = true;
 }
 
 }  // namespace zoo

@@ -73,7 +73,7 @@ long long addSaturating(long long a, long long b) {
 
 // A tap that acted: the map's gesture handler sees the touch end, and the touch is taken.
 bool VisitTools::taken(platform::TouchEvent& event) {
-    if (s_.localVars.pinchZoomOn) pinchZoom(event);
+    if (s_.pinch.zoomOn) pinchZoom(s_, event);
     return true;
 }
 
@@ -81,7 +81,7 @@ void VisitTools::showWageDialog() {
     if (!displayObjectDlg_) return;
     displayObjectDlg_->toFront();
     displayObjectDlg_->isVisible = true;
-    setShown(s_.backButton, false);
+    s_.options.hideBackButton();
 }
 
 // ---- Tips --------------------------------------------------------------------------
@@ -126,15 +126,15 @@ void VisitTools::sendTip() {
         {{"fromid", core::playerID}, {"toid", core::currentZooOwner}, {"category", "coin"}, {"giftid", "1"}});
     // A reply may come after the visit has ended: the tip counts all the
     // same, and the jar acts only on the screen it was sent from.
-    auto onReply = [jar](const std::string& body) {
-        if (auto* s = liveZooScreen())
-            s->visitTools.tipAnswered(jar, body);
+    auto onReply = [this, jar, alive = s_.lifetime()](const std::string& body) {
+        if (!alive.expired())
+            tipAnswered(jar, body);
         else
             countTip(body);
     };
     // No reply at all: no tip, and the jar may be tapped again.
-    core::callToBackend("sendtip.php", params, onReply, false, [jar] {
-        if (auto* s = liveZooScreen()) s->visitTools.tipAnswered(jar, "");
+    core::callToBackend("sendtip.php", params, onReply, false, [this, jar, alive = s_.lifetime()] {
+        if (!alive.expired()) tipAnswered(jar, "");
     });
 }
 
@@ -242,7 +242,7 @@ void VisitTools::closeWageDialog(platform::TouchEvent& event) {
     if (event.phase == platform::TouchPhase::Began) ui::frame::vibrateWhenOn();
     if (event.phase != platform::TouchPhase::Ended || s_.tornDown) return;
     setShown(displayObjectDlg_, false);
-    backButtonForViewer(s_);
+    s_.options.backButtonForViewer();
 }
 
 void VisitTools::countTask(Task task) {

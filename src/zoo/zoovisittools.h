@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,12 @@ public:
     void addRate(long long rate, long long count);
     long long ratesCount() const { return zooRatesCount_; }
     long long ratesSum() const { return zooRatesSum_; }
+
+    // The visitor's clean tab on the first animal, and that animal's store picture.
+    std::shared_ptr<platform::Image> socialCleanTab;
+    std::string socialcleananimalname;
+    // What a rating given on the rating bar does (set by the build for a visitor).
+    std::function<void(int rate)> afterRatingZoo;
 
 private:
     void payWage();

@@ -12,7 +12,6 @@
 #include "zoo/isogrid.h"
 #include "zoo/socialservices.h"
 #include "zoo/zooplacement.h"
-#include "zoo/zooroutines.h"
 #include "zoo/zooscreen.h"
 
 namespace zoo {
@@ -63,9 +62,9 @@ const TurnRow* turnsFor(int headingX, int headingY) {
     return nullptr;
 }
 
-bool hasSidewalk(int row, int col) { return overlapSidewalks(col, row, 1, 1); }
-bool isTaken(int row, int col) { return isFootprintTaken(col, row, 1, 1); }
-bool isFreeSidewalk(int row, int col) { return hasSidewalk(row, col) && !isTaken(row, col); }
+bool hasSidewalk(const ZooScreen& s, int row, int col) { return overlapSidewalks(s, col, row, 1, 1); }
+bool isTaken(const ZooScreen& s, int row, int col) { return isFootprintTaken(s, col, row, 1, 1); }
+bool isFreeSidewalk(const ZooScreen& s, int row, int col) { return hasSidewalk(s, row, col) && !isTaken(s, row, col); }
 
 // Inside the walkers' bounds: those of the player's own zoo, also in a visited one.
 bool insideZoo(int row, int col) {
@@ -79,39 +78,20 @@ struct Tile {
 
 // The last free sidewalk tile of the map in row order, scanning every row or
 // only up to the first row that holds one.
-std::optional<Tile> lastFreeSidewalk(bool firstRowOnly) {
+std::optional<Tile> lastFreeSidewalk(const ZooScreen& s, bool firstRowOnly) {
     std::optional<Tile> found;
     for (int row = tileBounds.minTileJ; row <= tileBounds.maxTileJ; ++row) {
         for (int col = tileBounds.minTileI; col <= tileBounds.maxTileI; ++col)
-            if (isFreeSidewalk(row, col)) found = Tile{row, col};
+            if (isFreeSidewalk(s, row, col)) found = Tile{row, col};
         if (found && firstRowOnly) break;
     }
     return found;
 }
 
-std::optional<Tile> firstFreeTile() {
-    GridSpot spot = getNewHabitatLocation(1, 1);
+std::optional<Tile> firstFreeTile(const ZooScreen& s) {
+    GridSpot spot = getNewHabitatLocation(s, 1, 1);
     if (!spot.found()) return std::nullopt;
     return Tile{spot.row, spot.col};
-}
-
-// Where a new walker starts, setting whether the walkers keep to sidewalks.
-std::optional<Tile> startTile(ZooScreen& s) {
-    s.walkOnSidewalks = false;
-    const auto& lv = s.localVars;
-    std::optional<Tile> start;
-    if (lv.zooEntranceFound) {
-        // The sidewalk tile next to the entrance, while its piece is still there.
-        if (lv.avatarStartX != -1 && lv.avatarStartY != -1 && hasSidewalk(lv.avatarStartY, lv.avatarStartX))
-            start = Tile{lv.avatarStartY, lv.avatarStartX};
-    } else {
-        start = lastFreeSidewalk(true);
-    }
-    if (start) {
-        s.walkOnSidewalks = true;
-        return start;
-    }
-    return firstFreeTile();
 }
 
 char randomPart() { return static_cast<char>('0' + platform::rnd::integer(1, 4)); }
@@ -169,22 +149,52 @@ int walkerCap() {
     return std::max(5, std::min(third, 25));
 }
 
-bool isWalkableTile(bool sidewalkMode, int row, int col) {
-    auto* s = zooScreen();
-    if (!s) return false;
-    if (!sidewalkMode) return s->localVars.tilesNoItem.isFree(row, col);
-    const auto& lv = s->localVars;
-    bool underEntrance = lv.zooEntranceFound && col >= lv.zooEntranceX && col < lv.zooEntranceX + kEntranceSide &&
-                         row >= lv.zooEntranceY && row < lv.zooEntranceY + kEntranceSide;
-    if (underEntrance) return hasSidewalk(row, col);
-    return isFreeSidewalk(row, col);
+void Walkers::setEntrance(int col, int row) {
+    entranceFound = true;
+    entranceX = col;
+    entranceY = row;
 }
 
-WalkerPtr spawnWalker() {
-    auto* s = liveZooScreen();
-    if (!s || !s->worldGroup) return nullptr;
-    if (static_cast<int>(s->walkers.size()) >= walkerCap()) return nullptr;
-    auto start = startTile(*s);
+void Walkers::findStart() {
+    if (!entranceFound) return;
+    double nearest = 100;
+    for (int row = std::max(0, entranceY - 2); row <= entranceY + 4; ++row) {
+        for (int col = std::max(0, entranceX - 2); col <= entranceX + 4; ++col) {
+            if (!hasSidewalk(s_, row, col)) continue;
+            double d = std::hypot(row - entranceY, col - entranceX);
+            if (d < nearest) {
+                nearest = d;
+                startX = col;
+                startY = row;
+            }
+        }
+    }
+}
+
+bool Walkers::isWalkableTile(bool sidewalkMode, int row, int col) const {
+    if (!sidewalkMode) return s_.tilesNoItem.isFree(row, col);
+    bool underEntrance = entranceFound && col >= entranceX && col < entranceX + kEntranceSide && row >= entranceY &&
+                         row < entranceY + kEntranceSide;
+    if (underEntrance) return hasSidewalk(s_, row, col);
+    return isFreeSidewalk(s_, row, col);
+}
+
+WalkerPtr Walkers::spawn() {
+    if (s_.tornDown || !s_.worldGroup) return nullptr;
+    if (static_cast<int>(walkers_.size()) >= walkerCap()) return nullptr;
+    // Where a new walker starts, setting whether the walkers keep to sidewalks.
+    onSidewalks = false;
+    std::optional<Tile> start;
+    if (entranceFound) {
+        // The sidewalk tile next to the entrance, while its piece is still there.
+        if (startX != -1 && startY != -1 && hasSidewalk(s_, startY, startX)) start = Tile{startY, startX};
+    } else {
+        start = lastFreeSidewalk(s_, true);
+    }
+    if (start)
+        onSidewalks = true;
+    else
+        start = firstFreeTile(s_);
     if (!start) return nullptr;
     auto figure = makeFigures();
     if (!figure) return nullptr;
@@ -194,14 +204,12 @@ WalkerPtr spawnWalker() {
     walker->insert(figure);
     placeOn(*walker, *start);
     walker->directionX = walker->directionY = 1;
-    s->worldGroup->insert(walker);
-    s->walkers.push_back(walker);
+    s_.worldGroup->insert(walker);
+    walkers_.push_back(walker);
     return walker;
 }
 
-void stepWalker(Walker& w) {
-    auto* s = zooScreen();
-    if (!s) return;
+void Walkers::step(Walker& w) {
     w.x += w.directionX * kStepX;
     w.y += w.directionY * kStepY;
     auto centre = tilePoint(w.gridX, w.gridY);
@@ -213,7 +221,7 @@ void stepWalker(Walker& w) {
     std::vector<const Turn*> open;
     for (const Turn& t : turns->choices) {
         int row = w.gridY + t.dRow, col = w.gridX + t.dCol;
-        if (insideZoo(row, col) && isWalkableTile(s->walkOnSidewalks, row, col)) open.push_back(&t);
+        if (insideZoo(row, col) && isWalkableTile(onSidewalks, row, col)) open.push_back(&t);
     }
     // A dead end: turn on the spot and decide again at the same tile.
     const Turn* turn = &turns->back;
@@ -229,31 +237,29 @@ void stepWalker(Walker& w) {
     w.y += turn->dy;
 }
 
-void walkersStep() {
-    auto* s = liveZooScreen();
-    if (!s || purchasingSidewalk()) return;
-    if (++s->walkerFrame == kWalkerSpawnFrames) {
-        s->walkerFrame = 0;
-        spawnWalker();
+void Walkers::frameStep() {
+    if (s_.tornDown || purchasingSidewalk()) return;
+    if (++frame == kWalkerSpawnFrames) {
+        frame = 0;
+        spawn();
     }
-    if (s->walkerFrame % kWalkerStepFrames != 0) return;
-    for (auto& object : s->walkers)
-        if (auto* walker = dynamic_cast<Walker*>(object.get())) stepWalker(*walker);
+    if (frame % kWalkerStepFrames != 0) return;
+    for (auto& object : walkers_)
+        if (auto* walker = dynamic_cast<Walker*>(object.get())) step(*walker);
 }
 
-void reallocatePeopleWalkingAround() {
-    auto* s = liveZooScreen();
-    if (!s) return;
-    s->walkOnSidewalks = false;
+void Walkers::reallocate() {
+    if (s_.tornDown) return;
+    onSidewalks = false;
     // Every free sidewalk counts here, the entrance's included.
-    std::optional<Tile> target = lastFreeSidewalk(false);
+    std::optional<Tile> target = lastFreeSidewalk(s_, false);
     if (target)
-        s->walkOnSidewalks = true;
+        onSidewalks = true;
     else
-        target = firstFreeTile();
+        target = firstFreeTile(s_);
 
     std::vector<platform::ObjectPtr> kept;
-    for (auto& object : s->walkers) {
+    for (auto& object : walkers_) {
         auto* walker = dynamic_cast<Walker*>(object.get());
         if (!walker) continue;
         if (!target) {
@@ -261,11 +267,12 @@ void reallocatePeopleWalkingAround() {
             continue;
         }
         const int row = walker->gridY, col = walker->gridX;
-        bool misplaced = s->walkOnSidewalks ? !hasSidewalk(row, col) || isTaken(row, col) : isTaken(row, col);
+        bool misplaced =
+            onSidewalks ? !hasSidewalk(s_, row, col) || isTaken(s_, row, col) : isTaken(s_, row, col);
         if (misplaced) placeOn(*walker, *target);
         kept.push_back(object);
     }
-    s->walkers = std::move(kept);
+    walkers_ = std::move(kept);
 }
 
 }  // namespace zoo

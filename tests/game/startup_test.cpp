@@ -18,6 +18,7 @@
 #include "platform/scene.h"
 #include "support/driver.h"
 #include "zoo/zooroutines.h"
+#include "zoo/zooscreen.h"
 
 namespace {
 
@@ -185,9 +186,11 @@ TEST_F(StartupTest, ALevelReachedBeforeARestartIsAnnouncedAfterIt) {
     EXPECT_EQ(core::playerLevel, 1) << "still to be announced";
     ASSERT_TRUE(driver.stepUntilScene("zoocage"));
     driver.step(10);
-    EXPECT_TRUE(zoo::checkNewLevel()) << "one dialog for the gap";
+    ASSERT_TRUE(zoo::zooScreen());
+    auto& screen = *zoo::zooScreen();
+    EXPECT_TRUE(zoo::checkNewLevel(screen)) << "one dialog for the gap";
     EXPECT_EQ(core::playerLevel, 5);
-    EXPECT_FALSE(zoo::checkNewLevel());
+    EXPECT_FALSE(zoo::checkNewLevel(screen));
 
     driver.relaunch();
     EXPECT_EQ(core::playerLevel, 5) << "announced once";

@@ -26,6 +26,7 @@
 #include "ui/progressbar.h"
 #include "zoo/zoo_fixture.h"
 #include "zoo/zoohost.h"
+#include "zoo/zoomove.h"
 #include "zoo/zoooptions.h"
 
 namespace {
@@ -134,7 +135,7 @@ TEST_F(CareScreens, ChangeOnADesertRowRethemesTheHabitatInItsSlotOnTheFifthFrame
     ASSERT_TRUE(habitat);
     const auto slot = std::find(zs().zooAnimals.begin(), zs().zooAnimals.end(), habitat) - zs().zooAnimals.begin();
     const auto oldObject = habitat->object;
-    ASSERT_TRUE(zoo::openOverlay(ch::kModule, platform::Json{{"zooname", "desert"}, {"dbid", desert}}));
+    ASSERT_TRUE(zoo::openOverlay(zs(), ch::kModule, platform::Json{{"zooname", "desert"}, {"dbid", desert}}));
 
     driver.step(5);
     EXPECT_FALSE(driver.shownByText("disco")) << "the rows wait for the loader's 6th frame";
@@ -167,7 +168,7 @@ TEST_F(CareScreens, TheDefaultRowHandsOverAnEmptyThemeAndCloseChangesNothing) {
     ASSERT_TRUE(itemWithId(desert));
 
     // Closed: nothing is stored and a second close does nothing more.
-    ASSERT_TRUE(zoo::openOverlay(ch::kModule, platform::Json{{"zooname", "desert"}, {"dbid", desert}}));
+    ASSERT_TRUE(zoo::openOverlay(zs(), ch::kModule, platform::Json{{"zooname", "desert"}, {"dbid", desert}}));
     driver.step(6);
     ASSERT_TRUE(driver.tapName("closeButton"));
     EXPECT_FALSE(zs().screenGroup->hasOpenOverlay());
@@ -175,7 +176,7 @@ TEST_F(CareScreens, TheDefaultRowHandsOverAnEmptyThemeAndCloseChangesNothing) {
     driver.step(6);
     EXPECT_EQ(asText(zooItemRow(desert), "theme"), "wizard");
 
-    ASSERT_TRUE(zoo::openOverlay(ch::kModule, platform::Json{{"zooname", "desert"}, {"dbid", desert}}));
+    ASSERT_TRUE(zoo::openOverlay(zs(), ch::kModule, platform::Json{{"zooname", "desert"}, {"dbid", desert}}));
     driver.step(6);
     ASSERT_TRUE(turnPage());
     EXPECT_TRUE(driver.shownByText("wizard"));
@@ -192,7 +193,7 @@ TEST_F(CareScreens, AnEmptyThemeGetsNoChangeAndAMissingPictureShowsTheDefaultIte
         if (row->zooname == "desert") row->themes = "disco**nosuch";
     const long long desert = addRow("desert", 0, 0);
     enterOwnersZoo();
-    ASSERT_TRUE(zoo::openOverlay(ch::kModule, platform::Json{{"zooname", "desert"}, {"dbid", desert}}));
+    ASSERT_TRUE(zoo::openOverlay(zs(), ch::kModule, platform::Json{{"zooname", "desert"}, {"dbid", desert}}));
     driver.step(10);
     auto pictureOf = [&](int position) -> std::string {
         auto row = std::dynamic_pointer_cast<platform::Group>(driver.shownByName("themerow" + std::to_string(position)));
@@ -220,7 +221,7 @@ TEST_F(CareScreens, CleanAllWipesItsSpotsByStrokesAndPaysEachDueAnimalSevenFrame
     enterOwnersZoo();
     const long long coins = core::playerCoins, points = core::playerPoints;
     const int rings = platform::audio::playCount(core::coinSound);
-    ASSERT_TRUE(zoo::openOverlay(habitats::cleanallanimals::kModule));
+    ASSERT_TRUE(zoo::openOverlay(zs(), habitats::cleanallanimals::kModule));
     ASSERT_TRUE(driver.shownByName("cleanallbg"));
     EXPECT_EQ(barText("cleanbar"), "0% Clean");
     EXPECT_FALSE(zs().mainGroup->isVisible);
@@ -356,7 +357,7 @@ TEST_F(ItemScreen, MoveTakesTheItemUpOnTheMapAndTheDropStoresItsPlace) {
     driver.step(8);
     auto item = itemWithId(tree);
     ASSERT_TRUE(item);
-    EXPECT_EQ(zs().movingItem, item);
+    EXPECT_EQ(zs().move->movingItem, item);
     EXPECT_TRUE(core::moveOn);
     EXPECT_EQ(core::moveID, tree);
     EXPECT_EQ(asInt(zooItemRow(tree), "cageid"), 1) << "the tree has come to the zoo map";
@@ -397,7 +398,7 @@ TEST_F(ItemScreen, AMoveNamingNothingLeavesTheZooOutOfMoveMode) {
     core::setMoveID(tree + 100);
     enterZoo();
     EXPECT_FALSE(core::moveOn);
-    EXPECT_FALSE(zs().movingItem);
+    EXPECT_FALSE(zs().move->movingItem);
     ASSERT_TRUE(itemWithId(tree));
     EXPECT_TRUE(zootest::listens(itemWithId(tree)->object));
 }

@@ -68,7 +68,7 @@ protected:
     void openInterior(const char* module, const platform::Json& params = {}) {
         enterZoo();
         core::setTutorialOn(0);
-        ASSERT_TRUE(zoo::openOverlay(module, params));
+        ASSERT_TRUE(zoo::openOverlay(zs(), module, params));
         driver.step(8);
     }
     void openReptileHouse() { openInterior(interior::kHabitatScene, platform::Json{{"zooname", "reptilehouse"}}); }
@@ -255,7 +255,7 @@ TEST_F(Interior, TheStoreSellsTheCagesAnimalsAndABoughtOneAppearsWithEveryCareDu
 
     // Leaving and entering again shows it from its row.
     ASSERT_TRUE(driver.tapName("interiorclose"));
-    ASSERT_TRUE(zoo::openOverlay(interior::kAquarium));
+    ASSERT_TRUE(zoo::openOverlay(zs(), interior::kAquarium));
     driver.step(8);
     EXPECT_TRUE(driver.shownByName(resident(id)));
 }
@@ -517,7 +517,7 @@ TEST_F(Interior, AVisitorWatchesTheHabitatTheBackendSends) {
     backend.replyJson("getzooitems.php", {{"result", true}, {"zooitems", nlohmann::json::array({row})}});
     enterZoo();
     core::setZooOwner("friend7");
-    ASSERT_TRUE(zoo::openOverlay(interior::kAquarium));
+    ASSERT_TRUE(zoo::openOverlay(zs(), interior::kAquarium));
     ASSERT_TRUE(testsupport::waitFor(driver, [&] { return driver.shownByName(resident(41)) != nullptr; }));
     const auto sent = backend.requestsFor("getzooitems.php");
     ASSERT_EQ(sent.size(), 1u);
@@ -541,7 +541,7 @@ TEST_F(Interior, AVisitorIsTakenBackWhenTheHabitatCannotBeShown) {
     for (auto failure : {testsupport::Failure::notJson(), testsupport::Failure::drop()}) {
         backend.failWith("getzooitems.php", failure);
         platform::alerts::resetAlerts();
-        ASSERT_TRUE(zoo::openOverlay(interior::kAquarium));
+        ASSERT_TRUE(zoo::openOverlay(zs(), interior::kAquarium));
         driver.step(8);
         EXPECT_TRUE(driver.shownByName("interiorclose")) << "the way back is there while the reply is awaited";
         EXPECT_FALSE(driver.shownByName("interioroptions"));

@@ -54,7 +54,7 @@ protected:
     void openNursery() {
         enterZoo();
         core::setTutorialOn(0);
-        ASSERT_TRUE(zoo::openNursery());
+        ASSERT_TRUE(zoo::openNursery(zs()));
         driver.step(8);
         ASSERT_TRUE(driver.shownByName("button-mating.png"));
     }

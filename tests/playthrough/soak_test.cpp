@@ -43,6 +43,7 @@
 #include "zoo/animaldialog.h"
 #include "zoo/zoocage.h"
 #include "zoo/maptabs.h"
+#include "zoo/zoomove.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define WILDNEST_SOAK_SANITIZED 1
@@ -265,7 +266,7 @@ bool atHome() {
     if (!s || s->builderListener || s->tornDown || !core::isZooOwner() || core::moveOn) return false;
     if (platform::alerts::activeAlertCount() > 0 || ui::activityindicator::isOpen()) return false;
     if (!s->screenGroup || s->screenGroup->isModal()) return false;
-    if (GameDriver::isShown(s->optionsMenu) || GameDriver::isShown(s->animalDialog->root())) return false;
+    if (GameDriver::isShown(s->options.menu()) || GameDriver::isShown(s->animalDialog->root())) return false;
     return shownWaysBack().empty();
 }
 
@@ -377,7 +378,7 @@ private:
         std::shared_ptr<zoo::IsoTile> best;
         double bestScore = 0;
         platform::Point from{platform::kScreenWidth / 2, platform::kScreenHeight / 2};
-        if (auto* s = zoo::zooScreen(); s && s->movingItem && s->movingItem->object) from = GameDriver::centreOnScreen(s->movingItem->object);
+        if (auto* s = zoo::zooScreen(); s && s->move->movingItem && s->move->movingItem->object) from = GameDriver::centreOnScreen(s->move->movingItem->object);
         for (auto& t : tiles) {
             double score;
             if (triedSpots_.empty()) {
@@ -478,11 +479,11 @@ private:
             result << ", the map is modal";
         if (auto* s = zoo::zooScreen(); s && s->mainGroup && core::moveOn)
             result << " (move id " << core::moveID
-                   << (s->movingItem ? ", " + s->movingItem->zooname + " taken up at " +
-                                           std::to_string(s->movingItem->gridX) + "," +
-                                           std::to_string(s->movingItem->gridY)
+                   << (s->move->movingItem ? ", " + s->move->movingItem->zooname + " taken up at " +
+                                           std::to_string(s->move->movingItem->gridX) + "," +
+                                           std::to_string(s->move->movingItem->gridY)
                                      : ", no item taken up")
-                   << (s->localVars.tapOverMoveItem ? ", held by a finger" : "")
+                   << (s->move->tapOverMoveItem ? ", held by a finger" : "")
                    << ", " << gridTiles().size() << " grid tiles, the map at " << s->mainGroup->x << ","
                    << s->mainGroup->y << " scaled " << s->mainGroup->xScale << ")";
         result << "\n  tapped:" << (log_.empty() ? " nothing" : log_) << "\n  shown:";

@@ -31,12 +31,12 @@ protected:
     void openAwards() {
         // Through the options menu; while a placed item is still being moved
         // the zoo hides its options button, and the list is opened by name.
-        if (driver.isShown(zs().optionsButton)) {
-            ASSERT_TRUE(driver.tapObject(zs().optionsButton));
+        if (driver.isShown(zs().options.optionsButton())) {
+            ASSERT_TRUE(driver.tapObject(zs().options.optionsButton()));
             driver.step(20);
             ASSERT_TRUE(driver.tapName("options myawards"));
         } else {
-            ASSERT_TRUE(zoo::openOverlay(zoo::overlay::kAwards));
+            ASSERT_TRUE(zoo::openOverlay(zs(), zoo::overlay::kAwards));
         }
         driver.step();
         ASSERT_TRUE(awardsList());
@@ -127,7 +127,7 @@ TEST_F(AwardsTest, AnAnimalGroupCountsItsCountersAboveZero) {
 
 TEST_F(AwardsTest, TheBonusGridTicksEveryDayAndOpensTheBlog) {
     platform::settings::set("makerSite", "https://maker.example");
-    ASSERT_TRUE(zoo::openOverlay(zoo::overlay::kDailyBonus));
+    ASSERT_TRUE(zoo::openOverlay(zs(), zoo::overlay::kDailyBonus));
     driver.step();
     auto grid = driver.shownByName("bonusgrid");
     ASSERT_TRUE(grid);

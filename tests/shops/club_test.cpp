@@ -56,12 +56,12 @@ protected:
     void openClub() {
         // Through the options menu; while a placed item is still being moved
         // the zoo hides its options button, and the list is opened by name.
-        if (driver.isShown(zs().optionsButton)) {
-            ASSERT_TRUE(driver.tapObject(zs().optionsButton));
+        if (driver.isShown(zs().options.optionsButton())) {
+            ASSERT_TRUE(driver.tapObject(zs().options.optionsButton()));
             driver.step(20);
             ASSERT_TRUE(driver.tapName("options Lumi Club"));
         } else {
-            ASSERT_TRUE(zoo::openOverlay(zoo::overlay::kClub));
+            ASSERT_TRUE(zoo::openOverlay(zs(), zoo::overlay::kClub));
         }
         driver.step();
         ASSERT_TRUE(clubScreen());

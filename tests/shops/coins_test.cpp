@@ -85,7 +85,7 @@ protected:
     void openCoinsMenu() {
         enterZoo();
         core::setTutorialOn(0);
-        ASSERT_TRUE(driver.tapObject(zs().optionsButton));
+        ASSERT_TRUE(driver.tapObject(zs().options.optionsButton()));
         driver.step(20);
         ASSERT_TRUE(driver.tapName("options coins"));
         driver.step();
@@ -374,7 +374,7 @@ TEST_F(CoinsTest, APurchasedPackIsCreditedAndReportedOnce) {
     EXPECT_FALSE(ui::activityindicator::isOpen());
     EXPECT_EQ(core::playerCoins - before, 35000);
     EXPECT_EQ(sentTo("addpurchase.php").size(), 1u);
-    EXPECT_TRUE(driver.isShown(zs().optionsButton));
+    EXPECT_TRUE(driver.isShown(zs().options.optionsButton()));
     EXPECT_EQ(zs().screenGroup->openCount(), 0);
 }
 
@@ -431,7 +431,7 @@ TEST_F(CoinsTest, TheHudAndThePlayerRowShowEveryNewBalance) {
     };
     auto tapOption = [&](const std::string& entry) {
         settle();  // the earlier way's requests answered, their loading dialog closed
-        ASSERT_TRUE(driver.tapObject(zs().optionsButton));
+        ASSERT_TRUE(driver.tapObject(zs().options.optionsButton()));
         driver.step(20);
         ASSERT_TRUE(driver.tapName("options " + entry));
         driver.step(2);

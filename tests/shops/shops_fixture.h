@@ -84,7 +84,7 @@ protected:
     void openList(const std::string& tile = "") {
         enterZoo();
         core::setTutorialOn(0);  // a new zoo starts the tutorial; these players are past it
-        ASSERT_TRUE(driver.tapObject(zs().optionsButton));
+        ASSERT_TRUE(driver.tapObject(zs().options.optionsButton()));
         driver.step(20);
         ASSERT_TRUE(driver.tapName("options store"));
         driver.step();
@@ -115,7 +115,7 @@ protected:
     }
     // Opens the store again from the zoo screen, and the list behind a tile.
     void reopen(const std::string& tile) {
-        ASSERT_TRUE(zoo::openStore());
+        ASSERT_TRUE(zoo::openStore(zs()));
         driver.step();
         ASSERT_TRUE(driver.tapName(tile));
         driver.step(6);

@@ -10,6 +10,7 @@
 #include "support/shots.h"
 #include "ui/gamebar.h"
 #include "zoo/zoobuyhandlers.h"
+#include "zoo/zoomove.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class StorageTest : public shoptest::StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        inv::zooCallbacks().use = [] { zoo::addInvetoryItemToScene(); };
+        inv::zooCallbacks().use = [] { zoo::addInvetoryItemToLiveScene(); };
         inv::registerOverlay();
         content::mergeZooItemsInfo(platform::Json::array({decoration("urn", 9001, 300, 0), decoration("gem", 9002, 0, 2)}),
                                    platform::Json());
@@ -46,7 +47,7 @@ protected:
         return id;
     }
     void openStorage() {
-        ASSERT_TRUE(driver.tapObject(zs().optionsButton));
+        ASSERT_TRUE(driver.tapObject(zs().options.optionsButton()));
         driver.step(20);
         ASSERT_TRUE(driver.tapName("options storage"));
         driver.step(2);
@@ -190,7 +191,7 @@ TEST_F(StorageTest, UsingAnItemPlacesItThroughMoveModeAtNoCost) {
     EXPECT_EQ(platform::db::asInt(zooItemRow(id), "status"), 1);
     auto item = itemWithId(id);
     ASSERT_TRUE(item);
-    EXPECT_EQ(zs().movingItem, item) << "the item comes back in move mode";
+    EXPECT_EQ(zs().move->movingItem, item) << "the item comes back in move mode";
     EXPECT_FALSE(core::buyItemPending);
     EXPECT_EQ(core::GetZooItems(1).size(), 1u) << "the stored row itself, no new one";
 }

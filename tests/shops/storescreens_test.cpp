@@ -305,7 +305,7 @@ TEST_F(StoreScreens, TheTutorialStoreContactsNoBackendAndPointsAtTheAnimals) {
     enterZoo();
     core::setTutorialOn(1);
     core::setTutorialMode(2);
-    ASSERT_TRUE(zoo::openStore());
+    ASSERT_TRUE(zoo::openStore(zs()));
     EXPECT_TRUE(driver.shownByName("animals")) << "built at once";
     EXPECT_TRUE(driver.shownByName("tutorialArrow"));
     ASSERT_TRUE(driver.tapName("animals"));
@@ -327,14 +327,14 @@ TEST_F(StoreScreens, TheCatalogueIsFetchedOnceADayAndAFailedFetchStillOpensTheMe
     core::updateNotification(content::kLastFetchedZooItemsMarker, "2000-1-1");
     enterZoo();
     core::setTutorialOn(0);  // past the tutorial
-    ASSERT_TRUE(zoo::openStore());
+    ASSERT_TRUE(zoo::openStore(zs()));
     EXPECT_FALSE(driver.shownByName("animals")) << "the menu waits for the refresh";
     ASSERT_TRUE(testsupport::waitFor(driver, [this] { return driver.shownByName("animals") != nullptr; }));
     EXPECT_FALSE(ui::activityindicator::isOpen());
     EXPECT_EQ(backend.requestsFor("getzooitemsinfo2.php").size(), 1u);
 
     ASSERT_TRUE(driver.tapName("closeButton"));
-    ASSERT_TRUE(zoo::openStore());
+    ASSERT_TRUE(zoo::openStore(zs()));
     EXPECT_TRUE(driver.shownByName("animals")) << "already fetched today: built at once";
     driver.step(30);
     EXPECT_EQ(backend.requestsFor("getzooitemsinfo2.php").size(), 1u);

@@ -291,7 +291,7 @@ protected:
         core::updateNotification(content::kLastFetchedZooItemsMarker);  // the catalogue is fresh today
     }
     void TearDown() override {
-        zoo::tearDownZooScreen();
+        if (auto* s = zoo::zooScreen()) s->tearDown();
         SocialTest::TearDown();
     }
 };

@@ -39,7 +39,7 @@ protected:
     }
 
     void tapOption(const std::string& entry) {
-        ASSERT_TRUE(driver.tapObject(zs().optionsButton));
+        ASSERT_TRUE(driver.tapObject(zs().options.optionsButton()));
         driver.step(20);
         ASSERT_TRUE(driver.tapName("options " + entry));
         settle();

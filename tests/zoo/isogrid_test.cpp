@@ -7,6 +7,7 @@
 #include "platform/runtime.h"
 #include "zoo/isogrid.h"
 #include "zoo/maptabs.h"
+#include "zoo/zoomove.h"
 #include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
@@ -52,27 +53,27 @@ TEST(IsoGrid, ItemAndHighlightPositionsOfTheCatalogueSizes) {
 
 class Occupancy : public ::testing::Test {
 protected:
-    Occupancy() { screen.localVars.tilesNoItem.clear(); }
+    Occupancy() { screen.tilesNoItem.clear(); }
     testsupport::GameDriver driver;
     zoo::ZooScreen screen;  // the live screen of these tests
 };
 
 TEST_F(Occupancy, FootprintsFollowTheirRotation) {
     // A 1x2 bench: unmirrored rows 3 and 4 of column 3; mirrored row 3, columns 3 and 4.
-    zoo::markItemTiles(3, 3, 1, 2, 1);
-    auto& t = screen.localVars.tilesNoItem;
+    zoo::markItemTiles(screen, 3, 3, 1, 2, 1);
+    auto& t = screen.tilesNoItem;
     EXPECT_FALSE(t.isFree(3, 3));
     EXPECT_FALSE(t.isFree(4, 3));
     EXPECT_TRUE(t.isFree(3, 4));
-    zoo::releaseItemTiles(3, 3, 1, 2, 1);
-    zoo::markItemTiles(3, 3, 1, 2, -1);
+    zoo::releaseItemTiles(screen, 3, 3, 1, 2, 1);
+    zoo::markItemTiles(screen, 3, 3, 1, 2, -1);
     EXPECT_FALSE(t.isFree(3, 3));
     EXPECT_FALSE(t.isFree(3, 4));
     EXPECT_TRUE(t.isFree(4, 3));
 
     // A 4x4 habitat at the top takes exactly rows 0..3 and columns 0..3.
-    zoo::releaseItemTiles(3, 3, 1, 2, -1);
-    zoo::markItemTiles(0, 0, 4, 4, 1);
+    zoo::releaseItemTiles(screen, 3, 3, 1, 2, -1);
+    zoo::markItemTiles(screen, 0, 0, 4, 4, 1);
     int taken = 0;
     for (int row = zoo::kTableFirst; row <= zoo::kTableLast; ++row)
         for (int col = zoo::kTableFirst; col <= zoo::kTableLast; ++col)
@@ -84,38 +85,38 @@ TEST_F(Occupancy, FootprintsFollowTheirRotation) {
 }
 
 TEST_F(Occupancy, ReleaseFreesOnlyTheReleasedItemsTiles) {
-    zoo::markItemTiles(0, 0, 2, 2, 1);  // rows 0-1, cols 0-1
-    zoo::markItemTiles(1, 1, 2, 2, 1);  // rows 1-2, cols 1-2: shares (1, 1)
-    zoo::releaseItemTiles(1, 1, 2, 2, 1);
-    auto& t = screen.localVars.tilesNoItem;
+    zoo::markItemTiles(screen, 0, 0, 2, 2, 1);  // rows 0-1, cols 0-1
+    zoo::markItemTiles(screen, 1, 1, 2, 2, 1);  // rows 1-2, cols 1-2: shares (1, 1)
+    zoo::releaseItemTiles(screen, 1, 1, 2, 2, 1);
+    auto& t = screen.tilesNoItem;
     EXPECT_FALSE(t.isFree(1, 1)) << "the first item still stands on the shared tile";
     EXPECT_FALSE(t.isFree(0, 0));
     EXPECT_TRUE(t.isFree(2, 2));
     EXPECT_TRUE(t.isFree(1, 2));
     // Releasing a free tile again does not make it owe a later footprint.
-    zoo::releaseItemTiles(1, 1, 2, 2, 1);
-    zoo::markItemTiles(2, 2, 1, 1, 1);
+    zoo::releaseItemTiles(screen, 1, 1, 2, 2, 1);
+    zoo::markItemTiles(screen, 2, 2, 1, 1, 1);
     EXPECT_FALSE(t.isFree(2, 2));
 }
 
 TEST_F(Occupancy, FootprintAndSidewalkTests) {
-    EXPECT_FALSE(zoo::isFootprintTaken(0, 0, 4, 4));
-    zoo::markItemTiles(3, 2, 1, 1, 1);
+    EXPECT_FALSE(zoo::isFootprintTaken(screen, 0, 0, 4, 4));
+    zoo::markItemTiles(screen, 3, 2, 1, 1, 1);
     // One taken tile anywhere in the rectangle makes it taken.
-    EXPECT_TRUE(zoo::isFootprintTaken(0, 0, 4, 4));
-    EXPECT_FALSE(zoo::isFootprintTaken(0, 0, 3, 4));
+    EXPECT_TRUE(zoo::isFootprintTaken(screen, 0, 0, 4, 4));
+    EXPECT_FALSE(zoo::isFootprintTaken(screen, 0, 0, 3, 4));
     // Cells outside the table have no value and count as free.
-    EXPECT_FALSE(zoo::isFootprintTaken(70, 70, 2, 2));
+    EXPECT_FALSE(zoo::isFootprintTaken(screen, 70, 70, 2, 2));
 
-    EXPECT_FALSE(zoo::overlapSidewalks(5, 5, 1, 1));
+    EXPECT_FALSE(zoo::overlapSidewalks(screen, 5, 5, 1, 1));
     auto piece = std::make_shared<zoo::SidewalkPiece>();
     screen.sidewalkTiles.at(5, 6) = piece;  // row 5, column 6
-    EXPECT_TRUE(zoo::overlapSidewalks(6, 5, 1, 1));
-    EXPECT_FALSE(zoo::overlapSidewalks(5, 6, 1, 1));
-    EXPECT_FALSE(zoo::overlapSidewalks(-1, -1, 1, 1));
-    EXPECT_FALSE(zoo::overlapSidewalks(54, 60, 1, 1));
+    EXPECT_TRUE(zoo::overlapSidewalks(screen, 6, 5, 1, 1));
+    EXPECT_FALSE(zoo::overlapSidewalks(screen, 5, 6, 1, 1));
+    EXPECT_FALSE(zoo::overlapSidewalks(screen, -1, -1, 1, 1));
+    EXPECT_FALSE(zoo::overlapSidewalks(screen, 54, 60, 1, 1));
     // Sidewalk takes no tiles.
-    EXPECT_TRUE(screen.localVars.tilesNoItem.isFree(5, 6));
+    EXPECT_TRUE(screen.tilesNoItem.isFree(5, 6));
 }
 
 class GridDrawing : public zootest::ZooTest {};
@@ -126,7 +127,7 @@ TEST_F(GridDrawing, MoveModeGridCoversTheZooAndTakesTaps) {
     placeItem("desert", 0, 0);
     ASSERT_EQ(s.tileLayer->numChildren(), 0u) << "no grid outside move mode";
 
-    zoo::showGridTiles(true);
+    zoo::showGridTiles(zs(), true);
     const int across = core::zooMaxX + 1, down = core::zooMaxY + 1;
     ASSERT_EQ(s.tileLayer->numChildren(), static_cast<std::size_t>(across * down));
     for (int row = 0; row < down; ++row) {
@@ -148,7 +149,7 @@ TEST_F(GridDrawing, MoveModeGridCoversTheZooAndTakesTaps) {
 
     // A tap on a tile reaches the move-mode handler with the tile it hit.
     zoo::IsoTilePtr tapped;
-    s.localVars.getGridPositionFN = [&](platform::TouchEvent& e) {
+    s.move->getGridPositionFN = [&](platform::TouchEvent& e) {
         if (e.phase == platform::TouchPhase::Ended) tapped = zoo::isoTileOf(e.target);
         return true;
     };
@@ -160,10 +161,10 @@ TEST_F(GridDrawing, MoveModeGridCoversTheZooAndTakesTaps) {
     EXPECT_EQ(tapped->yGrid, 5);
 
     // Shown twice, the grid is still one drawing per tile.
-    zoo::showGridTiles(true);
+    zoo::showGridTiles(zs(), true);
     EXPECT_EQ(s.tileLayer->numChildren(), static_cast<std::size_t>(across * down));
 
-    zoo::showGridTiles(false);
+    zoo::showGridTiles(zs(), false);
     EXPECT_EQ(s.tileLayer->numChildren(), 0u);
     EXPECT_TRUE(target->isRemoved());
     const auto& plain = s.tileTable.at(5, 4);
@@ -177,7 +178,7 @@ TEST_F(GridDrawing, MoveModeGridCoversTheZooAndTakesTaps) {
 TEST_F(GridDrawing, ScreenshotOfTheMoveModeGrid) {
     enterZoo();
     placeItem("desert", 1, 2);
-    zoo::showGridTiles(true);
+    zoo::showGridTiles(zs(), true);
     auto path = testsupport::makeTempDir("zoo-grid") + "/grid.png";
     ASSERT_TRUE(driver.screenshot(path));
     // A free tile shows the grid green with its white outline around it.

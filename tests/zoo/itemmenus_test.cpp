@@ -20,6 +20,7 @@
 #include "zoo/animaldialog.h"
 #include "zoo/itemmenus.h"
 #include "zoo/zoomove.h"
+#include "zoo/zoocare.h"
 #include "zoo/zooscreen.h"
 #include "zoo/zoooptions.h"
 #include "zoo/zooscreen.h"
@@ -58,7 +59,7 @@ protected:
         ASSERT_TRUE(item && item->dbid);
         core::setZooItemName(item->zooname);
         core::setZooItemID(*item->dbid);
-        zs().careAnimal = item;
+        zs().care->animal = item;
         core::setAnimalInfo(core::GetZooItemByDBID(*item->dbid));
         switch (*zoo::itemTapFor(item->zooname)) {
             case zoo::ItemTap::HabitatMenu: zs().menus->showHabitat(item); break;
@@ -122,7 +123,7 @@ TEST_F(ItemMenus, ATapOnAHabitatOpensItsMenuWithItsAnimalsAndDueCare) {
     // A slot opens the animal's dialog over the menu; a refresh after care
     // follows the animal's times.
     ASSERT_TRUE(driver.tapName("habitatAnimal1Button"));
-    EXPECT_EQ(zs().careAnimal, itemWithId(zebra));
+    EXPECT_EQ(zs().care->animal, itemWithId(zebra));
     EXPECT_EQ(core::currentZooID, zebra);
     EXPECT_EQ(zs().menus->habitatAnimalSelected, w.slots[0].image);
     EXPECT_TRUE(zs().animalDialog->isShown());
@@ -160,7 +161,7 @@ TEST_F(ItemMenus, HabitatControlsFollowTheHabitat) {
         EXPECT_EQ(shown("habitatCustomizeButton"), c.customize);
         ASSERT_TRUE(driver.tapName("habitatMenuClose"));
         EXPECT_FALSE(dialogOn(kHabitatMenu));
-        zoo::releaseItemTiles(0, 0, 4, 4, 1);
+        zoo::releaseItemTiles(zs(), 0, 0, 4, 4, 1);
         habitat->object->isVisible = false;
     }
 }
@@ -184,7 +185,7 @@ TEST_F(ItemMenus, AVisitorsMenuOffersOnlyGoOnTheAquariumAndTheReptileHouse) {
     openMenuOf(habitat);
     EXPECT_TRUE(shown("habitatEnterButton"));
     EXPECT_TRUE(shown("habitatMenuClose"));
-    EXPECT_FALSE(zs().backButton->isVisible);
+    EXPECT_FALSE(zs().options.backButton()->isVisible);
     for (const char* owners : {"habitatMoveButton", "releaseButton", "habitatAnimal1Group"})
         EXPECT_FALSE(driver.findByName(owners)) << owners;
     // go opens the screen of the habitat by its module name and closes the menu.
@@ -197,8 +198,8 @@ TEST_F(ItemMenus, AVisitorsMenuOffersOnlyGoOnTheAquariumAndTheReptileHouse) {
     driver.step();
     EXPECT_EQ(opened, std::vector<std::string>{"aquarium"});
     EXPECT_FALSE(dialogOn(kHabitatMenu));
-    ASSERT_TRUE(zs().backButton);
-    EXPECT_TRUE(zs().backButton->isVisible) << "with no screen opened the visitor keeps the way back";
+    ASSERT_TRUE(zs().options.backButton());
+    EXPECT_TRUE(zs().options.backButton()->isVisible) << "with no screen opened the visitor keeps the way back";
 }
 
 TEST_F(ItemMenus, GoAndCustomizeOpenTheirScreensByModuleName) {
@@ -237,7 +238,7 @@ TEST_F(ItemMenus, GoAndCustomizeOpenTheirScreensByModuleName) {
         }
         EXPECT_FALSE(dialogOn(kHabitatMenu));
         EXPECT_FALSE(shown("habitatMenu"));
-        zoo::releaseItemTiles(0, 0, 4, 4, 1);
+        zoo::releaseItemTiles(zs(), 0, 0, 4, 4, 1);
         habitat->object->isVisible = false;
     }
 }
@@ -268,8 +269,8 @@ TEST_F(ItemMenus, RemovingAnEmptyHabitatAsksFirst) {
         EXPECT_FALSE(dialogOn(kHabitatMenu));
         EXPECT_FALSE(shown("habitatRemoveDialog"));
     }
-    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(0, 0));
-    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(0, 6));
+    EXPECT_TRUE(zs().tilesNoItem.isFree(0, 0));
+    EXPECT_TRUE(zs().tilesNoItem.isFree(0, 6));
     int removals = 0;
     for (auto& s : sent) removals += s.script == "removezooitem.php";
     EXPECT_EQ(removals, 2) << "each habitat removed once";
@@ -308,7 +309,7 @@ TEST_F(ItemMenus, AnOverlayOpenedOverTheMapClosesTheOpenMenu) {
             ASSERT_TRUE(driver.tapName(c.control));
         }
         ASSERT_TRUE(shown(c.shows));
-        ASSERT_TRUE(zoo::openOverlay("blank"));
+        ASSERT_TRUE(zoo::openOverlay(zs(), "blank"));
         driver.step();
         // Nothing of the menu is left to take a tap around the overlay.
         EXPECT_FALSE(shown(c.shows));
@@ -373,7 +374,7 @@ TEST_F(ItemMenus, AMoveFromOneMenuClosesAnotherLeftOpen) {
     ASSERT_TRUE(core::moveOn);
     EXPECT_FALSE(shown("habitatMenu"));
     EXPECT_FALSE(dialogOn(kHabitatMenu));
-    EXPECT_FALSE(zs().localVars.tilesNoItem.isFree(0, 0)) << "the habitat keeps its tiles";
+    EXPECT_FALSE(zs().tilesNoItem.isFree(0, 0)) << "the habitat keeps its tiles";
 }
 
 // ---- Collect Coins and its bar --------------------------------------------------------
@@ -455,8 +456,8 @@ TEST_F(ItemMenus, RotateMirrorsInPlaceOrIsRefusedWhereTheTurnDoesNotFit) {
     auto item = itemWithId(free);
     EXPECT_EQ(item->xScale(), -1);
     EXPECT_EQ(asInt(row(free), "rotation"), -1);
-    EXPECT_FALSE(zs().localVars.tilesNoItem.isFree(0, 3)) << "the turned footprint is taken";
-    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(3, 0)) << "the old fourth row is free";
+    EXPECT_FALSE(zs().tilesNoItem.isFree(0, 3)) << "the turned footprint is taken";
+    EXPECT_TRUE(zs().tilesNoItem.isFree(3, 0)) << "the old fourth row is free";
     auto p = zoo::getItemPosition(0, 0, 3, 4, -1);
     EXPECT_EQ(item->x(), p.x);
     EXPECT_EQ(item->y(), p.y);
@@ -475,16 +476,16 @@ TEST_F(ItemMenus, RotateMirrorsInPlaceOrIsRefusedWhereTheTurnDoesNotFit) {
         EXPECT_TRUE(driver.findByText(core::getTranslationText("couldnotrotate")));
         EXPECT_TRUE(sent.empty());
         const int gx = itemWithId(id)->gridX, gy = itemWithId(id)->gridY;
-        EXPECT_FALSE(zs().localVars.tilesNoItem.isFree(gy + 3, gx + 2)) << "the old footprint stays taken";
+        EXPECT_FALSE(zs().tilesNoItem.isFree(gy + 3, gx + 2)) << "the old footprint stays taken";
     }
-    EXPECT_FALSE(zs().localVars.tilesNoItem.isFree(10, 3)) << "the tree keeps its tile";
+    EXPECT_FALSE(zs().tilesNoItem.isFree(10, 3)) << "the tree keeps its tile";
 }
 
 TEST_F(ItemMenus, MoveFromTheMenuFloatsTheHabitatAndTheDropReseatsTheWalkers) {
     long long desert = addRow("desert", 0, 0);
     enterOwnersZoo();
     auto habitat = itemWithId(desert);
-    auto walker = zoo::spawnWalker();
+    auto walker = zs().walkers.spawn();
     ASSERT_TRUE(walker);
     walker->gridX = 10;
     walker->gridY = 10;
@@ -492,9 +493,9 @@ TEST_F(ItemMenus, MoveFromTheMenuFloatsTheHabitatAndTheDropReseatsTheWalkers) {
     ASSERT_TRUE(driver.tapName("habitatMoveButton"));
     EXPECT_TRUE(core::moveOn);
     EXPECT_EQ(core::moveID, desert);
-    EXPECT_EQ(zs().movingItem, habitat);
+    EXPECT_EQ(zs().move->movingItem, habitat);
     EXPECT_FALSE(dialogOn(kHabitatMenu));
-    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(0, 0)) << "its tiles are free while it floats";
+    EXPECT_TRUE(zs().tilesNoItem.isFree(0, 0)) << "its tiles are free while it floats";
     EXPECT_FALSE(zootest::listens(habitat->object));
     ASSERT_TRUE(zs().tileTable.at(11, 11).isDrawing());
 
@@ -504,7 +505,7 @@ TEST_F(ItemMenus, MoveFromTheMenuFloatsTheHabitatAndTheDropReseatsTheWalkers) {
     driver.step();
     EXPECT_FALSE(core::moveOn);
     EXPECT_EQ(asInt(row(desert), "gridX"), 9);
-    EXPECT_FALSE(zs().localVars.tilesNoItem.isFree(10, 10));
+    EXPECT_FALSE(zs().tilesNoItem.isFree(10, 10));
     EXPECT_FALSE(walker->gridX == 10 && walker->gridY == 10) << "the walker left the habitat's tiles";
 }
 
@@ -530,7 +531,7 @@ TEST_F(ItemMenus, DecorationMenuShowsItsPictureAndStoresUnlessAnAwardPrize) {
     ASSERT_TRUE(driver.tapName("itemInventoryButton"));
     EXPECT_EQ(asInt(row(tree), "status"), -1);
     EXPECT_FALSE(itemWithId(tree)->object->isVisible);
-    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(2, 2));
+    EXPECT_TRUE(zs().tilesNoItem.isFree(2, 2));
     EXPECT_EQ(core::currentZooID, -1);
     EXPECT_FALSE(dialogOn(kItemMenu));
 }
@@ -560,7 +561,7 @@ TEST_F(ItemMenus, BuildingControlsFollowTheBuilding) {
         for (const char* action : {"buildingCleanAllButton", "buildingFeedAllButton", "buildingCollectAllButton"})
             EXPECT_EQ(shown(action), c.stand && std::string(c.stand) == action) << action;
         ASSERT_TRUE(driver.tapName("buildingMenuClose"));
-        zoo::releaseItemTiles(0, 0, 4, 4, 1);
+        zoo::releaseItemTiles(zs(), 0, 0, 4, 4, 1);
         building->object->isVisible = false;
     }
 }

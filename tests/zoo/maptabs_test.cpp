@@ -13,6 +13,7 @@
 #include "ui/gamebar.h"
 #include "zoo/itemmenus.h"
 #include "zoo/maptabs.h"
+#include "zoo/zoocare.h"
 #include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
@@ -25,7 +26,7 @@ protected:
         auto tab = platform::newImage(item->object.get(), "tab-collect.png");
         tab->x = -0.5 * item->object->width();
         tab->y = -item->object->height() - 0.25 * tab->height();
-        tab->addTouchListener(zoo::collectTabTouch);
+        tab->addTouchListener(zoo::collectTabListener(zs()));
         item->collectTab = tab;
         item->collectVisible = 1;
         return tab;
@@ -70,9 +71,9 @@ TEST_F(MapTabs, CollectTabPaysTheIncomeOnceAndSetsTheNextCollection) {
     EXPECT_TRUE(tab->isRemoved());
 
     // The coins fly up 100 from above the habitat and fade out.
-    auto& fly = zs().localVars.scrollingCoinsGroup;
+    auto& fly = zs().credits.scrollingCoinsGroup;
     EXPECT_TRUE(fly->isVisible);
-    EXPECT_EQ(zs().localVars.scrollingCoinsText->text(), "+10");
+    EXPECT_EQ(zs().credits.scrollingCoinsText->text(), "+10");
     EXPECT_DOUBLE_EQ(fly->x, flyX);
     EXPECT_DOUBLE_EQ(fly->y, startY);
     driver.step(121);
@@ -96,7 +97,7 @@ TEST_F(MapTabs, CollectTabIgnoresAPanAndLocksTheOpenBuildingMenu) {
     pan.xStart = 100;
     pan.x = 120;  // 20 points is a pan
     pan.target = tab;
-    EXPECT_FALSE(zoo::collectTabTouch(pan));
+    EXPECT_FALSE(zoo::collectTabTouch(zs(), pan));
     EXPECT_EQ(core::playerCoins, coins);
     EXPECT_TRUE(tab->isVisible);
     EXPECT_TRUE(tab->hasTouchListeners());
@@ -117,7 +118,7 @@ TEST_F(MapTabs, CollectTabIgnoresAPanAndLocksTheOpenBuildingMenu) {
     tap.yStart = 100;
     tap.y = 119;
     tap.target = tab;
-    EXPECT_TRUE(zoo::collectTabTouch(tap));
+    EXPECT_TRUE(zoo::collectTabTouch(zs(), tap));
     EXPECT_EQ(core::playerCoins, coins + 100);
     EXPECT_TRUE(zs().menus->buildingMenuVars.collectLocked);
     EXPECT_TRUE(lock->isVisible);
@@ -131,27 +132,27 @@ TEST_F(MapTabs, VisitorsCleanTabStartsOneCleanGame) {
     placeItem("desert", 0, 0);
     auto zebra = placeAnimal("zebra", 0);
     auto tab = platform::newImage(zebra->object.get(), "tab-clean.png");
-    tab->addTouchListener(zoo::socialCleanTabTouch);
+    tab->addTouchListener(zoo::socialCleanTabListener(zs()));
     zebra->cleanTab = tab;
     zebra->cleanVisible = 1;
-    zs().localVars.socialCleanTab = tab;
+    zs().visitTools.socialCleanTab = tab;
 
     platform::TouchEvent tap;
     tap.phase = platform::TouchPhase::Ended;
     tap.target = tab;
-    EXPECT_TRUE(zoo::socialCleanTabTouch(tap));
-    EXPECT_TRUE(zs().localVars.minigameenabled);
-    EXPECT_EQ(zs().careAnimal, zebra);
+    EXPECT_TRUE(zoo::socialCleanTabTouch(zs(), tap));
+    EXPECT_TRUE(zs().care->minigameenabled);
+    EXPECT_EQ(zs().care->animal, zebra);
     EXPECT_EQ(core::currentZooName, "zebra");
     EXPECT_FALSE(zebra->cleanTab);
-    EXPECT_FALSE(zs().localVars.socialCleanTab);
+    EXPECT_FALSE(zs().visitTools.socialCleanTab);
     EXPECT_EQ(zebra->cleanVisible, 0);
     EXPECT_TRUE(tab->isRemoved());
 
     // A second tap while the game runs does nothing.
-    zs().careAnimal.reset();
-    EXPECT_TRUE(zoo::socialCleanTabTouch(tap));
-    EXPECT_FALSE(zs().careAnimal);
+    zs().care->animal.reset();
+    EXPECT_TRUE(zoo::socialCleanTabTouch(zs(), tap));
+    EXPECT_FALSE(zs().care->animal);
 }
 
 TEST_F(MapTabs, IsoTilesPlainAndPictured) {
@@ -243,9 +244,9 @@ TEST_F(DepthOrder, FootprintsBehindOthersAreDrawnFirst) {
         SCOPED_TRACE(c.what);
         enterZoo();
         for (auto& [name, x, y, rot] : c.items) placeItem(name, x, y, rot);
-        zoo::depthSort::zooitems(zs().worldGroup);
+        zoo::depthSort::zooitems(zs(), zs().worldGroup);
         EXPECT_EQ(drawOrder(zs()), c.backToFront);
-        zoo::tearDownZooScreen();
+        zs().tearDown();
         ASSERT_TRUE(platform::scenes::changeScene("blank"));
         driver.step();
     }
@@ -260,7 +261,7 @@ TEST_F(DepthOrder, AnimalsAndTheTopLayerStayInFrontAndTiesKeepTheirOrder) {
     auto second = placeItem("tree", 0, 0);  // same tile: a tie
     auto front = placeItem("tree", 6, 6);
     for (int round = 0; round < 3; ++round) {
-        zoo::depthSort::zooitems(s.worldGroup);
+        zoo::depthSort::zooitems(zs(), s.worldGroup);
         const auto& kids = s.worldGroup->children();
         ASSERT_GE(kids.size(), 7u);
         EXPECT_EQ(kids[kids.size() - 1], s.topLayer);
@@ -271,9 +272,9 @@ TEST_F(DepthOrder, AnimalsAndTheTopLayerStayInFrontAndTiesKeepTheirOrder) {
         EXPECT_LT(s.worldGroup->indexOf(s.sidewalkLayer.get()), s.worldGroup->indexOf(first->object.get()));
     }
     // Not a group, or none: nothing happens.
-    zoo::depthSort::zooitems(s.localVars.scrollingCoinsIcon);
-    zoo::depthSort::zooitems(nullptr);
-    zoo::depthSort::trash(nullptr);
+    zoo::depthSort::zooitems(zs(), s.credits.scrollingCoinsIcon);
+    zoo::depthSort::zooitems(zs(), nullptr);
+    zoo::depthSort::trash(zs(), nullptr);
 }
 
 TEST_F(DepthOrder, LowerTrashIsDrawnInFront) {
@@ -284,7 +285,7 @@ TEST_F(DepthOrder, LowerTrashIsDrawnInFront) {
     // Top edges at 120 and 80.
     low->y = 120 + low->height() / 2;
     high->y = 80 + high->height() / 2;
-    zoo::depthSort::trash(s.trashLayer);
+    zoo::depthSort::trash(zs(), s.trashLayer);
     EXPECT_EQ(s.trashLayer->children().front(), high);
     EXPECT_EQ(s.trashLayer->children().back(), low);
     EXPECT_EQ(s.worldGroup->children().back(), s.topLayer);
@@ -297,7 +298,7 @@ TEST_F(DepthOrder, ScreenshotNearBuildingCoversTheFarOne) {
     auto hamburger = placeItem("hamburger", 4, 0);
     auto pizza = placeItem("pizza", 0, 2);
     placeItem("tree", 2, 6);
-    zoo::depthSort::zooitems(zs().worldGroup);
+    zoo::depthSort::zooitems(zs(), zs().worldGroup);
     zs().mainGroup->x = 150;  // panned so that both buildings are on screen
     driver.step();
     auto dir = testsupport::makeTempDir("zoo-depth");
@@ -331,14 +332,14 @@ TEST_F(DepthOrder, ScreenshotNearBuildingCoversTheFarOne) {
 TEST_F(MapTabs, OccupancyLinesForOwnerAndVisitor) {
     enterZoo();
     placeItem("restroom", 1, 2);  // 2x2
-    auto lines = zoo::tileOccupancyLines();
+    auto lines = zoo::tileOccupancyLines(zs());
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[0], "zooMaxX, zooMaxY = 5, 7");
     EXPECT_EQ(lines[1], "000000");
     EXPECT_EQ(lines[3], "0XX000");
     EXPECT_EQ(lines[4], "0XX000");
     core::setZooOwner("someoneelse");
-    lines = zoo::tileOccupancyLines();
+    lines = zoo::tileOccupancyLines(zs());
     ASSERT_EQ(lines.size(), 55u);
     EXPECT_EQ(lines[2].size(), 55u);
     EXPECT_EQ(lines[2].substr(0, 4), "0XX0");

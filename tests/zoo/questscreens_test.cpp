@@ -420,7 +420,7 @@ TEST_F(QuestScreens, ARewardLeftUnansweredShowsAgainAtTheNextBuildAndIsPaidOnce)
     ASSERT_TRUE(rewardDialog());
     const long long coins = core::playerCoins;
     // The player leaves the screen with the dialog open.
-    zoo::tearDownZooScreen();
+    zs().tearDown();
     ASSERT_TRUE(platform::scenes::changeScene("blank"));
     driver.step(2);
     EXPECT_TRUE(questExists(id));
@@ -431,7 +431,7 @@ TEST_F(QuestScreens, ARewardLeftUnansweredShowsAgainAtTheNextBuildAndIsPaidOnce)
     tapYay();
     EXPECT_EQ(core::playerCoins, coins + 40);
     EXPECT_FALSE(questExists(id));
-    zoo::tearDownZooScreen();
+    zs().tearDown();
     ASSERT_TRUE(platform::scenes::changeScene("blank"));
     driver.step(2);
     enterZoo();
@@ -502,8 +502,8 @@ TEST_F(QuestScreens, PointsThatJumpLevelsGiveOneDialogAndOnePayment) {
     enterZoo();
     core::addPoints(pointsForLevel(5) - core::playerPoints);
     const long long coins = core::playerCoins;
-    EXPECT_TRUE(zoo::checkNewLevel());
-    EXPECT_FALSE(zoo::checkNewLevel()) << "announced once";
+    EXPECT_TRUE(zoo::checkNewLevel(zs()));
+    EXPECT_FALSE(zoo::checkNewLevel(zs())) << "announced once";
     EXPECT_EQ(core::playerLevel, 5);
     EXPECT_EQ(asInt(core::GetData("player").front(), "announcedlevel"), 5);
     int dialogs = 0;
@@ -515,7 +515,7 @@ TEST_F(QuestScreens, PointsThatJumpLevelsGiveOneDialogAndOnePayment) {
 
     // A dialog open when the screen goes is paid as it goes.
     zs().questRewards.showNewLevel(6);
-    zoo::tearDownZooScreen();
+    zs().tearDown();
     EXPECT_EQ(core::playerCoins, coins + 2000);
 }
 

@@ -274,7 +274,7 @@ protected:
         auto p = zoo::getItemPosition(gridX, gridY, w, h, rotation);
         item->object->x = p.x;
         item->object->y = p.y;
-        zoo::markItemTiles(gridX, gridY, w, h, rotation);
+        zoo::markItemTiles(s, gridX, gridY, w, h, rotation);
         s.zooAnimals.push_back(item);
         return item;
     }

@@ -70,14 +70,14 @@ protected:
         std::vector<std::string> out;
         for (int row = 0; row <= 54; ++row)
             for (int col = 0; col <= 54; ++col)
-                if (!zs().localVars.tilesNoItem.isFree(row, col))
+                if (!zs().tilesNoItem.isFree(row, col))
                     out.push_back(std::to_string(row) + "," + std::to_string(col));
         return out;
     }
 
     // Leaves the screen as the game does, so that the next entry builds afresh.
     void leaveZoo() {
-        zoo::tearDownZooScreen();
+        zs().tearDown();
         ASSERT_TRUE(platform::scenes::changeScene("blank"));
         driver.step();
     }
@@ -89,46 +89,46 @@ protected:
 
 TEST_F(ZooBuild, FirstFreeFootprintIsScannedRowByRow) {
     enterZoo();
-    auto& occ = zs().localVars.tilesNoItem;
+    auto& occ = zs().tilesNoItem;
     // A new zoo of 6 by 8 tiles.
-    auto spot = zoo::getNewHabitatLocation(4, 4);
+    auto spot = zoo::getNewHabitatLocation(zs(), 4, 4);
     EXPECT_EQ(spot.row, 0);
     EXPECT_EQ(spot.col, 0);
     // The first four rows of columns 0 to 5 taken: the next rows.
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col <= 5; ++col) occ.take(row, col);
-    spot = zoo::getNewHabitatLocation(4, 4);
+    spot = zoo::getNewHabitatLocation(zs(), 4, 4);
     EXPECT_EQ(spot.row, 4);
     EXPECT_EQ(spot.col, 0);
     // One taken tile in row 4 moves it along the row.
     occ.take(4, 0);
-    spot = zoo::getNewHabitatLocation(4, 4);
+    spot = zoo::getNewHabitatLocation(zs(), 4, 4);
     EXPECT_EQ(spot.row, 4);
     EXPECT_EQ(spot.col, 1);
     // Nothing is left for a 4 by 4 footprint; a 1 by 1 one still fits.
     occ.take(5, 2);
-    EXPECT_FALSE(zoo::getNewHabitatLocation(4, 4).found());
-    EXPECT_EQ(zoo::getNewHabitatLocation(4, 4).row, -1);
-    EXPECT_EQ(zoo::getNewHabitatLocation(1, 1).row, 4);
-    EXPECT_EQ(zoo::getNewHabitatLocation(1, 1).col, 1);
+    EXPECT_FALSE(zoo::getNewHabitatLocation(zs(), 4, 4).found());
+    EXPECT_EQ(zoo::getNewHabitatLocation(zs(), 4, 4).row, -1);
+    EXPECT_EQ(zoo::getNewHabitatLocation(zs(), 1, 1).row, 4);
+    EXPECT_EQ(zoo::getNewHabitatLocation(zs(), 1, 1).col, 1);
 
     // A footprint wider than the zoo never fits.
     core::zooMaxX = 2;
     occ.clear();
-    EXPECT_FALSE(zoo::getNewHabitatLocation(4, 1).found());
-    EXPECT_TRUE(zoo::getNewHabitatLocation(3, 1).found());
+    EXPECT_FALSE(zoo::getNewHabitatLocation(zs(), 4, 1).found());
+    EXPECT_TRUE(zoo::getNewHabitatLocation(zs(), 3, 1).found());
 
     // A visited zoo is searched over the whole map, beyond the viewer's own size.
     core::setZooOwner("someoneelse");
     for (int row = 0; row <= 54; ++row)
         for (int col = 0; col <= 50; ++col) occ.take(row, col);
-    spot = zoo::getNewHabitatLocation(4, 4);
+    spot = zoo::getNewHabitatLocation(zs(), 4, 4);
     EXPECT_EQ(spot.row, 0);
     EXPECT_EQ(spot.col, 51);
     occ.take(54, 54);
-    EXPECT_EQ(zoo::getNewHabitatLocation(4, 4).col, 51);
+    EXPECT_EQ(zoo::getNewHabitatLocation(zs(), 4, 4).col, 51);
     for (int row = 0; row <= 54; ++row) occ.take(row, 51);
-    EXPECT_FALSE(zoo::getNewHabitatLocation(4, 4).found());
+    EXPECT_FALSE(zoo::getNewHabitatLocation(zs(), 4, 4).found());
 }
 
 // ---- The owner's build ----------------------------------------------------------------
@@ -181,18 +181,18 @@ TEST_F(ZooBuild, AnimalWithoutItsHabitatGetsOneAtTheFirstFreeFootprint) {
     EXPECT_DOUBLE_EQ(animal->object->xScale, 0.6);
     expectInsideItsHabitat(animal);
     EXPECT_EQ(s.habitatSpecies["desert"]["zebra"], 1);
-    EXPECT_EQ(s.localVars.numZooItems, 3);
+    EXPECT_EQ(s.numZooItems, 3);
     // Exactly the tree's tile and the habitat's 16.
     EXPECT_EQ(takenTiles().size(), 17u);
-    EXPECT_FALSE(s.localVars.tilesNoItem.isFree(3, 4));
-    EXPECT_TRUE(s.localVars.tilesNoItem.isFree(3, 5));
+    EXPECT_FALSE(s.tilesNoItem.isFree(3, 4));
+    EXPECT_TRUE(s.tilesNoItem.isFree(3, 5));
 
     // The main loop, the pictures waiting off screen.
     EXPECT_NE(s.mainLoopListener, 0u);
-    ASSERT_TRUE(s.flyingCoin && s.localVars.bucksCredit);
-    EXPECT_EQ(s.flyingCoin->file(), "coins.png");
-    EXPECT_DOUBLE_EQ(s.flyingCoin->alpha, 0);
-    EXPECT_DOUBLE_EQ(s.localVars.bucksCredit->x, -20);
+    ASSERT_TRUE(s.credits.flyingCoin && s.credits.bucksCredit);
+    EXPECT_EQ(s.credits.flyingCoin->file(), "coins.png");
+    EXPECT_DOUBLE_EQ(s.credits.flyingCoin->alpha, 0);
+    EXPECT_DOUBLE_EQ(s.credits.bucksCredit->x, -20);
 
     // The next entry finds the habitat and creates nothing.
     leaveZoo();
@@ -386,7 +386,7 @@ TEST_F(ZooBuild, RowsWithoutAUsablePlaceAreMovedToAFreeOne) {
         }
         // No tile is held twice.
         for (int r = 0; r <= 54; ++r)
-            for (int col = 0; col <= 54; ++col) ASSERT_LE(zs().localVars.tilesNoItem.holders(r, col), 1);
+            for (int col = 0; col <= 54; ++col) ASSERT_LE(zs().tilesNoItem.holders(r, col), 1);
         leaveZoo();
     }
 }
@@ -431,14 +431,14 @@ TEST_F(ZooBuild, EntranceSidewalksAndTheWalkersStart) {
         long long offMap = addRow("side3", -1, -1);
         capture();
         enterZoo();
-        auto& lv = zs().localVars;
-        EXPECT_EQ(lv.zooEntranceFound, c.found);
+        auto& walkers = zs().walkers;
+        EXPECT_EQ(walkers.entranceFound, c.found);
         if (c.found) {
-            EXPECT_EQ(lv.zooEntranceX, c.entranceX);
-            EXPECT_EQ(lv.zooEntranceY, c.entranceY);
+            EXPECT_EQ(walkers.entranceX, c.entranceX);
+            EXPECT_EQ(walkers.entranceY, c.entranceY);
         }
-        EXPECT_EQ(lv.avatarStartX, c.startX);
-        EXPECT_EQ(lv.avatarStartY, c.startY);
+        EXPECT_EQ(walkers.startX, c.startX);
+        EXPECT_EQ(walkers.startY, c.startY);
         // Sidewalks are drawn on their tile and take none; the one off the map is left alone.
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             auto [col, row] = c.sidewalks[i];
@@ -462,7 +462,7 @@ TEST_F(ZooBuild, OwnersSidewalkTilesTakeTaps) {
     enterZoo();
     auto& piece = zs().sidewalkTiles.at(2, 2);
     ASSERT_TRUE(piece);
-    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(2, 2)) << "sidewalks take no tiles";
+    EXPECT_TRUE(zs().tilesNoItem.isFree(2, 2)) << "sidewalks take no tiles";
     // A tap there goes to the tile: it is the front-most object that listens.
     auto centre = screenCentre(piece->tile);
     auto hits = platform::hitTest(centre.x, centre.y);
@@ -498,7 +498,7 @@ protected:
         core::setZooOwner("friend7");
         enterZoo();
         // The build from the reply makes the flying coin.
-        ASSERT_TRUE(testsupport::waitFor(driver, [this] { return zs().flyingCoin != nullptr; }));
+        ASSERT_TRUE(testsupport::waitFor(driver, [this] { return zs().credits.flyingCoin != nullptr; }));
     }
 };
 

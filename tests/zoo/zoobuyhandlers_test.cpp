@@ -167,11 +167,11 @@ TEST_F(BuyHandlers, AnimalOfANewSpeciesGetsAHabitatAndIsChargedOnce) {
     EXPECT_EQ(zs().habitatSpecies["desert"]["zebra"], indexOf(desert));
     EXPECT_EQ(zebra->object->parent(), zs().worldGroup.get());
     EXPECT_DOUBLE_EQ(zebra->object->xScale, 0.6);
-    EXPECT_EQ(zs().localVars.numZooItems, static_cast<int>(zs().zooAnimals.size()));
+    EXPECT_EQ(zs().numZooItems, static_cast<int>(zs().zooAnimals.size()));
     EXPECT_EQ(questStep("s1"), 1);
     drop();
-    EXPECT_FALSE(zs().localVars.tilesNoItem.isFree(3, 3));
-    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(4, 0));
+    EXPECT_FALSE(zs().tilesNoItem.isFree(3, 3));
+    EXPECT_TRUE(zs().tilesNoItem.isFree(4, 0));
 }
 
 TEST_F(BuyHandlers, KnownSpeciesJoinsItsHabitatAndMultihabitatSpeciesShareOne) {
@@ -229,8 +229,8 @@ TEST_F(BuyHandlers, RemovedHabitatHousesNoLaterAnimal) {
     const int index = indexOf(desert);
     // The habitat menu's removal takes the object off the map and frees its tiles.
     desert->object->removeSelf();
-    zoo::releaseItemTiles(desert->gridX, desert->gridY, 4, 4, 1);
-    zoo::forgetHabitatSpecies(index);
+    zoo::releaseItemTiles(zs(), desert->gridX, desert->gridY, 4, 4, 1);
+    zoo::forgetHabitatSpecies(zs(), index);
     EXPECT_EQ(zs().habitatSpecies["desert"]["zebra"], -1);
 
     sent.clear();
@@ -300,7 +300,7 @@ TEST_F(BuyHandlers, StoredItemComesBackFreeUnrotatedAndKeepsItsRow) {
     core::setMoveOn(false);
     core::setMoveID(id);
     core::setBuyItemInfo(103, "hamburger", "hamburger.png", -1, 0, "Old burgers", "deco", 1, -1);
-    zoo::addInvetoryItemToScene();
+    zoo::addInvetoryItemToScene(zs());
 
     EXPECT_EQ(core::playerCoins, coins);
     EXPECT_EQ(core::playerBucks, bucks);
@@ -333,7 +333,7 @@ TEST_F(BuyHandlers, StoredItemThatDoesNotFitStaysStored) {
     sent.clear();
     core::setMoveID(id);
     core::setBuyItemInfo(103, "hamburger", "hamburger.png", -1, 0, "", "deco", 1, -1);
-    zoo::addInvetoryItemToScene();
+    zoo::addInvetoryItemToScene(zs());
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(asInt(rowOf(id), "status"), -1);
     EXPECT_FALSE(itemWithId(id));
@@ -371,7 +371,7 @@ TEST_F(BuyHandlers, ClubRewardChargesOneCurrencyAndIsRecordedAsTaken) {
         ASSERT_TRUE(house);
         EXPECT_EQ(zs().habitatSpecies["pettinghouse"]["*"], indexOf(house));
         EXPECT_EQ(questStep("s1") + questStep("s2") + questStep("s3"), 0);
-        zoo::tearDownZooScreen();
+        zs().tearDown();
         ASSERT_TRUE(platform::scenes::changeScene("blank"));
         driver.step();
         core::db.run("DELETE FROM zooitems");

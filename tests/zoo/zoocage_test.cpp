@@ -13,6 +13,7 @@
 #include "zoo/itemmenus.h"
 #include "zoo/maptabs.h"
 #include "zoo/zoocage.h"
+#include "zoo/zoocare.h"
 #include "zoo/zooroutines.h"
 #include "zoo_fixture.h"
 
@@ -33,7 +34,7 @@ void startIdleWalk(const zoo::ZooItemPtr& animal) {
     walk.x = animal->x() + 50;
     animal->isMoving = 1;
     animal->ref = platform::transitionTo(animal->object, walk);
-    zoo::trackTransition(animal->ref, animal->object);
+    zoo::zooScreen()->trackTransition(animal->ref, animal->object);
 }
 
 TEST_F(ZooCage, StagedBuildFrameByFrame) {
@@ -58,7 +59,7 @@ TEST_F(ZooCage, StagedBuildFrameByFrame) {
     EXPECT_DOUBLE_EQ(s.worldGroup->y, -516);
     EXPECT_DOUBLE_EQ(s.worldGroup->xScale, 0.75);
     EXPECT_DOUBLE_EQ(s.worldGroup->yScale, 0.75);
-    EXPECT_FALSE(s.localVars.scrollingCoinsGroup->isVisible);
+    EXPECT_FALSE(s.credits.scrollingCoinsGroup->isVisible);
     auto grass = std::dynamic_pointer_cast<platform::Rect>(s.backgroundLayer->findByName("grass"));
     ASSERT_TRUE(grass);
     EXPECT_EQ(grass->fill, (platform::Color{108, 170, 95, 255}));
@@ -67,12 +68,12 @@ TEST_F(ZooCage, StagedBuildFrameByFrame) {
     EXPECT_DOUBLE_EQ(s.tileTable.at(-10, -10).y, -440);
     EXPECT_DOUBLE_EQ(s.tileTable.at(64, -10).x, -74 * 44);
     EXPECT_EQ(s.tileTable.at(64, 64).xGrid, 64);
-    EXPECT_TRUE(s.localVars.tilesNoItem.isFree(-10, 64));
+    EXPECT_TRUE(s.tilesNoItem.isFree(-10, 64));
     EXPECT_EQ(s.tileLayer->numChildren(), 0u);
     EXPECT_TRUE(s.screenGroup);
     EXPECT_EQ(s.screenGroup->parent(), s.rootGroup.get());
     EXPECT_TRUE(driver.shownByName("grass"));
-    EXPECT_TRUE(s.flyingCoin) << "the zoo was built from its rows";
+    EXPECT_TRUE(s.credits.flyingCoin) << "the zoo was built from its rows";
     EXPECT_TRUE(ui::gamebar::current()) << "the owner's HUD bar";
     EXPECT_NE(s.mainLoopListener, 0u);
     EXPECT_TRUE(ui::activityindicator::isOpen());
@@ -108,11 +109,11 @@ TEST_F(ZooCage, VisitorBuildWaitsForTheVisitedRows) {
     driver.step();  // frame 7
     ASSERT_EQ(zootest::scriptsOf(sent), std::vector<std::string>{"getzooitems.php"}) << "sent at once in frame 7";
     EXPECT_EQ(sent[0].params, (testsupport::Params{{"playerid", "someoneelse"}, {"zooid", "1"}, {"cageid", "1"}}));
-    EXPECT_FALSE(zs().flyingCoin) << "no rows yet, no build";
+    EXPECT_FALSE(zs().credits.flyingCoin) << "no rows yet, no build";
     EXPECT_FALSE(ui::gamebar::current());
     core::setZooItemID(5);
     driver.step(2);
-    EXPECT_FALSE(zs().careAnimal) << "a visit reopens no dialog";
+    EXPECT_FALSE(zs().care->animal) << "a visit reopens no dialog";
     EXPECT_TRUE(ui::activityindicator::isOpen()) << "the visitor's request closes it";
 }
 
@@ -135,18 +136,18 @@ TEST_F(ZooCage, ReopensTheAnimalDialogOfCurrentZooID) {
         enterZoo();
         if (c.opens) {
             // The zebra stands in the habitat the build made for it, and is the animal cared for.
-            ASSERT_TRUE(zs().careAnimal);
-            EXPECT_EQ(zs().careAnimal->dbid, zebra);
-            EXPECT_TRUE(testsupport::GameDriver::isShown(zs().careAnimal->object));
+            ASSERT_TRUE(zs().care->animal);
+            EXPECT_EQ(zs().care->animal->dbid, zebra);
+            EXPECT_TRUE(testsupport::GameDriver::isShown(zs().care->animal->object));
             EXPECT_EQ(core::currentZooName, "zebra");
             ASSERT_EQ(core::animalInfo.size(), 1u);
             EXPECT_EQ(platform::db::asInt(core::animalInfo[0], "id"), zebra);
         } else {
-            EXPECT_FALSE(zs().careAnimal);
+            EXPECT_FALSE(zs().care->animal);
             EXPECT_EQ(core::currentZooName, "");
             EXPECT_TRUE(core::animalInfo.empty());
         }
-        zoo::tearDownZooScreen();
+        zs().tearDown();
         ASSERT_TRUE(platform::scenes::changeScene("blank"));
         driver.step();
     }
@@ -162,17 +163,17 @@ TEST_F(ZooCage, TeardownLeavesNothingRunning) {
     // An idle walk, a collect fly-up and an open menu.
     startIdleWalk(zebra);
     auto tab = platform::newImage(desert->object.get(), "tab-collect.png");
-    tab->addTouchListener(zoo::collectTabTouch);
+    tab->addTouchListener(zoo::collectTabListener(zs()));
     desert->collectTab = tab;
     platform::TouchEvent tap;
     tap.phase = platform::TouchPhase::Ended;
     tap.target = tab;
-    zoo::collectTabTouch(tap);
+    zoo::collectTabTouch(zs(), tap);
     s.menus->buildingMenuVars.top = platform::Group::create(s.rootGroup.get());
-    zoo::addZooEnterFrame();
+    zs().addEnterFrame();
     ASSERT_GE(platform::transitionCount(), 2u);
 
-    zoo::tearDownZooScreen();
+    zs().tearDown();
     EXPECT_EQ(platform::transitionCount(), 0u);
     EXPECT_TRUE(s.trackedTransitions.empty());
     EXPECT_EQ(platform::frameListenerCount(), listeners);
@@ -184,7 +185,7 @@ TEST_F(ZooCage, TeardownLeavesNothingRunning) {
     EXPECT_FALSE(s.menus->buildingMenuVars.top);
     EXPECT_TRUE(zebra->object == nullptr && desert->object == nullptr);
     // Nothing registers the main loop again.
-    zoo::addZooEnterFrame();
+    zs().addEnterFrame();
     EXPECT_EQ(platform::frameListenerCount(), listeners);
 
     ASSERT_TRUE(platform::scenes::changeScene("blank"));
@@ -197,7 +198,7 @@ TEST_F(ZooCage, TeardownLeavesNothingRunning) {
 
 TEST_F(ZooCage, TeardownToleratesAScreenNeverBuilt) {
     enterZoo(3);
-    zoo::tearDownZooScreen();
+    zs().tearDown();
     driver.step(10);
     EXPECT_EQ(zs().buildFrame, 3) << "the builder went with the teardown";
     EXPECT_FALSE(zs().mainGroup);
@@ -210,7 +211,7 @@ TEST_F(ZooCage, EveryVisitStartsFresh) {
     ASSERT_EQ(zs().trash.loopCount(), 5);
     zs().screenGroup->openPart(platform::Group::create(zs().rootGroup.get()));
     zs().zoomScale = 1.5;
-    zoo::tearDownZooScreen();
+    zs().tearDown();
     ASSERT_TRUE(platform::scenes::changeScene("blank"));
     driver.step(2);
 
@@ -220,7 +221,7 @@ TEST_F(ZooCage, EveryVisitStartsFresh) {
     EXPECT_EQ(s.trash.loopCount(), 0);
     EXPECT_FALSE(s.screenGroup->isModal());
     EXPECT_DOUBLE_EQ(s.zoomScale, 1);
-    EXPECT_TRUE(s.localVars.tilesNoItem.isFree(0, 0));
+    EXPECT_TRUE(s.tilesNoItem.isFree(0, 0));
     EXPECT_EQ(s.loopPaused, 0);
     EXPECT_FALSE(s.mainLoopForgotten);
 }
@@ -242,7 +243,7 @@ TEST_F(ZooCage, MoveModeCancelsIdleMovesAndTheAnimalsStandAgain) {
     startIdleWalk(zebra);
     const double x = zebra->x();
 
-    zoo::cancelTrackedTransitions();
+    zs().cancelTrackedTransitions();
     driver.step(10);
     EXPECT_DOUBLE_EQ(zebra->x(), x);
     EXPECT_EQ(zebra->isMoving, 0);

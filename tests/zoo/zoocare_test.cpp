@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(animal && animal->dbid);
         core::setZooItemName(animal->zooname);
         core::setZooItemID(*animal->dbid);
-        zs().careAnimal = animal;
+        zs().care->animal = animal;
         core::setAnimalInfo(core::GetZooItemByDBID(*animal->dbid));
         dialog().show(animal);
     }
@@ -204,7 +204,7 @@ TEST_F(ZooCare, TheLoopRefreshesTheBarsEvery20Frames) {
     core::updateZooItem(zebra, "feedlength", 14400);
     core::updateZooItem(zebra, "lastcollected", now + 150);
     core::playerLevel = 20;  // the show bar's span is 300 s
-    zoo::tearDownZooScreen();
+    zs().tearDown();
     ASSERT_TRUE(platform::scenes::changeScene("blank"));
     driver.step(2);
     enterOwnersZoo();
@@ -295,7 +295,7 @@ TEST_F(ZooCare, AVisitorsCleanGamePaysButWritesNoCleanTime) {
     auto animal = itemWithId(zebra);
     const long long before = asInt(row(zebra), "lastclean");
     core::setZooOwner("someone else");
-    zs().careAnimal = animal;
+    zs().care->animal = animal;
     core::setZooItemName("zebra");
     core::setZooItemID(zebra);
     const long long coins = core::playerCoins;
@@ -324,7 +324,7 @@ TEST_F(ZooCare, TeardownRemovesTheCleanGameAndALateAnswerChangesNothing) {
     ASSERT_TRUE(game && driver.findByName("dirtspot1"));
     auto lateAnswer = zs().care->endCallback();
 
-    zoo::tearDownZooScreen();
+    zs().tearDown();
     EXPECT_TRUE(game->isRemoved());
     EXPECT_FALSE(zs().care->cleanGroup);
     EXPECT_TRUE(zs().care->dirtSpots.empty());
@@ -416,13 +416,13 @@ TEST_F(CareActivity, FeedingThroughTheFoodPanel) {
     stand.food("feed", true);
     ASSERT_EQ(stand.slices, 1);
     EXPECT_FALSE(zs().mainGroup->isVisible);
-    EXPECT_TRUE(zs().localVars.minigameenabled);
+    EXPECT_TRUE(zs().care->minigameenabled);
     EXPECT_EQ(core::getZooAwardStatus("feeding"), 1);
     EXPECT_EQ(zs().mainLoopListener, 0u);
     core::resetAnimalFoodTimeValue(14400 + 600);  // what the game writes
     stand.slice("zooslice", true);
     EXPECT_TRUE(zs().mainGroup->isVisible);
-    EXPECT_FALSE(zs().localVars.minigameenabled);
+    EXPECT_FALSE(zs().care->minigameenabled);
     EXPECT_EQ(*animal->lastfed, now + 15000);
     EXPECT_EQ(core::getZooAwardStatus("feeding"), 2);
     expectLoopRunsOnce();
@@ -580,7 +580,7 @@ TEST_F(FeedAll, ThroughTheSlicingGameTheJobShowsTheMapAgain) {
     driver.step(7);
     EXPECT_EQ(core::playerCoins, 1000 - 225);
     EXPECT_TRUE(zs().mainGroup->isVisible);
-    EXPECT_FALSE(zs().localVars.minigameenabled);
+    EXPECT_FALSE(zs().care->minigameenabled);
     expectLoopRunsOnce();
 }
 
@@ -702,12 +702,12 @@ TEST_F(ZooCare, SellingTheOnlyAnimalOfAnOrdinaryHabitatTakesTheHabitatAlong) {
     EXPECT_TRUE(core::GetZooItemByDBID(desert).empty());
     auto [w, h] = content::getItemTileDimensions("desert");
     for (int c = 0; c < w; ++c)
-        for (int r = 0; r < h; ++r) EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(r, c)) << c << "," << r;
+        for (int r = 0; r < h; ++r) EXPECT_TRUE(zs().tilesNoItem.isFree(r, c)) << c << "," << r;
     EXPECT_EQ(zs().habitatSpecies["desert"]["zebra"], -1);
     ASSERT_EQ(zootest::scriptsOf(sent), std::vector<std::string>{"removezooitem.php"});
     EXPECT_EQ(sent[0].param("itemlocalid"), std::to_string(zebra));
     EXPECT_EQ(sent[0].param("itemlocalid2"), std::to_string(desert));
-    EXPECT_FALSE(zs().careAnimal);
+    EXPECT_FALSE(zs().care->animal);
     EXPECT_EQ(core::currentZooID, -1);
 }
 
@@ -724,7 +724,7 @@ TEST_F(ZooCare, SellingOneOfTwoKeepsTheHabitatAndNoKeepsEverything) {
     EXPECT_EQ(core::playerCoins, coins);
     EXPECT_FALSE(core::GetZooItemByDBID(first).empty());
     EXPECT_FALSE(dialog().isShown()) << "the animal dialog does not come back";
-    EXPECT_FALSE(zs().careAnimal);
+    EXPECT_FALSE(zs().care->animal);
 
     zootest::captureRequests(sent);
     openDialog(itemWithId(first));

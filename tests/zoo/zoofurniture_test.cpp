@@ -41,7 +41,7 @@ protected:
         platform::clock::setFixed(now);
     }
     void leaveZoo() {
-        zoo::tearDownZooScreen();
+        zs().tearDown();
         ASSERT_TRUE(platform::scenes::changeScene("blank"));
         driver.step();
     }
@@ -165,8 +165,8 @@ TEST_F(ZooFurniture, AZooWithItemsOutsideTheTutorialHasNoArrow) {
     EXPECT_EQ(core::tutorialOn, 0);
     EXPECT_TRUE(zs().questColumn.group()->isVisible);
     EXPECT_TRUE(ui::gamebar::current()) << "the owner's HUD bar";
-    EXPECT_FALSE(zs().localVars.afterRatingZoo) << "no rating for the own zoo";
-    EXPECT_FALSE(zs().backButton->isVisible) << "the back button is a visitor's";
+    EXPECT_FALSE(zs().visitTools.afterRatingZoo) << "no rating for the own zoo";
+    EXPECT_FALSE(zs().options.backButton()->isVisible) << "the back button is a visitor's";
 }
 
 // Quests 1 to 3 of the table: the first open, the other two finished.

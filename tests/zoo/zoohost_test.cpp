@@ -313,16 +313,16 @@ TEST_F(ZooHost, VisitingAnotherZooGoesThroughTheReloadScene) {
     EXPECT_FALSE(GameDriver::isShown(gifts->root()));
 
     // The visit's back button leads home through the reload scene.
-    ASSERT_TRUE(driver.stepUntil([this] { return GameDriver::isShown(zs().backButton); }, 60));
-    ASSERT_TRUE(driver.tapObject(zs().backButton));
+    ASSERT_TRUE(driver.stepUntil([this] { return GameDriver::isShown(zs().options.backButton()); }, 60));
+    ASSERT_TRUE(driver.tapObject(zs().options.backButton()));
     EXPECT_EQ(core::visitMode, 0);
     EXPECT_EQ(core::currentZooOwner, core::playerID);
     EXPECT_EQ(platform::scenes::currentSceneName(), "loadzoofromzoo");
     ASSERT_TRUE(driver.stepUntilScene("zoocage", 20));
     driver.step(8);
     EXPECT_TRUE(ui::gamebar::current()) << "the own zoo, with its HUD bar";
-    EXPECT_TRUE(GameDriver::isShown(zs().optionsButton));
-    EXPECT_FALSE(GameDriver::isShown(zs().backButton));
+    EXPECT_TRUE(GameDriver::isShown(zs().options.optionsButton()));
+    EXPECT_FALSE(GameDriver::isShown(zs().options.backButton()));
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ protected:
         for (int k = 0; k < 3; ++k) addRow("zebra", 0, 3);
         addRow("tree", 5, 5);
         enterZoo();
-        ASSERT_EQ(zs().localVars.numZooItems, 5);
+        ASSERT_EQ(zs().numZooItems, 5);
     }
 
     // Frames the loop has counted so far in this visit (it reaches its idle
@@ -79,10 +79,10 @@ TEST_F(ZooLoop, TrashEvery701FramesOnlyWithoutAPendingPurchaseAndNeverAboveTen) 
 
     // A pending purchase holds the counter still.
     core::buyItemPending = true;
-    const int held = zs().trashFrameCounter;
+    const int held = zs().trash.frameCounter;
     ASSERT_LT(held, 700);
     driver.step(800);
-    EXPECT_EQ(zs().trashFrameCounter, held);
+    EXPECT_EQ(zs().trash.frameCounter, held);
     EXPECT_EQ(loopTrash(), 0);
     core::buyItemPending = false;
 
@@ -128,28 +128,28 @@ TEST_F(ZooLoop, TrashEvery701FramesOnlyWithoutAPendingPurchaseAndNeverAboveTen) 
 TEST_F(ZooLoop, AnEmptyZooDoesNothingButThePinchSafety) {
     enterZoo();
     auto& s = zs();
-    ASSERT_EQ(s.localVars.numZooItems, 0);
-    s.localVars.applyingPinchZoom = true;
+    ASSERT_EQ(s.numZooItems, 0);
+    s.pinch.applying = true;
     driver.step(800);
-    EXPECT_EQ(s.questFrame, 1);
-    EXPECT_EQ(s.trashFrameCounter, 0);
+    EXPECT_EQ(s.questColumn.frame, 1);
+    EXPECT_EQ(s.trash.frameCounter, 0);
     EXPECT_EQ(s.idleFrame, 0);
     EXPECT_EQ(s.loopCounters.notification, 1);
     EXPECT_TRUE(s.trash.pieces().empty());
-    EXPECT_FALSE(s.localVars.applyingPinchZoom) << "a pinch held too long is still ended";
+    EXPECT_FALSE(s.pinch.applying) << "a pinch held too long is still ended";
 }
 
 TEST_F(ZooLoop, APinchHeldFor51FramesIsEnded) {
     enterSeededZoo();
     auto& s = zs();
-    s.pinchSafetyFrame = 10;  // left over from an earlier pinch: it carries over
-    s.localVars.applyingPinchZoom = true;
+    s.pinch.safetyFrame = 10;  // left over from an earlier pinch: it carries over
+    s.pinch.applying = true;
     driver.step(40);
-    EXPECT_TRUE(s.localVars.applyingPinchZoom);
-    EXPECT_EQ(s.pinchSafetyFrame, 50);
+    EXPECT_TRUE(s.pinch.applying);
+    EXPECT_EQ(s.pinch.safetyFrame, 50);
     driver.step();
-    EXPECT_FALSE(s.localVars.applyingPinchZoom);
-    EXPECT_EQ(s.pinchSafetyFrame, 0);
+    EXPECT_FALSE(s.pinch.applying);
+    EXPECT_EQ(s.pinch.safetyFrame, 0);
 }
 
 TEST_F(ZooLoop, QuestTopUpOnThe30thFrameAndEvery31After) {
@@ -159,7 +159,7 @@ TEST_F(ZooLoop, QuestTopUpOnThe30thFrameAndEvery31After) {
     core::questInfo.clear();
     core::db.run("DELETE FROM currentquests");
     // Replay the top-up's own cadence from a fresh count.
-    s.questFrame = 1;
+    s.questColumn.frame = 1;
     driver.step(29);
     EXPECT_TRUE(core::questInfo.empty());
     driver.step();
@@ -180,7 +180,7 @@ TEST_F(ZooLoop, QuestTopUpOnThe30thFrameAndEvery31After) {
     const long long finished = platform::db::asInt(core::questInfo[0], "id");
     quests::updateCurrentQuest(finished, "queststatus", 1);
     quests::readQuestInfo();
-    s.questFrame = 1;
+    s.questColumn.frame = 1;
     driver.step(30);
     ASSERT_EQ(core::questInfo.size(), 1u);
     EXPECT_NE(platform::db::asInt(core::questInfo[0], "id"), finished);
@@ -196,7 +196,7 @@ TEST_F(ZooLoop, AQuestIndexThatAddsNothingTwiceAdvancesByOne) {
     core::questInfo.clear();
     const int index = core::playerQuestIndex;
     const auto icons = s.questColumn.group()->numChildren();
-    s.questFrame = 1;
+    s.questColumn.frame = 1;
     driver.step(30);
     EXPECT_TRUE(core::questInfo.empty());
     EXPECT_NE(core::playerQuestIndex, index);
@@ -208,7 +208,7 @@ TEST_F(ZooLoop, TabPassEvery301FramesMarksDueIncomeAndTheFirstDueCare) {
         SCOPED_TRACE(tutorial);
         core::db.run("DELETE FROM zooitems");
         if (zoo::zooScreen()) {
-            zoo::tearDownZooScreen();
+            zs().tearDown();
             ASSERT_TRUE(platform::scenes::changeScene("blank"));
             driver.step();
         }
@@ -304,13 +304,13 @@ TEST_F(ZooLoop, MoveModeStopsTheLoopAfterTheQuestTopUp) {
     auto& s = zs();
     core::setMoveOn(true);
     const int idle = s.idleFrame, tycoon = s.loopCounters.tycoon, notification = s.loopCounters.notification;
-    const int trash = s.trashFrameCounter, quest = s.questFrame;
+    const int trash = s.trash.frameCounter, quest = s.questColumn.frame;
     driver.step(5);
     EXPECT_EQ(s.idleFrame, idle);
     EXPECT_EQ(s.loopCounters.tycoon, tycoon);
     EXPECT_EQ(s.loopCounters.notification, notification);
-    EXPECT_EQ(s.trashFrameCounter, trash + 5);
-    EXPECT_EQ(s.questFrame, (quest + 5) % 31);
+    EXPECT_EQ(s.trash.frameCounter, trash + 5);
+    EXPECT_EQ(s.questColumn.frame, (quest + 5) % 31);
     core::setMoveOn(false);
 }
 
@@ -322,13 +322,13 @@ TEST_F(ZooLoop, TheTutorialDialogsOkClosesItAndClearsItsFlag) {
     auto box = std::dynamic_pointer_cast<ui::dialog::DialogBox>(s.tutorial.dialog());
     ASSERT_TRUE(box);
     EXPECT_TRUE(s.screenGroup->isPartOpen(box));
-    s.backButton->isVisible = true;
+    s.options.backButton()->isVisible = true;
     driver.step(2);
     testsupport::tapDialogButton(driver, box, 0);
     EXPECT_FALSE(s.tutorial.dialog());
     EXPECT_FALSE(s.screenGroup->isPartOpen(box));
     EXPECT_FALSE(s.screenGroup->isModal());
-    EXPECT_FALSE(s.backButton->isVisible) << "the owner has no back button";
+    EXPECT_FALSE(s.options.backButton()->isVisible) << "the owner has no back button";
     driver.step(30);
     EXPECT_FALSE(testsupport::GameDriver::isShown(box));
 }

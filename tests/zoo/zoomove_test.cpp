@@ -14,6 +14,7 @@
 #include "support/test_backend.h"
 #include "support/quest_seed.h"
 #include "zoo/zoopinch.h"
+#include "zoo/zoocare.h"
 #include "zoo/zooscreen.h"
 #include "zoo_fixture.h"
 
@@ -53,7 +54,7 @@ protected:
     bool taken(int col0, int row0, int W, int H) {
         for (int r = row0; r < row0 + H; ++r)
             for (int c = col0; c < col0 + W; ++c)
-                if (zs().localVars.tilesNoItem.isFree(r, c)) return false;
+                if (zs().tilesNoItem.isFree(r, c)) return false;
         return true;
     }
 
@@ -83,7 +84,7 @@ TEST_F(ZooMove, AutoLocateFloatsTheItemRedAtTheCentreAndWritesNothing) {
 
     EXPECT_TRUE(core::moveOn);
     EXPECT_EQ(core::moveID, id);
-    EXPECT_EQ(zs().movingItem, desert);
+    EXPECT_EQ(zs().move->movingItem, desert);
     EXPECT_EQ(desert->gridX, 2);
     EXPECT_EQ(desert->gridY, 3);
     auto p = zoo::getItemPosition(2, 3, 4, 4);
@@ -91,7 +92,7 @@ TEST_F(ZooMove, AutoLocateFloatsTheItemRedAtTheCentreAndWritesNothing) {
     EXPECT_EQ(desert->y(), p.y);
     EXPECT_DOUBLE_EQ(desert->object->alpha, 0.8);
     EXPECT_FALSE(zoo::highlightFits(zs().move->moveHighlight)) << "red although the centre is free";
-    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(0, 0));
+    EXPECT_TRUE(zs().tilesNoItem.isFree(0, 0));
     EXPECT_FALSE(zootest::listens(desert->object));
     EXPECT_TRUE(zs().tileTable.at(0, 0).isDrawing());
     EXPECT_TRUE(sent.empty());
@@ -135,7 +136,7 @@ TEST_F(ZooMove, ADragFromTheFootprintSnapsAndDropsWhereItFits) {
     EXPECT_EQ(asInt(row, "gridY"), 2);
     EXPECT_EQ(asInt(row, "x"), static_cast<long long>(at.x));
     EXPECT_TRUE(taken(1, 2, 4, 4));
-    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(6, 1));
+    EXPECT_TRUE(zs().tilesNoItem.isFree(6, 1));
     EXPECT_DOUBLE_EQ(zebra->x() - desert->x(), difX);
     EXPECT_DOUBLE_EQ(zebra->y() - desert->y(), difY);
     EXPECT_DOUBLE_EQ(zebra->object->alpha, 1);
@@ -160,7 +161,7 @@ TEST_F(ZooMove, AnIllegalReleaseStaysAndALaterTapDrops) {
     EXPECT_EQ(desert->gridX, 3);
     EXPECT_EQ(desert->gridY, 2);
     EXPECT_FALSE(zoo::highlightFits(zs().move->moveHighlight));
-    EXPECT_FALSE(zs().localVars.tapOverMoveItem);
+    EXPECT_FALSE(zs().move->tapOverMoveItem);
     EXPECT_TRUE(sent.empty());
 
     // A touch that moved 20 points is no tap.
@@ -212,12 +213,12 @@ TEST_F(ZooMove, OnlyTheDraggingFingerCountsAndACancelDropsNothing) {
     touchTile(TouchPhase::Ended, 2, 0, 2);
     EXPECT_EQ(desert->gridX, 1);
     EXPECT_EQ(desert->gridY, 3);
-    EXPECT_TRUE(zs().localVars.tapOverMoveItem);
+    EXPECT_TRUE(zs().move->tapOverMoveItem);
     EXPECT_EQ(zs().mainGroup->x, mapX);
     EXPECT_DOUBLE_EQ(zs().mainGroup->xScale, 1);
 
     touchTile(TouchPhase::Cancelled, 3, 5, 1);
-    EXPECT_FALSE(zs().localVars.tapOverMoveItem);
+    EXPECT_FALSE(zs().move->tapOverMoveItem);
     EXPECT_TRUE(core::moveOn);
     EXPECT_TRUE(sent.empty());
 
@@ -240,7 +241,7 @@ TEST_F(ZooMove, TheWheelZoomsWithoutDraggingTheItem) {
     EXPECT_TRUE(core::moveOn);
     EXPECT_EQ(desert->gridX, 2);
     EXPECT_EQ(desert->gridY, 3);
-    EXPECT_FALSE(zs().localVars.tapOverMoveItem);
+    EXPECT_FALSE(zs().move->tapOverMoveItem);
     EXPECT_TRUE(sent.empty());
 }
 
@@ -253,9 +254,9 @@ TEST_F(ZooMove, TheWheelOverAnItemIsNoTap) {
     auto c = screenCentre(desert->object);
     platform::injectWheel(c.x, c.y, 1);
     EXPECT_NEAR(zs().mainGroup->xScale, 1.1, 1e-9);
-    EXPECT_FALSE(zs().careAnimal);
+    EXPECT_FALSE(zs().care->animal);
     driver.tap(c.x, c.y);
-    EXPECT_EQ(zs().careAnimal, desert) << "a real tap still reaches it";
+    EXPECT_EQ(zs().care->animal, desert) << "a real tap still reaches it";
 }
 
 // A mirrored 3 x 4 stand covers 4 columns by 3 rows, in the hit test, the
@@ -268,11 +269,11 @@ TEST_F(ZooMove, AMirroredItemMovesOnItsSwappedFootprint) {
     ASSERT_EQ(stand->xScale(), -1);
     ASSERT_TRUE(taken(0, 0, 4, 3));
     zs().move->autoLocate(stand);
-    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(0, 3)) << "its own tiles are freed";
-    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(2, 0));
+    EXPECT_TRUE(zs().tilesNoItem.isFree(0, 3)) << "its own tiles are freed";
+    EXPECT_TRUE(zs().tilesNoItem.isFree(2, 0));
     // Origin (2, 3): a touch on (5, 5) is on the footprint, (2, 6) is not.
     touchTile(TouchPhase::Began, 5, 5);
-    EXPECT_TRUE(zs().localVars.tapOverMoveItem);
+    EXPECT_TRUE(zs().move->tapOverMoveItem);
     EXPECT_EQ(stand->gridX, 3);
     EXPECT_EQ(stand->gridY, 4);
     touchTile(TouchPhase::Moved, 3, 2);
@@ -281,8 +282,8 @@ TEST_F(ZooMove, AMirroredItemMovesOnItsSwappedFootprint) {
     EXPECT_EQ(stand->gridX, 1);
     EXPECT_EQ(stand->gridY, 1);
     EXPECT_TRUE(taken(1, 1, 4, 3));
-    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(4, 1));
-    EXPECT_TRUE(zs().localVars.tilesNoItem.isFree(1, 5));
+    EXPECT_TRUE(zs().tilesNoItem.isFree(4, 1));
+    EXPECT_TRUE(zs().tilesNoItem.isFree(1, 5));
 }
 
 // ---- Sidewalk painting ----

@@ -67,10 +67,10 @@ protected:
 
     // Taps the options button and waits for the pop-in to end.
     void openMenu() {
-        ASSERT_TRUE(driver.tapObject(zs().optionsButton));
+        ASSERT_TRUE(driver.tapObject(zs().options.optionsButton()));
         driver.step(20);
-        ASSERT_TRUE(driver.isShown(zs().optionsMenu));
-        ASSERT_DOUBLE_EQ(zs().optionsMenu->xScale, 1);
+        ASSERT_TRUE(driver.isShown(zs().options.menu()));
+        ASSERT_DOUBLE_EQ(zs().options.menu()->xScale, 1);
     }
     bool mapShown() { return driver.shownByName("grass") != nullptr; }
     // The map, HUD bar and loop are back and nothing is over them.
@@ -80,37 +80,37 @@ protected:
         EXPECT_NE(zs().mainLoopListener, 0u);
         EXPECT_EQ(zs().loopPaused, 0);
         EXPECT_FALSE(zs().screenGroup->hasOpenOverlay());
-        EXPECT_FALSE(driver.isShown(zs().optionsMenu)) << "the menu stays closed";
+        EXPECT_FALSE(driver.isShown(zs().options.menu())) << "the menu stays closed";
     }
 };
 
 TEST_F(OptionsMenu, TheOwnersButtonsAndTheOpenMenu) {
     enterZoo();
     auto& s = zs();
-    EXPECT_TRUE(driver.isShown(s.optionsButton));
-    EXPECT_FALSE(driver.isShown(s.backButton));
-    EXPECT_FALSE(driver.isShown(s.optionsMenu)) << "closed at entry";
-    ASSERT_TRUE(s.bonusButton);
-    EXPECT_FALSE(driver.isShown(s.bonusButton)) << "the daily-bonus button is never shown";
+    EXPECT_TRUE(driver.isShown(s.options.optionsButton()));
+    EXPECT_FALSE(driver.isShown(s.options.backButton()));
+    EXPECT_FALSE(driver.isShown(s.options.menu())) << "closed at entry";
+    ASSERT_TRUE(s.options.bonusButton());
+    EXPECT_FALSE(driver.isShown(s.options.bonusButton())) << "the daily-bonus button is never shown";
     EXPECT_FALSE(driver.findByName("visitorGifts"));
 
     openMenu();
     for (const char* label : {"Lumi Club", "My Awards", "My Gifts", "My Wall", "Social", "Nursery", "Zoo News",
                               "Storage", "Store", "Coins", "Settings", "Help"})
         EXPECT_TRUE(driver.shownByText(label)) << label;
-    EXPECT_TRUE(driver.isShown(s.optionsCloseButton));
-    EXPECT_EQ(s.rootGroup->children().back(), s.optionsMenu) << "in front of the map and the HUD bar";
+    EXPECT_TRUE(driver.isShown(s.options.closeButton()));
+    EXPECT_EQ(s.rootGroup->children().back(), s.options.menu()) << "in front of the map and the HUD bar";
     ASSERT_TRUE(driver.screenshot(testing::TempDir() + "zoo_options_menu.png"));
 
     // Taps on the menu stop there: the map's trash under it stays.
     const auto trash = s.trash.pieces().size();
     driver.tap(240, 300);
     EXPECT_EQ(s.trash.pieces().size(), trash);
-    EXPECT_TRUE(driver.isShown(s.optionsMenu));
+    EXPECT_TRUE(driver.isShown(s.options.menu()));
 
-    ASSERT_TRUE(driver.tapObject(s.optionsCloseButton));
-    EXPECT_FALSE(driver.isShown(s.optionsMenu));
-    EXPECT_FALSE(driver.isShown(s.backButton));
+    ASSERT_TRUE(driver.tapObject(s.options.closeButton()));
+    EXPECT_FALSE(driver.isShown(s.options.menu()));
+    EXPECT_FALSE(driver.isShown(s.options.backButton()));
     EXPECT_TRUE(mapShown());
 }
 
@@ -137,14 +137,14 @@ TEST_F(OptionsMenu, EachOverlayEntryOpensOverTheHostAndItsCloseRestoresTheMap) {
         EXPECT_TRUE(zs().screenGroup->isOverlayOpen(c.module));
         EXPECT_TRUE(driver.shownByText(std::string("screen ") + c.module));
         EXPECT_FALSE(mapShown()) << "the map is hidden";
-        EXPECT_FALSE(driver.isShown(zs().optionsMenu));
-        EXPECT_FALSE(driver.isShown(zs().optionsButton));
+        EXPECT_FALSE(driver.isShown(zs().options.menu()));
+        EXPECT_FALSE(driver.isShown(zs().options.optionsButton()));
         EXPECT_FALSE(ui::gamebar::current()) << "the HUD bar is closed";
         EXPECT_EQ(zs().mainLoopListener, 0u) << "the loop is off";
 
         ASSERT_TRUE(driver.tapName(std::string(c.module) + " close"));
         expectMapBack();
-        EXPECT_TRUE(driver.isShown(zs().optionsButton));
+        EXPECT_TRUE(driver.isShown(zs().options.optionsButton()));
         EXPECT_EQ(core::currentZooCage, 1);
     }
 }
@@ -177,8 +177,8 @@ TEST_F(OptionsMenu, AnEntryWithoutItsScreenLeavesTheZooRunning) {
         EXPECT_FALSE(zs().screenGroup->hasOpenOverlay());
         EXPECT_EQ(zs().loopPaused, 0) << "the main loop is not left paused";
         EXPECT_EQ(core::currentZooCage, 1);
-        EXPECT_TRUE(driver.isShown(zs().optionsMenu));
-        ASSERT_TRUE(driver.tapObject(zs().optionsCloseButton));
+        EXPECT_TRUE(driver.isShown(zs().options.menu()));
+        ASSERT_TRUE(driver.tapObject(zs().options.closeButton()));
     }
 }
 
@@ -256,7 +256,7 @@ TEST_F(OptionsMenu, InTheTutorialOpeningTheMenuAdvancesIt) {
     EXPECT_NEAR(low, 150, 2);
     EXPECT_NEAR(high, 200, 2);
     EXPECT_DOUBLE_EQ(arrow.image->x, 160);
-    ASSERT_TRUE(driver.tapObject(zs().optionsCloseButton));
+    ASSERT_TRUE(driver.tapObject(zs().options.closeButton()));
     EXPECT_EQ(core::tutorialMode, 2) << "also when the menu is closed again";
 }
 
@@ -269,8 +269,8 @@ TEST_F(OptionsMenu, TheVisitorsGiftsAndWallButtons) {
     enterZoo();
     driver.step(5);
     ASSERT_TRUE(testsupport::waitFor(driver, [] { return platform::net::activeCount() == 0; }));
-    EXPECT_FALSE(driver.isShown(zs().optionsButton));
-    EXPECT_TRUE(driver.isShown(zs().backButton));
+    EXPECT_FALSE(driver.isShown(zs().options.optionsButton()));
+    EXPECT_TRUE(driver.isShown(zs().options.backButton()));
     struct Case {
         const char* button;
         const char* module;
@@ -288,11 +288,11 @@ TEST_F(OptionsMenu, TheVisitorsGiftsAndWallButtons) {
         ASSERT_TRUE(driver.tapObject(button));
         EXPECT_TRUE(zs().screenGroup->isOverlayOpen(c.module));
         EXPECT_FALSE(mapShown());
-        EXPECT_FALSE(driver.isShown(zs().backButton));
+        EXPECT_FALSE(driver.isShown(zs().options.backButton()));
         ASSERT_TRUE(driver.tapName(std::string(c.module) + " close"));
         EXPECT_TRUE(mapShown());
-        EXPECT_TRUE(driver.isShown(zs().backButton)) << "shown again for the visitor";
-        EXPECT_FALSE(driver.isShown(zs().optionsButton));
+        EXPECT_TRUE(driver.isShown(zs().options.backButton())) << "shown again for the visitor";
+        EXPECT_FALSE(driver.isShown(zs().options.optionsButton()));
     }
 }
 

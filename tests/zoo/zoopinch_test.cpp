@@ -95,7 +95,7 @@ TEST_F(ZooPinch, ThePointBetweenTheFingersStaysUnderThem) {
     // (240 - x) / scale stays -70, (160 - y) / scale stays -490.
     EXPECT_EQ(map().x, 275);
     EXPECT_EQ(map().y, 405);
-    EXPECT_TRUE(zs().localVars.applyingPinchZoom);
+    EXPECT_TRUE(zs().pinch.applying);
     EXPECT_EQ(platform::focusOf(1), zs().mainGroup) << "the map takes the fingers from the second on";
     EXPECT_EQ(platform::focusOf(2), zs().mainGroup);
 
@@ -107,7 +107,7 @@ TEST_F(ZooPinch, ThePointBetweenTheFingersStaysUnderThem) {
     EXPECT_EQ(map().y, 415);
     EXPECT_DOUBLE_EQ(map().xScale, 0.5);
     lift(1, 225, 170);
-    EXPECT_FALSE(zs().localVars.applyingPinchZoom);
+    EXPECT_FALSE(zs().pinch.applying);
     EXPECT_FALSE(platform::focusOf(1));
 }
 
@@ -135,21 +135,21 @@ TEST_F(ZooPinch, AnOpenDialogKeepsTheMapStill) {
 
 TEST_F(ZooPinch, CleaningAndEndingAGestureResetTheSafetyCount) {
     pinchTo(80);
-    zs().pinchSafetyFrame = 30;
-    zoo::cleanPinchZoom();
-    EXPECT_FALSE(zs().localVars.applyingPinchZoom);
+    zs().pinch.safetyFrame = 30;
+    zoo::cleanPinchZoom(zs());
+    EXPECT_FALSE(zs().pinch.applying);
     EXPECT_FALSE(zs().pinch.isFocus);
     EXPECT_TRUE(zs().pinch.previousTouches.empty());
-    EXPECT_EQ(zs().pinchSafetyFrame, 0);
+    EXPECT_EQ(zs().pinch.safetyFrame, 0);
     EXPECT_FALSE(platform::focusOf(1));
     lift(1);
     lift(2);
 
     pinchTo(80);
-    zs().pinchSafetyFrame = 30;
+    zs().pinch.safetyFrame = 30;
     lift(1);
     lift(2);
-    EXPECT_EQ(zs().pinchSafetyFrame, 0) << "short pinches do not add up";
+    EXPECT_EQ(zs().pinch.safetyFrame, 0) << "short pinches do not add up";
 }
 
 // The desktop's wheel and modifier drag reach the same handler through the

@@ -325,7 +325,7 @@ TEST_F(ZooReminders, TheServerDateOnceAfter100FramesAndTheNextDayCountsTowardThe
     // Known for the run: never asked again, in this visit or the next.
     driver.step(300);
     EXPECT_EQ(sentTo("getserverdate.php").size(), 2u);
-    zoo::tearDownZooScreen();
+    zs().tearDown();
     ASSERT_TRUE(platform::scenes::changeScene("blank"));
     driver.step();
     enterZoo();

@@ -19,6 +19,7 @@ namespace {
 class ZooRoutines : public zootest::ZooTest {};
 
 TEST_F(ZooRoutines, LevelCheckShowsOneDialogForTheLevelReached) {
+    enterZoo();
     struct Case {
         const char* what;
         long long points;
@@ -36,10 +37,10 @@ TEST_F(ZooRoutines, LevelCheckShowsOneDialogForTheLevelReached) {
         core::playerPoints = c.points;
         core::setLevel(1);
         core::setTutorialOn(c.tutorial);
-        EXPECT_EQ(zoo::checkNewLevel(), c.newLevel);
+        EXPECT_EQ(zoo::checkNewLevel(zs()), c.newLevel);
         EXPECT_EQ(core::playerLevel, c.levelAfter);
         // Checked again, nothing new.
-        EXPECT_FALSE(zoo::checkNewLevel());
+        EXPECT_FALSE(zoo::checkNewLevel(zs()));
         EXPECT_EQ(core::playerLevel, c.levelAfter);
     }
 }
@@ -50,7 +51,7 @@ TEST_F(ZooRoutines, RandomPointsStayInsideTheHabitatDiamond) {
     const auto origin = zs().tileTable.at(5, 10);
     double minDy = 1e9, maxDy = -1e9, widest = 0;
     for (int i = 0; i < 3000; ++i) {
-        auto p = zoo::randomPointInHabitat(0);
+        auto p = zoo::randomPointInHabitat(zs(), 0);
         double dx = p.x - origin.x, dy = p.y - origin.y;
         ASSERT_GE(dy, 11);
         ASSERT_LE(dy, 121);
@@ -64,7 +65,7 @@ TEST_F(ZooRoutines, RandomPointsStayInsideTheHabitatDiamond) {
     EXPECT_EQ(maxDy, 121);
     EXPECT_GT(widest, 110);
     // An index that names no object gives the origin of the world.
-    auto none = zoo::randomPointInHabitat(7);
+    auto none = zoo::randomPointInHabitat(zs(), 7);
     EXPECT_EQ(none.x, 0);
     EXPECT_EQ(none.y, 0);
 }
@@ -111,7 +112,8 @@ TEST_F(ZooRoutines, ClosingTheQuestListRemovesItAndRestartsTheLoop) {
     enterZoo();
     auto& s = zs();
     s.questColumn.addIcon(5);
-    s.backButton = platform::newImage(s.rootGroup.get(), "close.png");
+    ASSERT_TRUE(s.options.backButton());
+    s.options.backButton()->isVisible = true;
     const auto listeners = platform::frameListenerCount();
     ASSERT_TRUE(driver.tapName("questButton"));
     auto list = std::dynamic_pointer_cast<ui::rowlist::List>(driver.findByName("questTasks"));
@@ -130,7 +132,7 @@ TEST_F(ZooRoutines, ClosingTheQuestListRemovesItAndRestartsTheLoop) {
     EXPECT_TRUE(background->isRemoved());
     EXPECT_FALSE(driver.findByName("questTasks") || driver.findByName("questBackdrop") ||
                  driver.findByName("questHeader"));
-    EXPECT_FALSE(s.backButton->isVisible) << "hidden for the owner";
+    EXPECT_FALSE(s.options.backButton()->isVisible) << "hidden for the owner";
     EXPECT_NE(s.mainLoopListener, 0u);
     EXPECT_EQ(platform::frameListenerCount(), listeners);
     // Opened and closed again, the loop is still registered once.
@@ -146,13 +148,13 @@ TEST_F(ZooRoutines, ClosingTheFinishedQuestDialogShowsAVisitorTheBackButton) {
     o.text = "finished";
     auto box = ui::dialog::create(o);
     s.questColumn.holdDoneDialog(box);
-    s.backButton = platform::newImage(s.rootGroup.get(), "close.png");
-    s.backButton->isVisible = false;
+    ASSERT_TRUE(s.options.backButton());
+    s.options.backButton()->isVisible = false;
     core::setZooOwner("someoneelse");
     s.questColumn.closeDoneDialog();
     EXPECT_TRUE(box->isRemoved());
     EXPECT_FALSE(s.questColumn.doneDialog());
-    EXPECT_TRUE(s.backButton->isVisible);
+    EXPECT_TRUE(s.options.backButton()->isVisible);
 
     platform::TouchEvent e;
     for (auto phase : {platform::TouchPhase::Began, platform::TouchPhase::Moved, platform::TouchPhase::Ended}) {

@@ -12,7 +12,7 @@ protected:
     // The screen built with pinch zoom switched off before its map is made.
     void enterWithButtons() {
         enterZoo(6);
-        zs().localVars.pinchZoomOn = false;
+        zs().pinch.zoomOn = false;
         driver.step(2);
     }
     // Taps the button shown and lets the 400 ms zoom run out.

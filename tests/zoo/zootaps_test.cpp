@@ -8,6 +8,7 @@
 #include "core/zooitems.h"
 #include "platform/audio.h"
 #include "support/test_backend.h"
+#include "zoo/zoocare.h"
 #include "zoo/zooscreen.h"
 #include "zoo/zootaps.h"
 #include "zoo/zoowalkers.h"
@@ -38,10 +39,7 @@ protected:
         enterZoo();
         for (auto& item : zs().zooAnimals)
             if (item->object && !item->object->hasTouchListeners()) item->object->addTouchListener(zoo::itemTouchListener(zs()));
-        if (!zs().backButton) {
-            zs().backButton = platform::newImage(zs().rootGroup.get(), "close.png");
-            zs().backButton->name = "backButton";
-        }
+        ASSERT_TRUE(zs().options.backButton());
     }
 
     zoo::ZooItemPtr itemWithId(long long id) {
@@ -103,7 +101,7 @@ TEST_F(ZooTaps, AnItemTapMustEndWithin20PointsOutsideMoveMode) {
     } cases[] = {{0, 0, false, true},   {19, 0, false, true},  {0, -19, false, true}, {-19, 19, false, true},
                  {20, 0, false, false}, {0, 20, false, false}, {-20, 5, false, false}, {0, 0, true, false}};
     for (const auto& c : cases) {
-        zs().careAnimal.reset();
+        zs().care->animal.reset();
         core::setZooItemID(0);
         core::setZooItemName("");
         core::setAnimalInfo({});
@@ -112,7 +110,7 @@ TEST_F(ZooTaps, AnItemTapMustEndWithin20PointsOutsideMoveMode) {
         core::setMoveOn(false);
         SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy) + (c.moveMode ? " in move mode" : ""));
         if (c.taken) {
-            EXPECT_EQ(zs().careAnimal, habitat);
+            EXPECT_EQ(zs().care->animal, habitat);
             EXPECT_EQ(core::currentZooID, desert);
             EXPECT_EQ(core::currentZooName, "desert");
             ASSERT_EQ(core::animalInfo.size(), 1u);
@@ -120,7 +118,7 @@ TEST_F(ZooTaps, AnItemTapMustEndWithin20PointsOutsideMoveMode) {
             // The habitat menu the tap opened goes, so that the next tap reaches the map.
             ASSERT_TRUE(driver.tapName("habitatMenuClose"));
         } else {
-            EXPECT_FALSE(zs().careAnimal);
+            EXPECT_FALSE(zs().care->animal);
             EXPECT_EQ(core::currentZooID, 0);
             EXPECT_TRUE(core::animalInfo.empty());
         }
@@ -141,7 +139,7 @@ TEST_F(ZooTaps, ATapOnAnAnimalRemovesItsShowTabAndPlaysItsSound) {
     int played = platform::audio::playCount(sound);
 
     touchAndLift(screenCentre(animal->object), 5, 5);
-    EXPECT_EQ(zs().careAnimal, animal);
+    EXPECT_EQ(zs().care->animal, animal);
     EXPECT_TRUE(tab->isRemoved());
     EXPECT_FALSE(animal->collectTab);
     EXPECT_EQ(animal->collectVisible, 0) << "a new tab may be put up later";
@@ -167,7 +165,7 @@ TEST_F(ZooTaps, ASidewalkTapMustEndWithin15PointsAndOpensTheMenu) {
     touchAndLift(centre, 14, 0);
     ASSERT_TRUE(menuShown());
     EXPECT_EQ(zs().sidewalk->piece(), tile);
-    EXPECT_FALSE(zs().backButton->isVisible);
+    EXPECT_FALSE(zs().options.backButton()->isVisible);
     EXPECT_TRUE(zs().screenGroup->isModal()) << "the map neither pans nor zooms";
 
     // Close leaves the piece where it is; the owner's back button stays hidden.
@@ -176,7 +174,7 @@ TEST_F(ZooTaps, ASidewalkTapMustEndWithin15PointsAndOpensTheMenu) {
     driver.step();
     EXPECT_FALSE(menuShown());
     EXPECT_FALSE(zs().screenGroup->isModal());
-    EXPECT_FALSE(zs().backButton->isVisible);
+    EXPECT_FALSE(zs().options.backButton()->isVisible);
     EXPECT_EQ(zs().sidewalkTiles.at(2, 2), tile);
     EXPECT_EQ(asInt(core::GetZooItemByDBID(piece).front(), "status"), 1);
     EXPECT_TRUE(sent.empty());
@@ -192,13 +190,19 @@ TEST_F(ZooTaps, RemoveTakesThePieceOffTheMapAndIntoStorage) {
     long long piece = addRow("side2", "sidewalk", 2, 2);
     long long other = addRow("side3", "sidewalk", 3, 2);
     enterOwnersZoo();
-    int reseated = 0;
-    zs().localVars.reallocatePeopleWalkingAround = [&] { ++reseated; };
     auto tile = zs().sidewalkTiles.at(2, 2);
     ASSERT_TRUE(tile);
     auto where = screenCentre(tile->tile);
     touchAndLift(where, 0, 0);
     ASSERT_TRUE(menuShown());
+    // A walker on its way to the piece's centre, far from reaching it.
+    auto walker = zs().walkers.spawn();
+    ASSERT_TRUE(walker);
+    auto centre = zoo::tilePoint(2, 2);
+    walker->x = centre.x - 20;
+    walker->y = centre.y - 10;
+    walker->gridX = walker->gridY = 2;
+    walker->directionX = walker->directionY = 1;
 
     capture();
     ASSERT_TRUE(driver.tapName("sidewalkRemove"));
@@ -225,7 +229,9 @@ TEST_F(ZooTaps, RemoveTakesThePieceOffTheMapAndIntoStorage) {
     EXPECT_TRUE(zs().sidewalkTiles.at(2, 3)) << "its neighbour stays";
     EXPECT_FALSE(menuShown());
     EXPECT_FALSE(zs().screenGroup->isModal());
-    EXPECT_EQ(reseated, 1) << "the walkers are seated again";
+    // The walkers are seated again: the one on the removed piece stands on the other.
+    EXPECT_EQ(walker->gridX, 3);
+    EXPECT_EQ(walker->gridY, 2);
 
     // Where the piece lay, a tap opens no menu now.
     touchAndLift(where, 0, 0);

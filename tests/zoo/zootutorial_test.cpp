@@ -110,7 +110,7 @@ TEST_F(Tutorial, ANewZooRunsFromTheLanguageChooserToTheEnd) {
 
     // The options button: the store step.
     closeStep();
-    ASSERT_TRUE(driver.tapObject(zs().optionsButton));
+    ASSERT_TRUE(driver.tapObject(zs().options.optionsButton()));
     EXPECT_EQ(core::tutorialMode, 2);
 
     // The first animal, bought: no quest counts it; the arrow points at it on the map.
@@ -134,7 +134,7 @@ TEST_F(Tutorial, ANewZooRunsFromTheLanguageChooserToTheEnd) {
 
     // The tutorial's activities earn points, but no level-up shows meanwhile.
     core::addPoints(pointsForLevel(2));
-    EXPECT_FALSE(zoo::checkNewLevel());
+    EXPECT_FALSE(zoo::checkNewLevel(zs()));
 
     // Closing the animal's dialog: the quests.
     zs().tutorial.render(8);
@@ -159,7 +159,7 @@ TEST_F(Tutorial, ANewZooRunsFromTheLanguageChooserToTheEnd) {
     // Its dialog closed, the tutorial is over: level-ups and purchases count again.
     closeStep();
     EXPECT_EQ(core::tutorialOn, 0);
-    EXPECT_TRUE(zoo::checkNewLevel()) << "the level reached in the tutorial";
+    EXPECT_TRUE(zoo::checkNewLevel(zs())) << "the level reached in the tutorial";
     zs().screenGroup->buyZooItem(zebra());
     EXPECT_EQ(zebrasCounted(), 1);
 }

@@ -66,11 +66,11 @@ protected:
     void enterVisit() {
         core::setZooOwner("friend7");
         enterZoo();
-        ASSERT_TRUE(testsupport::waitFor(driver, [this] { return zs().flyingCoin != nullptr; }));
+        ASSERT_TRUE(testsupport::waitFor(driver, [this] { return zs().credits.flyingCoin != nullptr; }));
         driver.step(2);  // the items' sprites are made
     }
     void leaveZoo() {
-        zoo::tearDownZooScreen();
+        zs().tearDown();
         ASSERT_TRUE(platform::scenes::changeScene("blank"));
         driver.step();
     }
@@ -135,7 +135,7 @@ TEST_F(ZooVisit, TheVisitedZoosHeaderTrashCleanTabAndRatingBar) {
     EXPECT_FALSE(zootest::listens(itemNamed("desert")->object));
     EXPECT_FALSE(zootest::listens(itemNamed("tree")->object));
     auto zebra = itemNamed("zebra");
-    auto tab = s.localVars.socialCleanTab;
+    auto tab = s.visitTools.socialCleanTab;
     ASSERT_TRUE(tab);
     EXPECT_EQ(zebra->cleanTab, tab);
     EXPECT_EQ(zebra->cleanVisible, 1);
@@ -144,14 +144,14 @@ TEST_F(ZooVisit, TheVisitedZoosHeaderTrashCleanTabAndRatingBar) {
     EXPECT_DOUBLE_EQ(tab->xScale, 2);
     EXPECT_DOUBLE_EQ(tab->y, -tab->height() - 25);
     EXPECT_TRUE(tab->hasTouchListeners());
-    EXPECT_EQ(s.localVars.socialcleananimalname, content::getItemStoreImage("animal", "zebra").value_or("?"));
+    EXPECT_EQ(s.visitTools.socialcleananimalname, content::getItemStoreImage("animal", "zebra").value_or("?"));
 
     // This device never saw friend7's zoo cleaned: 3 pieces, and a row of 0 for it.
     EXPECT_EQ(s.trash.pieces().size(), 3u);
     EXPECT_EQ(core::getLastCleaned("friend7"), 0);
     ASSERT_TRUE(s.questColumn.group());
     EXPECT_EQ(s.questColumn.group()->numChildren(), 0u);
-    EXPECT_TRUE(driver.isShown(s.backButton));
+    EXPECT_TRUE(driver.isShown(s.options.backButton()));
 
     std::string dir = testsupport::makeTempDir();
     ASSERT_TRUE(driver.screenshot(dir + "/visited-zoo.png"));
@@ -182,7 +182,7 @@ TEST_F(ZooVisit, UnusablePeerDataIsReadAsAbsent) {
         EXPECT_EQ(name->text(), c.zooname);
         EXPECT_EQ(zs().visitTools.ratesCount(), c.count);
         EXPECT_EQ(zs().visitTools.ratesSum(), c.sum);
-        EXPECT_TRUE(zs().localVars.socialCleanTab == nullptr) << "no animal, no clean tab";
+        EXPECT_TRUE(zs().visitTools.socialCleanTab == nullptr) << "no animal, no clean tab";
         leaveZoo();
     }
 }
@@ -214,19 +214,41 @@ TEST_F(ZooVisit, AVisitWithoutRowsStillLeadsHome) {
         EXPECT_NE(s.mainLoopListener, 0u);
         EXPECT_FALSE(ui::activityindicator::isOpen());
 
-        ASSERT_TRUE(driver.tapObject(s.backButton));
+        ASSERT_TRUE(driver.tapObject(s.options.backButton()));
         EXPECT_EQ(core::currentZooOwner, core::playerID);
         EXPECT_EQ(core::visitMode, 0);
         EXPECT_TRUE(driver.stepUntilScene("loadzoofromzoo"));
         ASSERT_TRUE(driver.stepUntilScene("zoocage"));
         driver.step(8);
         EXPECT_TRUE(ui::gamebar::current()) << "home: the own zoo with its HUD bar";
-        EXPECT_FALSE(driver.isShown(zs().backButton));
+        EXPECT_FALSE(driver.isShown(zs().options.backButton()));
         backend.clearFailure(c.key);
         leaveZoo();
     }
     EXPECT_GE(backend.requestsFor("getzooitems.php").size(), 4u);
     EXPECT_GE(backend.requestsFor("getzooitemsinfo2.php").size(), 1u);
+}
+
+// The visited zoo's rows answer the visit they were asked for: when the
+// player has left and is back in his own zoo by then, they build nothing there.
+TEST_F(ZooVisit, RowsArrivingAfterTheVisitBuildNothing) {
+    Json rows = Json::array({row("51", "desert", "0", "0"), row("53", "tree", "0", "5")});
+    backend.replyJson("getzooitems.php", {{"result", true}, {"zooitems", rows}});
+    backend.failWith("getzooitems.php", testsupport::Failure::delay(500));
+    core::setZooOwner("friend7");
+    enterZoo();
+    ASSERT_TRUE(testsupport::waitFor(driver, [this] { return !backend.requestsFor("getzooitems.php").empty(); }));
+    leaveZoo();
+    ASSERT_EQ(zoo::zooScreen(), nullptr) << "the visit has gone";
+
+    core::setZooOwner(core::playerID);
+    enterZoo();
+    ASSERT_TRUE(testsupport::waitFor(driver, [] { return platform::net::activeCount() == 0; }));
+    driver.step(2);
+    EXPECT_TRUE(zs().zooAnimals.empty()) << "the own zoo is empty";
+    EXPECT_FALSE(driver.findByName("tree"));
+    EXPECT_FALSE(driver.findByName("desert"));
+    EXPECT_TRUE(ui::gamebar::current()) << "still the own zoo, with its HUD bar";
 }
 
 // The back button returns to the screen the visit started from.
@@ -248,7 +270,7 @@ TEST_F(ZooVisit, BackButtonReturnsByVisitMode) {
         core::setZooOwner("friend7");
         enterZoo();
         ASSERT_TRUE(answered());
-        auto back = zs().backButton;
+        auto back = zs().options.backButton();
         ASSERT_TRUE(driver.isShown(back));
         // A touch that moves 15 points is no tap.
         auto b = back->contentBounds();
@@ -279,7 +301,7 @@ TEST_F(ZooVisit, AConfirmedRatingMarksTheZooRated) {
     ASSERT_TRUE(social::ratingbar::isRatingDialogOn());
     ASSERT_TRUE(driver.tapObject(social::ratingbar::parts().ok));
     ASSERT_TRUE(testsupport::waitFor(driver, [] { return core::hasRatedZoo("friend7"); }));
-    zs().localVars.afterRatingZoo(0);  // no stars: nothing more is recorded
+    zs().visitTools.afterRatingZoo(0);  // no stars: nothing more is recorded
 }
 
 }  // namespace

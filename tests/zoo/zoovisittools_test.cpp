@@ -45,11 +45,11 @@ protected:
         backend.replyJson("getzooitems.php", {{"result", true}, {"zooitems", platform::Json::array()}});
         core::setZooOwner(kOwner);
         enterZoo();
-        ASSERT_TRUE(testsupport::waitFor(driver, [this] { return zs().flyingCoin != nullptr; }));
+        ASSERT_TRUE(testsupport::waitFor(driver, [this] { return zs().credits.flyingCoin != nullptr; }));
         auto& s = zs();
         if (!s.visitTools.jar())
             s.visitTools.attach(headerImage("tip.png", 25, 165), headerImage("wage.png", 25, 100));
-        if (!s.backButton) s.backButton = headerImage("back.png", 440, 290);
+        ASSERT_TRUE(s.options.backButton());
         s.visitTools.initWageDialog();
         backend.clearRequests();
         startPoints = core::playerPoints;
@@ -134,9 +134,9 @@ TEST_F(VisitTools, AConfirmedTipCountsGivesAPointAndTheJarFliesOffForGood) {
     driver.step(130);
     EXPECT_FALSE(testsupport::GameDriver::isShown(tools().jar()));
     EXPECT_FALSE(jarTakesTaps());
-    EXPECT_NEAR(zs().flyingCoin->x, 20, 0.5);
-    EXPECT_NEAR(zs().flyingCoin->y, 20, 0.5);
-    EXPECT_DOUBLE_EQ(zs().flyingCoin->alpha, 0);
+    EXPECT_NEAR(zs().credits.flyingCoin->x, 20, 0.5);
+    EXPECT_NEAR(zs().credits.flyingCoin->y, 20, 0.5);
+    EXPECT_DOUBLE_EQ(zs().credits.flyingCoin->alpha, 0);
 
     // One tip a visit: where the jar stood nothing answers.
     tapAt(where);
@@ -201,10 +201,10 @@ TEST_F(VisitTools, TheWageIsPaidOnceWhenBothTasksAreDone) {
     tapSign();
     EXPECT_TRUE(dialogShown());
     EXPECT_EQ(checkmarksShown(), (std::vector<bool>{false, false}));
-    EXPECT_FALSE(zs().backButton->isVisible);
+    EXPECT_FALSE(zs().options.backButton()->isVisible);
     ASSERT_TRUE(driver.tapName("wageClose"));
     EXPECT_FALSE(dialogShown());
-    EXPECT_TRUE(zs().backButton->isVisible) << "a visitor's way home";
+    EXPECT_TRUE(zs().options.backButton()->isVisible) << "a visitor's way home";
 
     // The trash task alone pays nothing.
     tools().countTask(zoo::VisitTools::kTrashTask);
@@ -224,11 +224,11 @@ TEST_F(VisitTools, TheWageIsPaidOnceWhenBothTasksAreDone) {
     EXPECT_TRUE(driver.shownByText(core::getTranslationText("finishedwage", 100)));
     EXPECT_TRUE(driver.shownByName("wageYay"));
     EXPECT_FALSE(tools().sign()->isVisible) << "the sign is gone";
-    EXPECT_FALSE(zs().backButton->isVisible);
+    EXPECT_FALSE(zs().options.backButton()->isVisible);
 
     ASSERT_TRUE(driver.tapName("wageYay"));
     EXPECT_FALSE(dialogShown());
-    EXPECT_TRUE(zs().backButton->isVisible);
+    EXPECT_TRUE(zs().options.backButton()->isVisible);
 
     // More tasks in the same visit pay no second wage.
     tools().countTask(zoo::VisitTools::kTrashTask);

@@ -33,7 +33,7 @@ protected:
 
     std::vector<WalkerPtr> walkers() {
         std::vector<WalkerPtr> out;
-        for (auto& o : zs().walkers) out.push_back(std::dynamic_pointer_cast<Walker>(o));
+        for (auto& o : zs().walkers.list()) out.push_back(std::dynamic_pointer_cast<Walker>(o));
         return out;
     }
 
@@ -62,16 +62,16 @@ TEST_F(ZooWalkers, FirstWalkerOnFrame300ThenAStepEveryThirdFrame) {
     addSidewalks({{1, 2}, {2, 2}, {3, 2}, {4, 2}, {2, 4}});
     enterZoo();
     auto& s = zs();
-    s.walkerFrame = 0;
-    for (int frame = 1; frame < 300; ++frame) zoo::walkersStep();
-    EXPECT_TRUE(s.walkers.empty());
+    s.walkers.frame = 0;
+    for (int frame = 1; frame < 300; ++frame) zs().walkers.frameStep();
+    EXPECT_TRUE(s.walkers.list().empty());
 
-    zoo::walkersStep();
-    ASSERT_EQ(s.walkers.size(), 1u);
+    zs().walkers.frameStep();
+    ASSERT_EQ(s.walkers.list().size(), 1u);
     auto w = walkers().front();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->parent(), s.worldGroup.get());
-    EXPECT_TRUE(s.walkOnSidewalks);
+    EXPECT_TRUE(s.walkers.onSidewalks);
     EXPECT_FALSE(zootest::listens(w));
     // It starts on the last free piece of row 2 and takes its first step at
     // once: at the row's end it turns back on the spot.
@@ -86,7 +86,7 @@ TEST_F(ZooWalkers, FirstWalkerOnFrame300ThenAStepEveryThirdFrame) {
     // Along decreasing columns: one point left and half a point up every third frame.
     const double x0 = w->x, y0 = w->y;
     for (int frame = 1; frame <= 30; ++frame) {
-        zoo::walkersStep();
+        zs().walkers.frameStep();
         const int steps = frame / 3;
         ASSERT_DOUBLE_EQ(w->x, x0 - steps) << "frame " << frame;
         ASSERT_DOUBLE_EQ(w->y, y0 - 0.5 * steps) << "frame " << frame;
@@ -97,17 +97,17 @@ TEST_F(ZooWalkers, FirstWalkerOnFrame300ThenAStepEveryThirdFrame) {
     // the counter waits; other purchases do not stop them.
     core::buyItemPending = true;
     core::buyItemZooCategory = "sidewalk";
-    const int counter = s.walkerFrame;
+    const int counter = s.walkers.frame;
     const double x1 = w->x;
-    for (int frame = 0; frame < 600; ++frame) zoo::walkersStep();
-    EXPECT_EQ(s.walkers.size(), 1u);
+    for (int frame = 0; frame < 600; ++frame) zs().walkers.frameStep();
+    EXPECT_EQ(s.walkers.list().size(), 1u);
     EXPECT_DOUBLE_EQ(w->x, x1);
-    EXPECT_EQ(s.walkerFrame, counter);
+    EXPECT_EQ(s.walkers.frame, counter);
     core::buyItemZooCategory = "deco";
-    for (int frame = counter + 1; frame < 300; ++frame) zoo::walkersStep();
-    EXPECT_EQ(s.walkers.size(), 1u);
-    zoo::walkersStep();
-    EXPECT_EQ(s.walkers.size(), 2u) << "the counter went on where it stopped";
+    for (int frame = counter + 1; frame < 300; ++frame) zs().walkers.frameStep();
+    EXPECT_EQ(s.walkers.list().size(), 1u);
+    zs().walkers.frameStep();
+    EXPECT_EQ(s.walkers.list().size(), 2u) << "the counter went on where it stopped";
     EXPECT_DOUBLE_EQ(w->x, x1 - (300 - counter) / 3);
 }
 
@@ -123,9 +123,9 @@ TEST_F(ZooWalkers, TheZooWidthSetsTheCap) {
         SCOPED_TRACE(maxX);
         core::updatePlayerZooDimensionsDB(maxX + 1, maxX + 1);
         enterZoo();
-        for (int frame = 0; frame < 300 * (cap + 3); ++frame) zoo::walkersStep();
-        EXPECT_EQ(static_cast<int>(zs().walkers.size()), cap);
-        EXPECT_FALSE(zs().walkOnSidewalks);
+        for (int frame = 0; frame < 300 * (cap + 3); ++frame) zs().walkers.frameStep();
+        EXPECT_EQ(static_cast<int>(zs().walkers.list().size()), cap);
+        EXPECT_FALSE(zs().walkers.onSidewalks);
         ASSERT_TRUE(platform::scenes::changeScene("blank"));
         driver.step(2);
     }
@@ -133,10 +133,10 @@ TEST_F(ZooWalkers, TheZooWidthSetsTheCap) {
 
 TEST_F(ZooWalkers, AtATileCentreAWalkerTakesAnOpenWayOrTurnsBack) {
     enterZoo();  // no sidewalk: every free tile is walkable
-    auto& occupancy = zs().localVars.tilesNoItem;
-    auto w = zoo::spawnWalker();
+    auto& occupancy = zs().tilesNoItem;
+    auto w = zs().walkers.spawn();
     ASSERT_TRUE(w);
-    ASSERT_FALSE(zs().walkOnSidewalks);
+    ASSERT_FALSE(zs().walkers.onSidewalks);
     const int col = 3, row = 3;
     const std::pair<int, int> neighbours[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};  // column, row offsets
     const std::pair<int, int> headings[] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
@@ -151,14 +151,14 @@ TEST_F(ZooWalkers, AtATileCentreAWalkerTakesAnOpenWayOrTurnsBack) {
             for (auto n : neighbours) occupancy.take(row + n.second, col + n.first);
             occupancy.release(row + open.second, col + open.first);
             putAt(*w, col, row, hx, hy);
-            zoo::stepWalker(*w);
+            zs().walkers.step(*w);
             if (open == behind) {
                 // A dead end: the walker turns on the spot and decides again at
                 // this tile on its next step.
                 EXPECT_EQ(w->gridX, col);
                 EXPECT_EQ(w->gridY, row);
                 EXPECT_EQ(std::pair(w->directionX, w->directionY), std::pair(-hx, -hy));
-                zoo::stepWalker(*w);
+                zs().walkers.step(*w);
             }
             EXPECT_EQ(w->gridX, col + open.first);
             EXPECT_EQ(w->gridY, row + open.second);
@@ -177,7 +177,7 @@ TEST_F(ZooWalkers, AtATileCentreAWalkerTakesAnOpenWayOrTurnsBack) {
     std::map<std::pair<int, int>, int> picked;
     for (int i = 0; i < 300; ++i) {
         putAt(*w, col, row, 1, 1);
-        zoo::stepWalker(*w);
+        zs().walkers.step(*w);
         ++picked[{w->gridX, w->gridY}];
     }
     EXPECT_EQ(picked.size(), 3u);
@@ -185,7 +185,7 @@ TEST_F(ZooWalkers, AtATileCentreAWalkerTakesAnOpenWayOrTurnsBack) {
 
     // The zoo's edge closes the way as a taken tile does.
     putAt(*w, core::zooMaxX, 0, 1, 1);
-    zoo::stepWalker(*w);
+    zs().walkers.step(*w);
     EXPECT_EQ(w->gridX, core::zooMaxX);
     EXPECT_EQ(w->gridY, 1) << "neither past the last column nor above row 0";
 }
@@ -196,7 +196,7 @@ TEST_F(ZooWalkers, WalkableTilesOnSidewalksAndUnderTheEntrance) {
     addSidewalks({{9, 10}, {11, 11}, {14, 11}, {5, 5}});
     enterZoo();
     placeItem("tree", 5, 5);
-    ASSERT_TRUE(zs().localVars.zooEntranceFound);
+    ASSERT_TRUE(zs().walkers.entranceFound);
     struct Case {
         const char* what;
         int col, row;
@@ -213,7 +213,7 @@ TEST_F(ZooWalkers, WalkableTilesOnSidewalksAndUnderTheEntrance) {
         {"under an item", 5, 5, false, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(zoo::isWalkableTile(c.onSidewalks, c.row, c.col), c.walkable) << c.what;
+        EXPECT_EQ(zs().walkers.isWalkableTile(c.onSidewalks, c.row, c.col), c.walkable) << c.what;
 }
 
 TEST_F(ZooWalkers, WhereANewWalkerStarts) {
@@ -240,13 +240,13 @@ TEST_F(ZooWalkers, WhereANewWalkerStarts) {
         addSidewalks(c.sidewalks);
         for (auto [col, row] : c.trees) addRow("tree", col, row);
         enterZoo();
-        auto w = zoo::spawnWalker();
+        auto w = zs().walkers.spawn();
         ASSERT_EQ(static_cast<bool>(w), c.spawned);
         if (w) {
             expectOnTile(*w, c.col, c.row);
             EXPECT_EQ(std::pair(w->directionX, w->directionY), std::pair(1, 1));
         }
-        EXPECT_EQ(zs().walkOnSidewalks, c.onSidewalks);
+        EXPECT_EQ(zs().walkers.onSidewalks, c.onSidewalks);
         ASSERT_TRUE(platform::scenes::changeScene("blank"));
         driver.step(2);
     }
@@ -255,16 +255,16 @@ TEST_F(ZooWalkers, WhereANewWalkerStarts) {
 TEST_F(ZooWalkers, NoWalkerWhereNoTileIsFree) {
     core::updatePlayerZooDimensionsDB(2, 2);
     enterZoo();
-    auto w = zoo::spawnWalker();
+    auto w = zs().walkers.spawn();
     ASSERT_TRUE(w);
     placeItem("tree", 0, 0);
     placeItem("tree", 1, 0);
     placeItem("tree", 0, 1);
     placeItem("tree", 1, 1);
-    EXPECT_FALSE(zoo::spawnWalker());
+    EXPECT_FALSE(zs().walkers.spawn());
     // Re-seating finds no place either: the walkers leave.
-    zoo::reallocatePeopleWalkingAround();
-    EXPECT_TRUE(zs().walkers.empty());
+    zs().walkers.reallocate();
+    EXPECT_TRUE(zs().walkers.list().empty());
     EXPECT_TRUE(w->isRemoved());
 }
 
@@ -273,8 +273,8 @@ TEST_F(ZooWalkers, RemovingASidewalkPieceThroughItsMenuReseatsTheWalkersOnIt) {
     addRow("prize15days", 3, 3);
     addSidewalks({{0, 9}, {1, 9}, {2, 9}, {7, 7}});
     enterZoo();
-    ASSERT_EQ(zs().localVars.avatarStartX, 7);
-    ASSERT_EQ(zs().localVars.avatarStartY, 7);
+    ASSERT_EQ(zs().walkers.startX, 7);
+    ASSERT_EQ(zs().walkers.startY, 7);
     zs().mainGroup->y -= 150;  // the piece in front of the entrance in view
     auto piece = zs().sidewalkTiles.at(7, 7);
     ASSERT_TRUE(piece);
@@ -284,8 +284,8 @@ TEST_F(ZooWalkers, RemovingASidewalkPieceThroughItsMenuReseatsTheWalkersOnIt) {
     ASSERT_TRUE(driver.shownByName("sidewalkRemove"));
 
     // Two walkers beside the entrance, one sent along to another piece.
-    auto gone = zoo::spawnWalker();
-    auto stays = zoo::spawnWalker();
+    auto gone = zs().walkers.spawn();
+    auto stays = zs().walkers.spawn();
     ASSERT_TRUE(gone && stays);
     expectOnTile(*gone, 7, 7);
     putAt(*stays, 1, 9, -1, -1);
@@ -297,14 +297,14 @@ TEST_F(ZooWalkers, RemovingASidewalkPieceThroughItsMenuReseatsTheWalkersOnIt) {
     expectOnTile(*gone, 2, 9);
     EXPECT_EQ(std::pair(gone->directionX, gone->directionY), std::pair(1, -1)) << "the heading is kept";
     expectOnTile(*stays, 1, 9);
-    EXPECT_TRUE(zs().walkOnSidewalks);
-    EXPECT_EQ(zs().walkers.size(), 2u);
+    EXPECT_TRUE(zs().walkers.onSidewalks);
+    EXPECT_EQ(zs().walkers.list().size(), 2u);
 
     // A new walker no longer starts where the entrance's piece lay.
-    auto next = zoo::spawnWalker();
+    auto next = zs().walkers.spawn();
     ASSERT_TRUE(next);
     expectOnTile(*next, 0, 0);
-    EXPECT_FALSE(zs().walkOnSidewalks);
+    EXPECT_FALSE(zs().walkers.onSidewalks);
 }
 
 TEST_F(ZooWalkers, AnItemOverAWalkersTileSendsItToTheTarget) {
@@ -322,17 +322,17 @@ TEST_F(ZooWalkers, AnItemOverAWalkersTileSendsItToTheTarget) {
         core::db.run("DELETE FROM zooitems");
         addSidewalks(c.sidewalks);
         enterZoo();
-        auto moved = zoo::spawnWalker();
-        auto other = zoo::spawnWalker();
+        auto moved = zs().walkers.spawn();
+        auto other = zs().walkers.spawn();
         ASSERT_TRUE(moved && other);
         putAt(*moved, c.col, c.row, -1, 1);
         putAt(*other, 1, 1, 1, 1);
         placeItem("tree", c.col, c.row);
-        zoo::reallocatePeopleWalkingAround();
+        zs().walkers.reallocate();
         expectOnTile(*moved, c.toCol, c.toRow);
         EXPECT_EQ(std::pair(moved->directionX, moved->directionY), std::pair(-1, 1));
         expectOnTile(*other, 1, 1);
-        EXPECT_EQ(zs().walkOnSidewalks, !c.sidewalks.empty());
+        EXPECT_EQ(zs().walkers.onSidewalks, !c.sidewalks.empty());
         ASSERT_TRUE(platform::scenes::changeScene("blank"));
         driver.step(2);
     }
@@ -357,13 +357,13 @@ TEST_F(ZooWalkers, LeftAloneTheyStrollOnlyAlongTheSidewalks) {
     auto& s = zs();
     std::set<std::pair<int, int>> visited;
     for (int frame = 0; frame < 6000; ++frame) {
-        zoo::walkersStep();
+        zs().walkers.frameStep();
         for (auto& w : walkers()) {
-            ASSERT_TRUE(zoo::isWalkableTile(true, w->gridY, w->gridX)) << "frame " << frame;
+            ASSERT_TRUE(zs().walkers.isWalkableTile(true, w->gridY, w->gridX)) << "frame " << frame;
             visited.insert({w->gridX, w->gridY});
         }
     }
-    EXPECT_EQ(s.walkers.size(), 5u);
+    EXPECT_EQ(s.walkers.list().size(), 5u);
     EXPECT_GT(visited.size(), 10u) << "they get round the ring";
 
     // The ring in the middle of the screen.
