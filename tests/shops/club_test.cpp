@@ -90,8 +90,6 @@ protected:
             if (auto o = findIn(r, b); o && o->isVisible) return b;
         return "";
     }
-
-    testsupport::TestBackend backend;
 };
 
 TEST_F(ClubTest, TheRowsChecksFollowLevelAndBalance) {

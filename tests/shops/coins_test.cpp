@@ -136,8 +136,6 @@ protected:
         driver.step(3);
         ASSERT_FALSE(zs().screenGroup->hasOpenOverlay());
     }
-
-    testsupport::TestBackend backend;
 };
 
 // ---- The coins menu -------------------------------------------------------------
