@@ -64,6 +64,7 @@ protected:
             default: FAIL() << "not a menu item";
         }
         ASSERT_TRUE(tapItem(item));
+        driver.step();
         ASSERT_TRUE(shown(menu)) << item->zooname;
     }
 
@@ -103,6 +104,7 @@ TEST_F(ItemMenus, ATapOnAHabitatOpensItsMenuWithItsAnimalsAndDueCare) {
     enterOwnersZoo();
     itemWithId(sold)->object->isVisible = false;  // sold earlier in this visit
     ASSERT_TRUE(tapItem(desert));
+    driver.step();
 
     ASSERT_TRUE(dialogOn(kHabitatMenu));
     EXPECT_TRUE(shown("habitatMenu"));

@@ -182,8 +182,8 @@ protected:
 
     // A tap on the item's map object, as a player opens its dialog or menu,
     // through the engine's input path, at a point where the item is the first
-    // to take the touch (not under another item, a trash piece or a menu);
-    // then a frame. An item with no such point on the screen is first brought
+    // to take the touch (not under another item, a trash piece or a menu).
+    // An item with no such point on the screen is first brought
     // to its middle by a drag of the map. An item the test placed itself
     // takes taps as the build's items do; one with nothing drawn (its picture
     // is not in the test data) gets the tap from the map's dispatcher itself.
@@ -192,16 +192,7 @@ protected:
         if (!item || !item->object) return false;
         if (!item->object->hasTouchListeners()) item->object->addTouchListener(zoo::itemTouchListener(zs()));
         auto b = item->object->contentBounds();
-        if (b.xMin == b.xMax && b.yMin == b.yMax && item->object->isVisible) {
-            platform::TouchEvent e;
-            e.phase = platform::TouchPhase::Ended;
-            e.target = item->object;
-            e.x = e.xStart = b.xMin;
-            e.y = e.yStart = b.yMin;
-            zoo::zooItemTouch(zs(), e);
-            driver.step();
-            return true;
-        }
+        if (b.xMin == b.xMax && b.yMin == b.yMax && item->object->isVisible) return dispatchTap(item);
         auto at = tapPointOf(item->object);
         if (!at && item->object->isVisible) {
             bringIntoView(item);
@@ -209,10 +200,21 @@ protected:
         }
         if (!at) return false;
         driver.tap(at->x, at->y);
-        driver.step();
         return true;
     }
     bool tapItem(long long id) { return tapItem(itemWithId(id)); }
+    // The end of a tap on the item handed to the map's tap dispatcher, for an
+    // item no tap on the screen can reach.
+    bool dispatchTap(const zoo::ZooItemPtr& item) {
+        if (!item || !item->object) return false;
+        auto b = item->object->contentBounds();
+        platform::TouchEvent e;
+        e.phase = platform::TouchPhase::Ended;
+        e.target = item->object;
+        e.x = e.xStart = b.xMin;
+        e.y = e.yStart = b.yMin;
+        return zoo::zooItemTouch(zs(), e);
+    }
 
     // A point of the screen where the first object taking touches is
     // `object` or lies inside it: its centre on the screen when that is one,
@@ -255,6 +257,16 @@ protected:
             if (short_) driver.drag(240, 160, 180, 160);
             driver.step();
         }
+    }
+
+    // The first object named `name` inside `group` (nullptr when none is).
+    static platform::ObjectPtr findIn(const platform::ObjectPtr& group, const std::string& name) {
+        if (!group) return nullptr;
+        if (group->name == name) return group;
+        if (auto g = std::dynamic_pointer_cast<platform::Group>(group))
+            for (auto& child : g->children())
+                if (auto found = findIn(child, name)) return found;
+        return nullptr;
     }
 
     // Tile (row, col) of the zoo is free of items.
