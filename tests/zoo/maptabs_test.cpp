@@ -105,11 +105,15 @@ TEST_F(MapTabs, CollectTabIgnoresAPanAndLocksTheOpenBuildingMenu) {
     core::db.run(
         "INSERT INTO currentquests (deviceid, questimage, questname, queststatus, qc1, s1, g1, s2, g2, s3, g3, s4, g4, "
         "s5, g5) VALUES ('player1', 'q.png', 'q', 0, 'collect*multipond', 0, 2, -1, -1, -1, -1, -1, -1, -1, -1)");
-    zs().menus->buildingMenuVars.top = platform::Group::create(zs().rootGroup.get());
-    zs().screenGroup->openPart(zs().menus->buildingMenuVars.top);
-    auto lock = platform::newImage(zs().rootGroup.get(), "tab-collect.png");
-    lock->isVisible = false;
-    zs().menus->buildingMenuVars.lockedRelease = lock;
+    // A building's menu open, its collect due: unlocked.
+    auto stand = placeItem("icecream", 10, 0, 1, addRow("icecream", 10, 0));
+    stand->lastcollected = platform::clock::now() - 1;
+    ASSERT_TRUE(tapItem(stand));
+    driver.step();
+    ASSERT_TRUE(driver.shownByName("buildingMenu"));
+    auto lock = driver.findByName("lockedRelease");
+    ASSERT_TRUE(lock);
+    EXPECT_FALSE(lock->isVisible);
 
     platform::TouchEvent tap;
     tap.phase = platform::TouchPhase::Ended;
@@ -119,8 +123,7 @@ TEST_F(MapTabs, CollectTabIgnoresAPanAndLocksTheOpenBuildingMenu) {
     tap.target = tab;
     EXPECT_TRUE(zoo::collectTabTouch(tap));
     EXPECT_EQ(core::playerCoins, coins + 100);
-    EXPECT_TRUE(zs().menus->buildingMenuVars.collectLocked);
-    EXPECT_TRUE(lock->isVisible);
+    EXPECT_TRUE(driver.shownByName("lockedRelease"));
     auto quest = core::db.query("SELECT s1 FROM currentquests");
     ASSERT_EQ(quest.size(), 1u);
     EXPECT_EQ(platform::db::asInt(quest[0], "s1"), 1);
