@@ -350,7 +350,7 @@ TEST_F(QuestScreens, YayPaysTheRewardOnceAndTheNextFollows) {
     const long long second = addQuest({"second", 1, 1, 1, "go*done", 15, 3});
     enterZoo();
     ASSERT_TRUE(rewardDialog());
-    EXPECT_TRUE(zs().questRewards.dialogOpen());
+    EXPECT_TRUE(driver.shownByName("questRewardMenu"));
     EXPECT_TRUE(driver.findByText("+40 " + core::getTranslationText("coins")));
     const long long coins = core::playerCoins, points = core::playerPoints;
 
@@ -364,7 +364,7 @@ TEST_F(QuestScreens, YayPaysTheRewardOnceAndTheNextFollows) {
     EXPECT_EQ(core::playerCoins, coins + 55);
     EXPECT_FALSE(questExists(second));
     EXPECT_FALSE(rewardDialog());
-    EXPECT_FALSE(zs().questRewards.dialogOpen());
+    EXPECT_FALSE(driver.findByName("questRewardMenu"));
 
     // A dialog of a row gone already pays nothing.
     zs().questRewards.show(40, 7, "gone", first);
@@ -402,7 +402,7 @@ TEST_F(QuestScreens, TwoOpenRewardDialogsPayTheirOwnAndARaisedLevelOpensTheLevel
     ASSERT_TRUE(driver.tapObject(dialogs().back()->findByName("rewardYay")));
     EXPECT_EQ(core::playerCoins, coins + 55);
     EXPECT_EQ(core::playerLevel, 2);
-    ASSERT_TRUE(zs().questRewards.levelUpDialog());
+    ASSERT_TRUE(driver.shownByName("newLevelDialog"));
     EXPECT_TRUE(dialogs().empty());
 }
 
@@ -466,7 +466,7 @@ TEST_F(QuestScreens, LevelUpDialogs) {
         const auto stored = core::GetZooItems(1, -1).size();
         const long long coins = core::playerCoins;
         zs().questRewards.showNewLevel(c.level);
-        auto dialog = zs().questRewards.levelUpDialog();
+        auto dialog = std::dynamic_pointer_cast<platform::Group>(driver.shownByName("newLevelDialog"));
         ASSERT_TRUE(dialog);
         EXPECT_TRUE(zs().screenGroup->isPartOpen(dialog));
         auto title = dialog->findByName("rewardUnlockTitle");
@@ -509,7 +509,7 @@ TEST_F(QuestScreens, PointsThatJumpLevelsGiveOneDialogAndOnePayment) {
     int dialogs = 0;
     for (auto& child : zs().rootGroup->children()) dialogs += child->name == "newLevelDialog";
     EXPECT_EQ(dialogs, 1);
-    EXPECT_TRUE(zs().questRewards.levelUpDialog()->findByName("rewardUnlock1"));
+    EXPECT_TRUE(findIn(driver.shownByName("newLevelDialog"), "rewardUnlock1"));
     tapYay("levelUpYay");
     EXPECT_EQ(core::playerCoins, coins + 1000);
 
