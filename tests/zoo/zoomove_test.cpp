@@ -185,7 +185,7 @@ TEST_F(ZooMove, AnIllegalReleaseStaysAndALaterTapDrops) {
     EXPECT_EQ(sent, (std::vector<std::string>{"updatezooitemposition.php", "updatezooitemgridposition.php"}));
     EXPECT_TRUE(taken(0, 0, 4, 4));
     EXPECT_TRUE(driver.findByName("questRewardMenu"));
-    EXPECT_TRUE(zs().questRewards.dialogOpen());
+    EXPECT_TRUE(driver.shownByName("questRewardMenu"));
 }
 
 TEST_F(ZooMove, ATapWhereItDoesNotFitOnlyMovesItThere) {
