@@ -165,11 +165,11 @@ TEST_F(ZooCare, ATapOnAnAnimalOpensItsDialogFilledForIt) {
 
     tapAnimal(itemWithId(zebra));
     auto& d = dialog().widgets();
-    EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::animalDescription), "Nick");
+    EXPECT_EQ(textNamed("animalDescription"), "Nick");
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::ageStatus), "Age: Baby");
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::genderStatus), "Gender: Female");
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::happinessStatus), "Happiness: +5");
-    EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::inventoryTitle), "Sell for 750");
+    EXPECT_EQ(textNamed("inventoryTitle"), "Sell for 750");
     EXPECT_EQ(d.inventoryCost, 750);
     // Bought a moment ago: every care is due.
     EXPECT_FALSE(dialogMark("cleanCheckmark"));
@@ -192,7 +192,7 @@ TEST_F(ZooCare, ATapOnAnAnimalOpensItsDialogFilledForIt) {
     EXPECT_EQ(driver.shownByName("animalDialog"), root);
     EXPECT_TRUE(picture->isRemoved());
     EXPECT_NE(driver.findByName("animalimage"), picture);
-    EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::animalDescription), "Grandpa");
+    EXPECT_EQ(textNamed("animalDescription"), "Grandpa");
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::ageStatus), "Age: Adult");
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::genderStatus), "Gender: Male");
 }
@@ -612,7 +612,7 @@ TEST_F(CareActivity, AZooShowUsesUpItsWaitAndAFinishedOneRaisesThePrice) {
     // The show pays and raises lastshow itself, then calls back.
     core::setAnimalInfoValue("lastshow", 300);
     stand.show("zooshow", true);
-    EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::inventoryTitle), "Sell for 1050");
+    EXPECT_EQ(textNamed("inventoryTitle"), "Sell for 1050");
     EXPECT_EQ(dialog().widgets().inventoryCost, 1050);
     EXPECT_EQ(core::getZooAwardStatus("zooshows"), 1);
     EXPECT_TRUE(zs().mainGroup->isVisible);
@@ -857,7 +857,7 @@ TEST_F(ZooCare, RenamingThroughTheTextField) {
     ASSERT_TRUE(driver.tapText("OK"));
     EXPECT_EQ(asText(row(zebra), "nickname"), name);
     EXPECT_EQ(itemWithId(zebra)->nickname, name);
-    EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::animalDescription), name);
+    EXPECT_EQ(textNamed("animalDescription"), name);
     EXPECT_TRUE(field->isRemoved());
     EXPECT_TRUE(dialog().widgets().close->isVisible);
     ASSERT_EQ(sent.size(), 1u);
