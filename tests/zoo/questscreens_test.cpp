@@ -172,7 +172,7 @@ TEST_F(QuestScreens, TheTaskListShowsStoryStepsAndRewardAndCloses) {
         openTasks(k);
         auto list = taskList();
         ASSERT_TRUE(list);
-        EXPECT_EQ(zs().mainLoopListener, 0u) << "the zoo stands still";
+        EXPECT_FALSE(loopRegistered()) << "the zoo stands still";
         ASSERT_EQ(list->rows.size(), 3u) << "story, step, reward";
         EXPECT_EQ(driver.findByName("questTitle")->text(), cases[k].row.name);
         auto story = list->rows[0];
@@ -191,7 +191,7 @@ TEST_F(QuestScreens, TheTaskListShowsStoryStepsAndRewardAndCloses) {
 
         ASSERT_TRUE(driver.tapName("questClose"));
         EXPECT_FALSE(taskListParts());
-        EXPECT_NE(zs().mainLoopListener, 0u);
+        EXPECT_TRUE(loopRegistered());
         EXPECT_EQ(platform::frameListenerCount(), loops);
     }
 
@@ -225,9 +225,9 @@ TEST_F(QuestScreens, GoTargets) {
     ASSERT_TRUE(driver.tapName("goButton"));
     EXPECT_FALSE(taskList());
     ASSERT_TRUE(zs().screenGroup->isOverlayOpen("zoostoremain"));
-    EXPECT_EQ(zs().mainLoopListener, 0u);
+    EXPECT_FALSE(loopRegistered());
     zs().screenGroup->openOverlays().back()->close();
-    EXPECT_NE(zs().mainLoopListener, 0u);
+    EXPECT_TRUE(loopRegistered());
     EXPECT_TRUE(questExists(store));
 
     // The drawing studio in its quest mode.
@@ -248,7 +248,7 @@ TEST_F(QuestScreens, GoTargets) {
     EXPECT_EQ(core::currentZooCage, 2);
     driver.step(8);
     ASSERT_TRUE(driver.tapName("nurseryclose"));
-    EXPECT_NE(zs().mainLoopListener, 0u);
+    EXPECT_TRUE(loopRegistered());
     EXPECT_EQ(core::currentZooCage, 1);
 
     // A player without an avatar going to the community is sent to the dresser.
@@ -274,7 +274,7 @@ TEST_F(QuestScreens, ThePhotoGoSavesAPhotoAndPaysAFinishedPhotoQuestAtOnce) {
     ASSERT_TRUE(driver.tapName("goButton"));
     ::unsetenv("XDG_PICTURES_DIR");
     EXPECT_FALSE(taskList());
-    EXPECT_NE(zs().mainLoopListener, 0u) << "the map runs on";
+    EXPECT_TRUE(loopRegistered()) << "the map runs on";
     EXPECT_TRUE(rewardDialog()) << "the finished photo quest's reward";
     bool saved = false;
     for (const auto& entry : std::filesystem::directory_iterator(album))
@@ -297,7 +297,7 @@ TEST_F(QuestScreens, TheFirstSkipOfADayIsFreeALaterOneCostsOneBuck) {
     EXPECT_EQ(icons().size(), 1u);
     EXPECT_NE(core::playerQuestIndex, index) << "the quest index moved on";
     EXPECT_EQ(core::playerBucks, 1);
-    EXPECT_NE(zs().mainLoopListener, 0u);
+    EXPECT_TRUE(loopRegistered());
 
     // The second skip asks; no keeps everything.
     openTasks(0);

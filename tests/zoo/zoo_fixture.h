@@ -269,6 +269,10 @@ protected:
         return nullptr;
     }
 
+    // The screen's main loop is registered (it runs every frame); no sign of
+    // it shows on screen while nothing on the map moves.
+    bool loopRegistered() { return zs().mainLoopListener != 0; }
+
     // Tile (row, col) of the zoo is free of items.
     bool tileFree(int row, int col) { return zs().localVars.tilesNoItem.isFree(row, col); }
 

@@ -79,7 +79,7 @@ protected:
 
     // The main loop is registered once: it runs exactly once in a frame.
     void expectLoopRunsOnce() {
-        ASSERT_NE(zs().mainLoopListener, 0u);
+        ASSERT_TRUE(loopRegistered());
         const int before = zs().idleFrame;
         driver.step();
         EXPECT_EQ(zs().idleFrame, before + 1);
@@ -246,7 +246,7 @@ TEST_F(ZooCare, ScrubbingAllSpotsPaysOnceAndSetsTheCleanTime) {
 
     ASSERT_TRUE(driver.tapName("button-clean.png"));
     ASSERT_TRUE(driver.findByName("cleanGroup"));
-    EXPECT_EQ(zs().mainLoopListener, 0u) << "the loop rests while the game runs";
+    EXPECT_FALSE(loopRegistered()) << "the loop rests while the game runs";
     driver.step(8);  // slid in
     ASSERT_EQ(dirtLeft(), 15);
     EXPECT_FALSE(driver.findByName("dirtspot16"));
@@ -308,7 +308,7 @@ TEST_F(ZooCare, AVisitorsCleanGamePaysButWritesNoCleanTime) {
     EXPECT_EQ(core::playerCoins, coins + 15);
     EXPECT_EQ(asInt(row(zebra), "lastclean"), before);
     EXPECT_EQ(core::currentZooID, -1);
-    EXPECT_NE(zs().mainLoopListener, 0u);
+    EXPECT_TRUE(loopRegistered());
 }
 
 // The screen's teardown takes what care has open over the map with it; an
@@ -330,7 +330,7 @@ TEST_F(ZooCare, TeardownRemovesTheCleanGameAndALateAnswerChangesNothing) {
     EXPECT_EQ(platform::transitionCount(), 0u) << "the slide went with the game";
 
     lateAnswer("clean", true);
-    EXPECT_EQ(zs().mainLoopListener, 0u) << "the main loop stays forgotten";
+    EXPECT_FALSE(loopRegistered()) << "the main loop stays forgotten";
     EXPECT_EQ(asInt(row(zebra), "lastclean"), before);
 }
 
@@ -382,7 +382,7 @@ TEST_F(CareActivity, FeedingThroughTheFoodPanel) {
     ASSERT_TRUE(driver.tapName("button-food.png"));
     ASSERT_EQ(stand.panels, 1);
     EXPECT_FALSE(stand.feedAll);
-    EXPECT_EQ(zs().mainLoopListener, 0u);
+    EXPECT_FALSE(loopRegistered());
     const long long fed = asInt(row(zebra), "lastfed");
     stand.food("feed", false);
     EXPECT_EQ(asInt(row(zebra), "lastfed"), fed);
@@ -417,7 +417,7 @@ TEST_F(CareActivity, FeedingThroughTheFoodPanel) {
     EXPECT_FALSE(zs().mainGroup->isVisible);
     EXPECT_TRUE(zs().localVars.minigameenabled);
     EXPECT_EQ(core::getZooAwardStatus("feeding"), 1);
-    EXPECT_EQ(zs().mainLoopListener, 0u);
+    EXPECT_FALSE(loopRegistered());
     core::resetAnimalFoodTimeValue(14400 + 600);  // what the game writes
     stand.slice("zooslice", true);
     EXPECT_TRUE(zs().mainGroup->isVisible);
@@ -672,7 +672,7 @@ TEST_F(ZooCare, WithoutTheShowsTheButtonDoesNothing) {
     EXPECT_TRUE(zs().mainGroup->isVisible);
     ASSERT_TRUE(driver.tapName("button-food.png"));
     EXPECT_TRUE(zs().mainGroup->isVisible);
-    EXPECT_NE(zs().mainLoopListener, 0u);
+    EXPECT_TRUE(loopRegistered());
 }
 
 TEST_F(ZooCare, TheTutorialsShowIsItsOwnScene) {

@@ -323,7 +323,7 @@ protected:
 
 TEST_F(SidewalkPainting, EachReleasePaintsATileAndDoneBuysThemAll) {
     startPainting(1000);
-    EXPECT_EQ(zs().mainLoopListener, 0u) << "the main loop stands still";
+    EXPECT_FALSE(loopRegistered()) << "the main loop stands still";
     ASSERT_TRUE(driver.shownByName("sidewalkDone"));
     EXPECT_TRUE(zs().tileTable.at(0, 0).isDrawing());
 
@@ -355,7 +355,7 @@ TEST_F(SidewalkPainting, EachReleasePaintsATileAndDoneBuysThemAll) {
     EXPECT_FALSE(core::buyItemPending);
     EXPECT_FALSE(driver.findByName("sidewalkDone"));
     EXPECT_FALSE(zs().tileTable.at(0, 0).isDrawing());
-    EXPECT_NE(zs().mainLoopListener, 0u);
+    EXPECT_TRUE(loopRegistered());
 }
 
 TEST_F(SidewalkPainting, TheWheelPaintsNothing) {
