@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <tuple>
 
 #include "content/cataloguelookups.h"
@@ -151,10 +152,20 @@ TEST_F(MapTabs, VisitorsCleanTabStartsOneCleanGame) {
     EXPECT_EQ(zebra->cleanVisible, 0);
     EXPECT_TRUE(tab->isRemoved());
 
+    EXPECT_TRUE(driver.findByName("cleanGroup")) << "the clean game runs";
+
     // A second tap while the game runs does nothing.
     zs().careAnimal.reset();
     EXPECT_TRUE(zoo::socialCleanTabTouch(tap));
     EXPECT_FALSE(zs().careAnimal);
+    int games = 0;
+    std::function<void(const platform::ObjectPtr&)> count = [&](const platform::ObjectPtr& o) {
+        games += o->name == "cleanGroup";
+        if (auto g = std::dynamic_pointer_cast<platform::Group>(o))
+            for (auto& child : g->children()) count(child);
+    };
+    count(zs().rootGroup);
+    EXPECT_EQ(games, 1) << "one clean game";
 }
 
 TEST_F(MapTabs, IsoTilesPlainAndPictured) {
