@@ -32,10 +32,10 @@
 namespace {
 
 using platform::db::asInt;
-using zoo::MenuMember;
-constexpr MenuMember kHabitatMenu = &zoo::ItemMenus::habitatMenuVars;
-constexpr MenuMember kBuildingMenu = &zoo::ItemMenus::buildingMenuVars;
-constexpr MenuMember kItemMenu = &zoo::ItemMenus::itemMenuVars;
+// The three menus, by the names of their groups.
+constexpr const char* kHabitatMenu = "habitatMenu";
+constexpr const char* kBuildingMenu = "buildingMenu";
+constexpr const char* kItemMenu = "itemMenu";
 
 class ItemMenus : public zootest::ZooTest {
 protected:
@@ -53,35 +53,34 @@ protected:
         ZooTest::TearDown();
     }
 
-    // The item's menu, opened as the map's tap dispatcher opens it (items of
-    // the map may stand in front of each other for a real tap).
+    // A tap on the item on the map opens its menu.
     void openMenuOf(const zoo::ZooItemPtr& item) {
         ASSERT_TRUE(item && item->dbid);
-        core::setZooItemName(item->zooname);
-        core::setZooItemID(*item->dbid);
-        zs().care->animal = item;
-        core::setAnimalInfo(core::GetZooItemByDBID(*item->dbid));
+        const char* menu = nullptr;
         switch (*zoo::itemTapFor(item->zooname)) {
-            case zoo::ItemTap::HabitatMenu: zs().menus->showHabitat(item); break;
-            case zoo::ItemTap::BuildingMenu: zs().menus->showBuilding(item); break;
-            case zoo::ItemTap::DecorationMenu: zs().menus->showItem(item); break;
+            case zoo::ItemTap::HabitatMenu: menu = kHabitatMenu; break;
+            case zoo::ItemTap::BuildingMenu: menu = kBuildingMenu; break;
+            case zoo::ItemTap::DecorationMenu: menu = kItemMenu; break;
             default: FAIL() << "not a menu item";
         }
+        ASSERT_TRUE(tapItem(item));
         driver.step();
+        ASSERT_TRUE(shown(menu)) << item->zooname;
     }
 
     bool shown(const std::string& name) { return driver.shownByName(name) != nullptr; }
     // The menu is open on the host's stack of parts (the map holds still).
-    bool dialogOn(MenuMember m) { return zoo::isMenuOpen(zs(), (*zs().menus).*m); }
+    bool dialogOn(const char* menu) { return partOpen(menu); }
 
     // A quest counting one event, made current.
     long long questCounting(const std::string& event) { return testsupport::addCountingQuest({event, 50}); }
     static int questCount() { return core::questInfo.empty() ? -1 : static_cast<int>(asInt(core::questInfo.front(), "s1")); }
 
-    static std::string barText(const ui::progressbar::ProgressBarPtr& bar) { return bar->progressText->text(); }
-    static std::string timerText(const ui::progressbar::ProgressBarPtr& bar) { return bar->timerText->text(); }
-    zoo::MenuWidgets& habitatMenu() { return *zs().menus->habitatMenuVars.widgets; }
-    zoo::MenuWidgets& buildingMenu() { return *zs().menus->buildingMenuVars.widgets; }
+    // The object of that name is set visible (its menu may be hidden behind a dialog).
+    bool visible(const std::string& name) {
+        auto o = driver.findByName(name);
+        return o && o->isVisible;
+    }
 
     zootest::SentRequests sent{backend};
     std::vector<quests::QuestTemplate> savedQuests = quests::zooquests;
@@ -99,39 +98,39 @@ TEST_F(ItemMenus, ATapOnAHabitatOpensItsMenuWithItsAnimalsAndDueCare) {
     core::updateZooItem(fed, "lastclean", now + 600);
     core::updateZooItem(fed, "lastcollected", now + 600);
     core::updateZooItemName(zebra, "Stripes");
+    core::updateZooItemName(sold, "Gone");
+    core::updateZooItemName(fed, "Sunny");
     for (const char* due : {"lastfed", "lastclean", "lastcollected"}) core::updateZooItem(zebra, due, now - 1);
     enterOwnersZoo();
     itemWithId(sold)->object->isVisible = false;  // sold earlier in this visit
-    auto habitat = itemWithId(desert);
-    zs().mainGroup->toFront();
-    ASSERT_TRUE(driver.tapObject(habitat->object));
+    ASSERT_TRUE(tapItem(desert));
     driver.step();
 
     ASSERT_TRUE(dialogOn(kHabitatMenu));
     EXPECT_TRUE(shown("habitatMenu"));
-    auto& w = habitatMenu();
-    EXPECT_EQ(w.slots[0].animal, itemWithId(zebra));
-    EXPECT_EQ(w.slots[1].animal, itemWithId(fed)) << "the sold zebra is not listed";
+    EXPECT_EQ(textNamed("habitatAnimal1Title"), "Stripes");
+    EXPECT_EQ(textNamed("habitatAnimal2Title"), "Sunny") << "the sold zebra is not listed";
+    EXPECT_FALSE(driver.shownByText("Gone"));
     EXPECT_TRUE(shown("habitatAnimal2Group"));
     EXPECT_FALSE(shown("habitatAnimal3Group"));
     EXPECT_TRUE(driver.shownByText("Stripes"));
     // The first zebra has every care due, the third none.
-    EXPECT_TRUE(w.slots[0].food->isVisible && w.slots[0].clean->isVisible && w.slots[0].show->isVisible);
-    EXPECT_FALSE(w.slots[1].food->isVisible || w.slots[1].clean->isVisible || w.slots[1].show->isVisible);
+    EXPECT_TRUE(shown("habitatAnimal1Food") && shown("habitatAnimal1Clean") && shown("habitatAnimal1ZooShow"));
+    EXPECT_FALSE(shown("habitatAnimal2Food") || shown("habitatAnimal2Clean") || shown("habitatAnimal2ZooShow"));
     EXPECT_FALSE(shown("habitatRemoveButton")) << "a habitat with animals is never removed";
 
     // A slot opens the animal's dialog over the menu; a refresh after care
     // follows the animal's times.
     ASSERT_TRUE(driver.tapName("habitatAnimal1Button"));
-    EXPECT_EQ(zs().care->animal, itemWithId(zebra));
+    EXPECT_TRUE(shown("animalDialog"));
+    EXPECT_EQ(textNamed("animalDescription"), "Stripes");
     EXPECT_EQ(core::currentZooID, zebra);
-    EXPECT_EQ(zs().menus->habitatAnimalSelected, w.slots[0].image);
-    EXPECT_TRUE(zs().animalDialog->isShown());
+    EXPECT_EQ(zs().menus->habitatAnimalSelected, driver.findByName("habitatAnimal1Image"));
     EXPECT_TRUE(dialogOn(kHabitatMenu));
     itemWithId(zebra)->lastfed = now + 60;
     zs().menus->recalibrateHabitat();
-    EXPECT_FALSE(w.slots[0].food->isVisible);
-    EXPECT_TRUE(w.slots[0].clean->isVisible);
+    EXPECT_FALSE(visible("habitatAnimal1Food"));
+    EXPECT_TRUE(visible("habitatAnimal1Clean"));
 }
 
 TEST_F(ItemMenus, HabitatControlsFollowTheHabitat) {
@@ -169,12 +168,16 @@ TEST_F(ItemMenus, HabitatControlsFollowTheHabitat) {
 TEST_F(ItemMenus, AHabitatOfMoreThanEightAnimalsShowsItsFirstEight) {
     long long desert = addRow("desert", 0, 0);
     std::vector<long long> zebras;
-    for (int k = 0; k < 10; ++k) zebras.push_back(addRow("zebra", 0, 3));
+    for (int k = 0; k < 10; ++k) {
+        zebras.push_back(addRow("zebra", 0, 3));
+        core::updateZooItemName(zebras.back(), "Zebra " + std::to_string(k));
+    }
     enterOwnersZoo();
     openMenuOf(itemWithId(desert));
-    auto& w = habitatMenu();
-    for (int k = 0; k < zoo::kHabitatMenuSlots; ++k) EXPECT_EQ(w.slots[k].animal, itemWithId(zebras[k])) << k;
+    for (int k = 0; k < zoo::kHabitatMenuSlots; ++k)
+        EXPECT_EQ(textNamed("habitatAnimal" + std::to_string(k + 1) + "Title"), "Zebra " + std::to_string(k)) << k;
     EXPECT_TRUE(shown("habitatAnimal8Group"));
+    EXPECT_FALSE(driver.shownByText("Zebra 8"));
 }
 
 TEST_F(ItemMenus, AVisitorsMenuOffersOnlyGoOnTheAquariumAndTheReptileHouse) {
@@ -185,7 +188,7 @@ TEST_F(ItemMenus, AVisitorsMenuOffersOnlyGoOnTheAquariumAndTheReptileHouse) {
     openMenuOf(habitat);
     EXPECT_TRUE(shown("habitatEnterButton"));
     EXPECT_TRUE(shown("habitatMenuClose"));
-    EXPECT_FALSE(zs().options.backButton()->isVisible);
+    EXPECT_FALSE(shown("backButton"));
     for (const char* owners : {"habitatMoveButton", "releaseButton", "habitatAnimal1Group"})
         EXPECT_FALSE(driver.findByName(owners)) << owners;
     // go opens the screen of the habitat by its module name and closes the menu.
@@ -198,8 +201,7 @@ TEST_F(ItemMenus, AVisitorsMenuOffersOnlyGoOnTheAquariumAndTheReptileHouse) {
     driver.step();
     EXPECT_EQ(opened, std::vector<std::string>{"aquarium"});
     EXPECT_FALSE(dialogOn(kHabitatMenu));
-    ASSERT_TRUE(zs().options.backButton());
-    EXPECT_TRUE(zs().options.backButton()->isVisible) << "with no screen opened the visitor keeps the way back";
+    EXPECT_TRUE(shown("backButton")) << "with no screen opened the visitor keeps the way back";
 }
 
 TEST_F(ItemMenus, GoAndCustomizeOpenTheirScreensByModuleName) {
@@ -269,8 +271,8 @@ TEST_F(ItemMenus, RemovingAnEmptyHabitatAsksFirst) {
         EXPECT_FALSE(dialogOn(kHabitatMenu));
         EXPECT_FALSE(shown("habitatRemoveDialog"));
     }
-    EXPECT_TRUE(zs().tilesNoItem.isFree(0, 0));
-    EXPECT_TRUE(zs().tilesNoItem.isFree(0, 6));
+    EXPECT_TRUE(tileFree(0, 0));
+    EXPECT_TRUE(tileFree(0, 6));
     int removals = 0;
     for (auto& s : sent) removals += s.script == "removezooitem.php";
     EXPECT_EQ(removals, 2) << "each habitat removed once";
@@ -297,7 +299,7 @@ TEST_F(ItemMenus, AnOverlayOpenedOverTheMapClosesTheOpenMenu) {
         long long id;
         const char* control;  // tapped in the menu first
         const char* shows;
-        MenuMember dialog;
+        const char* dialog;
     } cases[] = {{habitat, nullptr, "habitatMenu", kHabitatMenu},
                  {habitat, "habitatRemoveButton", "habitatRemoveDialog", kHabitatMenu},
                  {building, nullptr, "buildingMenu", kBuildingMenu},
@@ -353,6 +355,7 @@ TEST_F(ItemMenus, EachMenuOpenedAndClosedLeavesNothingRunning) {
 TEST_F(ItemMenus, AMoveStartedWhileTheOptionsMenuIsOpenClosesIt) {
     const long long tree = addRow("tree", 10, 10);
     enterOwnersZoo();
+    bringIntoView(itemWithId(tree));  // the map holds still under the options menu
     ASSERT_TRUE(driver.tapName("optionsButton"));
     ASSERT_TRUE(shown("optionsMenu"));
     // The options menu leaves the screen's edges free: an item there opens its
@@ -364,17 +367,22 @@ TEST_F(ItemMenus, AMoveStartedWhileTheOptionsMenuIsOpenClosesIt) {
 }
 
 TEST_F(ItemMenus, AMoveFromOneMenuClosesAnotherLeftOpen) {
-    const long long habitat = addRow("desert", 0, 0), tree = addRow("tree", 10, 10);
+    const long long habitat = addRow("desert", 0, 0), tree = addRow("tree", 0, 7);
     enterOwnersZoo();
-    // Items beside a menu's panel still take taps: a second menu opens over the first.
+    // Items beside a menu's panel still take taps: a second menu opens over
+    // the first (the tree brought to the screen's left edge, tapped there).
+    bringIntoView(itemWithId(tree), 5, 200);
     openMenuOf(itemWithId(habitat));
-    openMenuOf(itemWithId(tree));
+    const auto atTree = testsupport::GameDriver::centreOnScreen(itemWithId(tree)->object);
+    driver.tap(8, atTree.y);
+    driver.step();
+    ASSERT_TRUE(shown(kItemMenu));
     ASSERT_TRUE(shown("habitatMenu"));
     ASSERT_TRUE(driver.tapName("itemMoveButton"));
     ASSERT_TRUE(core::moveOn);
     EXPECT_FALSE(shown("habitatMenu"));
     EXPECT_FALSE(dialogOn(kHabitatMenu));
-    EXPECT_FALSE(zs().tilesNoItem.isFree(0, 0)) << "the habitat keeps its tiles";
+    EXPECT_FALSE(tileFree(0, 0)) << "the habitat keeps its tiles";
 }
 
 // ---- Collect Coins and its bar --------------------------------------------------------
@@ -390,23 +398,21 @@ TEST_F(ItemMenus, CollectCoinsPaysOnceAndLocksUntilTheNextDueTime) {
     core::playerCoins = 1000;
 
     openMenuOf(itemWithId(desert));
-    EXPECT_FALSE(zs().menus->habitatMenuVars.collectLocked);
-    EXPECT_FALSE(zs().menus->habitatMenuVars.lockedRelease->isVisible);
+    EXPECT_FALSE(shown("lockedRelease"));
     ASSERT_TRUE(driver.tapName("releaseButton"));
     EXPECT_EQ(core::playerCoins, 1000 + content::getTycoonPayout("desert"));
     const long long next = now + content::getTycoonCollectDuration("desert");
     EXPECT_EQ(asInt(row(desert), "lastcollected"), next);
     EXPECT_EQ(itemWithId(desert)->lastcollected, next);
     EXPECT_EQ(questCount(), 1);
-    EXPECT_TRUE(zs().menus->habitatMenuVars.lockedRelease->isVisible);
+    EXPECT_TRUE(shown("lockedRelease"));
     EXPECT_TRUE(dialogOn(kHabitatMenu)) << "the menu stays open";
     ASSERT_TRUE(driver.tapName("releaseButton"));
     EXPECT_EQ(core::playerCoins, 1000 + content::getTycoonPayout("desert")) << "a second tap pays nothing";
 
     ASSERT_TRUE(driver.tapName("habitatMenuClose"));
     openMenuOf(itemWithId(reptiles));
-    EXPECT_TRUE(zs().menus->habitatMenuVars.collectLocked) << "not due: locked, whatever the last menu was";
-    EXPECT_TRUE(zs().menus->habitatMenuVars.lockedRelease->isVisible);
+    EXPECT_TRUE(shown("lockedRelease")) << "not due: locked, whatever the last menu was";
 }
 
 TEST_F(ItemMenus, TheBarFillsWhileTheMenuIsOpenAndTheLockOpensWhenDue) {
@@ -416,24 +422,23 @@ TEST_F(ItemMenus, TheBarFillsWhileTheMenuIsOpenAndTheLockOpensWhenDue) {
     const long long now = platform::clock::now();
     stand->lastcollected = now + 3600;
     openMenuOf(stand);
-    ASSERT_TRUE(zs().menus->buildingMenuVars.collectLocked);
-    auto bar = buildingMenu().collectBar;
+    ASSERT_TRUE(shown("lockedRelease"));
+    ASSERT_TRUE(shown("collectBar"));
     driver.step(2);
-    EXPECT_EQ(barText(bar), "50% Ready");
-    EXPECT_EQ(timerText(bar), "Coins in " + core::formatTime(3600));
+    EXPECT_EQ(barText("collectBar"), "50% Ready");
+    EXPECT_EQ(barTimer("collectBar"), "Coins in " + core::formatTime(3600));
 
     // At the due second the item gets its tab; a second later the lock opens.
     stand->lastcollected = platform::clock::now();
     driver.step();
-    EXPECT_EQ(timerText(bar), "Ready");
+    EXPECT_EQ(barTimer("collectBar"), "Ready");
     EXPECT_EQ(stand->collectVisible, 1);
     ASSERT_TRUE(stand->collectTab);
-    EXPECT_TRUE(zs().menus->buildingMenuVars.collectLocked);
+    EXPECT_TRUE(shown("lockedRelease"));
     stand->lastcollected = platform::clock::now() - 1;
-    zs().showBarFrame = 0;
-    driver.step();
-    EXPECT_FALSE(zs().menus->buildingMenuVars.collectLocked);
-    EXPECT_EQ(barText(bar), "100% Ready");
+    // At the bar's next refresh (every 72 frames for this span).
+    EXPECT_TRUE(driver.stepUntil([&] { return barText("collectBar") == "100% Ready"; }, 80));
+    EXPECT_FALSE(shown("lockedRelease"));
     // Collecting takes the tab away.
     ASSERT_TRUE(driver.tapName("releaseButton"));
     EXPECT_FALSE(stand->collectTab);
@@ -456,8 +461,8 @@ TEST_F(ItemMenus, RotateMirrorsInPlaceOrIsRefusedWhereTheTurnDoesNotFit) {
     auto item = itemWithId(free);
     EXPECT_EQ(item->xScale(), -1);
     EXPECT_EQ(asInt(row(free), "rotation"), -1);
-    EXPECT_FALSE(zs().tilesNoItem.isFree(0, 3)) << "the turned footprint is taken";
-    EXPECT_TRUE(zs().tilesNoItem.isFree(3, 0)) << "the old fourth row is free";
+    EXPECT_FALSE(tileFree(0, 3)) << "the turned footprint is taken";
+    EXPECT_TRUE(tileFree(3, 0)) << "the old fourth row is free";
     auto p = zoo::getItemPosition(0, 0, 3, 4, -1);
     EXPECT_EQ(item->x(), p.x);
     EXPECT_EQ(item->y(), p.y);
@@ -476,9 +481,11 @@ TEST_F(ItemMenus, RotateMirrorsInPlaceOrIsRefusedWhereTheTurnDoesNotFit) {
         EXPECT_TRUE(driver.findByText(core::getTranslationText("couldnotrotate")));
         EXPECT_TRUE(sent.empty());
         const int gx = itemWithId(id)->gridX, gy = itemWithId(id)->gridY;
-        EXPECT_FALSE(zs().tilesNoItem.isFree(gy + 3, gx + 2)) << "the old footprint stays taken";
+        EXPECT_FALSE(tileFree(gy + 3, gx + 2)) << "the old footprint stays taken";
+        // The player puts the alert away.
+        ASSERT_TRUE(driver.tapText("OK"));
     }
-    EXPECT_FALSE(zs().tilesNoItem.isFree(10, 3)) << "the tree keeps its tile";
+    EXPECT_FALSE(tileFree(10, 3)) << "the tree keeps its tile";
 }
 
 TEST_F(ItemMenus, MoveFromTheMenuFloatsTheHabitatAndTheDropReseatsTheWalkers) {
@@ -495,7 +502,7 @@ TEST_F(ItemMenus, MoveFromTheMenuFloatsTheHabitatAndTheDropReseatsTheWalkers) {
     EXPECT_EQ(core::moveID, desert);
     EXPECT_EQ(zs().move->movingItem, habitat);
     EXPECT_FALSE(dialogOn(kHabitatMenu));
-    EXPECT_TRUE(zs().tilesNoItem.isFree(0, 0)) << "its tiles are free while it floats";
+    EXPECT_TRUE(tileFree(0, 0)) << "its tiles are free while it floats";
     EXPECT_FALSE(zootest::listens(habitat->object));
     ASSERT_TRUE(zs().tileTable.at(11, 11).isDrawing());
 
@@ -505,7 +512,7 @@ TEST_F(ItemMenus, MoveFromTheMenuFloatsTheHabitatAndTheDropReseatsTheWalkers) {
     driver.step();
     EXPECT_FALSE(core::moveOn);
     EXPECT_EQ(asInt(row(desert), "gridX"), 9);
-    EXPECT_FALSE(zs().tilesNoItem.isFree(10, 10));
+    EXPECT_FALSE(tileFree(10, 10));
     EXPECT_FALSE(walker->gridX == 10 && walker->gridY == 10) << "the walker left the habitat's tiles";
 }
 
@@ -524,14 +531,14 @@ TEST_F(ItemMenus, DecorationMenuShowsItsPictureAndStoresUnlessAnAwardPrize) {
 
     openMenuOf(itemWithId(tree));
     ASSERT_TRUE(dialogOn(kItemMenu));
-    driver.stepUntil([&] { return zs().menus->itemMenuVars.widgets->itemImage != nullptr; }, 30);
-    auto picture = std::dynamic_pointer_cast<platform::Image>(zs().menus->itemMenuVars.widgets->itemImage);
+    driver.stepUntil([&] { return shown("itemImage"); }, 30);
+    auto picture = std::dynamic_pointer_cast<platform::Image>(driver.shownByName("itemImage"));
     ASSERT_TRUE(picture);
     EXPECT_TRUE(picture->file() == "tree-store.png" || picture->file() == "defaultitem.png") << picture->file();
     ASSERT_TRUE(driver.tapName("itemInventoryButton"));
     EXPECT_EQ(asInt(row(tree), "status"), -1);
     EXPECT_FALSE(itemWithId(tree)->object->isVisible);
-    EXPECT_TRUE(zs().tilesNoItem.isFree(2, 2));
+    EXPECT_TRUE(tileFree(2, 2));
     EXPECT_EQ(core::currentZooID, -1);
     EXPECT_FALSE(dialogOn(kItemMenu));
 }
@@ -627,9 +634,8 @@ TEST_F(ItemMenus, CollectAllPaysEveryDueIncomeOnce) {
     itemWithId(stand)->lastcollected = now + 50;
     itemWithId(removed)->object->isVisible = false;  // removed earlier in this visit
     core::removeZooItem(removed);
-    zs().loopCounters.tycoon = 300;
-    driver.step();
-    ASSERT_TRUE(itemWithId(first)->collectTab);
+    // The loop's pass over the incomes gives the due ones their tabs.
+    ASSERT_TRUE(driver.stepUntil([&] { return itemWithId(first)->collectTab != nullptr; }, 400));
     core::playerCoins = 0;
 
     openMenuOf(itemWithId(stand));

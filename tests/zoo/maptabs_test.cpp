@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <tuple>
 
 #include "content/cataloguelookups.h"
@@ -106,11 +107,15 @@ TEST_F(MapTabs, CollectTabIgnoresAPanAndLocksTheOpenBuildingMenu) {
     core::db.run(
         "INSERT INTO currentquests (deviceid, questimage, questname, queststatus, qc1, s1, g1, s2, g2, s3, g3, s4, g4, "
         "s5, g5) VALUES ('player1', 'q.png', 'q', 0, 'collect*multipond', 0, 2, -1, -1, -1, -1, -1, -1, -1, -1)");
-    zs().menus->buildingMenuVars.top = platform::Group::create(zs().rootGroup.get());
-    zs().screenGroup->openPart(zs().menus->buildingMenuVars.top);
-    auto lock = platform::newImage(zs().rootGroup.get(), "tab-collect.png");
-    lock->isVisible = false;
-    zs().menus->buildingMenuVars.lockedRelease = lock;
+    // A building's menu open, its collect due: unlocked.
+    auto stand = placeItem("icecream", 10, 0, 1, addRow("icecream", 10, 0));
+    stand->lastcollected = platform::clock::now() - 1;
+    ASSERT_TRUE(tapItem(stand));
+    driver.step();
+    ASSERT_TRUE(driver.shownByName("buildingMenu"));
+    auto lock = driver.findByName("lockedRelease");
+    ASSERT_TRUE(lock);
+    EXPECT_FALSE(lock->isVisible);
 
     platform::TouchEvent tap;
     tap.phase = platform::TouchPhase::Ended;
@@ -120,8 +125,7 @@ TEST_F(MapTabs, CollectTabIgnoresAPanAndLocksTheOpenBuildingMenu) {
     tap.target = tab;
     EXPECT_TRUE(zoo::collectTabTouch(zs(), tap));
     EXPECT_EQ(core::playerCoins, coins + 100);
-    EXPECT_TRUE(zs().menus->buildingMenuVars.collectLocked);
-    EXPECT_TRUE(lock->isVisible);
+    EXPECT_TRUE(driver.shownByName("lockedRelease"));
     auto quest = core::db.query("SELECT s1 FROM currentquests");
     ASSERT_EQ(quest.size(), 1u);
     EXPECT_EQ(platform::db::asInt(quest[0], "s1"), 1);
@@ -149,10 +153,20 @@ TEST_F(MapTabs, VisitorsCleanTabStartsOneCleanGame) {
     EXPECT_EQ(zebra->cleanVisible, 0);
     EXPECT_TRUE(tab->isRemoved());
 
+    EXPECT_TRUE(driver.findByName("cleanGroup")) << "the clean game runs";
+
     // A second tap while the game runs does nothing.
     zs().care->animal.reset();
     EXPECT_TRUE(zoo::socialCleanTabTouch(zs(), tap));
     EXPECT_FALSE(zs().care->animal);
+    int games = 0;
+    std::function<void(const platform::ObjectPtr&)> count = [&](const platform::ObjectPtr& o) {
+        games += o->name == "cleanGroup";
+        if (auto g = std::dynamic_pointer_cast<platform::Group>(o))
+            for (auto& child : g->children()) count(child);
+    };
+    count(zs().rootGroup);
+    EXPECT_EQ(games, 1) << "one clean game";
 }
 
 TEST_F(MapTabs, IsoTilesPlainAndPictured) {

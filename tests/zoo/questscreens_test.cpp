@@ -172,7 +172,7 @@ TEST_F(QuestScreens, TheTaskListShowsStoryStepsAndRewardAndCloses) {
         openTasks(k);
         auto list = taskList();
         ASSERT_TRUE(list);
-        EXPECT_EQ(zs().mainLoopListener, 0u) << "the zoo stands still";
+        EXPECT_FALSE(loopRegistered()) << "the zoo stands still";
         ASSERT_EQ(list->rows.size(), 3u) << "story, step, reward";
         EXPECT_EQ(driver.findByName("questTitle")->text(), cases[k].row.name);
         auto story = list->rows[0];
@@ -191,7 +191,7 @@ TEST_F(QuestScreens, TheTaskListShowsStoryStepsAndRewardAndCloses) {
 
         ASSERT_TRUE(driver.tapName("questClose"));
         EXPECT_FALSE(taskListParts());
-        EXPECT_NE(zs().mainLoopListener, 0u);
+        EXPECT_TRUE(loopRegistered());
         EXPECT_EQ(platform::frameListenerCount(), loops);
     }
 
@@ -225,9 +225,9 @@ TEST_F(QuestScreens, GoTargets) {
     ASSERT_TRUE(driver.tapName("goButton"));
     EXPECT_FALSE(taskList());
     ASSERT_TRUE(zs().screenGroup->isOverlayOpen("zoostoremain"));
-    EXPECT_EQ(zs().mainLoopListener, 0u);
+    EXPECT_FALSE(loopRegistered());
     zs().screenGroup->openOverlays().back()->close();
-    EXPECT_NE(zs().mainLoopListener, 0u);
+    EXPECT_TRUE(loopRegistered());
     EXPECT_TRUE(questExists(store));
 
     // The drawing studio in its quest mode.
@@ -248,7 +248,7 @@ TEST_F(QuestScreens, GoTargets) {
     EXPECT_EQ(core::currentZooCage, 2);
     driver.step(8);
     ASSERT_TRUE(driver.tapName("nurseryclose"));
-    EXPECT_NE(zs().mainLoopListener, 0u);
+    EXPECT_TRUE(loopRegistered());
     EXPECT_EQ(core::currentZooCage, 1);
 
     // A player without an avatar going to the community is sent to the dresser.
@@ -274,7 +274,7 @@ TEST_F(QuestScreens, ThePhotoGoSavesAPhotoAndPaysAFinishedPhotoQuestAtOnce) {
     ASSERT_TRUE(driver.tapName("goButton"));
     ::unsetenv("XDG_PICTURES_DIR");
     EXPECT_FALSE(taskList());
-    EXPECT_NE(zs().mainLoopListener, 0u) << "the map runs on";
+    EXPECT_TRUE(loopRegistered()) << "the map runs on";
     EXPECT_TRUE(rewardDialog()) << "the finished photo quest's reward";
     bool saved = false;
     for (const auto& entry : std::filesystem::directory_iterator(album))
@@ -297,7 +297,7 @@ TEST_F(QuestScreens, TheFirstSkipOfADayIsFreeALaterOneCostsOneBuck) {
     EXPECT_EQ(icons().size(), 1u);
     EXPECT_NE(core::playerQuestIndex, index) << "the quest index moved on";
     EXPECT_EQ(core::playerBucks, 1);
-    EXPECT_NE(zs().mainLoopListener, 0u);
+    EXPECT_TRUE(loopRegistered());
 
     // The second skip asks; no keeps everything.
     openTasks(0);
@@ -350,7 +350,7 @@ TEST_F(QuestScreens, YayPaysTheRewardOnceAndTheNextFollows) {
     const long long second = addQuest({"second", 1, 1, 1, "go*done", 15, 3});
     enterZoo();
     ASSERT_TRUE(rewardDialog());
-    EXPECT_TRUE(zs().questRewards.dialogOpen());
+    EXPECT_TRUE(driver.shownByName("questRewardMenu"));
     EXPECT_TRUE(driver.findByText("+40 " + core::getTranslationText("coins")));
     const long long coins = core::playerCoins, points = core::playerPoints;
 
@@ -364,7 +364,7 @@ TEST_F(QuestScreens, YayPaysTheRewardOnceAndTheNextFollows) {
     EXPECT_EQ(core::playerCoins, coins + 55);
     EXPECT_FALSE(questExists(second));
     EXPECT_FALSE(rewardDialog());
-    EXPECT_FALSE(zs().questRewards.dialogOpen());
+    EXPECT_FALSE(driver.findByName("questRewardMenu"));
 
     // A dialog of a row gone already pays nothing.
     zs().questRewards.show(40, 7, "gone", first);
@@ -402,7 +402,7 @@ TEST_F(QuestScreens, TwoOpenRewardDialogsPayTheirOwnAndARaisedLevelOpensTheLevel
     ASSERT_TRUE(driver.tapObject(dialogs().back()->findByName("rewardYay")));
     EXPECT_EQ(core::playerCoins, coins + 55);
     EXPECT_EQ(core::playerLevel, 2);
-    ASSERT_TRUE(zs().questRewards.levelUpDialog());
+    ASSERT_TRUE(driver.shownByName("newLevelDialog"));
     EXPECT_TRUE(dialogs().empty());
 }
 
@@ -466,7 +466,7 @@ TEST_F(QuestScreens, LevelUpDialogs) {
         const auto stored = core::GetZooItems(1, -1).size();
         const long long coins = core::playerCoins;
         zs().questRewards.showNewLevel(c.level);
-        auto dialog = zs().questRewards.levelUpDialog();
+        auto dialog = std::dynamic_pointer_cast<platform::Group>(driver.shownByName("newLevelDialog"));
         ASSERT_TRUE(dialog);
         EXPECT_TRUE(zs().screenGroup->isPartOpen(dialog));
         auto title = dialog->findByName("rewardUnlockTitle");
@@ -509,7 +509,7 @@ TEST_F(QuestScreens, PointsThatJumpLevelsGiveOneDialogAndOnePayment) {
     int dialogs = 0;
     for (auto& child : zs().rootGroup->children()) dialogs += child->name == "newLevelDialog";
     EXPECT_EQ(dialogs, 1);
-    EXPECT_TRUE(zs().questRewards.levelUpDialog()->findByName("rewardUnlock1"));
+    EXPECT_TRUE(findIn(driver.shownByName("newLevelDialog"), "rewardUnlock1"));
     tapYay("levelUpYay");
     EXPECT_EQ(core::playerCoins, coins + 1000);
 

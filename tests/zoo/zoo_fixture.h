@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "platform/settings.h"
 #include "support/driver.h"
 #include "support/test_backend.h"
+#include "ui/progressbar.h"
 #include "zoo/isogrid.h"
 #include "zoo/zoocage.h"
 #include "zoo/zootaps.h"
@@ -292,6 +295,129 @@ protected:
         item->object->y = p.y + 66;
         s.zooAnimals.push_back(item);
         return item;
+    }
+
+    // A tap on the item's map object, as a player opens its dialog or menu,
+    // through the engine's input path, at a point where the item is the first
+    // to take the touch (not under another item, a trash piece or a menu).
+    // An item with no such point on the screen is first brought
+    // to its middle by a drag of the map. An item the test placed itself
+    // takes taps as the build's items do; one with nothing drawn (its picture
+    // is not in the test data) gets the tap from the map's dispatcher itself.
+    // False, and no tap, when it cannot be reached.
+    bool tapItem(const zoo::ZooItemPtr& item) {
+        if (!item || !item->object) return false;
+        if (!item->object->hasTouchListeners()) item->object->addTouchListener(zoo::itemTouchListener(zs()));
+        auto b = item->object->contentBounds();
+        if (b.xMin == b.xMax && b.yMin == b.yMax && item->object->isVisible) return dispatchTap(item);
+        auto at = tapPointOf(item->object);
+        if (!at && item->object->isVisible) {
+            bringIntoView(item);
+            at = tapPointOf(item->object);
+        }
+        if (!at) return false;
+        driver.tap(at->x, at->y);
+        return true;
+    }
+    bool tapItem(long long id) { return tapItem(itemWithId(id)); }
+    // The end of a tap on the item handed to the map's tap dispatcher, for an
+    // item no tap on the screen can reach.
+    bool dispatchTap(const zoo::ZooItemPtr& item) {
+        if (!item || !item->object) return false;
+        auto b = item->object->contentBounds();
+        platform::TouchEvent e;
+        e.phase = platform::TouchPhase::Ended;
+        e.target = item->object;
+        e.x = e.xStart = b.xMin;
+        e.y = e.yStart = b.yMin;
+        return zoo::zooItemTouch(zs(), e);
+    }
+
+    // A point of the screen where the first object taking touches is
+    // `object` or lies inside it: its centre on the screen when that is one,
+    // else the first of a grid over its part on the screen.
+    static std::optional<platform::Point> tapPointOf(const platform::ObjectPtr& object) {
+        if (!testsupport::GameDriver::isShown(object)) return std::nullopt;
+        auto reaches = [&](double x, double y) {
+            for (auto& hit : platform::hitTest(x, y))
+                if (hit->hasTouchListeners()) return testsupport::GameDriver::isInside(hit.get(), object.get());
+            return false;
+        };
+        const auto c = testsupport::GameDriver::centreOnScreen(object);
+        if (reaches(c.x, c.y)) return c;
+        auto b = object->contentBounds();
+        const double x0 = std::max(b.xMin, 0.0), x1 = std::min(b.xMax, 480.0);
+        const double y0 = std::max(b.yMin, 0.0), y1 = std::min(b.yMax, 320.0);
+        constexpr int kGrid = 12;
+        for (int j = 1; j < kGrid; ++j)
+            for (int i = 1; i < kGrid; ++i) {
+                platform::Point p{x0 + (x1 - x0) * i / kGrid, y0 + (y1 - y0) * j / kGrid};
+                if (reaches(p.x, p.y)) return p;
+            }
+        return std::nullopt;
+    }
+
+    // Drags the map (through the engine's input path, in short strokes about
+    // the screen's middle, clear of the HUD) until the item's centre lies at
+    // (x, y) of the screen, as a player brings a far item into view.
+    void bringIntoView(const zoo::ZooItemPtr& item, double x = 240, double y = 160) {
+        ASSERT_TRUE(item && item->object);
+        for (int stroke = 0; stroke < 12; ++stroke) {
+            auto b = item->object->contentBounds();
+            const double dx = std::clamp(x - (b.xMin + b.xMax) / 2, -120.0, 120.0);
+            const double dy = std::clamp(y - (b.yMin + b.yMax) / 2, -70.0, 70.0);
+            if (std::abs(dx) < 1 && std::abs(dy) < 1) break;
+            // A stroke shorter than a tap's limit would be a tap: it goes
+            // past and back instead.
+            const bool short_ = std::abs(dx) < 25 && std::abs(dy) < 25;
+            driver.drag(240, 160, 240 + dx + (short_ ? 60 : 0), 160 + dy);
+            if (short_) driver.drag(240, 160, 180, 160);
+            driver.step();
+        }
+    }
+
+    // The first object named `name` inside `group` (nullptr when none is).
+    static platform::ObjectPtr findIn(const platform::ObjectPtr& group, const std::string& name) {
+        if (!group) return nullptr;
+        if (group->name == name) return group;
+        if (auto g = std::dynamic_pointer_cast<platform::Group>(group))
+            for (auto& child : g->children())
+                if (auto found = findIn(child, name)) return found;
+        return nullptr;
+    }
+
+    // The screen's main loop is registered (it runs every frame); no sign of
+    // it shows on screen while nothing on the map moves.
+    bool loopRegistered() { return zs().mainLoopListener != 0; }
+
+    // Tile (row, col) of the zoo is free of items.
+    bool tileFree(int row, int col) { return zs().tilesNoItem.isFree(row, col); }
+
+    // The part shown as the object named `name` (a menu, a dialog, a
+    // question) is open on the host's stack: the map holds still under it.
+    bool partOpen(const std::string& name) {
+        auto part = driver.findByName(name);
+        return part && zs().screenGroup->isPartOpen(part);
+    }
+    // The object named `name` is shown (nullptr-safe shorthand).
+    bool shownName(const std::string& name) const { return driver.shownByName(name) != nullptr; }
+
+    // The percentage and timer texts of the progress bar named `name`
+    // ("<none>" when there is none).
+    std::string barText(const std::string& name) const { return barTextOf(driver.findByName(name)); }
+    std::string barTimer(const std::string& name) const { return barTimerOf(driver.findByName(name)); }
+    static std::string barTextOf(const platform::ObjectPtr& bar) {
+        auto b = std::dynamic_pointer_cast<ui::progressbar::ProgressBar>(bar);
+        return b ? b->progressText->text() : "<none>";
+    }
+    static std::string barTimerOf(const platform::ObjectPtr& bar) {
+        auto b = std::dynamic_pointer_cast<ui::progressbar::ProgressBar>(bar);
+        return b && b->timerText ? b->timerText->text() : "<none>";
+    }
+    // The text of the object named `name` ("<none>" when there is none).
+    std::string textNamed(const std::string& name) const {
+        auto o = driver.findByName(name);
+        return o ? o->text() : "<none>";
     }
 
     // The screen point of a display object's centre.

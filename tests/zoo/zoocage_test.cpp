@@ -113,7 +113,7 @@ TEST_F(ZooCage, VisitorBuildWaitsForTheVisitedRows) {
     EXPECT_FALSE(ui::gamebar::current());
     core::setZooItemID(5);
     driver.step(2);
-    EXPECT_FALSE(zs().care->animal) << "a visit reopens no dialog";
+    EXPECT_FALSE(driver.shownByName("animalDialog")) << "a visit reopens no dialog";
     EXPECT_TRUE(ui::activityindicator::isOpen()) << "the visitor's request closes it";
 }
 
@@ -136,14 +136,15 @@ TEST_F(ZooCage, ReopensTheAnimalDialogOfCurrentZooID) {
         enterZoo();
         if (c.opens) {
             // The zebra stands in the habitat the build made for it, and is the animal cared for.
-            ASSERT_TRUE(zs().care->animal);
-            EXPECT_EQ(zs().care->animal->dbid, zebra);
-            EXPECT_TRUE(testsupport::GameDriver::isShown(zs().care->animal->object));
+            ASSERT_TRUE(driver.shownByName("animalDialog"));
+            EXPECT_EQ(textNamed("animalDescription"), "Stripes");
+            ASSERT_TRUE(itemWithId(zebra));
+            EXPECT_TRUE(testsupport::GameDriver::isShown(itemWithId(zebra)->object));
             EXPECT_EQ(core::currentZooName, "zebra");
             ASSERT_EQ(core::animalInfo.size(), 1u);
             EXPECT_EQ(platform::db::asInt(core::animalInfo[0], "id"), zebra);
         } else {
-            EXPECT_FALSE(zs().care->animal);
+            EXPECT_FALSE(driver.shownByName("animalDialog"));
             EXPECT_EQ(core::currentZooName, "");
             EXPECT_TRUE(core::animalInfo.empty());
         }
@@ -221,7 +222,7 @@ TEST_F(ZooCage, EveryVisitStartsFresh) {
     EXPECT_EQ(s.trash.loopCount(), 0);
     EXPECT_FALSE(s.screenGroup->isModal());
     EXPECT_DOUBLE_EQ(s.zoomScale, 1);
-    EXPECT_TRUE(s.tilesNoItem.isFree(0, 0));
+    EXPECT_TRUE(tileFree(0, 0));
     EXPECT_EQ(s.loopPaused, 0);
     EXPECT_FALSE(s.mainLoopForgotten);
 }

@@ -41,42 +41,40 @@ protected:
     }
     static core::DataRow row(long long id) { return zooItemRow(id); }
 
-    // A tap on the animal on the map, as a player opens its dialog.
+    // A tap on the animal on the map, as a player opens its dialog (where
+    // it is not hidden by another animal of its habitat).
     void tapAnimal(const zoo::ZooItemPtr& animal) {
         ASSERT_TRUE(animal);
-        auto p = screenCentre(animal->object);
-        driver.tap(p.x, p.y);
-        ASSERT_TRUE(dialog().isShown());
+        ASSERT_TRUE(tapItem(animal));
+        ASSERT_TRUE(driver.shownByName("animalDialog"));
     }
-
-    // The dialog of an animal opened as the map's tap dispatcher opens it
-    // (animals standing in one habitat may hide each other from a real tap).
-    void openDialog(const zoo::ZooItemPtr& animal) {
-        ASSERT_TRUE(animal && animal->dbid);
-        core::setZooItemName(animal->zooname);
-        core::setZooItemID(*animal->dbid);
-        zs().care->animal = animal;
-        core::setAnimalInfo(core::GetZooItemByDBID(*animal->dbid));
-        dialog().show(animal);
-    }
+    void openDialog(const zoo::ZooItemPtr& animal) { tapAnimal(animal); }
     zoo::AnimalDialog& dialog() { return *zs().animalDialog; }
+    // The dialog's mark of that name is set visible: the clean and feed
+    // checkmarks ("cleanCheckmark", "feedCheckmark") and the show's lock
+    // ("lockedRelease") stand while that care is not due.
+    bool dialogMark(const std::string& name) {
+        auto mark = findIn(driver.findByName("animalDialog"), name);
+        return mark && mark->isVisible;
+    }
+    // The clean game's dirt spots still shown.
+    int dirtLeft() {
+        int left = 0;
+        for (int i = 1; i <= 15; ++i) left += driver.shownByName("dirtspot" + std::to_string(i)) != nullptr;
+        return left;
+    }
 
     std::string dialogText(platform::ObjectPtr zoo::AnimalDialogVars::*part) {
         auto o = dialog().widgets().*part;
         return o ? o->text() : "<none>";
     }
-    static std::string barText(const platform::ObjectPtr& bar) {
-        auto b = std::dynamic_pointer_cast<ui::progressbar::ProgressBar>(bar);
-        return b ? b->progressText->text() : "<none>";
-    }
-    static std::string timerText(const platform::ObjectPtr& bar) {
-        auto b = std::dynamic_pointer_cast<ui::progressbar::ProgressBar>(bar);
-        return b && b->timerText ? b->timerText->text() : "<none>";
-    }
+    static std::string barText(const platform::ObjectPtr& bar) { return barTextOf(bar); }
+    std::string barText(const std::string& name) const { return ZooTest::barText(name); }
+    static std::string timerText(const platform::ObjectPtr& bar) { return barTimerOf(bar); }
 
     // The main loop is registered once: it runs exactly once in a frame.
     void expectLoopRunsOnce() {
-        ASSERT_NE(zs().mainLoopListener, 0u);
+        ASSERT_TRUE(loopRegistered());
         const int before = zs().idleFrame;
         driver.step();
         EXPECT_EQ(zs().idleFrame, before + 1);
@@ -129,6 +127,7 @@ TEST_F(ZooCare, OpeningTheDialogCatchesUpTheAnimalsEnergy) {
         auto r = row(zebra);
         EXPECT_EQ(asInt(r, "energy"), c.expected);
         EXPECT_EQ(asInt(r, "lastenergy"), c.written ? now : last);
+        ASSERT_TRUE(driver.tapName("animalDialogClose"));
     }
 }
 
@@ -161,18 +160,16 @@ TEST_F(ZooCare, ATapOnAnAnimalOpensItsDialogFilledForIt) {
 
     tapAnimal(itemWithId(zebra));
     auto& d = dialog().widgets();
-    EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::animalDescription), "Nick");
+    EXPECT_EQ(textNamed("animalDescription"), "Nick");
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::ageStatus), "Age: Baby");
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::genderStatus), "Gender: Female");
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::happinessStatus), "Happiness: +5");
-    EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::inventoryTitle), "Sell for 750");
+    EXPECT_EQ(textNamed("inventoryTitle"), "Sell for 750");
     EXPECT_EQ(d.inventoryCost, 750);
     // Bought a moment ago: every care is due.
-    EXPECT_FALSE(dialog().cleanLocked);
-    EXPECT_FALSE(dialog().feedLocked);
-    EXPECT_FALSE(dialog().showLocked);
-    EXPECT_FALSE(d.cleanCheckmark->isVisible);
-    EXPECT_FALSE(d.lockedRelease->isVisible);
+    EXPECT_FALSE(dialogMark("cleanCheckmark"));
+    EXPECT_FALSE(dialogMark("feedCheckmark"));
+    EXPECT_FALSE(dialogMark("lockedRelease"));
     EXPECT_EQ(barText(d.cleanBar), "100% Dirty");
     EXPECT_EQ(barText(d.foodBar), "100% Hungry");
     EXPECT_TRUE(dialog().barsOn);
@@ -180,17 +177,17 @@ TEST_F(ZooCare, ATapOnAnAnimalOpensItsDialogFilledForIt) {
     EXPECT_TRUE(driver.screenshot(::testing::TempDir() + "animaldialog.png"));
 
     // Closing it and opening the other zebra refills the one dialog.
-    auto root = dialog().root();
-    auto picture = d.animalimage;
+    auto root = driver.findByName("animalDialog");
+    auto picture = driver.findByName("animalimage");
     ASSERT_TRUE(driver.tapName("animalDialogClose"));
-    EXPECT_FALSE(root->isVisible);
+    EXPECT_FALSE(driver.shownByName("animalDialog"));
     EXPECT_FALSE(dialog().barsOn);
     EXPECT_EQ(core::currentZooID, -1);
     openDialog(itemWithId(old));
-    EXPECT_EQ(dialog().root(), root);
+    EXPECT_EQ(driver.shownByName("animalDialog"), root);
     EXPECT_TRUE(picture->isRemoved());
-    EXPECT_NE(d.animalimage, picture);
-    EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::animalDescription), "Grandpa");
+    EXPECT_NE(driver.findByName("animalimage"), picture);
+    EXPECT_EQ(textNamed("animalDescription"), "Grandpa");
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::ageStatus), "Age: Adult");
     EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::genderStatus), "Gender: Male");
 }
@@ -210,9 +207,8 @@ TEST_F(ZooCare, TheLoopRefreshesTheBarsEvery20Frames) {
     enterOwnersZoo();
     tapAnimal(itemWithId(zebra));
     auto& d = dialog().widgets();
-    EXPECT_TRUE(dialog().cleanLocked);
-    EXPECT_TRUE(d.cleanCheckmark->isVisible);
-    EXPECT_TRUE(d.lockedRelease->isVisible);
+    EXPECT_TRUE(dialogMark("cleanCheckmark"));
+    EXPECT_TRUE(dialogMark("lockedRelease"));
 
     driver.step();  // the loop's first frame after the opening refreshes
     EXPECT_EQ(barText(d.cleanBar), "50% Clean");
@@ -228,11 +224,9 @@ TEST_F(ZooCare, TheLoopRefreshesTheBarsEvery20Frames) {
     EXPECT_EQ(barText(d.cleanBar), "50% Clean");
     driver.step();
     EXPECT_EQ(barText(d.cleanBar), "0% Clean");
-    EXPECT_FALSE(d.cleanCheckmark->isVisible);
-    EXPECT_FALSE(dialog().cleanLocked);
-    EXPECT_FALSE(d.lockedRelease->isVisible) << "the show came due too";
-    EXPECT_FALSE(dialog().showLocked);
-    EXPECT_TRUE(dialog().feedLocked);
+    EXPECT_FALSE(dialogMark("cleanCheckmark"));
+    EXPECT_FALSE(dialogMark("lockedRelease")) << "the show came due too";
+    EXPECT_TRUE(dialogMark("feedCheckmark"));
 }
 
 // ---- The clean game ---------------------------------------------------------------
@@ -246,48 +240,47 @@ TEST_F(ZooCare, ScrubbingAllSpotsPaysOnceAndSetsTheCleanTime) {
     const long long now = platform::clock::now();
 
     ASSERT_TRUE(driver.tapName("button-clean.png"));
-    ASSERT_TRUE(zs().care->cleanGroup);
-    EXPECT_EQ(zs().mainLoopListener, 0u) << "the loop rests while the game runs";
+    ASSERT_TRUE(driver.findByName("cleanGroup"));
+    EXPECT_FALSE(loopRegistered()) << "the loop rests while the game runs";
     driver.step(8);  // slid in
-    ASSERT_EQ(zs().care->dirtSpots.size(), 15u);
+    ASSERT_EQ(dirtLeft(), 15);
+    EXPECT_FALSE(driver.findByName("dirtspot16"));
     EXPECT_TRUE(driver.findByName("cleanImage"));
     driver.step();
     EXPECT_TRUE(driver.screenshot(::testing::TempDir() + "cleangame.png"));
 
     // One stroke of the finger over every spot.
-    auto& spots = zs().care->dirtSpots;
-    auto first = screenCentre(spots[0]);
+    auto first = screenCentre(driver.findByName("dirtspot1"));
     driver.touch(TouchPhase::Began, 5, 5);
-    for (int pass = 0; pass < 15 && zs().care->cleanCounter < 15; ++pass)
-        for (auto& spot : spots)
-            if (spot->isVisible) {
+    for (int pass = 0; pass < 15 && dirtLeft() > 0; ++pass)
+        for (int i = 1; i <= 15; ++i)
+            if (auto spot = driver.shownByName("dirtspot" + std::to_string(i))) {
                 auto p = screenCentre(spot);
                 driver.touch(TouchPhase::Moved, p.x, p.y);
             }
     driver.touch(TouchPhase::Ended, first.x, first.y);
 
-    EXPECT_EQ(zs().care->cleanCounter, 15);
+    EXPECT_EQ(dirtLeft(), 0);
     EXPECT_EQ(core::playerCoins, coins + 15);
     EXPECT_EQ(core::playerPoints, points + 3);
     EXPECT_EQ(platform::audio::playCount(core::coinSound), sounds + 3);
-    EXPECT_EQ(barText(zs().care->cleanDirtBar), "100% Clean");
+    EXPECT_EQ(barText("cleanDirtBar"), "100% Clean");
     // The zebra's catalogue clean time is 1800 s: row and map object agree.
     auto r = row(zebra);
     EXPECT_EQ(asInt(r, "lastclean"), now + 1800);
     EXPECT_EQ(asInt(r, "cleanlength"), 1800);
     ASSERT_TRUE(animal->lastclean);
     EXPECT_EQ(*animal->lastclean, now + 1800);
-    EXPECT_TRUE(dialog().cleanLocked);
-    EXPECT_TRUE(dialog().widgets().cleanCheckmark->isVisible);
+    EXPECT_TRUE(dialogMark("cleanCheckmark"));
 
     // The game slides away and is gone; the loop runs again, once.
     driver.step(8);
-    EXPECT_FALSE(zs().care->cleanGroup);
+    EXPECT_FALSE(driver.findByName("cleanGroup"));
     EXPECT_FALSE(driver.findByName("dirtspot1"));
     expectLoopRunsOnce();
     // A locked clean button starts nothing.
     ASSERT_TRUE(driver.tapName("button-clean.png"));
-    EXPECT_FALSE(zs().care->cleanGroup);
+    EXPECT_FALSE(driver.findByName("cleanGroup"));
 }
 
 TEST_F(ZooCare, AVisitorsCleanGamePaysButWritesNoCleanTime) {
@@ -295,12 +288,13 @@ TEST_F(ZooCare, AVisitorsCleanGamePaysButWritesNoCleanTime) {
     auto animal = itemWithId(zebra);
     const long long before = asInt(row(zebra), "lastclean");
     core::setZooOwner("someone else");
-    zs().care->animal = animal;
-    core::setZooItemName("zebra");
-    core::setZooItemID(zebra);
     const long long coins = core::playerCoins;
-    zs().care->startCleanGame();
-    for (auto& spot : zs().care->dirtSpots) {
+    tapAnimal(animal);
+    ASSERT_TRUE(driver.tapName("button-clean.png"));
+    driver.step(8);  // slid in
+    for (int i = 1; i <= 15; ++i) {
+        auto spot = driver.findByName("dirtspot" + std::to_string(i));
+        ASSERT_TRUE(spot) << i;
         platform::TouchEvent e;
         e.phase = TouchPhase::Ended;
         e.target = spot;
@@ -309,7 +303,7 @@ TEST_F(ZooCare, AVisitorsCleanGamePaysButWritesNoCleanTime) {
     EXPECT_EQ(core::playerCoins, coins + 15);
     EXPECT_EQ(asInt(row(zebra), "lastclean"), before);
     EXPECT_EQ(core::currentZooID, -1);
-    EXPECT_NE(zs().mainLoopListener, 0u);
+    EXPECT_TRUE(loopRegistered());
 }
 
 // The screen's teardown takes what care has open over the map with it; an
@@ -320,18 +314,18 @@ TEST_F(ZooCare, TeardownRemovesTheCleanGameAndALateAnswerChangesNothing) {
     const long long before = asInt(row(zebra), "lastclean");
     ASSERT_TRUE(driver.tapName("button-clean.png"));
     driver.step(2);  // sliding in
-    auto game = zs().care->cleanGroup;
+    auto game = driver.findByName("cleanGroup");
     ASSERT_TRUE(game && driver.findByName("dirtspot1"));
     auto lateAnswer = zs().care->endCallback();
 
     zs().tearDown();
     EXPECT_TRUE(game->isRemoved());
-    EXPECT_FALSE(zs().care->cleanGroup);
-    EXPECT_TRUE(zs().care->dirtSpots.empty());
+    EXPECT_FALSE(driver.findByName("cleanGroup"));
+    EXPECT_FALSE(driver.findByName("dirtspot1"));
     EXPECT_EQ(platform::transitionCount(), 0u) << "the slide went with the game";
 
     lateAnswer("clean", true);
-    EXPECT_EQ(zs().mainLoopListener, 0u) << "the main loop stays forgotten";
+    EXPECT_FALSE(loopRegistered()) << "the main loop stays forgotten";
     EXPECT_EQ(asInt(row(zebra), "lastclean"), before);
 }
 
@@ -383,7 +377,7 @@ TEST_F(CareActivity, FeedingThroughTheFoodPanel) {
     ASSERT_TRUE(driver.tapName("button-food.png"));
     ASSERT_EQ(stand.panels, 1);
     EXPECT_FALSE(stand.feedAll);
-    EXPECT_EQ(zs().mainLoopListener, 0u);
+    EXPECT_FALSE(loopRegistered());
     const long long fed = asInt(row(zebra), "lastfed");
     stand.food("feed", false);
     EXPECT_EQ(asInt(row(zebra), "lastfed"), fed);
@@ -418,7 +412,7 @@ TEST_F(CareActivity, FeedingThroughTheFoodPanel) {
     EXPECT_FALSE(zs().mainGroup->isVisible);
     EXPECT_TRUE(zs().care->minigameenabled);
     EXPECT_EQ(core::getZooAwardStatus("feeding"), 1);
-    EXPECT_EQ(zs().mainLoopListener, 0u);
+    EXPECT_FALSE(loopRegistered());
     core::resetAnimalFoodTimeValue(14400 + 600);  // what the game writes
     stand.slice("zooslice", true);
     EXPECT_TRUE(zs().mainGroup->isVisible);
@@ -432,33 +426,36 @@ TEST_F(CareActivity, FeedingFromTheHabitatMenuRecoloursItsSlotAndClearsTheMark) 
     core::updateZooItem(zebra, "lastfed", now - 1);
     animal->lastfed = now - 1;
     auto habitat = zs().zooAnimals.at(static_cast<std::size_t>(*animal->habitat));
-    core::setZooItemName(habitat->zooname);
-    core::setZooItemID(*habitat->dbid);
-    zs().menus->showHabitat(habitat);
-    auto& slot = zs().menus->habitatMenuVars.widgets->slots[0];
-    ASSERT_EQ(slot.animal, animal);
-    ASSERT_TRUE(slot.food->isVisible);
+    ASSERT_TRUE(tapItem(habitat));
+    driver.step();
+    ASSERT_TRUE(driver.shownByName("habitatMenu"));
+    ASSERT_EQ(textNamed("habitatAnimal1Title"), "Nick");
+    ASSERT_TRUE(driver.shownByName("habitatAnimal1Food"));
     ASSERT_TRUE(driver.tapName("habitatAnimal1Button"));
     ASSERT_TRUE(driver.tapName("button-food.png"));
     core::selectedFoodItem = "chicken";
     core::selectedFoodTimeValue = 28800;
     core::updateZooItemRGBValue(zebra, "200,255,255,255");
     stand.food("feed", true);
-    auto picture = std::dynamic_pointer_cast<content::zooanimal::ZooAnimal>(slot.image);
+    auto picture = std::dynamic_pointer_cast<content::zooanimal::ZooAnimal>(driver.findByName("habitatAnimal1Image"));
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture, std::dynamic_pointer_cast<content::zooanimal::ZooAnimal>(zs().menus->habitatAnimalSelected));
     ASSERT_TRUE(picture->hasSprite());
     EXPECT_EQ(picture->child(0)->fill, (platform::Color{200, 255, 255, 255}));
-    EXPECT_FALSE(slot.food->isVisible) << "the menu beneath follows the feeding";
+    auto mark = driver.findByName("habitatAnimal1Food");
+    ASSERT_TRUE(mark);
+    EXPECT_FALSE(mark->isVisible) << "the menu beneath follows the feeding";
 }
 
 class FeedAll : public ZooCare {
 protected:
-    // Three hungry zebras (one of them already tinted dark red) and a fed one.
+    // Three hungry zebras (one of them already tinted dark red), a fed one
+    // and the feed-all stand.
     void SetUp() override {
         ZooCare::SetUp();
         addRow("desert", 0, 0);
         for (int k = 0; k < 4; ++k) zebras.push_back(addRow("zebra", 0, 3));
+        feedStand = addRow("feedallstand", 8, 0);
         const long long now = platform::clock::now();
         core::updateZooItem(zebras[3], "lastfed", now + 600);
         core::updateZooItemRGBValue(zebras[1], "30,200,200,255");
@@ -470,10 +467,10 @@ protected:
         core::selectedFoodRGB = std::array<int, 4>{-50, 0, 0, 0};
     }
 
-    // The feed-all stand's road: the panel, a food chosen, the dialog's OK
-    // and the wait under the loading dialog.
+    // The feed-all stand's road: its menu's feed all, the panel, a food
+    // chosen, the dialog's OK and the wait under the loading dialog.
     void feedAllThroughThePanel() {
-        zs().care->openFoodPanel(true);
+        openFoodPanelOfTheStand();
         ASSERT_TRUE(stand.feedAll);
         stand.food("feedall", true);
         auto ok = driver.findByName("feedalldialog");
@@ -482,8 +479,16 @@ protected:
         driver.step(7);
     }
 
+    void openFoodPanelOfTheStand() {
+        stand.feedAll = false;
+        ASSERT_TRUE(tapItem(feedStand));
+        driver.step();
+        ASSERT_TRUE(driver.tapName("buildingFeedAllButton"));
+    }
+
     StandIns stand;
     std::vector<long long> zebras;
+    long long feedStand = 0;
 };
 
 TEST_F(FeedAll, FeedsEveryHungryAnimalAndChargesOnce) {
@@ -525,6 +530,9 @@ TEST_F(FeedAll, AStoredFoodFeedsAsManyAsThereAreUnitsAndIsUsedUp) {
     std::vector<long long> apples;
     for (int k = 0; k < 2; ++k) apples.push_back(core::insertZooItem(0, "apples", "apples.png", 0, 0, "", "food", -1));
     const long long tomato = core::insertZooItem(0, "tomatoes", "tomatoes.png", 0, 0, "", "food", -1);
+    // Stored, not being placed.
+    core::setMoveOn(false);
+    core::setMoveID(-1);
     core::selectedFoodItem = "apples";
     core::selectedFoodTimeValue = 28800;
     core::selectedFoodCost = 0;
@@ -571,7 +579,7 @@ TEST_F(FeedAll, AnAnimalNoLongerOnTheMapIsNeitherFedNorCharged) {
 TEST_F(FeedAll, ThroughTheSlicingGameTheJobShowsTheMapAgain) {
     core::playerCoins = 1000;
     core::selectedFoodItem = "watermelons";
-    zs().care->openFoodPanel(true);
+    openFoodPanelOfTheStand();
     stand.food("feedall", true);
     ASSERT_EQ(stand.slices, 1);
     EXPECT_FALSE(zs().mainGroup->isVisible);
@@ -592,14 +600,14 @@ TEST_F(CareActivity, AZooShowUsesUpItsWaitAndAFinishedOneRaisesThePrice) {
     ASSERT_EQ(stand.show.starts(), 1);
     EXPECT_EQ(asInt(row(zebra), "lastcollected"), now + 3600);
     EXPECT_EQ(*animal->lastcollected, now + 3600);
-    EXPECT_TRUE(dialog().showLocked);
+    EXPECT_TRUE(dialogMark("lockedRelease"));
     EXPECT_FALSE(zs().mainGroup->isVisible);
     EXPECT_FALSE(dialog().barsOn);
 
     // The show pays and raises lastshow itself, then calls back.
     core::setAnimalInfoValue("lastshow", 300);
     stand.show("zooshow", true);
-    EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::inventoryTitle), "Sell for 1050");
+    EXPECT_EQ(textNamed("inventoryTitle"), "Sell for 1050");
     EXPECT_EQ(dialog().widgets().inventoryCost, 1050);
     EXPECT_EQ(core::getZooAwardStatus("zooshows"), 1);
     EXPECT_TRUE(zs().mainGroup->isVisible);
@@ -619,16 +627,16 @@ TEST_F(CareActivity, NoSecondActivityStartsWhileOneRuns) {
     ASSERT_TRUE(driver.tapName("button-food.png"));
     ASSERT_TRUE(driver.tapName("button-clean.png"));
     EXPECT_EQ(stand.panels, 0);
-    EXPECT_FALSE(zs().care->cleanGroup);
+    EXPECT_FALSE(driver.findByName("cleanGroup"));
 
     stand.show("zooshow", false);
     ASSERT_TRUE(driver.tapName("button-food.png"));
     EXPECT_EQ(stand.panels, 1) << "once the show has ended";
     ASSERT_TRUE(driver.tapName("button-clean.png"));
-    EXPECT_FALSE(zs().care->cleanGroup);
+    EXPECT_FALSE(driver.findByName("cleanGroup"));
     stand.food("feed", false);
     ASSERT_TRUE(driver.tapName("button-clean.png"));
-    EXPECT_TRUE(zs().care->cleanGroup);
+    EXPECT_TRUE(driver.findByName("cleanGroup"));
 }
 
 TEST_F(CareActivity, TheShowWaitFollowsThePlayersLevelAndAnUnfinishedShowKeepsIt) {
@@ -640,7 +648,7 @@ TEST_F(CareActivity, TheShowWaitFollowsThePlayersLevelAndAnUnfinishedShowKeepsIt
         ASSERT_TRUE(driver.tapName("button-train.png"));
         EXPECT_EQ(asInt(row(zebra), "lastcollected"), now + wait);
         stand.show("zooshow", false);
-        EXPECT_TRUE(dialog().showLocked);
+        EXPECT_TRUE(dialogMark("lockedRelease"));
         EXPECT_EQ(core::getZooAwardStatus("zooshows"), 0);
         ASSERT_TRUE(driver.tapName("animalDialogClose"));
     }
@@ -655,11 +663,11 @@ TEST_F(ZooCare, WithoutTheShowsTheButtonDoesNothing) {
     tapAnimal(itemWithId(zebra));
     ASSERT_TRUE(driver.tapName("button-train.png"));
     EXPECT_EQ(asInt(row(zebra), "lastcollected"), due) << "no wait used up";
-    EXPECT_FALSE(dialog().showLocked);
+    EXPECT_FALSE(dialogMark("lockedRelease"));
     EXPECT_TRUE(zs().mainGroup->isVisible);
     ASSERT_TRUE(driver.tapName("button-food.png"));
     EXPECT_TRUE(zs().mainGroup->isVisible);
-    EXPECT_NE(zs().mainLoopListener, 0u);
+    EXPECT_TRUE(loopRegistered());
 }
 
 TEST_F(ZooCare, TheTutorialsShowIsItsOwnScene) {
@@ -692,7 +700,7 @@ TEST_F(ZooCare, SellingTheOnlyAnimalOfAnOrdinaryHabitatTakesTheHabitatAlong) {
     EXPECT_TRUE(driver.tapObject(yes));
     EXPECT_FALSE(driver.tapObject(yes)) << "the confirmation is gone";
     // Even a second yes that reaches the button pays nothing more.
-    zs().care->sellDialog->isVisible = true;
+    driver.findByName("sellDialog")->isVisible = true;
     EXPECT_TRUE(driver.tapObject(yes));
     EXPECT_EQ(core::playerCoins, coins + 750);
 
@@ -702,7 +710,7 @@ TEST_F(ZooCare, SellingTheOnlyAnimalOfAnOrdinaryHabitatTakesTheHabitatAlong) {
     EXPECT_TRUE(core::GetZooItemByDBID(desert).empty());
     auto [w, h] = content::getItemTileDimensions("desert");
     for (int c = 0; c < w; ++c)
-        for (int r = 0; r < h; ++r) EXPECT_TRUE(zs().tilesNoItem.isFree(r, c)) << c << "," << r;
+        for (int r = 0; r < h; ++r) EXPECT_TRUE(tileFree(r, c)) << c << "," << r;
     EXPECT_EQ(zs().habitatSpecies["desert"]["zebra"], -1);
     ASSERT_EQ(zootest::scriptsOf(sent), std::vector<std::string>{"removezooitem.php"});
     EXPECT_EQ(sent[0].param("itemlocalid"), std::to_string(zebra));
@@ -771,7 +779,10 @@ TEST_F(ZooCare, AnotherAnimalsDialogEndsTheQuestionLeftOpenForTheFirst) {
         openDialog(itemWithId(first));
         ASSERT_TRUE(driver.tapName(c.control));
         ASSERT_TRUE(driver.shownByName(c.question));
-        openDialog(itemWithId(second));
+        // The question covers the map: the tap reaches the dispatcher as
+        // for an animal beside it.
+        ASSERT_TRUE(dispatchTap(itemWithId(second)));
+        ASSERT_TRUE(driver.shownByName("animalDialog"));
         // Nothing of the first animal's question is left behind the dialog,
         // and the dialog can be closed.
         EXPECT_FALSE(driver.shownByName(c.question));
@@ -825,7 +836,7 @@ TEST_F(ZooCare, RenamingThroughTheTextField) {
     zootest::captureRequests(sent);
     ASSERT_TRUE(driver.tapName("animalNameButton"));
     EXPECT_FALSE(dialog().widgets().close->isVisible) << "no closing while renaming";
-    auto field = zs().care->renameField;
+    auto field = std::dynamic_pointer_cast<platform::TextField>(driver.shownByName("renameField"));
     ASSERT_TRUE(field);
     driver.step();
     EXPECT_TRUE(driver.screenshot(::testing::TempDir() + "rename.png"));
@@ -841,7 +852,7 @@ TEST_F(ZooCare, RenamingThroughTheTextField) {
     ASSERT_TRUE(driver.tapText("OK"));
     EXPECT_EQ(asText(row(zebra), "nickname"), name);
     EXPECT_EQ(itemWithId(zebra)->nickname, name);
-    EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::animalDescription), name);
+    EXPECT_EQ(textNamed("animalDescription"), name);
     EXPECT_TRUE(field->isRemoved());
     EXPECT_TRUE(dialog().widgets().close->isVisible);
     ASSERT_EQ(sent.size(), 1u);
@@ -853,10 +864,13 @@ TEST_F(ZooCare, RenamingThroughTheTextField) {
     ASSERT_TRUE(driver.tapText("OK"));
     EXPECT_EQ(asText(row(zebra), "nickname"), name);
     ASSERT_TRUE(driver.tapName("animalNameButton"));
-    zs().care->renameField->setText("Other");
+    auto other = std::dynamic_pointer_cast<platform::TextField>(driver.shownByName("renameField"));
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(driver.tapObject(other));
+    platform::injectTextInput("Other");
     ASSERT_TRUE(driver.tapName("renameClose"));
     EXPECT_EQ(asText(row(zebra), "nickname"), name);
-    EXPECT_FALSE(zs().care->renameDialog->isVisible);
+    EXPECT_FALSE(driver.shownByName("renameDialog"));
     EXPECT_EQ(sent.size(), 1u);
 }
 

@@ -32,12 +32,6 @@ protected:
 
     void capture() { zootest::captureRequests(sent); }
 
-    zoo::ZooItemPtr itemWithId(long long id) {
-        for (auto& item : zs().zooAnimals)
-            if (item && item->dbid && *item->dbid == id) return item;
-        return nullptr;
-    }
-
     // Where tile (col, row) of the drawn grid is on the screen.
     platform::Point tile(int col, int row) {
         auto& drawing = zs().tileTable.at(row, col).drawing;
@@ -50,11 +44,18 @@ protected:
         driver.touch(phase, p.x, p.y, id);
     }
 
+    // The move highlight on the map is green (the floating item fits).
+    bool highlightFits() {
+        auto highlight = std::dynamic_pointer_cast<platform::Group>(driver.shownByName("moveHighlight"));
+        EXPECT_TRUE(highlight) << "no move highlight shown";
+        return zoo::highlightFits(highlight);
+    }
+
     // The footprint's tiles are all taken and its neighbours given are free.
     bool taken(int col0, int row0, int W, int H) {
         for (int r = row0; r < row0 + H; ++r)
             for (int c = col0; c < col0 + W; ++c)
-                if (zs().tilesNoItem.isFree(r, c)) return false;
+                if (tileFree(r, c)) return false;
         return true;
     }
 
@@ -91,8 +92,8 @@ TEST_F(ZooMove, AutoLocateFloatsTheItemRedAtTheCentreAndWritesNothing) {
     EXPECT_EQ(desert->x(), p.x);
     EXPECT_EQ(desert->y(), p.y);
     EXPECT_DOUBLE_EQ(desert->object->alpha, 0.8);
-    EXPECT_FALSE(zoo::highlightFits(zs().move->moveHighlight)) << "red although the centre is free";
-    EXPECT_TRUE(zs().tilesNoItem.isFree(0, 0));
+    EXPECT_FALSE(highlightFits()) << "red although the centre is free";
+    EXPECT_TRUE(tileFree(0, 0));
     EXPECT_FALSE(zootest::listens(desert->object));
     EXPECT_TRUE(zs().tileTable.at(0, 0).isDrawing());
     EXPECT_TRUE(sent.empty());
@@ -117,7 +118,7 @@ TEST_F(ZooMove, ADragFromTheFootprintSnapsAndDropsWhereItFits) {
     const double difX = zebra->x() - desert->x(), difY = zebra->y() - desert->y();
     EXPECT_EQ(desert->gridX, 1);
     EXPECT_EQ(desert->gridY, 2);
-    EXPECT_TRUE(zoo::highlightFits(zs().move->moveHighlight));
+    EXPECT_TRUE(highlightFits());
     auto p = tile(3, 4);
     driver.touch(TouchPhase::Moved, p.x + 5, p.y + 3);
     EXPECT_EQ(zs().mainGroup->x, mapX) << "the map holds still under a drag";
@@ -136,12 +137,12 @@ TEST_F(ZooMove, ADragFromTheFootprintSnapsAndDropsWhereItFits) {
     EXPECT_EQ(asInt(row, "gridY"), 2);
     EXPECT_EQ(asInt(row, "x"), static_cast<long long>(at.x));
     EXPECT_TRUE(taken(1, 2, 4, 4));
-    EXPECT_TRUE(zs().tilesNoItem.isFree(6, 1));
+    EXPECT_TRUE(tileFree(6, 1));
     EXPECT_DOUBLE_EQ(zebra->x() - desert->x(), difX);
     EXPECT_DOUBLE_EQ(zebra->y() - desert->y(), difY);
     EXPECT_DOUBLE_EQ(zebra->object->alpha, 1);
     EXPECT_DOUBLE_EQ(desert->object->alpha, 1);
-    EXPECT_FALSE(zs().move->moveHighlight);
+    EXPECT_FALSE(driver.findByName("moveHighlight"));
     EXPECT_FALSE(zs().tileTable.at(0, 0).isDrawing());
     EXPECT_TRUE(zootest::listens(desert->object));
     EXPECT_FALSE(zs().pinch.isFocus);
@@ -160,7 +161,7 @@ TEST_F(ZooMove, AnIllegalReleaseStaysAndALaterTapDrops) {
     EXPECT_TRUE(core::moveOn);
     EXPECT_EQ(desert->gridX, 3);
     EXPECT_EQ(desert->gridY, 2);
-    EXPECT_FALSE(zoo::highlightFits(zs().move->moveHighlight));
+    EXPECT_FALSE(highlightFits());
     EXPECT_FALSE(zs().move->tapOverMoveItem);
     EXPECT_TRUE(sent.empty());
 
@@ -181,7 +182,7 @@ TEST_F(ZooMove, AnIllegalReleaseStaysAndALaterTapDrops) {
               zootest::sorted({"updatezooitemposition.php", "updatezooitemgridposition.php"}));
     EXPECT_TRUE(taken(0, 0, 4, 4));
     EXPECT_TRUE(driver.findByName("questRewardMenu"));
-    EXPECT_TRUE(zs().questRewards.dialogOpen());
+    EXPECT_TRUE(driver.shownByName("questRewardMenu"));
 }
 
 TEST_F(ZooMove, ATapWhereItDoesNotFitOnlyMovesItThere) {
@@ -194,7 +195,7 @@ TEST_F(ZooMove, ATapWhereItDoesNotFitOnlyMovesItThere) {
     EXPECT_TRUE(core::moveOn);
     EXPECT_EQ(desert->gridX, 0);
     EXPECT_EQ(desert->gridY, 0);
-    EXPECT_FALSE(zoo::highlightFits(zs().move->moveHighlight));
+    EXPECT_FALSE(highlightFits());
     EXPECT_TRUE(sent.empty());
 }
 
@@ -254,9 +255,9 @@ TEST_F(ZooMove, TheWheelOverAnItemIsNoTap) {
     auto c = screenCentre(desert->object);
     platform::injectWheel(c.x, c.y, 1);
     EXPECT_NEAR(zs().mainGroup->xScale, 1.1, 1e-9);
-    EXPECT_FALSE(zs().care->animal);
+    EXPECT_FALSE(driver.shownByName("habitatMenu"));
     driver.tap(c.x, c.y);
-    EXPECT_EQ(zs().care->animal, desert) << "a real tap still reaches it";
+    EXPECT_TRUE(driver.shownByName("habitatMenu")) << "a real tap still reaches it";
 }
 
 // A mirrored 3 x 4 stand covers 4 columns by 3 rows, in the hit test, the
@@ -269,8 +270,8 @@ TEST_F(ZooMove, AMirroredItemMovesOnItsSwappedFootprint) {
     ASSERT_EQ(stand->xScale(), -1);
     ASSERT_TRUE(taken(0, 0, 4, 3));
     zs().move->autoLocate(stand);
-    EXPECT_TRUE(zs().tilesNoItem.isFree(0, 3)) << "its own tiles are freed";
-    EXPECT_TRUE(zs().tilesNoItem.isFree(2, 0));
+    EXPECT_TRUE(tileFree(0, 3)) << "its own tiles are freed";
+    EXPECT_TRUE(tileFree(2, 0));
     // Origin (2, 3): a touch on (5, 5) is on the footprint, (2, 6) is not.
     touchTile(TouchPhase::Began, 5, 5);
     EXPECT_TRUE(zs().move->tapOverMoveItem);
@@ -282,8 +283,8 @@ TEST_F(ZooMove, AMirroredItemMovesOnItsSwappedFootprint) {
     EXPECT_EQ(stand->gridX, 1);
     EXPECT_EQ(stand->gridY, 1);
     EXPECT_TRUE(taken(1, 1, 4, 3));
-    EXPECT_TRUE(zs().tilesNoItem.isFree(4, 1));
-    EXPECT_TRUE(zs().tilesNoItem.isFree(1, 5));
+    EXPECT_TRUE(tileFree(4, 1));
+    EXPECT_TRUE(tileFree(1, 5));
 }
 
 // ---- Sidewalk painting ----
@@ -319,7 +320,7 @@ protected:
 
 TEST_F(SidewalkPainting, EachReleasePaintsATileAndDoneBuysThemAll) {
     startPainting(1000);
-    EXPECT_EQ(zs().mainLoopListener, 0u) << "the main loop stands still";
+    EXPECT_FALSE(loopRegistered()) << "the main loop stands still";
     ASSERT_TRUE(driver.shownByName("sidewalkDone"));
     EXPECT_TRUE(zs().tileTable.at(0, 0).isDrawing());
 
@@ -351,7 +352,7 @@ TEST_F(SidewalkPainting, EachReleasePaintsATileAndDoneBuysThemAll) {
     EXPECT_FALSE(core::buyItemPending);
     EXPECT_FALSE(driver.findByName("sidewalkDone"));
     EXPECT_FALSE(zs().tileTable.at(0, 0).isDrawing());
-    EXPECT_NE(zs().mainLoopListener, 0u);
+    EXPECT_TRUE(loopRegistered());
 }
 
 TEST_F(SidewalkPainting, TheWheelPaintsNothing) {

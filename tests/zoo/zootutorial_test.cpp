@@ -65,7 +65,7 @@ protected:
         return platform::db::asInt(rows.at(0), "s1");
     }
     ui::dialog::DialogBoxPtr stepDialog() {
-        return std::dynamic_pointer_cast<ui::dialog::DialogBox>(zs().tutorial.dialog());
+        return std::dynamic_pointer_cast<ui::dialog::DialogBox>(driver.findByName("tutorialDialog"));
     }
     std::string stepText() {
         auto box = stepDialog();
@@ -75,9 +75,15 @@ protected:
         driver.step(2);
         testsupport::tapDialogButton(driver, stepDialog(), 0);
         driver.step();
-        EXPECT_FALSE(zs().tutorial.dialog());
+        EXPECT_FALSE(driver.findByName("tutorialDialog"));
     }
-    platform::ObjectPtr arrow() { return zs().tutorial.arrow().image; }
+    platform::ObjectPtr arrow() { return driver.findByName("tutorialArrow"); }
+    // The quest column, set visible.
+    bool columnVisible() {
+        auto column = driver.findByName("questColumn");
+        EXPECT_TRUE(column);
+        return column && column->isVisible;
+    }
     static long long pointsForLevel(int level) {
         long long p = 0;
         while (core::getLevel(p) < level) ++p;
@@ -89,8 +95,8 @@ TEST_F(Tutorial, ANewZooRunsFromTheLanguageChooserToTheEnd) {
     enterZoo();
     EXPECT_EQ(core::tutorialOn, 1);
     ASSERT_TRUE(driver.shownByName("languageChooser")) << "only the chooser at first";
-    EXPECT_FALSE(zs().tutorial.dialog());
-    EXPECT_FALSE(zs().questColumn.group()->isVisible);
+    EXPECT_FALSE(driver.findByName("tutorialDialog"));
+    EXPECT_FALSE(columnVisible());
     auto mark = driver.findByName("languageCheckmark");
     auto english = driver.findByName("language-english");
     EXPECT_DOUBLE_EQ(mark->x, english->x + 35) << "on the current language";
@@ -110,7 +116,7 @@ TEST_F(Tutorial, ANewZooRunsFromTheLanguageChooserToTheEnd) {
 
     // The options button: the store step.
     closeStep();
-    ASSERT_TRUE(driver.tapObject(zs().options.optionsButton()));
+    ASSERT_TRUE(driver.tapName("optionsButton"));
     EXPECT_EQ(core::tutorialMode, 2);
 
     // The first animal, bought: no quest counts it; the arrow points at it on the map.
@@ -140,7 +146,7 @@ TEST_F(Tutorial, ANewZooRunsFromTheLanguageChooserToTheEnd) {
     zs().tutorial.render(8);
     EXPECT_EQ(core::tutorialMode, 9);
     EXPECT_EQ(stepText(), core::getTranslationText("tutorialquests"));
-    EXPECT_TRUE(driver.isShown(zs().questColumn.group()));
+    EXPECT_TRUE(driver.shownByName("questColumn"));
     EXPECT_DOUBLE_EQ(arrow()->x, 99);
     EXPECT_DOUBLE_EQ(arrow()->rotation, 90);
     auto piece = zs().trash.pieces().back();
@@ -170,11 +176,11 @@ TEST_F(Tutorial, AQuestTapWhileTheArrowIsShownEndsItAndOpensTheList) {
     core::setTutorialMode(7);
     addRow("tree", 0, 0);
     enterZoo();
-    EXPECT_FALSE(zs().tutorial.dialog()) << "nothing shows in this step";
-    EXPECT_FALSE(zs().questColumn.group()->isVisible);
+    EXPECT_FALSE(driver.findByName("tutorialDialog")) << "nothing shows in this step";
+    EXPECT_FALSE(columnVisible());
     zs().tutorial.render(8);
     ASSERT_TRUE(arrow());
-    auto icon = zs().questColumn.group()->child(0);
+    auto icon = driver.findByName("questIcon");
     ASSERT_TRUE(icon);
     driver.step(2);
     testsupport::tapDialogButton(driver, stepDialog(), 0);
