@@ -26,12 +26,9 @@ namespace shoptest {
 
 // The first object named `name` under `o`, depth first.
 inline platform::ObjectPtr findIn(const platform::ObjectPtr& o, const std::string& name) {
-    if (!o) return nullptr;
-    if (o->name == name) return o;
-    if (auto g = std::dynamic_pointer_cast<platform::Group>(o))
-        for (auto& child : g->children())
-            if (auto hit = findIn(child, name)) return hit;
-    return nullptr;
+    if (!o || o->name == name) return o;
+    auto g = std::dynamic_pointer_cast<platform::Group>(o);
+    return g ? g->findByName(name) : nullptr;
 }
 inline std::string textOf(const platform::ObjectPtr& o) { return o ? o->text() : "<none>"; }
 

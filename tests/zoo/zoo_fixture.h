@@ -378,12 +378,9 @@ protected:
 
     // The first object named `name` inside `group` (nullptr when none is).
     static platform::ObjectPtr findIn(const platform::ObjectPtr& group, const std::string& name) {
-        if (!group) return nullptr;
-        if (group->name == name) return group;
-        if (auto g = std::dynamic_pointer_cast<platform::Group>(group))
-            for (auto& child : g->children())
-                if (auto found = findIn(child, name)) return found;
-        return nullptr;
+        if (!group || group->name == name) return group;
+        auto g = std::dynamic_pointer_cast<platform::Group>(group);
+        return g ? g->findByName(name) : nullptr;
     }
 
     // The screen's main loop is registered (it runs every frame); no sign of
