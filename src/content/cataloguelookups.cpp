@@ -282,6 +282,21 @@ std::optional<long long> getItemZooId(const std::string& category, const std::st
     return row->zooid;
 }
 
+std::string getItemTitleByName(const std::string& category, const std::string& name) {
+    if (!isListedById(category)) return "";
+    if (auto row = findByName({&category}, name)) return row->title;
+    if (category == buildingCategory)
+        if (const Stand* s = standNamed(name)) return s->title;
+    return "";
+}
+
+std::string getItemSubtitleByName(const std::string& category, const std::string& name) {
+    if (!isListedById(category)) return "";
+    if (auto row = findByName({&category}, name)) return row->description;
+    if (category == buildingCategory && standNamed(name)) return kStandSubtitle;
+    return "";
+}
+
 std::optional<std::string> getItemZooName(const std::string& category, long long id) {
     if (auto food = foodAt(category, id)) return food->zooname;
     if (auto cur = currencyAt(category, id)) return cur->zooname;

@@ -77,6 +77,11 @@ std::optional<HabitatInfo> getHabitat(const std::string& name);
 std::optional<std::string> getItemImage2(const std::string& category, const std::string& name);
 std::optional<std::string> getItemStoreImage(const std::string& category, const std::string& name);
 std::optional<long long> getItemZooId(const std::string& category, const std::string& name);
+// The title and the description of the "deco", "sidewalk" or "build" row of
+// that name (the three stands answer in "build"); "" when unknown. Unlike the
+// lookups by id these cannot mistake one item for another that shares its id.
+std::string getItemTitleByName(const std::string& category, const std::string& name);
+std::string getItemSubtitleByName(const std::string& category, const std::string& name);
 
 // By category and id: a position (from 1) for "food" and "coin", a zooid for
 // "deco", "sidewalk" and "build"; "buck" always answers from its single row.

@@ -158,6 +158,13 @@ std::string configure(Transfer& t, const Request& req) {
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // Every transfer has a connection of its own, closed when it ends. On a
+    // kept-alive connection that the server has given up, curl sends the
+    // request again on a new one: a request that changes data would then
+    // reach the backend twice for one tap. A dropped connection is a
+    // network error instead.
+    curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
     if (curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
         curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") != CURLE_OK)
         return "cannot restrict protocols";

@@ -3,8 +3,10 @@
 // Completions are delivered on the main thread inside poll(), never inside send()
 // or download(): a request that cannot even start (empty address, a scheme other
 // than http or https) completes as an error on the next poll. Only http and https
-// are spoken, redirects included; TLS certificates are verified. Nothing here
-// prints or logs: addresses carry keys in their query.
+// are spoken, redirects included; TLS certificates are verified. Every transfer
+// uses a connection of its own and goes out at most once: a connection that
+// drops is a network error, never a resend. Nothing here prints or logs:
+// addresses carry keys in their query.
 #pragma once
 
 #include <cstdint>
@@ -69,7 +71,7 @@ std::size_t activeCount();
 // order they completed. Callbacks may send, cancel or reset.
 void poll();
 
-// Cancels everything and closes kept-alive connections (test isolation).
+// Cancels everything and releases the transfer machinery (test isolation).
 void reset();
 
 // Polls, waiting briefly between rounds, until nothing is active or timeoutMs of

@@ -33,8 +33,9 @@ constexpr double kButtonScale = 0.9;
 constexpr double kSellLeftOfUse = 125;
 // Coins a zoo buck is worth when a bucks item is sold back.
 constexpr long long kCoinsPerBuck = 50;
-// After a sale the next row moves up under the finger: a second tap this soon
-// is the same tap repeated and sells nothing.
+// After a sale the next row moves up under the finger: a second Sell this soon
+// on the place just sold is the same tap repeated and sells nothing. Other
+// rows sell at once.
 constexpr int kSaleSettleFrames = 10;
 
 std::string lower(std::string s) {
@@ -121,7 +122,7 @@ private:
             core::getTranslationText(key),
             [weak, id, act](platform::TouchEvent&) {
                 auto self = weak.lock();
-                if (self && self->isOpen() && !self->busy_ && !self->settling_) ((*self).*act)(id);
+                if (self && self->isOpen() && !self->busy_) ((*self).*act)(id);
                 return true;
             },
             [](platform::TouchEvent&) {
@@ -164,7 +165,7 @@ private:
         const StorageRow* found = rowOf(id);
         if (!found) return;
         const StorageRow row = *found;
-        if (!stillStored(id)) return;
+        if (std::count(settling_.begin(), settling_.end(), row.index) > 0 || !stillStored(id)) return;
         core::addCoins(resalePrice(row.itemname, row.animal()));
         core::playSound(core::coinSound);
         core::removeZooItem(id);
@@ -175,9 +176,13 @@ private:
         rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [id](const StorageRow& r) { return r.itemlocalid == id; }),
                     rows_.end());
         for (std::size_t i = 0; i < rows_.size(); ++i) rows_[i].index = static_cast<int>(i) + 1;
-        settling_ = true;
-        waitFrames(kSaleSettleFrames, [weak = weakSelf()] {
-            if (auto self = weak.lock()) self->settling_ = false;
+        const int sold = row.index;
+        settling_.push_back(sold);
+        waitFrames(kSaleSettleFrames, [weak = weakSelf(), sold] {
+            auto self = weak.lock();
+            if (!self) return;
+            auto it = std::find(self->settling_.begin(), self->settling_.end(), sold);
+            if (it != self->settling_.end()) self->settling_.erase(it);
         });
         rowsChanged(static_cast<int>(rows_.size()));
         // A club stand sold can be bought in the club again.
@@ -195,7 +200,8 @@ private:
 
     Callback use_;
     std::vector<StorageRow> rows_;
-    bool settling_ = false;
+    // The places in the list of rows sold in the last few frames.
+    std::vector<int> settling_;
 };
 
 }  // namespace
@@ -224,7 +230,7 @@ std::vector<StorageRow> storageRows(int cage) {
     std::vector<Stored> stored;
     for (auto& r : core::GetZooItems(cage, -1)) {
         const std::string title =
-            content::getItemTitle(platform::db::asText(r, "itemcategory"), platform::db::asInt(r, "zooid"));
+            content::getItemTitleByName(platform::db::asText(r, "itemcategory"), platform::db::asText(r, "zooname"));
         stored.push_back({r, lower(title)});
     }
     std::stable_sort(stored.begin(), stored.end(),
@@ -248,8 +254,10 @@ std::vector<StorageRow> storageRows(int cage) {
             row.subtitle = core::getTranslationText(row.gender == 0 ? "genderfemale" : "gendermale") + " " +
                            core::getTranslationText("baby") + " " + row.itemname;
         } else {
-            row.title = content::getItemTitle(storedCategory, row.itemid);
-            row.subtitle = content::getItemSubtitle(storedCategory, row.itemid);
+            // By name: ids repeat within a category (the clean-all stand shares
+            // its id with a catalogue building).
+            row.title = content::getItemTitleByName(storedCategory, row.itemname);
+            row.subtitle = content::getItemSubtitleByName(storedCategory, row.itemname);
             row.subtitle2 = "$" + std::to_string(resalePrice(row.itemname, false));
         }
         rows.push_back(std::move(row));

@@ -185,6 +185,29 @@ TEST_F(CatalogueTest, StoreItemsById) {
         EXPECT_EQ(getItemFrameType(c.category, c.id), std::nullopt);
     }
 
+    // By name the stands keep their own answers although buildings share their ids.
+    struct ByName {
+        const char* category;
+        const char* name;
+        std::string title;
+        std::string subtitle;
+    };
+    const ByName byName[] = {
+        {"build", "cleanallstand", "Clean All Animals At Once :)", "$1,000 coins :)"},
+        {"build", "feedallstand", "Feed All Animals At Once :)", "$1,000 coins :)"},
+        {"build", "coffeestand", "Coffee Stand", "Pays 50 coins every 30 min"},
+        {"deco", "daffodil-orange", "Orange Daffodils", "+1 Happiness"},
+        {"sidewalk", "tile-giraffeprint", "Giraffe Print Sidewalk", "+1 Happiness"},
+        {"deco", "cleanallstand", "", ""},
+        {"build", "nosuchitem", "", ""},
+        {"animal", "zebra", "", ""},
+    };
+    for (const ByName& c : byName) {
+        SCOPED_TRACE(std::string(c.category) + " " + c.name);
+        EXPECT_EQ(getItemTitleByName(c.category, c.name), c.title);
+        EXPECT_EQ(getItemSubtitleByName(c.category, c.name), c.subtitle);
+    }
+
     // The stand and house answers by id count where no building row has the id.
     auto& builds = zooItemsInfo.at("build")->items;
     std::erase_if(builds, [](const auto& r) { return r->zooid >= 109 && r->zooid <= 114; });

@@ -147,6 +147,26 @@ TEST_F(BackendClientTest, NetworkErrorClosesTheDialogAndCallsNothing) {
     EXPECT_FALSE(called);
 }
 
+// A kept-alive connection that drops as a request goes out: every request that
+// changes something on the backend reaches it once, and the drop is a network error.
+TEST_F(BackendClientTest, ADroppedKeptConnectionSendsTheRequestOnce) {
+    for (const char* script : {"sendgift.php", "addcommentwallitem.php", "invitezookeeper.php", "acceptgift.php",
+                               "sendtip.php", "addzoorate.php", "addpurchase.php", "addzooitem.php"}) {
+        SCOPED_TRACE(script);
+        core::callToBackend("getserverdate.php", "", {}, false);
+        settle();
+        backend.failWith(script, testsupport::Failure::dropOnce());
+        bool called = false, failed = false;
+        core::callToBackend(script, "playerid=p1", [&](const std::string&) { called = true; }, true,
+                            [&] { failed = true; });
+        settle();
+        EXPECT_FALSE(called);
+        EXPECT_TRUE(failed);
+        EXPECT_FALSE(indicatorShown);
+        EXPECT_EQ(backend.requestsFor(script).size(), 1u);
+    }
+}
+
 TEST_F(BackendClientTest, RepliesReachTheCallbackUnchanged) {
     backend.failWith("getplayergifts.php", testsupport::Failure::notJson());
     backend.reply("getcommentwall.php", "{\"result\":false,\"message\":\"closed\"}");

@@ -153,6 +153,28 @@ TEST_F(NetTest, NetworkFailuresCompleteAsErrorsOnPoll) {
     }
 }
 
+// A kept-alive connection that the server gives up just as a request goes out
+// must not carry the request twice: the drop is a network error.
+TEST_F(NetTest, ADroppedConnectionSendsTheRequestOnce) {
+    for (const char* method : {"GET", "POST"}) {
+        SCOPED_TRACE(method);
+        backend.clearRequests();
+        auto warm = fetch({.url = url("getserverdate.php")});
+        ASSERT_TRUE(warm);
+        ASSERT_FALSE(warm->isError) << warm->error;
+        backend.failWith("sendgift.php", Failure::dropOnce());
+        auto got = fetch({.method = method, .url = url("sendgift.php?ZnJvbWlkPTE="), .body = "", .timeoutMs = 2000});
+        ASSERT_TRUE(got);
+        EXPECT_TRUE(got->isError);
+        EXPECT_EQ(backend.requestsFor("sendgift.php").size(), 1u);
+        // The next request is answered as usual.
+        got = fetch({.method = method, .url = url("sendgift.php?ZnJvbWlkPTE=")});
+        ASSERT_TRUE(got);
+        EXPECT_FALSE(got->isError) << got->error;
+        EXPECT_EQ(backend.requestsFor("sendgift.php").size(), 2u);
+    }
+}
+
 TEST_F(NetTest, TimeLimitCutsSlowRepliesOnly) {
     backend.failWith("slow.php", Failure::delay(1500));
     backend.failWith("quick.php", Failure::delay(50));

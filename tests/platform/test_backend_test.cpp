@@ -106,6 +106,11 @@ TEST_F(TestBackendTest, ChoosesRepliesInOrder) {
     EXPECT_EQ(get("/mobilegames_backend/images/lion.png").first, 500);
     backend.failWith("*", Failure::drop());
     EXPECT_EQ(get("/mobilegames_backend/x.php").first, -1);
+    // A single drop, then the usual reply.
+    backend.clearFailure("*");
+    backend.failWith("getplayergifts.php", Failure::dropOnce());
+    EXPECT_EQ(get("/mobilegames_backend/getplayergifts.php").first, -1);
+    EXPECT_EQ(script("getplayergifts.php"), R"({"gifts":0,"result":true})");
 
     // clear() forgets everything scripted and recorded.
     backend.clear();

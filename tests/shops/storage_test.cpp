@@ -135,21 +135,32 @@ TEST_F(StorageTest, ASaleCreditsTheResalePriceOnceAndRemovesTheRow) {
     }
 }
 
-TEST_F(StorageTest, ADoubleTapSellsOneItem) {
-    const long long first = store("pumpkin-2", "deco");
-    const long long second = store("pumpkin-3", "deco");
+TEST_F(StorageTest, ARepeatedTapSellsOnceWhileAnotherRowSellsAtOnce) {
+    long long ids[4];
+    for (auto& id : ids) id = store("pumpkin-2", "deco");
+    auto storedCount = [&] {
+        int n = 0;
+        for (long long id : ids) n += stored(id);
+        return n;
+    };
     openStorage();
     const long long before = core::playerCoins;
-    auto sell = findIn(row(1), "sell");
-    ASSERT_TRUE(driver.tapObject(sell));
-    // The next row has moved up under the finger.
-    ASSERT_TRUE(driver.tapObject(findIn(row(1), "sell")));
+    ASSERT_TRUE(tapIn(1, "sell"));
+    // The next row has moved up under the finger: the same tap again sells nothing.
+    ASSERT_TRUE(tapIn(1, "sell"));
     EXPECT_EQ(core::playerCoins, before + 75);
-    EXPECT_EQ(stored(first) + stored(second), 1);
+    EXPECT_EQ(storedCount(), 3);
+    // Another row sells at once, in the same frame.
+    ASSERT_TRUE(tapIn(2, "sell"));
+    EXPECT_EQ(core::playerCoins, before + 150);
+    EXPECT_EQ(storedCount(), 2);
+    ASSERT_TRUE(tapIn(1, "sell"));
+    EXPECT_EQ(storedCount(), 2) << "the first place is still settling";
+    // Once the frames have passed the same place sells again.
     driver.step(10);
     ASSERT_TRUE(tapIn(1, "sell"));
-    EXPECT_EQ(core::playerCoins, before + 150);
-    EXPECT_FALSE(stored(first) || stored(second));
+    EXPECT_EQ(core::playerCoins, before + 225);
+    EXPECT_EQ(storedCount(), 1);
 }
 
 TEST_F(StorageTest, SellingTheLastRowOfTheLastPageGoesBackAPage) {
@@ -167,8 +178,18 @@ TEST_F(StorageTest, SellingTheLastRowOfTheLastPageGoesBackAPage) {
 
 TEST_F(StorageTest, SellingAClubStandMakesItBuyableInTheClubAgain) {
     ASSERT_TRUE(core::updateZeduVideDB("option7", 1));
-    const long long id = store("cleanallstand", "build");
+    // Stored as the club places them: under the stands' own ids.
+    const long long id = core::insertZooItem(109, "cleanallstand", "cleanallstand.png", 0, 0, "", "build", -1);
+    const long long feedAll = core::insertZooItem(110, "feedallstand", "feedallstand.png", 0, 0, "", "build", -1);
+    // The built-in buildings hold other items under the stands' ids.
+    ASSERT_NE(content::getItemTitle("build", 109), "Clean All Animals At Once :)");
     openStorage();
+    // Each stand shows under its own title and description.
+    EXPECT_EQ(textOf(findIn(row(1), "rowtitle")), "Clean All Animals At Once :)");
+    EXPECT_EQ(textOf(findIn(row(1), "rowsubtitle")), "$1,000 coins :)");
+    EXPECT_EQ(textOf(findIn(row(2), "rowtitle")), "Feed All Animals At Once :)");
+    EXPECT_EQ(textOf(findIn(row(2), "rowsubtitle")), "$1,000 coins :)");
+    EXPECT_EQ(inv::storageRows(1).front().itemlocalid, id);
     const long long before = core::playerCoins;
     ASSERT_TRUE(tapIn(1, "sell"));
     EXPECT_EQ(core::playerCoins, before + 1875);  // its 50 bucks at 50 coins, three quarters of it
@@ -176,6 +197,7 @@ TEST_F(StorageTest, SellingAClubStandMakesItBuyableInTheClubAgain) {
     EXPECT_EQ(platform::db::asInt(core::GetData("zeduvide").front(), "option7"), 0);
     EXPECT_EQ(platform::db::asInt(core::zeduvideInfo.front(), "option7"), 0);
     EXPECT_TRUE(storage()) << "selling an item keeps storage open";
+    EXPECT_TRUE(stored(feedAll));
 }
 
 TEST_F(StorageTest, UsingAnItemPlacesItThroughMoveModeAtNoCost) {

@@ -138,13 +138,18 @@ TEST_F(GiftPicker, OnlyAnAcceptedGiftCountsAndOneGoesOutAtATime) {
     ASSERT_TRUE(open());
     const std::string full = tr("remaininggifts") + ": 20";
 
-    // A dropped reply, an undecodable one and a refusal count nothing and keep the picker.
-    for (auto failure : {testsupport::Failure::drop(), testsupport::Failure::notJson(),
-                         testsupport::Failure::resultFalse()}) {
+    // A dropped reply (also on a kept-alive connection that the server gives up
+    // as the gift goes out), an undecodable one and a refusal count nothing and
+    // keep the picker; the one tap reaches the backend once.
+    for (auto failure : {testsupport::Failure::drop(), testsupport::Failure::dropOnce(),
+                         testsupport::Failure::notJson(), testsupport::Failure::resultFalse()}) {
+        core::callToBackend("getserverdate.php", "", {}, false);
+        ASSERT_TRUE(settle("getserverdate.php", 1));
         backend.failWith("sendgift.php", failure);
         backend.clearRequests();
         tapSend(0);
         ASSERT_TRUE(settle("sendgift.php", 1));
+        EXPECT_EQ(backend.requestsFor("sendgift.php").size(), 1u);
         EXPECT_EQ(core::sentGiftsToday(), 0);
         EXPECT_EQ(remainingLabel(), full);
         EXPECT_FALSE(core::isAlreadyNotified(sg::kBuckGiftMarker));

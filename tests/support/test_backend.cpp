@@ -314,10 +314,12 @@ void TestBackend::handle(const httplib::Request& req, httplib::Response& res) {
     changed_.notify_all();
 
     std::optional<Failure> failure;
-    if (auto it = failures_.find(key); it != failures_.end())
+    auto it = failures_.find(key);
+    if (it == failures_.end()) it = failures_.find("*");
+    if (it != failures_.end()) {
         failure = it->second;
-    else if (auto all = failures_.find("*"); all != failures_.end())
-        failure = all->second;
+        if (failure->kind == Failure::Kind::DropOnce) failures_.erase(it);
+    }
 
     if (failure) {
         switch (failure->kind) {
@@ -331,7 +333,8 @@ void TestBackend::handle(const httplib::Request& req, httplib::Response& res) {
                 res.status = 500;
                 res.set_content(kErrorPage, "text/html");
                 return;
-            case Failure::Kind::Drop: {
+            case Failure::Kind::Drop:
+            case Failure::Kind::DropOnce: {
                 lock.unlock();
                 if (!shutdownConnections({connection})) {
                     // Fallback: promise a body and send none, which cuts the reply short.

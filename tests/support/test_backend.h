@@ -56,7 +56,7 @@ struct RecordedRequest {
 
 // How a script fails on purpose.
 struct Failure {
-    enum class Kind { ResultFalse, NotJson, Status500, Delay, Drop };
+    enum class Kind { ResultFalse, NotJson, Status500, Delay, Drop, DropOnce };
     Kind kind = Kind::ResultFalse;
     int delayMs = 0;
 
@@ -65,6 +65,11 @@ struct Failure {
     static Failure status500() { return {Kind::Status500, 0}; }      // 500 with an HTML page
     static Failure delay(int ms) { return {Kind::Delay, ms}; }       // waits, then the usual reply
     static Failure drop() { return {Kind::Drop, 0}; }                // closes the connection, no reply
+    // Reads the next request and closes its connection without a reply, then
+    // answers as usual: a kept-alive connection that the server gave up just
+    // as the client reused it. A client that sends the request again shows
+    // as a second recorded request.
+    static Failure dropOnce() { return {Kind::DropOnce, 0}; }
 };
 
 class TestBackend {
