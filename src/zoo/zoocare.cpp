@@ -633,8 +633,9 @@ void renameAnimal(ZooScreen& s) {
     const std::string name = s.care->renameField ? s.care->renameField->text() : "";
     closeRenameDialog(s);
     const auto* row = currentRow();
-    // An empty field keeps the old name.
-    if (name.empty() || !row) return;
+    // The field's text is the name as it stands, an empty one included, as in
+    // the interiors and the nursery.
+    if (!row) return;
     const long long id = platform::db::asInt(*row, "id", -1);
     if (auto label = std::dynamic_pointer_cast<platform::Text>(s.animalDialog->widgets().animalDescription))
         label->setText(name);

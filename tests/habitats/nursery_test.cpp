@@ -335,7 +335,7 @@ TEST_F(Nursery, NoIntroFromAHundredPoints) {
     EXPECT_FALSE(box("nurseryintro"));
 }
 
-TEST_F(Nursery, RenamingStoresTheTypedName) {
+TEST_F(Nursery, RenamingStoresTheTypedNameEvenAnEmptyOne) {
     const long long id = baby("zebra", 7200);
     openNursery();
     ASSERT_TRUE(driver.tapName("baby" + std::to_string(id)));
@@ -346,6 +346,11 @@ TEST_F(Nursery, RenamingStoresTheTypedName) {
     EXPECT_EQ(asText(core::GetZooItemByDBID(id).front(), "nickname"), "Stripes");
     EXPECT_EQ(driver.shownByName("babynickname")->text(), "Stripes");
     EXPECT_FALSE(box("renamebox"));
+    // An empty field is stored as the empty name, as on the map and in the interiors.
+    ASSERT_TRUE(driver.tapName("babyname"));
+    ASSERT_TRUE(tapButton("renamebox", 0));
+    EXPECT_EQ(asText(core::GetZooItemByDBID(id).front(), "nickname"), "");
+    EXPECT_EQ(driver.findByName("babynickname")->text(), "");
 }
 
 }  // namespace

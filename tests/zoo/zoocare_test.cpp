@@ -853,16 +853,22 @@ TEST_F(ZooCare, RenamingThroughTheTextField) {
     EXPECT_EQ(sent[0].param("field"), "nickname");
     EXPECT_EQ(sent[0].param("newval"), name);
 
-    // An empty field keeps the name; so does the close button.
-    ASSERT_TRUE(driver.tapName("animalNameButton"));
-    ASSERT_TRUE(driver.tapText("OK"));
-    EXPECT_EQ(asText(row(zebra), "nickname"), name);
+    // The close button keeps the name.
     ASSERT_TRUE(driver.tapName("animalNameButton"));
     zs().care->renameField->setText("Other");
     ASSERT_TRUE(driver.tapName("renameClose"));
     EXPECT_EQ(asText(row(zebra), "nickname"), name);
     EXPECT_FALSE(zs().care->renameDialog->isVisible);
     EXPECT_EQ(sent.size(), 1u);
+
+    // OK on an empty field stores the empty name, as an interior does.
+    ASSERT_TRUE(driver.tapName("animalNameButton"));
+    ASSERT_TRUE(driver.tapText("OK"));
+    EXPECT_EQ(asText(row(zebra), "nickname"), "");
+    EXPECT_EQ(itemWithId(zebra)->nickname, "");
+    EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::animalDescription), "");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].param("newval"), "");
 }
 
 }  // namespace
