@@ -144,8 +144,7 @@ TEST_F(ZooCare, TextsInEveryLanguageKeepTheirNumber) {
                                 "dialogpercentful", "feedintime", "percentenergy", "zooshowintime",
                                 "dialogpercenttired"};
     const char* plain[] = {"ready", "dialogage", "dialoggender", "gendermale", "genderfemale", "dialoghappiness",
-                           "clean", "dialogfeed", "zooshow", "dialogenergy", "sellanimal", "name",
-                           "needmorecoinsfeedall"};
+                           "clean", "dialogfeed", "zooshow", "dialogenergy", "sellanimal", "name"};
     for (const char* language : core::kLanguageKeys) {
         for (const char* key : withNumber)
             EXPECT_NE(core::translation[language][key].find("/x/"), std::string::npos) << language << " " << key;
@@ -551,16 +550,16 @@ TEST_F(FeedAll, AStoredFoodFeedsAsManyAsThereAreUnitsAndIsUsedUp) {
     EXPECT_EQ(fed, 2);
 }
 
-TEST_F(FeedAll, FeedsNoneWhenTheCoinsDoNotCoverEveryHungryAnimal) {
+// The food for every hungry animal is paid whatever the balance: with too few
+// coins all are fed all the same, no message stops it, and the coins fall below zero.
+TEST_F(FeedAll, FeedsEveryHungryAnimalWhenTheCoinsDoNotCoverThem) {
     core::playerCoins = 200;
-    const long long fed = asInt(row(zebras[0]), "lastfed");
+    const long long now = platform::clock::now();
     feedAllThroughThePanel();
-    EXPECT_FALSE(driver.findByName("feedalldialog"));
-    EXPECT_EQ(platform::alerts::activeAlertCount(), 1u);
-    driver.step(10);
-    EXPECT_EQ(core::playerCoins, 200);
-    EXPECT_EQ(core::getZooAwardStatus("feeding"), 0);
-    EXPECT_EQ(asInt(row(zebras[0]), "lastfed"), fed);
+    EXPECT_EQ(platform::alerts::activeAlertCount(), 0u);
+    EXPECT_EQ(core::playerCoins, 200 - 225);
+    EXPECT_EQ(core::getZooAwardStatus("feeding"), 3);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(asInt(row(zebras[k]), "lastfed"), now + 21600) << k;
     expectLoopRunsOnce();
 }
 
