@@ -48,6 +48,7 @@
 #include "zoo/zoocage.h"
 #include "zoo/zoocare.h"
 #include "zoo/zoooptions.h"
+#include "zoo/zootutorial.h"
 
 namespace game {
 
@@ -146,6 +147,8 @@ void installServices() {
     // and the nursery; the care screens' tutorial hints draw the guide's avatar.
     habitats::registerScreens();
     habitats::carekit::guideDrawer() = [] { return social::selectavatar::renderAvatar(std::string("01241")); };
+    // The baby dialog's close moves the zoo screen's tutorial on.
+    habitats::nursery::tutorialStep() = [](int mode) { zoo::renderTutorialOnLiveScene(mode); };
     // The store menu and its lists, the coins menu and its lists, storage, the
     // club, the awards list and the daily bonus grid, opened by name from the
     // options menu, the quests, the quest skip and the store lists.
@@ -164,6 +167,7 @@ std::vector<std::string> missingSeams() {
     const auto& care = zoo::careActivities();
     const auto& storage = shops::zooinventory::zooCallbacks();
     for (auto& name : platform::uninstalledSeams(care.newFoodStore, care.newSlice, storage.use, habitats::carekit::guideDrawer(),
+                                                 habitats::nursery::tutorialStep(),
                                                  studio::inkpatch::postPhoto(), platform::s3::logger(),
                                                  social::selectavatar::storeReturn()))
         missing.push_back(std::move(name));

@@ -19,6 +19,7 @@
 #include "habitats/scrubgame.h"
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "platform/resets.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/textfield.h"
@@ -418,6 +419,8 @@ private:
         animalDialogOn_ = false;
         if (dialog_) dialog_->isVisible = false;
         if (close_) close_->isVisible = true;
+        // In the close-the-dialog step the tutorial goes on to the quests step.
+        if (core::tutorialMode == 7) tutorialStep()(8);
     }
 
     // A bar's fill and label change on its refresh frames, about a hundred times over its span.
@@ -674,6 +677,14 @@ private:
 };
 
 }  // namespace
+
+TutorialStep& tutorialStep() {
+    static TutorialStep step{"nurseryTutorialStep"};
+    return step;
+}
+
+const platform::ResetRegistration nurseryReset{platform::ResetOrder::Screens, "habitats.nursery",
+                                               [] { tutorialStep().uninstall(); }};
 
 long long earlyReleasePrice(long long left) { return std::max(1LL, (left + 3599) / 3600); }
 

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <string>
+
+#include "platform/seam.h"
 #include "ui/overlaynames.h"
 
 namespace habitats::nursery {
@@ -21,6 +23,11 @@ long long earlyReleasePrice(long long left);
 // The release bar's fill in percent: how much of the species' nursery time
 // has passed, kept within 0..100.
 double releasePercent(const std::string& species, long long left);
+
+// The zoo tutorial's step function (the step that follows `mode`), which the
+// baby dialog's close moves on like the zoo's animal dialog; installed by the game.
+using TutorialStep = platform::Seam<void(int mode)>;
+TutorialStep& tutorialStep();
 
 // Registers the nursery and the breeding overlay by module name.
 void registerOverlays();

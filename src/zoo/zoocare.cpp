@@ -13,7 +13,6 @@
 #include "core/translation.h"
 #include "core/zooawards.h"
 #include "core/zooitems.h"
-#include "platform/alerts.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/resets.h"
@@ -181,14 +180,6 @@ long long feedAllCost(const std::vector<ZooItemPtr>& hungry) {
     return static_cast<long long>(hungry.size()) * core::selectedFoodCost.value_or(0);
 }
 
-// The coins do not cover the food for every hungry animal: the player is told.
-bool coversFeedAll(const std::vector<ZooItemPtr>& hungry) {
-    if (feedAllCost(hungry) <= core::playerCoins) return true;
-    platform::showAlert(core::getTranslationText("wildnest"), core::getTranslationText("needmorecoinsfeedall"),
-                        {"OK"});
-    return false;
-}
-
 // The food's shade over the animal's tint, each channel kept within 0..255;
 // a food without a shade gives the plain tint.
 std::string fedTint(const ZooItem& animal) {
@@ -254,15 +245,13 @@ void AnimalCare::runFeedAll(const std::string& kind) {
     const auto stock = storedFoodUnits();
     if (stock && hungry.size() > stock->size()) hungry.resize(stock->size());
     const long long total = feedAllCost(hungry);
-    // Checked again: the balance may have changed while the player read the dialog.
-    const bool paid = coversFeedAll(hungry);
-    if (paid)
-        for (std::size_t k = 0; k < hungry.size(); ++k) {
-            feedOne(*hungry[k]);
-            if (stock) core::removeZooItem((*stock)[k]);
-        }
+    for (std::size_t k = 0; k < hungry.size(); ++k) {
+        feedOne(*hungry[k]);
+        if (stock) core::removeZooItem((*stock)[k]);
+    }
     backFromSlicing(*s, kind);
-    if (paid && total > 0) core::addCoins(-total);
+    // Paid at once, whatever the balance: the coins may end below zero.
+    if (total > 0) core::addCoins(-total);
     s->questRewards.showNext();
     ui::activityindicator::close();
 }
@@ -313,11 +302,6 @@ ActivityCallback AnimalCare::feedAllCallback() { return guarded(&AnimalCare::fee
 void AnimalCare::feedAllAnimalsFinished(const std::string& kind) {
     auto* s = &s_;
     if (s->tornDown || !s->rootGroup) return;
-    // Nothing is fed or charged unless the coins cover every hungry animal.
-    if (!coversFeedAll(hungryAnimals(*s))) {
-        backFromSlicing(*s, kind);
-        return;
-    }
     showStandNotice(*s, "feedalldialog", kFeedAllText, [this, kind](ZooScreen& now) {
         ui::activityindicator::create();
         auto frames = std::make_shared<int>(0);
@@ -633,8 +617,9 @@ void renameAnimal(ZooScreen& s) {
     const std::string name = s.care->renameField ? s.care->renameField->text() : "";
     closeRenameDialog(s);
     const auto* row = currentRow();
-    // An empty field keeps the old name.
-    if (name.empty() || !row) return;
+    // The field's text is the name as it stands, an empty one included, as in
+    // the interiors and the nursery.
+    if (!row) return;
     const long long id = platform::db::asInt(*row, "id", -1);
     if (auto label = std::dynamic_pointer_cast<platform::Text>(s.animalDialog->widgets().animalDescription))
         label->setText(name);

@@ -5,9 +5,7 @@
 
 #include "content/cataloguelookups.h"
 #include "core/gamestate.h"
-#include "core/translation.h"
 #include "core/zooitems.h"
-#include "platform/alerts.h"
 #include "platform/app.h"
 #include "platform/db.h"
 #include "platform/runtime.h"
@@ -304,20 +302,6 @@ bool paintingSidewalk() {
     return !core::moveOn && core::buyItemPending && core::buyItemZooCategory == core::sidewalkCategory;
 }
 
-// The player can pay for one more tile on top of those painted so far; tells
-// the player when not.
-bool canAffordAnotherTile(const ZooScreen& s) {
-    const long long tiles = static_cast<long long>(s.move->paintedSidewalks.size()) + 1;
-    const char* shortage = nullptr;
-    if (core::buyItemZooCost > 0 && tiles * core::buyItemZooCost > core::playerCoins)
-        shortage = "notenoughcoins";
-    else if (core::buyItemZooBucks > 0 && tiles * core::buyItemZooBucks > core::playerBucks)
-        shortage = "notenoughbucks";
-    if (!shortage) return true;
-    platform::showAlert(core::getTranslationText("wildnest"), core::getTranslationText(shortage), {"OK"});
-    return false;
-}
-
 bool paintTouch(ZooScreen& s, platform::TouchEvent& event, int col, int row) {
     auto& mv = *s.move;
     if (!mv.moveHighlight && s.worldGroup) mv.moveHighlight = newFootprintHighlight(s, 0, 0, 1, 1);
@@ -329,7 +313,7 @@ bool paintTouch(ZooScreen& s, platform::TouchEvent& event, int col, int row) {
             mv.moveHighlight->x = hp.x;
             mv.moveHighlight->y = hp.y;
         }
-    } else if (event.phase == TouchPhase::Ended && free && canAffordAnotherTile(s)) {
+    } else if (event.phase == TouchPhase::Ended && free) {
         mv.paintedSidewalks.push_back({col, row});
         auto p = tilePoint(col, row);
         auto piece = std::make_shared<SidewalkPiece>();

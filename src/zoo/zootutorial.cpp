@@ -231,6 +231,10 @@ void bobArrow(TutorialArrow& arrow) {
     arrow.ref = platform::transitionTo(image, p);
 }
 
+void renderTutorialOnLiveScene(int mode) {
+    if (auto* s = liveZooScreen()) s->tutorial.render(mode);
+}
+
 void endTutorial() { core::setTutorialOn(0); }
 
 void Tutorial::closeDialog() {

@@ -60,6 +60,8 @@ private:
 
 // The end of one leg of the arrow's bounce: starts the next (1000 ms each).
 void bobArrow(TutorialArrow& arrow);
+// The step that follows `mode` on the zoo screen shown, if one is.
+void renderTutorialOnLiveScene(int mode);
 // The tutorial is over: tutorialOn 0 for the rest of the run.
 void endTutorial();
 

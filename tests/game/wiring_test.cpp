@@ -12,6 +12,7 @@
 #include "core/translation.h"
 #include "game/wiring.h"
 #include "habitats/carekit.h"
+#include "habitats/nursery.h"
 #include "platform/net.h"
 #include "platform/runtime.h"
 #include "platform/s3.h"
@@ -94,12 +95,14 @@ TEST(Wiring, TheStartCheckNamesEveryMissingHook) {
     zoo::careActivities().newFoodStore.uninstall();
     shops::zooinventory::zooCallbacks().use.uninstall();
     habitats::carekit::guideDrawer().uninstall();
+    habitats::nursery::tutorialStep().uninstall();
     studio::inkpatch::postPhoto().uninstall();
     platform::s3::logger().uninstall();
     core::services().restartZoo.uninstall();
     core::services().storePlayerText.uninstall();
     EXPECT_EQ(game::missingSeams(), (std::vector<std::string>{"restartZoo", "storePlayerText", "newFoodStore",
-                                                              "storageUse", "guideDrawer", "postPhoto", "s3Logger"}));
+                                                              "storageUse", "guideDrawer", "nurseryTutorialStep",
+                                                              "postPhoto", "s3Logger"}));
     testing::internal::CaptureStderr();
     EXPECT_FALSE(game::servicesInstalled());
     const std::string err = testing::internal::GetCapturedStderr();

@@ -190,6 +190,38 @@ TEST_F(Nursery, ANewbornsDialogAndFeedingIt) {
     EXPECT_TRUE(driver.shownByName("dialogfeedcheck"));
 }
 
+// Closing a baby's dialog in the close-the-dialog step goes on to the quests
+// step, as the zoo's animal dialog does: its dialog and the arrow at the
+// quest column show over the nursery. In another step the close moves nothing.
+TEST_F(Nursery, ClosingABabysDialogMovesTheTutorialOnFromTheCloseStep) {
+    const long long id = baby("zebra", 7200);
+    openNursery();
+    core::setTutorialOn(1);
+    auto openAndClose = [&] {
+        ASSERT_TRUE(driver.tapName("baby" + std::to_string(id)));
+        ASSERT_TRUE(driver.shownByName("babydialog"));
+        ASSERT_TRUE(driver.tapName("babydialogclose"));
+        driver.step();
+        EXPECT_FALSE(driver.shownByName("babydialog"));
+    };
+    core::setTutorialMode(5);
+    openAndClose();
+    EXPECT_EQ(core::tutorialMode, 5);
+    EXPECT_FALSE(driver.shownByName("tutorialDialog"));
+    EXPECT_FALSE(driver.shownByName("tutorialArrow"));
+
+    core::setTutorialMode(7);
+    openAndClose();
+    EXPECT_EQ(core::tutorialMode, 9);
+    auto step = std::dynamic_pointer_cast<ui::dialog::DialogBox>(driver.shownByName("tutorialDialog"));
+    ASSERT_TRUE(step);
+    EXPECT_EQ(step->options.text.value_or(""), core::getTranslationText("tutorialquests"));
+    auto arrow = driver.shownByName("tutorialArrow");
+    ASSERT_TRUE(arrow);
+    EXPECT_DOUBLE_EQ(arrow->rotation, 90) << "at the quest column";
+    EXPECT_TRUE(driver.shownByName("button-mating.png")) << "the nursery stays open under the step";
+}
+
 TEST(BreedingPrices, FeesChancesAndPartnersFromTheCatalogue) {
     cataloguetest::buildCatalogue();
     struct Case {
@@ -303,7 +335,7 @@ TEST_F(Nursery, NoIntroFromAHundredPoints) {
     EXPECT_FALSE(box("nurseryintro"));
 }
 
-TEST_F(Nursery, RenamingStoresTheTypedName) {
+TEST_F(Nursery, RenamingStoresTheTypedNameEvenAnEmptyOne) {
     const long long id = baby("zebra", 7200);
     openNursery();
     ASSERT_TRUE(driver.tapName("baby" + std::to_string(id)));
@@ -314,6 +346,11 @@ TEST_F(Nursery, RenamingStoresTheTypedName) {
     EXPECT_EQ(asText(core::GetZooItemByDBID(id).front(), "nickname"), "Stripes");
     EXPECT_EQ(driver.shownByName("babynickname")->text(), "Stripes");
     EXPECT_FALSE(box("renamebox"));
+    // An empty field is stored as the empty name, as on the map and in the interiors.
+    ASSERT_TRUE(driver.tapName("babyname"));
+    ASSERT_TRUE(tapButton("renamebox", 0));
+    EXPECT_EQ(asText(core::GetZooItemByDBID(id).front(), "nickname"), "");
+    EXPECT_EQ(driver.findByName("babynickname")->text(), "");
 }
 
 }  // namespace

@@ -138,8 +138,7 @@ TEST_F(ZooCare, TextsInEveryLanguageKeepTheirNumber) {
                                 "dialogpercentful", "feedintime", "percentenergy", "zooshowintime",
                                 "dialogpercenttired"};
     const char* plain[] = {"ready", "dialogage", "dialoggender", "gendermale", "genderfemale", "dialoghappiness",
-                           "clean", "dialogfeed", "zooshow", "dialogenergy", "sellanimal", "name",
-                           "needmorecoinsfeedall"};
+                           "clean", "dialogfeed", "zooshow", "dialogenergy", "sellanimal", "name"};
     for (const char* language : core::kLanguageKeys) {
         for (const char* key : withNumber)
             EXPECT_NE(core::translation[language][key].find("/x/"), std::string::npos) << language << " " << key;
@@ -554,16 +553,16 @@ TEST_F(FeedAll, AStoredFoodFeedsAsManyAsThereAreUnitsAndIsUsedUp) {
     EXPECT_EQ(fed, 2);
 }
 
-TEST_F(FeedAll, FeedsNoneWhenTheCoinsDoNotCoverEveryHungryAnimal) {
+// The food for every hungry animal is paid whatever the balance: with too few
+// coins all are fed all the same, no message stops it, and the coins fall below zero.
+TEST_F(FeedAll, FeedsEveryHungryAnimalWhenTheCoinsDoNotCoverThem) {
     core::playerCoins = 200;
-    const long long fed = asInt(row(zebras[0]), "lastfed");
+    const long long now = platform::clock::now();
     feedAllThroughThePanel();
-    EXPECT_FALSE(driver.findByName("feedalldialog"));
-    EXPECT_EQ(platform::alerts::activeAlertCount(), 1u);
-    driver.step(10);
-    EXPECT_EQ(core::playerCoins, 200);
-    EXPECT_EQ(core::getZooAwardStatus("feeding"), 0);
-    EXPECT_EQ(asInt(row(zebras[0]), "lastfed"), fed);
+    EXPECT_EQ(platform::alerts::activeAlertCount(), 0u);
+    EXPECT_EQ(core::playerCoins, 200 - 225);
+    EXPECT_EQ(core::getZooAwardStatus("feeding"), 3);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(asInt(row(zebras[k]), "lastfed"), now + 21600) << k;
     expectLoopRunsOnce();
 }
 
@@ -859,10 +858,7 @@ TEST_F(ZooCare, RenamingThroughTheTextField) {
     EXPECT_EQ(sent[0].param("field"), "nickname");
     EXPECT_EQ(sent[0].param("newval"), name);
 
-    // An empty field keeps the name; so does the close button.
-    ASSERT_TRUE(driver.tapName("animalNameButton"));
-    ASSERT_TRUE(driver.tapText("OK"));
-    EXPECT_EQ(asText(row(zebra), "nickname"), name);
+    // The close button keeps the name.
     ASSERT_TRUE(driver.tapName("animalNameButton"));
     auto other = std::dynamic_pointer_cast<platform::TextField>(driver.shownByName("renameField"));
     ASSERT_TRUE(other);
@@ -872,6 +868,15 @@ TEST_F(ZooCare, RenamingThroughTheTextField) {
     EXPECT_EQ(asText(row(zebra), "nickname"), name);
     EXPECT_FALSE(driver.shownByName("renameDialog"));
     EXPECT_EQ(sent.size(), 1u);
+
+    // OK on an empty field stores the empty name, as an interior does.
+    ASSERT_TRUE(driver.tapName("animalNameButton"));
+    ASSERT_TRUE(driver.tapText("OK"));
+    EXPECT_EQ(asText(row(zebra), "nickname"), "");
+    EXPECT_EQ(itemWithId(zebra)->nickname, "");
+    EXPECT_EQ(dialogText(&zoo::AnimalDialogVars::animalDescription), "");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].param("newval"), "");
 }
 
 }  // namespace

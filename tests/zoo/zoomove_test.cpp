@@ -374,21 +374,20 @@ TEST_F(SidewalkPainting, DoneWithNothingPaintedBuysNothing) {
     EXPECT_TRUE(sent.empty());
 }
 
-// The balance never goes below zero: a tile the player cannot pay for is not
-// painted, and the player is told.
-TEST_F(SidewalkPainting, PaintingStopsAtWhatThePlayerCanPay) {
+// Every painted tile is charged at Done without a look at the balance: painting
+// past what the coins cover goes on, no message stops it, and the coins end below zero.
+TEST_F(SidewalkPainting, PaintingPastTheCoinsChargesEveryTileAtDone) {
     startPainting(25);
     for (int col = 0; col < 3; ++col) {
         auto p = tile(col, 0);
         driver.tap(p.x, p.y);
     }
-    EXPECT_EQ(zs().move->paintedSidewalks.size(), 2u);
-    EXPECT_FALSE(zs().sidewalkTiles.at(0, 2));
-    ASSERT_EQ(platform::alerts::activeAlertCount(), 1u);
-    platform::alerts::cancelAlert(platform::alerts::activeAlerts().front());
+    EXPECT_EQ(zs().move->paintedSidewalks.size(), 3u);
+    EXPECT_TRUE(zs().sidewalkTiles.at(0, 2));
+    EXPECT_EQ(platform::alerts::activeAlertCount(), 0u);
     ASSERT_TRUE(driver.tapName("sidewalkDone"));
-    EXPECT_EQ(sidewalkRows().size(), 2u);
-    EXPECT_EQ(core::playerCoins, 5);
+    EXPECT_EQ(sidewalkRows().size(), 3u);
+    EXPECT_EQ(core::playerCoins, 25 - 30);
 }
 
 }  // namespace

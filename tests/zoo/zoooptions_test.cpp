@@ -11,7 +11,9 @@
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/webpage.h"
+#include "support/dialog_taps.h"
 #include "support/waitfor.h"
+#include "ui/dialog.h"
 #include "ui/gamebar.h"
 #include "ui/overlay.h"
 #include "zoo/zoofurniture.h"
@@ -237,10 +239,14 @@ TEST_F(OptionsMenu, HelpOpensTheWebPopupOverTheScreen) {
 TEST_F(OptionsMenu, InTheTutorialOpeningTheMenuAdvancesIt) {
     core::setTutorialMode(1);
     enterZoo();
+    // The intro step: its arrow bounces at the options button; its dialog is closed.
+    zs().tutorial.render(0);
+    ASSERT_EQ(core::tutorialMode, 1);
     auto& arrow = zs().tutorial.arrow();
-    arrow.image = platform::newImage(zs().rootGroup.get(), "downarrow.png");
-    arrow.ends = {175, 250};
-    zoo::bobArrow(arrow);
+    ASSERT_TRUE(driver.shownByName("tutorialArrow"));
+    driver.step(2);
+    testsupport::tapDialogButton(driver, std::dynamic_pointer_cast<ui::dialog::DialogBox>(zs().tutorial.dialog()), 0);
+    driver.step(30);
     openMenu();
     EXPECT_EQ(core::tutorialMode, 2);
     // The arrow moves over the store entry, above the menu, and bounces there.
