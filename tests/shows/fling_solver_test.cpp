@@ -61,6 +61,7 @@ struct Outcome {
 struct Solution {
     std::optional<Throw> goal;
     std::vector<Throw> stars;
+    std::set<int> starsFound;  // what a search found, for its report
 };
 
 // FNV-1a over the record's values in a fixed text form.
@@ -206,6 +207,10 @@ protected:
             }
             if (done()) break;
         }
+        // A finer grid while something is missing.
+        for (int wait : waits)
+            for (double strength : {35.0, 85.0, 140.0, 200.0})
+                for (double aim = -30; aim < 210 && !done(); aim += 1) consider({aim, strength, wait});
         // Refinement around the nearest misses.
         for (int round = 0; round < 2 && !s.goal; ++round) {
             std::vector<Tried> best = tried;
@@ -229,6 +234,7 @@ protected:
                         if (starsSoFar.size() < 3 && b.t.strength + ds >= 10)
                             consider({b.t.aim + da, b.t.strength + ds, b.t.wait});
         }
+        s.starsFound = starsSoFar;
         if (starsSoFar.size() < 3) s.stars.clear();
         return s;
     }
@@ -264,7 +270,12 @@ TEST_F(FlingSolver, EveryLayoutIsWonByAKeptDrag) {
             Solution s = search(list[i]);
             if (!s.goal || s.stars.empty())
                 ADD_FAILURE() << "layout " << i + 1 << " (" << hash << "): the search found "
-                              << (s.goal ? "no throws for all three stars" : "no throw that reaches the goal");
+                              << (s.goal ? "no throws for all three stars" : "no throw that reaches the goal")
+                              << " (stars taken:" << [&] {
+                                     std::string t;
+                                     for (int k : s.starsFound) t += " " + std::to_string(k + 1);
+                                     return t;
+                                 }() << ")";
             table[hash] = s;
             changed = true;
             found = table.find(hash);

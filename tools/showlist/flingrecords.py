@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Lays out the fling puzzles of data/shows/showlist.json from short lines.
+
+The first records of the show list (KEEP of them) are kept as they stand; the
+records after them are rebuilt from RECORDS below, one line each:
+
+    coins WxH | kind:x,y kind:x,y@rotation ...
+
+W and H are the playfield's size in screens (480 x 320 points each); A is the
+animal, G the goal, S a star; every other kind is written as the game names it
+(hb, vb, mvb, mvb2, mhb, mhb2, block, stone, shrub, mshrub, ball, item,
+spinner, spring, garbage, balloon); a spring carries its turn after "@".
+Entries are written top row first, left to right within a row, the animal last.
+
+    python3 tools/showlist/flingrecords.py          # rewrites the show list
+"""
+import json
+import os
+import re
+import sys
+
+KEEP = 8
+IMAGES = {
+    "A": ("animal", "currentZooName"), "G": ("goal", "orange.png"), "S": ("star", "starshow.png"),
+    "hb": ("hb", "hbar.png"), "vb": ("vb", "vbar.png"), "mvb": ("mvb", "vbar.png"),
+    "mvb2": ("mvb2", "vbar.png"), "mhb": ("mhb", "hbar.png"), "mhb2": ("mhb2", "hbar.png"),
+    "block": ("block", "block.png"), "stone": ("stone", "stone.png"), "shrub": ("shrub", "shrub.png"),
+    "mshrub": ("mshrub", "shrub.png"), "ball": ("ball", "ball.png"), "item": ("item", "crate.png"),
+    "spinner": ("spinner", "pivot.png"), "spring": ("spring", "spring.png"),
+    "garbage": ("garbage", "trash.png"), "balloon": ("balloon", "balloon.png"),
+}
+
+# Graded from easy to hard: open fields first, then bars in the way, moving
+# pieces, springs and spinners, then playfields of several screens.
+RECORDS = """
+# open fields and one bar
+150 1x1 | A:60,280 G:300,160 S:180,200 S:420,80 S:120,80 hb:360,240
+150 1x1 | A:420,280 G:180,160 S:300,200 S:60,40 S:240,40 vb:120,240
+155 1x1 | A:60,280 G:420,200 S:240,160 S:360,40 S:420,280 hb:300,240
+155 1x1 | A:240,280 G:240,80 S:180,200 S:60,120 S:420,120 hb:240,200
+160 1x1 | A:60,280 G:360,120 S:180,160 S:420,40 S:60,80 vb:240,200
+160 1x1 | A:420,280 G:60,120 S:300,160 S:180,40 S:60,240 vb:240,240
+165 1x1 | A:120,280 G:420,80 S:240,160 S:360,240 S:60,40 block:300,200
+165 1x1 | A:360,280 G:60,200 S:240,200 S:120,40 S:420,120 stone:180,240
+170 1x1 | A:60,280 G:300,40 S:180,160 S:420,160 S:120,40 shrub:240,240
+170 1x1 | A:60,280 G:420,160 S:240,120 S:360,280 S:180,40 item:300,240 hb:360,80
+175 1x1 | A:420,280 G:120,80 S:300,120 S:60,200 S:240,40 ball:180,200 vb:300,240
+175 1x1 | A:60,280 G:240,200 S:180,120 S:360,120 S:420,40 hb:240,160
+180 1x1 | A:240,280 G:420,40 S:300,160 S:60,80 S:180,40 vb:360,200 hb:120,200
+180 1x1 | A:60,280 G:420,280 S:240,120 S:360,200 S:120,40 vb:300,240
+185 1x1 | A:420,280 G:60,40 S:240,120 S:120,200 S:360,40 hb:180,120 stone:300,240
+185 1x1 | A:60,280 G:360,240 S:180,120 S:300,40 S:420,160 block:240,240 hb:360,160
+190 1x1 | A:120,280 G:300,80 S:240,200 S:420,40 S:60,120 vb:240,120 item:360,240
+190 1x1 | A:360,280 G:120,240 S:240,160 S:60,40 S:420,120 vb:240,240 shrub:120,160
+195 1x1 | A:60,280 G:420,120 S:180,200 S:300,40 S:360,240 vb:240,240 ball:360,120
+195 1x1 | A:420,280 G:180,280 S:300,160 S:60,120 S:240,40 vb:300,240 hb:120,200
+""".strip().splitlines()
+
+ENTRY = re.compile(r"^([A-Za-z0-9]+):(-?\d+),(-?\d+)(?:@(-?\d+))?$")
+
+
+def parse(line):
+    head, body = line.split("|")
+    coins, size = head.split()
+    w, h = (int(v) for v in size.split("x"))
+    record = {"points": 10, "coins": int(coins)}
+    if w > 1:
+        record["screenswidth"] = w
+    if h > 1:
+        record["screensheight"] = h
+    entries = []
+    for token in body.split():
+        m = ENTRY.match(token)
+        if not m or m.group(1) not in IMAGES:
+            sys.exit("bad entry %r in %r" % (token, line))
+        name, image = IMAGES[m.group(1)]
+        e = {"x": int(m.group(2)), "y": int(m.group(3)), "name": name, "image": image}
+        if name == "spring":
+            e["rotation"] = int(m.group(4) or 0)
+        entries.append(e)
+    kinds = [e["name"] for e in entries]
+    if kinds.count("animal") != 1 or kinds.count("goal") != 1 or kinds.count("star") != 3:
+        sys.exit("a record needs one animal, one goal and three stars: %r" % line)
+    entries.sort(key=lambda e: (e["name"] == "animal", e["y"], e["x"]))
+    record["layout"] = entries
+    return record
+
+
+def main():
+    path = os.path.join(os.path.dirname(__file__), "..", "..", "data", "shows", "showlist.json")
+    with open(path) as f:
+        records = json.load(f)[:KEEP]
+    records += [parse(line) for line in RECORDS if line.strip() and not line.startswith("#")]
+    with open(path, "w") as f:
+        f.write(json.dumps(records, indent=1))
+    print("%d records, %d bytes" % (len(records), os.path.getsize(path)))
+
+
+if __name__ == "__main__":
+    main()
