@@ -30,7 +30,8 @@ IMAGES = {
     "garbage": ("garbage", "trash.png"), "balloon": ("balloon", "balloon.png"),
 }
 
-# Graded from easy to hard: open fields first, then bars in the way, moving
+# The animal starts on the first screen (the one shown), where the player
+# can press it. Graded from easy to hard: open fields first, then bars in the way, moving
 # pieces, springs and spinners, then playfields of several screens.
 RECORDS = """
 # open fields and one bar
@@ -96,6 +97,27 @@ RECORDS = """
 290 1x1 | A:120,280 G:420,280 S:240,40 S:360,160 S:60,120 vb:360,240 mhb:180,160 item:300,200 ball:240,240
 295 1x1 | A:420,280 G:180,80 S:60,40 S:300,160 S:120,240 spinner:240,240 mvb:120,80 stone:300,80
 295 1x1 | A:60,280 G:360,80 S:240,240 S:420,160 S:180,40 mhb2:120,120 vb:300,160 garbage:60,200 spring:420,320@-30
+# playfields two screens wide
+300 2x1 | A:60,280 G:840,160 S:300,120 S:540,80 S:720,240 vb:480,200
+300 2x1 | A:60,280 G:780,80 S:240,200 S:600,40 S:900,200 hb:420,160 vb:660,240
+305 2x1 | A:120,280 G:900,240 S:360,80 S:660,160 S:840,40 block:540,240 mvb:720,120
+305 2x1 | A:60,280 G:720,40 S:420,160 S:600,240 S:900,80 stone:300,240 mhb:540,120
+310 2x1 | A:60,280 G:600,200 S:240,80 S:480,40 S:780,160 vb:360,240 vb:720,240 garbage:60,120
+310 2x1 | A:60,280 G:900,120 S:300,200 S:540,120 S:780,40 mvb2:420,40 mvb2:660,80
+315 2x1 | A:420,280 G:120,120 S:660,120 S:300,200 S:240,40 vb:540,240 hb:300,160
+315 2x1 | A:360,280 G:60,200 S:600,80 S:240,160 S:180,40 mhb2:420,160 spring:480,320@20
+320 2x1 | A:60,280 G:840,40 S:360,120 S:540,240 S:720,160 spinner:480,120 balloon:660,240
+320 2x1 | A:60,280 G:720,240 S:240,40 S:480,160 S:900,160 mshrub:600,40 spring:360,320@-20 hb:780,160
+325 2x1 | A:120,280 G:900,80 S:420,40 S:600,200 S:780,240 item:300,240 ball:540,120 mvb:720,160
+325 2x1 | A:60,280 G:660,120 S:300,160 S:480,40 S:840,200 shrub:420,240 stone:540,200 mhb:600,40
+330 2x1 | A:480,280 G:900,40 S:120,80 S:720,200 S:300,200 vb:660,160 vb:300,120
+330 2x1 | A:60,280 G:840,280 S:360,80 S:600,160 S:900,120 block:780,240 block:780,200 mvb2:540,40 garbage:180,200
+335 2x1 | A:60,280 G:540,40 S:240,120 S:720,80 S:420,240 spinner:360,200 spinner:660,200 hb:540,120
+335 2x1 | A:420,280 G:300,80 S:720,160 S:540,40 S:120,200 mhb2:360,200 vb:600,240 spring:780,320@-20
+340 2x1 | A:60,280 G:900,160 S:420,160 S:660,40 S:780,280 mshrub:300,40 mshrub:600,80 balloon:840,200 vb:720,240
+340 2x1 | A:60,280 G:600,280 S:300,40 S:480,200 S:840,120 hb:540,240 vb:660,200 mvb:420,120 garbage:60,80
+345 2x1 | A:120,280 G:780,40 S:360,200 S:540,120 S:900,240 spring:240,320@20 spinner:600,200 mhb:660,120
+345 2x1 | A:60,280 G:900,200 S:240,120 S:600,40 S:720,280 stone:420,240 item:480,200 ball:660,160 mvb2:780,40 hb:840,120
 """.strip().splitlines()
 
 ENTRY = re.compile(r"^([A-Za-z0-9]+):(-?\d+),(-?\d+)(?:@(-?\d+))?$")
