@@ -295,4 +295,65 @@ TEST_F(FlingSolver, EveryLayoutIsWonByAKeptDrag) {
     shows::setShowList({showstest::simpleRecord()});
 }
 
+// The built-in list's own form: the first five as listed (one screen, 10 points,
+// 150 to 190 coins, one or two bars on the 60 x 40 grid, top row first), and in
+// every record one animal on the first screen (where the player can press it),
+// one goal and three stars; no two records alike; every kind in use and
+// playfields of several screens among them.
+TEST_F(FlingSolver, TheShowListHoldsPlayableRecordsOfEveryKind) {
+    shows::resetShowList();
+    const std::vector<shows::ShowRecord> list = shows::showList();
+    ASSERT_GE(list.size(), 90u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i + 1);
+        const auto& r = list[i];
+        EXPECT_EQ(r.points, 10);
+        EXPECT_EQ(r.coins, 150 + 10 * static_cast<long long>(i));
+        EXPECT_EQ(r.screenswidth, 1);
+        EXPECT_EQ(r.screensheight, 1);
+        EXPECT_TRUE(r.layout.size() == 6 || r.layout.size() == 7);
+        int bars = 0;
+        for (std::size_t k = 0; k < r.layout.size(); ++k) {
+            const auto& e = r.layout[k];
+            bars += e.name == "hb" || e.name == "vb";
+            EXPECT_TRUE(std::fmod(e.x, 60) == 0 && e.x >= 60 && e.x <= 420) << e.x;
+            EXPECT_TRUE(std::fmod(e.y, 40) == 0 && e.y >= 40 && e.y <= 280) << e.y;
+            if (k > 0) {
+                const auto& before = r.layout[k - 1];
+                EXPECT_TRUE(before.y < e.y || (before.y == e.y && before.x < e.x)) << k;
+            }
+        }
+        EXPECT_TRUE(bars == 1 || bars == 2);
+    }
+    std::set<std::string> kinds, hashes;
+    int wide = 0, tall = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const auto& r = list[i];
+        std::map<std::string, int> count;
+        for (const auto& e : r.layout) {
+            ++count[e.name];
+            kinds.insert(e.name);
+            EXPECT_TRUE(e.x >= 0 && e.x <= 480.0 * r.screenswidth && e.y >= 0 && e.y <= 320.0 * r.screensheight);
+            if (e.name == "animal") {
+                EXPECT_EQ(e.image, "currentZooName");
+                EXPECT_LT(e.x, 480) << "on the first screen across";
+                EXPECT_GE(e.y, 320.0 * (r.screensheight - 1)) << "on the lowest screen";
+            }
+        }
+        EXPECT_EQ(count["animal"], 1);
+        EXPECT_EQ(count["goal"], 1);
+        EXPECT_EQ(count["star"], 3);
+        EXPECT_TRUE(hashes.insert(recordHash(r)).second) << "the same as an earlier record";
+        wide += r.screenswidth > 1;
+        tall += r.screensheight > 1;
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"goal", "block", "hb", "vb", "stone", "shrub", "mshrub", "mvb", "mvb2",
+                                            "mhb", "mhb2", "ball", "item", "spinner", "spring", "garbage", "balloon",
+                                            "star", "animal"}));
+    EXPECT_GE(wide, 10);
+    EXPECT_GE(tall, 10);
+    shows::setShowList({showstest::simpleRecord()});
+}
+
 }  // namespace
