@@ -18,7 +18,9 @@
 //
 //   WILDNEST_SOLVE=1 ./build/default/tests/test_shows --gtest_filter='FlingSolver*'
 //
-// WILDNEST_SOLVE=all searches every layout again.
+// WILDNEST_SOLVE=all searches every layout again; WILDNEST_SOLVE=measure prints,
+// before the replay, how often the coarse grid's throws reach the goal and take
+// each star.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -251,6 +253,28 @@ protected:
         }
         EXPECT_EQ(stars.size(), 3u) << "layout " << number << ": the kept star throws collect " << stars.size();
     }
+
+    // The share of the coarse grid's throws (shows left still, strength 20 to
+    // 170) that reach the goal, that take each star and that take all three; a
+    // layout is meant to have one star that many throws take and none that
+    // takes all three at once often.
+    void measure(const std::vector<shows::ShowRecord>& list) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            int throws = 0, goals = 0, all = 0;
+            std::array<int, 3> stars{};
+            for (double strength : {20.0, 60.0, 110.0, 170.0})
+                for (double aim = -30; aim < 210; aim += 3) {
+                    auto o = play(list[i], {aim, strength, 0});
+                    ++throws;
+                    goals += o.goal;
+                    all += o.stars.size() == 3;
+                    for (int k : o.stars) ++stars[static_cast<std::size_t>(k)];
+                }
+            auto pct = [&](int n) { return 100 * n / throws; };
+            std::printf("layout %3zu  goal %3d%%  stars %3d%% %3d%% %3d%%  all three %3d%%\n", i + 1, pct(goals),
+                        pct(stars[0]), pct(stars[1]), pct(stars[2]), pct(all));
+        }
+    }
 };
 
 TEST_F(FlingSolver, EveryLayoutIsWonByAKeptDrag) {
@@ -260,13 +284,14 @@ TEST_F(FlingSolver, EveryLayoutIsWonByAKeptDrag) {
     const char* solveEnv = std::getenv("WILDNEST_SOLVE");
     const std::string solve = solveEnv ? solveEnv : "";
     auto table = readTable();
+    if (solve == "measure") measure(list);
     std::vector<std::size_t> missing;
     bool changed = false;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const std::string hash = recordHash(list[i]);
         auto found = table.find(hash);
         const bool known = found != table.end() && found->second.goal && found->second.stars.size() >= 1;
-        if (!solve.empty() && (solve == "all" || !known)) {
+        if ((solve == "1" || solve == "all") && (solve == "all" || !known)) {
             Solution s = search(list[i]);
             if (!s.goal || s.stars.empty())
                 ADD_FAILURE() << "layout " << i + 1 << " (" << hash << "): the search found "
