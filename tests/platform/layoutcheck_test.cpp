@@ -74,6 +74,17 @@ TEST_F(LayoutCheckTest, ATextIsCoveredOnlyByWhatIsDrawnAfterIt) {
     }
 }
 
+TEST_F(LayoutCheckTest, TheGuideFigureCoversATextDrawnAfterItToo) {
+    picture(nullptr, "guide", 310, 120, 60, 120);
+    picture(nullptr, "tutorialavatar", 300, 120, 60, 120);
+    auto coins = label(nullptr, "+3000 Coins", 235, 140);
+    coins->name = "coins";
+    auto found = findings(LayoutRule::Covered);
+    ASSERT_EQ(found.size(), 1u) << "only the figure, not any earlier picture\n" << testsupport::describe(found);
+    EXPECT_EQ(found[0].a.label, "coins");
+    EXPECT_EQ(found[0].b.label, "tutorialavatar");
+}
+
 TEST_F(LayoutCheckTest, WhatIsNotDrawnDoesNotCover) {
     struct Case {
         const char* what;

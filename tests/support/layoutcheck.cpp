@@ -251,6 +251,11 @@ std::vector<LayoutFinding> LayoutCheck::run(const std::string& screen, const pla
         auto o = intersect(a, b);
         return o.width() > tol && o.height() > tol;
     };
+    auto isFigure = [this](const DisplayObject& o) {
+        const auto& fs = options_.figures;
+        return o.drawKind() == DrawKind::Image && (std::find(fs.begin(), fs.end(), o.name) != fs.end() ||
+                                                   std::find(fs.begin(), fs.end(), imageFile(o)) != fs.end());
+    };
     std::vector<bool> hidden(ds.size(), false);
     for (std::size_t i = 0; i < ds.size(); ++i) {
         if (ds[i].object->drawKind() != DrawKind::Text) continue;
@@ -262,13 +267,15 @@ std::vector<LayoutFinding> LayoutCheck::run(const std::string& screen, const pla
     std::vector<std::pair<std::size_t, std::size_t>> coveredPairs;
     for (std::size_t i = 0; i < ds.size(); ++i) {
         if (ds[i].object->drawKind() != DrawKind::Text || hidden[i]) continue;
-        for (std::size_t j = i + 1; j < ds.size(); ++j) {
+        for (std::size_t j = 0; j < ds.size(); ++j) {
+            if (j == i) continue;
             const auto& c = ds[j];
             const auto kind = c.object->drawKind();
             if (kind != DrawKind::Text && kind != DrawKind::Image) continue;
+            if (j < i && !isFigure(*c.object)) continue;
             if (c.isBackground || spansStage(c.box, 1)) continue;
             if (overlaps(ds[i].box, c.box)) {
-                coveredPairs.emplace_back(i, j);
+                coveredPairs.emplace_back(std::min(i, j), std::max(i, j));
                 add(LayoutRule::Covered, describeObject(ds[i]), ds[i].object, describeObject(c), c.object);
             }
         }

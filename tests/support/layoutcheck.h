@@ -32,7 +32,8 @@
 //               screen hides what is beneath on purpose), nor does a picture that
 //               spans the whole stage (a screen's backdrop); and a text under a
 //               later dialog's background is hidden, so neither this rule nor
-//               TooClose looks at it.
+//               TooClose looks at it. A figure (LayoutOptions::figures: the
+//               guide) covers a text whichever of the two is drawn first.
 //   AboveModal  a shown drawable outside a modal dialog, and outside any modal
 //               drawn after it, is drawn after that dialog's background.
 //   TooClose    two shown texts of one row (their vertical extents overlap by at
@@ -88,6 +89,9 @@ struct LayoutOptions {
     // Groups whose content is a scrolling world, not screens: the zoo's map.
     // Nothing inside them is a dialog (its items take touches on their own pictures).
     std::vector<std::string> worldGroups{"worldGroup"};
+    // Pictures (by name or image file) that no text may overlap, whichever is
+    // drawn first: the guide figure stands beside a dialog's text, not behind it.
+    std::vector<std::string> figures{"tutorialavatar", "tutorialavatar.png"};
 };
 
 class LayoutCheck {

@@ -102,7 +102,8 @@ TEST_P(LayoutRun, Screen) {
         openEntry("store");
     } else if (screen == "storelist") {
         openEntry("store");
-        ASSERT_TRUE(driver.tapText(tr("animals"))) << "the store's animal list";
+        ASSERT_TRUE(driver.tapName("animals")) << "the store's animal list";
+        driver.step(30);
     } else if (screen == "settings") {
         openEntry("settings");
     } else {
