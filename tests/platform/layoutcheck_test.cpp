@@ -153,11 +153,13 @@ TEST_F(LayoutCheckTest, AnythingBeneathAModalDrawnAboveItIsFound) {
     ASSERT_EQ(found.size(), 1u) << testsupport::describe(found);
     EXPECT_EQ(found[0].a.label, "backupLabel");
     EXPECT_EQ(found[0].b.path, "/alert");
-    // A second modal opened above the first is not beneath it.
+    // A second modal, or a box, opened above the first is not beneath it.
     below->toBack();
     auto second = Group::create();
     platform::newRect(second.get(), 0, 0, platform::kScreenWidth, platform::kScreenHeight)->isHitTestable = true;
     label(second.get(), "Retry?", 100, 200);
+    auto confirm = dialog(100, 60, 280, 160);
+    label(confirm.get(), "Back up now?", 120, 80);
     EXPECT_TRUE(findings(LayoutRule::AboveModal).empty()) << testsupport::describe(check.run("fixture"));
 }
 

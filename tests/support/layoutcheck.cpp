@@ -61,7 +61,11 @@ std::string labelOf(const DisplayObject& o) {
     std::string t = o.text();
     if (!t.empty()) {
         std::replace(t.begin(), t.end(), '\n', ' ');
-        if (t.size() > 40) t = t.substr(0, 37) + "...";
+        if (t.size() > 40) {
+            std::size_t cut = 37;  // not inside a UTF-8 sequence
+            while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut;
+            t = t.substr(0, cut) + "...";
+        }
         return "\"" + t + "\"";
     }
     if (auto f = imageFile(o); !f.empty()) return f;
@@ -291,6 +295,8 @@ std::vector<LayoutFinding> LayoutCheck::run(const std::string& screen, const pla
             bool inLaterModal = std::any_of(d.modals.begin(), d.modals.end(),
                                             [&](std::size_t k) { return w.dialogs[k].background > dlg.background; });
             if (inLaterModal) continue;
+            // A dialog opened after the modal one stands above it.
+            if (d.dialog && w.dialogs[*d.dialog].background > dlg.background) continue;
             add(LayoutRule::AboveModal, describeObject(d), d.object, describeObject(ds[dlg.background]),
                 ds[dlg.background].object);
         }

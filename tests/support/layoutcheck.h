@@ -34,8 +34,9 @@
 //               later dialog's background is hidden, so neither this rule nor
 //               TooClose looks at it. A figure (LayoutOptions::figures: the
 //               guide) covers a text whichever of the two is drawn first.
-//   AboveModal  a shown drawable outside a modal dialog, and outside any modal
-//               drawn after it, is drawn after that dialog's background.
+//   AboveModal  a shown drawable outside a modal dialog, and outside any dialog
+//               whose background is drawn after that dialog's (one opened above
+//               it), is drawn after that dialog's background.
 //   TooClose    two shown texts of one row (their vertical extents overlap by at
 //               least half the smaller height) lie closer than minGap points
 //               apart, or two of one column (the same across) closer than

@@ -1,4 +1,4 @@
-// The layout check over a handful of screens in English, German and Russian, as a
+// The layout check over a dozen screens in English, German and Russian, as a
 // report: it runs only when WILDNEST_LAYOUT_REPORT names a file, appends every
 // finding to it (one a line) and fails on none. Screenshots of the screens go to
 // WILDNEST_SHOT_DIR (else the temporary folder) as layout-<screen>-<language>.png.
@@ -106,6 +106,29 @@ TEST_P(LayoutRun, Screen) {
         driver.step(30);
     } else if (screen == "settings") {
         openEntry("settings");
+    } else if (screen == "backupalert") {
+        // Settings, More, back up: offline, a native alert over the screen.
+        openEntry("settings");
+        ASSERT_TRUE(driver.tapName("More...Button"));
+        driver.step(10);
+        auto title = driver.shownByText(tr("backupzoo"));
+        ASSERT_TRUE(title);
+        auto* row = title->parent();
+        while (row && row->name != "listrow") row = row->parent();
+        ASSERT_TRUE(row);
+        ASSERT_TRUE(driver.tapObject(row->findByName("toolButton")));
+        driver.step(60);
+    } else if (screen == "languagechooser" || screen == "tutorialdialog") {
+        // A new player: the tutorial starts with the language chooser.
+        core::setTutorialOn(0);
+        core::setTutorialMode(-1);
+        core::setTutorialAnimalView(0);
+        core::playerPoints = 0;
+        enterZoo();
+        if (screen == "tutorialdialog") {
+            ASSERT_TRUE(driver.tapName("language-" + language));
+            ASSERT_TRUE(driver.tapName("languageOk"));
+        }
     } else {
         FAIL() << screen;
     }
@@ -115,7 +138,8 @@ TEST_P(LayoutRun, Screen) {
 INSTANTIATE_TEST_SUITE_P(Screens, LayoutRun,
                          ::testing::Combine(::testing::Values("zoo", "habitatmenu", "animaldialog", "questreward",
                                                               "optionsmenu", "nurserywelcome", "store", "storelist",
-                                                              "settings"),
+                                                              "settings", "backupalert", "languagechooser",
+                                                              "tutorialdialog"),
                                             ::testing::Values("english", "german", "russian")),
                          [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param); });
 
