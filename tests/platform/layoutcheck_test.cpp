@@ -124,6 +124,11 @@ TEST_F(LayoutCheckTest, ADialogPastTheStageOrATextPastItsBoxIsFound) {
     EXPECT_EQ(off[0].a.path, "/box");
     EXPECT_EQ(off[0].a.box.xMax, 531);
     EXPECT_EQ(off[1].a.label, "energy");
+    auto gone = picture(box.get(), "closeButton", 500, 10, 30, 30);  // wholly off the stage
+    off = findings(LayoutRule::OffStage);
+    ASSERT_EQ(off.size(), 3u) << testsupport::describe(off);
+    EXPECT_EQ(off[2].a.label, "closeButton");
+    gone->removeSelf();
     auto pastBox = findings(LayoutRule::PastDialog);
     ASSERT_EQ(pastBox.size(), 0u) << "energy is reported off the stage, once";
 

@@ -35,6 +35,7 @@ struct Drawable {
     std::optional<std::size_t> dialog;  // the nearest dialog it lies in
     std::vector<std::size_t> modals;    // every modal dialog it lies in
     bool isBackground = false;          // the background of a dialog
+    bool onStage = true;                // some part of it lies on the stage
 };
 
 bool intersects(const Bounds& a, const Bounds& b) {
@@ -145,8 +146,8 @@ public:
             if (!tinted(*child)) continue;
             Bounds box = child->contentBounds();
             if (clip) box = intersect(box, *clip);
-            if (box.width() <= 0 || box.height() <= 0 || !intersects(box, kStage)) continue;
-            Drawable d{child.get(), box, path.empty() ? "/" : path, dialog, modals, false};
+            if (box.width() <= 0 || box.height() <= 0) continue;
+            Drawable d{child.get(), box, path.empty() ? "/" : path, dialog, modals, false, intersects(box, kStage)};
             if (ownDialog && isFirst) {
                 d.isBackground = true;
                 dialogs[*ownDialog].background = drawables.size();
@@ -262,7 +263,7 @@ std::vector<LayoutFinding> LayoutCheck::run(const std::string& screen, const pla
     };
     std::vector<bool> hidden(ds.size(), false);
     for (std::size_t i = 0; i < ds.size(); ++i) {
-        if (ds[i].object->drawKind() != DrawKind::Text) continue;
+        if (ds[i].object->drawKind() != DrawKind::Text || !ds[i].onStage) continue;
         for (const auto& dlg : w.dialogs)
             if (dlg.background > i && overlaps(ds[i].box, ds[dlg.background].box)) hidden[i] = true;
     }
@@ -270,9 +271,9 @@ std::vector<LayoutFinding> LayoutCheck::run(const std::string& screen, const pla
     // Covered: a text under a later text or picture.
     std::vector<std::pair<std::size_t, std::size_t>> coveredPairs;
     for (std::size_t i = 0; i < ds.size(); ++i) {
-        if (ds[i].object->drawKind() != DrawKind::Text || hidden[i]) continue;
+        if (ds[i].object->drawKind() != DrawKind::Text || hidden[i] || !ds[i].onStage) continue;
         for (std::size_t j = 0; j < ds.size(); ++j) {
-            if (j == i) continue;
+            if (j == i || !ds[j].onStage) continue;
             const auto& c = ds[j];
             const auto kind = c.object->drawKind();
             if (kind != DrawKind::Text && kind != DrawKind::Image) continue;
@@ -291,7 +292,7 @@ std::vector<LayoutFinding> LayoutCheck::run(const std::string& screen, const pla
         if (!dlg.modal) continue;
         for (std::size_t j = dlg.background + 1; j < ds.size(); ++j) {
             const auto& d = ds[j];
-            if (std::find(d.modals.begin(), d.modals.end(), m) != d.modals.end()) continue;
+            if (!d.onStage || std::find(d.modals.begin(), d.modals.end(), m) != d.modals.end()) continue;
             bool inLaterModal = std::any_of(d.modals.begin(), d.modals.end(),
                                             [&](std::size_t k) { return w.dialogs[k].background > dlg.background; });
             if (inLaterModal) continue;
@@ -304,9 +305,9 @@ std::vector<LayoutFinding> LayoutCheck::run(const std::string& screen, const pla
 
     // TooClose: two texts of a row or a column nearer than minGap.
     for (std::size_t i = 0; i < ds.size(); ++i) {
-        if (ds[i].object->drawKind() != DrawKind::Text || hidden[i]) continue;
+        if (ds[i].object->drawKind() != DrawKind::Text || hidden[i] || !ds[i].onStage) continue;
         for (std::size_t j = i + 1; j < ds.size(); ++j) {
-            if (ds[j].object->drawKind() != DrawKind::Text || hidden[j]) continue;
+            if (ds[j].object->drawKind() != DrawKind::Text || hidden[j] || !ds[j].onStage) continue;
             const bool sameBlock = ds[i].object->parent() == ds[j].object->parent();
             if (std::find(coveredPairs.begin(), coveredPairs.end(), std::make_pair(i, j)) != coveredPairs.end())
                 continue;

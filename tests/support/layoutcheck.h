@@ -3,11 +3,13 @@
 // each other. It reads the display tree only (no pixels).
 //
 // What the check looks at
-//   Only shown drawables count: texts, pictures (images) and rectangles that are
+//   Only drawn objects count: texts, pictures (images) and rectangles that are
 //   visible, with alpha above 0 along the whole chain up to the root, with a tint
-//   that is not fully transparent, and with some part inside the 480 x 320 stage
-//   and inside every clip rectangle of their ancestors. A box is the object's
-//   screen box (contentBounds), cut by those clip rectangles. Draw order is the
+//   that is not fully transparent, and with some part inside every clip
+//   rectangle of their ancestors. A box is the object's screen box
+//   (contentBounds), cut by those clip rectangles. An object wholly off the
+//   480 x 320 stage takes part in OffStage only; the other rules look at the
+//   shown ones, with some part on the stage. Draw order is the
 //   display tree's: children in order, depth first; later is in front.
 //
 // The rules as decided
@@ -22,8 +24,9 @@
 //   A "modal" dialog is a dialog whose background spans the whole stage (the
 //   shade of an alert, a full-screen blocker): nothing beneath it can be reached.
 //
-//   OffStage    a shown text or picture inside a dialog reaches past the stage by
-//               more than edgeTolerance (pictures with touches are the buttons).
+//   OffStage    a drawn text or picture inside a dialog (its background, its
+//               buttons' pictures and labels included) reaches past the stage by
+//               more than edgeTolerance.
 //   PastDialog  a shown text inside a non-modal dialog reaches past its dialog
 //               box by more than edgeTolerance.
 //   Covered     a shown text lies under a shown text or picture drawn after it:
