@@ -5,7 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <optional>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/render_internal.h"
 
 #include "support/driver.h"
 #include "support/shots.h"
@@ -89,6 +95,63 @@ Bounds clipBox(const platform::Group& g) {
     return b;
 }
 
+// The part of a picture file whose pixels are not (nearly) transparent, in
+// pixels; nothing when the file cannot be read. Read once a file.
+std::optional<Bounds> opaquePixels(const std::string& path) {
+    static std::map<std::string, std::optional<Bounds>> cache;
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    std::optional<Bounds> out;
+    if (SDL_Surface* raw = path.empty() ? nullptr : IMG_Load(path.c_str())) {
+        if (SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0)) {
+            int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+            SDL_LockSurface(s);
+            for (int y = 0; y < s->h; ++y) {
+                const auto* row = static_cast<const unsigned char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+                for (int x = 0; x < s->w; ++x)
+                    if (row[x * 4 + 3] >= 32) {
+                        x0 = std::min(x0, x), x1 = std::max(x1, x);
+                        y0 = std::min(y0, y), y1 = std::max(y1, y);
+                    }
+            }
+            SDL_UnlockSurface(s);
+            if (x1 >= 0) out = Bounds{double(x0), double(y0), double(x1 + 1), double(y1 + 1)};
+            else out = Bounds{0, 0, 0, 0};
+            SDL_FreeSurface(s);
+        }
+        SDL_FreeSurface(raw);
+    }
+    cache[path] = out;
+    return out;
+}
+
+// The screen box of a picture's drawn (not transparent) part; its whole box when
+// its file cannot be read or it draws a sprite sheet's cell.
+Bounds drawnBox(const DisplayObject& o) {
+    const Bounds whole = o.contentBounds();
+    if (o.drawKind() != DrawKind::Image) return whole;
+    const auto& image = static_cast<const platform::Image&>(o);
+    auto texture = image.texture();
+    if (!texture || image.source || texture->width <= 0 || texture->height <= 0) return whole;
+    auto px = opaquePixels(texture->path);
+    if (!px) return whole;
+    const Bounds local = image.localBounds();
+    const double sx = local.width() / texture->width, sy = local.height() / texture->height;
+    const Bounds part{local.xMin + px->xMin * sx, local.yMin + px->yMin * sy, local.xMin + px->xMax * sx,
+                      local.yMin + px->yMax * sy};
+    auto t = o.screenTransform();
+    platform::Point corners[] = {{part.xMin, part.yMin}, {part.xMax, part.yMin}, {part.xMin, part.yMax},
+                                 {part.xMax, part.yMax}};
+    Bounds b{1e18, 1e18, -1e18, -1e18};
+    for (auto p : corners) {
+        auto q = t.apply(p);
+        b.xMin = std::min(b.xMin, q.x);
+        b.yMin = std::min(b.yMin, q.y);
+        b.xMax = std::max(b.xMax, q.x);
+        b.yMax = std::max(b.yMax, q.y);
+    }
+    return b;
+}
+
 bool drawnAtAll(const DisplayObject& o) { return o.isVisible && o.alpha > 0; }
 
 bool tinted(const DisplayObject& o) {
@@ -121,7 +184,7 @@ public:
             if (!drawnAtAll(*child)) continue;
             if (!child->isGroup() && (child->drawKind() == DrawKind::Image || child->drawKind() == DrawKind::Rect) &&
                 tinted(*child) && (takesTouches(*child) || takesTouches(g))) {
-                auto box = child->contentBounds();
+                auto box = drawnBox(*child);
                 if (box.width() >= kDialogMinWidth && box.height() >= kDialogMinHeight) {
                     ownDialog = dialogs.size();
                     dialogs.push_back({0, box, spansStage(box, 1)});
@@ -144,7 +207,7 @@ public:
                 continue;
             }
             if (!tinted(*child)) continue;
-            Bounds box = child->contentBounds();
+            Bounds box = drawnBox(*child);
             if (clip) box = intersect(box, *clip);
             if (box.width() <= 0 || box.height() <= 0) continue;
             Drawable d{child.get(), box, path.empty() ? "/" : path, dialog, modals, false, intersects(box, kStage)};
