@@ -85,6 +85,20 @@ TEST_F(LayoutCheckTest, TheGuideFigureCoversATextDrawnAfterItToo) {
     EXPECT_EQ(found[0].b.label, "tutorialavatar");
 }
 
+TEST_F(LayoutCheckTest, APicturesTransparentMarginsCoverNothing) {
+    // The guide's art: 110 x 150, its figure in the middle two thirds across.
+    auto guide = platform::newImage(nullptr, "tutorialavatar.png", 300, 100);
+    ASSERT_TRUE(guide->loaded());
+    auto edge = label(nullptr, "Ready", 0, 160);
+    edge->setReferencePoint(platform::RefPoint::TopRight);
+    edge->x = 300 + 12;  // reaches 12 points into the box's left margin
+    edge->y = 160;
+    guide->toFront();
+    EXPECT_TRUE(findings(LayoutRule::Covered).empty()) << testsupport::describe(check.run("fixture"));
+    edge->x = 300 + 50;  // into the figure
+    EXPECT_EQ(findings(LayoutRule::Covered).size(), 1u);
+}
+
 TEST_F(LayoutCheckTest, WhatIsNotDrawnDoesNotCover) {
     struct Case {
         const char* what;
