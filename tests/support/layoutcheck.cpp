@@ -95,47 +95,66 @@ Bounds clipBox(const platform::Group& g) {
     return b;
 }
 
-// The part of a picture file whose pixels are not (nearly) transparent, in
-// pixels; nothing when the file cannot be read. Read once a file.
-std::optional<Bounds> opaquePixels(const std::string& path) {
-    static std::map<std::string, std::optional<Bounds>> cache;
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
-    std::optional<Bounds> out;
-    if (SDL_Surface* raw = path.empty() ? nullptr : IMG_Load(path.c_str())) {
-        if (SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0)) {
-            int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
-            SDL_LockSurface(s);
-            for (int y = 0; y < s->h; ++y) {
-                const auto* row = static_cast<const unsigned char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
-                for (int x = 0; x < s->w; ++x)
-                    if (row[x * 4 + 3] >= 32) {
-                        x0 = std::min(x0, x), x1 = std::max(x1, x);
-                        y0 = std::min(y0, y), y1 = std::max(y1, y);
-                    }
+// The part of a picture file (or of its cell `cell`) whose pixels are not
+// (nearly) transparent, in pixels from the cell's corner; nothing when the file
+// cannot be read. Each file is read once.
+std::optional<Bounds> opaquePixels(const std::string& path, const std::optional<Bounds>& cell) {
+    struct Pixels {
+        int w = 0, h = 0;
+        std::vector<unsigned char> alpha;
+    };
+    static std::map<std::string, std::optional<Pixels>> files;
+    auto it = files.find(path);
+    if (it == files.end()) {
+        std::optional<Pixels> px;
+        if (SDL_Surface* raw = path.empty() ? nullptr : IMG_Load(path.c_str())) {
+            if (SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0)) {
+                px = Pixels{s->w, s->h, std::vector<unsigned char>(static_cast<std::size_t>(s->w) * s->h)};
+                SDL_LockSurface(s);
+                for (int y = 0; y < s->h; ++y) {
+                    const auto* row =
+                        static_cast<const unsigned char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+                    for (int x = 0; x < s->w; ++x) px->alpha[static_cast<std::size_t>(y) * s->w + x] = row[x * 4 + 3];
+                }
+                SDL_UnlockSurface(s);
+                SDL_FreeSurface(s);
             }
-            SDL_UnlockSurface(s);
-            if (x1 >= 0) out = Bounds{double(x0), double(y0), double(x1 + 1), double(y1 + 1)};
-            else out = Bounds{0, 0, 0, 0};
-            SDL_FreeSurface(s);
+            SDL_FreeSurface(raw);
         }
-        SDL_FreeSurface(raw);
+        it = files.emplace(path, std::move(px)).first;
     }
-    cache[path] = out;
-    return out;
+    if (!it->second) return std::nullopt;
+    const auto& px = *it->second;
+    const int cx0 = cell ? std::max(0, static_cast<int>(cell->xMin)) : 0;
+    const int cy0 = cell ? std::max(0, static_cast<int>(cell->yMin)) : 0;
+    const int cx1 = cell ? std::min(px.w, static_cast<int>(cell->xMax)) : px.w;
+    const int cy1 = cell ? std::min(px.h, static_cast<int>(cell->yMax)) : px.h;
+    int x0 = cx1, y0 = cy1, x1 = -1, y1 = -1;
+    for (int y = cy0; y < cy1; ++y)
+        for (int x = cx0; x < cx1; ++x)
+            if (px.alpha[static_cast<std::size_t>(y) * px.w + x] >= 32) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return Bounds{0, 0, 0, 0};
+    return Bounds{double(x0 - cx0), double(y0 - cy0), double(x1 + 1 - cx0), double(y1 + 1 - cy0)};
 }
 
 // The screen box of a picture's drawn (not transparent) part; its whole box when
-// its file cannot be read or it draws a sprite sheet's cell.
+// its file cannot be read.
 Bounds drawnBox(const DisplayObject& o) {
     const Bounds whole = o.contentBounds();
     if (o.drawKind() != DrawKind::Image) return whole;
     const auto& image = static_cast<const platform::Image&>(o);
     auto texture = image.texture();
-    if (!texture || image.source || texture->width <= 0 || texture->height <= 0) return whole;
-    auto px = opaquePixels(texture->path);
+    if (!texture || texture->width <= 0 || texture->height <= 0) return whole;
+    auto px = opaquePixels(texture->path, image.source);
     if (!px) return whole;
+    const double cellW = image.source ? image.source->width() : texture->width;
+    const double cellH = image.source ? image.source->height() : texture->height;
+    if (cellW <= 0 || cellH <= 0) return whole;
     const Bounds local = image.localBounds();
-    const double sx = local.width() / texture->width, sy = local.height() / texture->height;
+    const double sx = local.width() / cellW, sy = local.height() / cellH;
     const Bounds part{local.xMin + px->xMin * sx, local.yMin + px->yMin * sy, local.xMin + px->xMax * sx,
                       local.yMin + px->yMax * sy};
     auto t = o.screenTransform();

@@ -7,7 +7,9 @@
 //   visible, with alpha above 0 along the whole chain up to the root, with a tint
 //   that is not fully transparent, and with some part inside every clip
 //   rectangle of their ancestors. A box is the object's screen box
-//   (contentBounds), cut by those clip rectangles. An object wholly off the
+//   (contentBounds), cut by those clip rectangles; a picture's box is that of
+//   its drawn pixels (alpha from 32 of 255), without the file's transparent
+//   margins, where its file can be read. An object wholly off the
 //   480 x 320 stage takes part in OffStage only; the other rules look at the
 //   shown ones, with some part on the stage. Draw order is the
 //   display tree's: children in order, depth first; later is in front.
