@@ -1,6 +1,6 @@
 // A look at the layout of a shown screen as a whole: what runs off the screen,
 // what covers a text, what is drawn above a modal dialog, which labels run into
-// each other. It reads the display tree only (no pixels).
+// each other. It reads the display tree, and the pictures' files for their transparent margins.
 //
 // What the check looks at
 //   Only drawn objects count: texts, pictures (images) and rectangles that are
