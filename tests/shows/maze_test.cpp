@@ -253,6 +253,44 @@ TEST_F(MazeTest, MoversPingPongWithTheirWaits) {
     EXPECT_NEAR(game->movers()[0].body->x, axle->x, 3);
 }
 
+TEST_F(MazeTest, ARiderIsCarriedAlongALeg) {
+    // A carrier that goes across: a ball laid in its bowl during a wait rides
+    // the next leg with it instead of being left behind.
+    const auto& levels = shows::mazeLevels();
+    int level = 0;
+    for (int n = 1; n <= shows::kPlayedMazeLevels && !level; ++n)
+        for (const auto& p : levels[static_cast<std::size_t>(n - 1)].platform)
+            if (p.objname == "carrier" && p.sy == p.ey && std::abs(p.ex - p.sx) >= 100) level = n;
+    ASSERT_GT(level, 0);
+    auto game = startLevel(level);
+    const auto* mover = &game->movers().at(0);
+    for (const auto& m : game->movers())
+        if (m.body->name == "carrier" && m.path.sy == m.path.ey) mover = &m;
+    const auto& m = *mover;
+    auto axleBody = physics::bodyOf(m.axle.get());
+    ASSERT_TRUE(axleBody);
+    // Wait until the carrier stands at one end with most of its wait ahead, then lay the ball in it.
+    ASSERT_TRUE(driver.stepUntil([&] { return std::abs(axleBody->linearVelocity().x) < 0.5 &&
+                                              platform::engineTime() < m.leg.enter + m.leg.delay - 400; },
+                                 600));
+    carryBall(game, m.body->x, m.body->y - w2::kBallRadius);
+    driver.step(8);
+    auto ball = game->ball();
+    ASSERT_LT(std::abs(ball->x - m.body->x), 8);
+    const double startX = m.body->x, startY = ball->y;
+    double worst = 0;
+    // Over the leg the ball keeps to the bowl, moving as far as the carrier.
+    ASSERT_TRUE(driver.stepUntil(
+        [&] {
+            worst = std::max(worst, std::abs(ball->x - m.body->x));
+            return std::abs(m.body->x - startX) >= std::abs(m.path.ex - m.path.sx) - 0.5;
+        },
+        200));
+    EXPECT_LT(worst, 14);
+    EXPECT_NEAR(ball->y, startY, 6);
+    EXPECT_NEAR(ball->x - startX, m.body->x - startX, 20);
+}
+
 TEST_F(MazeTest, TheGroundPutsTheBallBackOnTheEighthFrame) {
     auto game = startLevel(1);
     const auto start = game->ballStart();
