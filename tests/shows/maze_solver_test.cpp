@@ -12,6 +12,8 @@
 // fails with a note. To search anew (it may take minutes), run the binary
 // itself, one process for all levels, with WILDNEST_SOLVE=1:
 //   WILDNEST_SOLVE=1 build/default/tests/test_shows --gtest_filter='Mazes/MazeSolve*'
+// Each run starts from a fresh engine clock, physics world and tilt feed, so a
+// kept input wins the same way whatever ran before it in the process.
 // It searches only the levels that need it (a fixed seed per level, so the
 // search is repeatable), writes the found inputs into the table and passes;
 // commit the table with the level.
@@ -162,6 +164,9 @@ protected:
     // does not depend on anything that ran before it; then `tail` frames with
     // nothing held.
     Outcome play(int level, const Input& in, int tail = 0, std::vector<Sample>* trace = nullptr) {
+        // The engine's clock from 0 too: the moving parts' places are worked out
+        // from it, and their last bits must not depend on when the run began.
+        platform::resetRuntime();
         physics::reset();
         physics::start();
         physics::setGravity(0, w2::kGravity);
@@ -254,9 +259,19 @@ protected:
             trace.clear();
             const Outcome out = play(level, in, 0, &trace);
             if (out.won) {
+                // Kept only when the last coin came some frames before the goal (no two
+                // contacts of one step to tell apart) and a second run wins the same way.
+                int third = out.frames;
+                for (std::size_t i = 0; i < trace.size(); ++i)
+                    if (trace[i].coins == 3) {
+                        third = static_cast<int>(i) + 1;
+                        break;
+                    }
                 Input won = prefix(in, out.frames);
+                const Outcome again = play(level, won);
+                if (!again.won || again.value != out.value) continue;
                 if (!found.count("goal")) found["goal"] = won;
-                if (out.value == 30 && !found.count("coins")) found["coins"] = won;
+                if (out.value == 30 && third + 5 < out.frames && !found.count("coins")) found["coins"] = won;
                 continue;
             }
             record(in, trace);
