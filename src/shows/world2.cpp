@@ -265,6 +265,15 @@ void Maze::build() {
         makeMover(i);
         if (core::debugOn) console("after makePlatform " + std::to_string(i + 1));
     }
+    if (!movers_.empty()) {
+        std::weak_ptr<Maze> weak = weak_from_this();
+        moverListener_ = platform::addFrameListener(
+            [weak](const platform::FrameEvent&) {
+                if (auto self = weak.lock()) self->driveMovers();
+            },
+            group_);
+        driveMovers();
+    }
     for (auto it = movers_.rbegin(); it != movers_.rend(); ++it) {
         add(it->body);
         add(it->axle);
@@ -350,16 +359,76 @@ void Maze::makeMover(std::size_t index) {
     carried->name = p.objname;
     auto carriedBody = physics::addBody(carried, BodyType::Dynamic, itemShapes().get(p.imgPhysics));
     joints_.push_back(physics::newWeldJoint(carriedBody, axleBody, p.x, p.y));
-    movers_.push_back(Mover{axle, carried, p});
 
     // The first trip goes at the speed of every later one, from wherever the mover starts.
     const double length = std::hypot(p.ex - p.sx, p.ey - p.sy);
     const double rest = std::hypot(p.ex - p.x, p.ey - p.y);
-    const double time = length > 0 ? p.t * rest / length : 0;
-    std::weak_ptr<Maze> weak = weak_from_this();
-    trip(axle, p.ex, p.ey, p.er, time, p.sdelay, [weak, axle, p] {
-        if (auto self = weak.lock()) self->nextTrip(axle, p);
-    });
+    Leg first;
+    first.enter = platform::engineTime();
+    first.delay = p.sdelay;
+    first.time = length > 0 ? p.t * rest / length : 0;
+    first.from = {p.x, p.y};
+    first.to = {p.ex, p.ey};
+    first.fromRotation = p.r;
+    first.toRotation = p.er;
+    movers_.push_back(Mover{axle, carried, p, first});
+}
+
+namespace {
+
+// Moves a leg on to the trips that have begun by `now`: the ping-pong between
+// the path's ends, waiting sdelay at the start end and edelay at the far end.
+void advanceLeg(Maze::Leg& leg, const MazePlatform& p, double now) {
+    while (now >= leg.enter + leg.delay + leg.time) {
+        const double period = p.t + (leg.outward ? p.edelay : p.sdelay);
+        if (period <= 0) return;
+        Maze::Leg next;
+        next.enter = leg.enter + leg.delay + leg.time;
+        next.fromRotation = leg.toRotation.value_or(leg.fromRotation);
+        next.outward = !leg.outward;
+        next.time = p.t;
+        if (leg.outward) {
+            next.delay = p.edelay;
+            next.from = {p.ex, p.ey};
+            next.to = {p.sx, p.sy};
+            next.toRotation = p.sr;
+        } else {
+            next.delay = p.sdelay;
+            next.from = {p.sx, p.sy};
+            next.to = {p.ex, p.ey};
+            next.toRotation = p.er;
+        }
+        leg = next;
+    }
+}
+
+struct Pose {
+    double x, y, rotation;
+};
+Pose poseAt(const Maze::Leg& leg, double now) {
+    const double moving = now - leg.enter - leg.delay;
+    const double f = moving <= 0 || leg.time <= 0 ? (moving > 0 ? 1 : 0) : std::min(1.0, moving / leg.time);
+    const double rot = leg.toRotation ? leg.fromRotation + (*leg.toRotation - leg.fromRotation) * f : leg.fromRotation;
+    return {leg.from.x + (leg.to.x - leg.from.x) * f, leg.from.y + (leg.to.y - leg.from.y) * f, rot};
+}
+
+}  // namespace
+
+// Each frame, after the world's step: every axle gets the velocity that takes
+// it to its timetable's place at the end of the next step.
+void Maze::driveMovers() {
+    if (ended_) return;
+    const double next = platform::engineTime() + platform::kFrameMs;
+    const double seconds = platform::kFrameMs / 1000;
+    for (auto& m : movers_) {
+        auto body = physics::bodyOf(m.axle.get());
+        if (!body) continue;
+        advanceLeg(m.leg, m.path, next);
+        const Pose target = poseAt(m.leg, next);
+        const auto at = body->position();
+        body->setLinearVelocity((target.x - at.x) / seconds, (target.y - at.y) / seconds);
+        body->setAngularVelocity((target.rotation - m.axle->rotation) / seconds);
+    }
 }
 
 void Maze::trip(const ObjectPtr& obj, double x, double y, std::optional<double> rotation, double time, double delay,
@@ -631,6 +700,8 @@ void Maze::stopListeners() {
 }
 
 void Maze::removePieces() {
+    if (moverListener_) platform::removeFrameListener(moverListener_);
+    moverListener_ = 0;
     for (auto& j : joints_)
         if (j && !j->isRemoved()) j->remove();
     joints_.clear();

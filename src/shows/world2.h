@@ -32,9 +32,20 @@ constexpr double kTiltRate = 50;
 
 class Maze : public std::enable_shared_from_this<Maze> {
 public:
+    // A mover's trips: the axle is a kinematic body given, each step, the
+    // velocity that brings it to where its timetable puts it at the step's end,
+    // so whatever rests on the carried body is carried by contact.
+    struct Leg {
+        double enter = 0, delay = 0, time = 0;  // ms
+        platform::Point from, to;
+        double fromRotation = 0;
+        std::optional<double> toRotation;
+        bool outward = true;  // towards the far end
+    };
     struct Mover {
         platform::ObjectPtr axle, body;
         MazePlatform path;
+        Leg leg;
     };
 
     // Builds and starts a game on `level` (1-based) into a new group.
@@ -75,6 +86,7 @@ private:
     void trip(const platform::ObjectPtr& obj, double x, double y, std::optional<double> rotation, double time,
               double delay, std::function<void()> then);
     void nextTrip(const platform::ObjectPtr& obj, const MazePlatform& path);
+    void driveMovers();
     void watchFrame();
     void onContact(const platform::physics::Contact& c);
     void win(const platform::ObjectPtr& goal);
@@ -103,7 +115,7 @@ private:
     std::vector<platform::physics::JointPtr> joints_;
     std::map<platform::ListenerId, platform::ObjectPtr> tweens_;
     std::map<std::string, platform::ListenerId> delayed_;
-    platform::ListenerId frameListener_ = 0, tiltListener_ = 0, contactListener_ = 0;
+    platform::ListenerId frameListener_ = 0, tiltListener_ = 0, contactListener_ = 0, moverListener_ = 0;
 };
 
 // Starts a game for the dispatcher (the module's settings made at its first use).

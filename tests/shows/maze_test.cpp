@@ -100,6 +100,66 @@ TEST_F(MazeTest, EveryPlayedLevelBuildsAndTheLastIsNeverDrawn) {
     EXPECT_FALSE(platform::device::idleTimerEnabled());
 }
 
+// The points of a level's walls, every 4 points along each polygon's edges.
+std::vector<platform::Point> wallPoints(const std::string& outline) {
+    std::vector<platform::Point> pts;
+    for (const auto& f : w2::mazeShapes().data.at(outline)) {
+        const auto& v = f.shape;
+        const std::size_t n = v.size() / 2;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double x0 = v[2 * i], y0 = v[2 * i + 1], x1 = v[(2 * i + 2) % v.size()], y1 = v[(2 * i + 3) % v.size()];
+            const int steps = std::max(1, static_cast<int>(std::hypot(x1 - x0, y1 - y0) / 4));
+            for (int k = 0; k < steps; ++k)
+                pts.push_back({x0 + (x1 - x0) * k / steps, y0 + (y1 - y0) * k / steps});
+        }
+    }
+    return pts;
+}
+
+// How far the walls of `a` reach from every wall of `b`, at most (once past `enough`, no further).
+double farthestFrom(const std::vector<platform::Point>& a, const std::vector<platform::Point>& b, double enough) {
+    double worst = 0;
+    for (const auto& p : a) {
+        double nearest = 1e9;
+        for (const auto& q : b) nearest = std::min(nearest, std::hypot(p.x - q.x, p.y - q.y));
+        worst = std::max(worst, nearest);
+        if (worst > enough) break;
+    }
+    return worst;
+}
+
+// Where a level's goal is: the fixed one, or else the goal that moves or the catcher's.
+platform::Point goalOf(const shows::MazeLevel& l) {
+    if (l.hole.x >= 0 && l.hole.x <= 480 && l.hole.y >= 0 && l.hole.y <= 320) return l.hole;
+    for (const auto& p : l.platform)
+        if (p.objname == "hole") return {p.x, p.y};
+    if (l.GoalMove) return {l.GoalMove->x, l.GoalMove->y};
+    if (l.Catcher11) return {l.Catcher11->x, l.Catcher11->y - 15};
+    return l.hole;
+}
+
+TEST_F(MazeTest, EveryPlayedLevelIsItsOwnMaze) {
+    // Pairwise, by more than a ball's width: some wall of one lies that far
+    // from every wall of the other, and the starts and the goals lie that far apart.
+    const auto& levels = shows::mazeLevels();
+    const double width = 2 * w2::kBallRadius;
+    std::vector<std::vector<platform::Point>> walls;
+    for (int n = 1; n <= shows::kPlayedMazeLevels; ++n)
+        walls.push_back(wallPoints(levels[static_cast<std::size_t>(n - 1)].mazePhysics));
+    for (int a = 0; a < shows::kPlayedMazeLevels; ++a)
+        for (int b = a + 1; b < shows::kPlayedMazeLevels; ++b) {
+            SCOPED_TRACE(testing::Message() << "levels " << a + 1 << " and " << b + 1);
+            const auto& la = levels[static_cast<std::size_t>(a)];
+            const auto& lb = levels[static_cast<std::size_t>(b)];
+            const auto& wa = walls[static_cast<std::size_t>(a)];
+            const auto& wb = walls[static_cast<std::size_t>(b)];
+            EXPECT_GT(std::max(farthestFrom(wa, wb, width), farthestFrom(wb, wa, width)), width);
+            EXPECT_GT(std::hypot(la.ball.x - lb.ball.x, la.ball.y - lb.ball.y), width);
+            const auto ga = goalOf(la), gb = goalOf(lb);
+            EXPECT_GT(std::hypot(ga.x - gb.x, ga.y - gb.y), width);
+        }
+}
+
 TEST_F(MazeTest, ShapeLibrariesScaleVerticesOnly) {
     const auto one = shows::item_physics::physicsData();
     const auto two = shows::item_physics::physicsData(2);
@@ -251,6 +311,44 @@ TEST_F(MazeTest, MoversPingPongWithTheirWaits) {
     EXPECT_GT(at(t0 + 7000), 210);
     // The carried body rides along.
     EXPECT_NEAR(game->movers()[0].body->x, axle->x, 3);
+}
+
+TEST_F(MazeTest, ARiderIsCarriedAlongALeg) {
+    // A carrier that goes across: a ball laid in its bowl during a wait rides
+    // the next leg with it instead of being left behind.
+    const auto& levels = shows::mazeLevels();
+    int level = 0;
+    for (int n = 1; n <= shows::kPlayedMazeLevels && !level; ++n)
+        for (const auto& p : levels[static_cast<std::size_t>(n - 1)].platform)
+            if (p.objname == "carrier" && p.sy == p.ey && std::abs(p.ex - p.sx) >= 100) level = n;
+    ASSERT_GT(level, 0);
+    auto game = startLevel(level);
+    const auto* mover = &game->movers().at(0);
+    for (const auto& m : game->movers())
+        if (m.body->name == "carrier" && m.path.sy == m.path.ey) mover = &m;
+    const auto& m = *mover;
+    auto axleBody = physics::bodyOf(m.axle.get());
+    ASSERT_TRUE(axleBody);
+    // Wait until the carrier stands at one end with most of its wait ahead, then lay the ball in it.
+    ASSERT_TRUE(driver.stepUntil([&] { return std::abs(axleBody->linearVelocity().x) < 0.5 &&
+                                              platform::engineTime() < m.leg.enter + m.leg.delay - 400; },
+                                 600));
+    carryBall(game, m.body->x, m.body->y - w2::kBallRadius);
+    driver.step(8);
+    auto ball = game->ball();
+    ASSERT_LT(std::abs(ball->x - m.body->x), 8);
+    const double startX = m.body->x, startY = ball->y;
+    double worst = 0;
+    // Over the leg the ball keeps to the bowl, moving as far as the carrier.
+    ASSERT_TRUE(driver.stepUntil(
+        [&] {
+            worst = std::max(worst, std::abs(ball->x - m.body->x));
+            return std::abs(m.body->x - startX) >= std::abs(m.path.ex - m.path.sx) - 0.5;
+        },
+        200));
+    EXPECT_LT(worst, 14);
+    EXPECT_NEAR(ball->y, startY, 6);
+    EXPECT_NEAR(ball->x - startX, m.body->x - startX, 20);
 }
 
 TEST_F(MazeTest, TheGroundPutsTheBallBackOnTheEighthFrame) {
