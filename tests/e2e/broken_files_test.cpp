@@ -82,3 +82,43 @@ TEST_F(BrokenDataDbTest, AReadOnlyFolderIsReportedAndLeftAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A settings file that does not parse, or holds a known key of the wrong type:
+// stderr points at the place and says what was expected, and the game plays on.
+TEST(BrokenSettingsTest, TheWarningPointsAtThePlaceAndTheGameGoesOn) {
+    const std::string dir = testsupport::makeTempDir("wildnest-e2e-settings");
+    const std::string file = dir + "/settings.json";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> warnings;
+    };
+    const std::vector<Case> cases = {
+        {"a missing comma",
+         "{\n  \"debugOn\": true\n  \"isKindle\": false\n}\n",
+         {"wildnest: " + file + ": parse error at line 3, column 12: syntax error while parsing object - "
+                                "unexpected string literal; expected '}'; the defaults are used\n"}},
+        {"wrong types",
+         "{\n  \"debugOn\": \"sometimes\",\n  \"hasInAppPurchases\": {\"a\": 1}\n}\n",
+         {"wildnest: " + file + ": line 2, column 3: \"debugOn\" is a text, expected true or false; ignored\n",
+          "wildnest: " + file + ": line 3, column 3: \"hasInAppPurchases\" is an object, expected true or false; "
+                                "ignored\n"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(platform::files::writeFile(file, c.text));
+        const std::string docs = dir + "/" + c.name;
+        auto run = e2e::runCapturing(docs, 40, {}, {"WILDNEST_SETTINGS=" + file});
+        EXPECT_TRUE(run.end.exited && run.end.status == 0) << c.name << ": " << e2e::describe(run.end);
+        for (const std::string& w : c.warnings) {
+            EXPECT_NE(run.err.find(w), std::string::npos) << c.name << ": " << run.err;
+        }
+        // The defaults: debug stays off, and the zoo starts.
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_TRUE(platform::files::exists(docs + "/data.db")) << c.name;
+    }
+    testsupport::removeTree(dir);
+}
+
+}  // namespace
