@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     if (!cl.dataDir.empty()) platform::files::setDocumentsDir(cl.dataDir);
 
     core::loadBuildSettings();
-    if (cl.debug) core::debugOn = true;
+    if (cl.debug) core::requestDebug();
 
     platform::AppOptions opts;
     opts.headless = cl.headless;

@@ -24,8 +24,13 @@ void loadBuildSettings() {
     isKindle = settings::getBool("isKindle", false);
     isMeep = settings::getBool("isMeep", false);
     hasInAppPurchases = settings::getBool("hasInAppPurchases", true);
-    debugOn = settings::getBool("debugOn", false);
+    debugOn = buildFlags.debugRequested || settings::getBool("debugOn", false);
     isSimulator = settings::getBool("isSimulator", false);
+}
+
+void requestDebug() {
+    buildFlags.debugRequested = true;
+    debugOn = true;
 }
 
 void resetBuildSettings() { buildFlags = BuildFlags{}; }

@@ -28,6 +28,7 @@ struct BuildFlags {
     bool hasInAppPurchases = true;
     bool debugOn = false;
     bool isSimulator = false;
+    bool debugRequested = false;  // --debug on the command line
 };
 extern BuildFlags buildFlags;
 inline bool& isIPhone = buildFlags.isIPhone;
@@ -40,8 +41,11 @@ inline bool& isSimulator = buildFlags.isSimulator;
 
 // Reads the flags from the settings (key = flag name, e.g. WILDNEST_IS_KINDLE in
 // the environment); a flag without a setting takes its build default:
-// all false except hasInAppPurchases.
+// all false except hasInAppPurchases. Debug is on when the setting or the
+// command line asks for it.
 void loadBuildSettings();
+// The command line's --debug: debug on now and through every later load.
+void requestDebug();
 // Every flag back to its build default.
 void resetBuildSettings();
 

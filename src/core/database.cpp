@@ -1,6 +1,7 @@
 #include "core/database.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 #include "core/buildsettings.h"
@@ -289,10 +290,30 @@ bool isKnownColumn(const std::string& table, const std::string& column) {
     return std::any_of(t->columns.begin(), t->columns.end(), [&](const ColumnDef& c) { return c.name == column; });
 }
 
+namespace {
+std::string openProblem;
+}
+
+std::string databasePath() { return platform::files::pathFor("data.db", platform::BaseDir::Documents); }
+
+const std::string& databaseProblem() { return openProblem; }
+
 bool openDatabase() {
-    std::string path = platform::files::pathFor("data.db", platform::BaseDir::Documents);
-    if (path.empty() || !db.open(path)) {
-        printDebug("data.db: cannot open: " + db.lastError());
+    openProblem.clear();
+    std::string path = databasePath();
+    if (path.empty()) {
+        openProblem = "there is no documents folder";
+    } else if (std::error_code ec; std::filesystem::is_directory(path, ec)) {
+        openProblem = "it is a folder";
+    } else if (!db.open(path, true)) {
+        openProblem = db.lastError();
+        // The wrapper names the file; the path is reported beside the reason.
+        const std::string prefix = "open " + path + ": ";
+        if (openProblem.rfind(prefix, 0) == 0) openProblem.erase(0, prefix.size());
+        if (openProblem.empty()) openProblem = "unknown error";
+    }
+    if (!openProblem.empty()) {
+        printDebug("data.db: cannot open: " + openProblem);
         return false;
     }
     return true;

@@ -16,8 +16,13 @@ namespace core {
 // The connection to data.db in the documents folder.
 extern platform::db::Database db;
 
-// Opens (creating when missing) data.db in the documents folder as `db`.
+// Opens (creating when missing) data.db in the documents folder as `db`. A
+// file that cannot be opened, or is not a whole database, is left untouched
+// and false is returned; databaseProblem() then tells why.
 bool openDatabase();
+// The path of data.db, and why the last openDatabase() failed ("" when it did not).
+std::string databasePath();
+const std::string& databaseProblem();
 // Closes `db` (tests; the game keeps it open for the whole run).
 void closeDatabase();
 

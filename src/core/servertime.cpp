@@ -43,11 +43,6 @@ std::optional<long long> localSeconds(const std::string& y, const std::string& m
     return t;
 }
 
-long long localNowSeconds() {
-    auto lt = clk::localTime(clk::now());
-    return clk::makeLocal(lt.year, lt.month, lt.day, lt.hour, lt.minute, lt.second);
-}
-
 std::string todayLocalDayForm() {
     auto lt = clk::localTime(clk::now());
     return std::to_string(lt.year) + "-" + std::to_string(lt.month) + "-" + std::to_string(lt.day);
@@ -65,6 +60,7 @@ std::optional<std::string> markerDate(const std::string& name) {
 void setCurrentDateTime(const std::string& date, const std::string& time) {
     auto lt = clk::localTime(clk::now());
     currentLocalDate = {lt.year, lt.month, lt.day, lt.hour, lt.minute, lt.second};
+    serverTime.monotonicAtReplyMs = clk::monotonicMs();
     currentServerDate = {cut(date, 1, 4), cut(date, 6, 7), cut(date, 9, 10),
                          cut(time, 1, 2), cut(time, 4, 5), cut(time, 7, 8)};
 }
@@ -72,8 +68,8 @@ void setCurrentDateTime(const std::string& date, const std::string& time) {
 std::optional<long long> getServerDateTimeSeconds() {
     const ServerDate& s = currentServerDate;
     if (s.year.empty()) return std::nullopt;
-    const LocalDate& l = currentLocalDate;
-    long long elapsed = localNowSeconds() - clk::makeLocal(l.year, l.month, l.day, l.hour, l.min, l.sec);
+    const long long elapsedMs = clk::monotonicMs() - serverTime.monotonicAtReplyMs;
+    const long long elapsed = elapsedMs >= 0 ? elapsedMs / 1000 : -((-elapsedMs + 999) / 1000);
     auto server = localSeconds(s.year, s.month, s.day, s.hour, s.min, s.sec);
     if (!server) return std::nullopt;
     return *server + elapsed;

@@ -25,6 +25,9 @@ struct LocalDate {
 struct ServerTime {
     ServerDate currentServerDate;
     LocalDate currentLocalDate;
+    // The monotonic clock at the last date reply: the server time runs on from
+    // it, so that setting the device's clock moves nothing.
+    long long monotonicAtReplyMs = 0;
 };
 extern ServerTime serverTime;
 

@@ -1,5 +1,6 @@
 #include "core/start.h"
 
+#include <cstdio>
 #include <string>
 
 #include "core/backend.h"
@@ -17,6 +18,8 @@
 #include "core/userid.h"
 #include "core/zooawards.h"
 #include "core/zooitems.h"
+#include "platform/alerts.h"
+#include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/physics.h"
@@ -245,6 +248,20 @@ void startZoo() {
     playMusic(bgMusic);
 }
 
+// data.db exists but cannot be opened: nothing is played over it. The player
+// is told why and where, the operator reads the same on stderr, and the game
+// ends with status 1 (at once when headless, at the alert's button otherwise).
+static void reportUnopenedZoo() {
+    const std::string path = databasePath();
+    const std::string& why = databaseProblem();
+    std::fprintf(stderr, "wildnest: the saved zoo cannot be opened: %s: %s\n", path.c_str(), why.c_str());
+    platform::showAlert(getTranslationText("zoocannotopen"), getTranslationText("zoocannotopenwhy", why, path),
+                        {getTranslationText("quitgame")}, [](const platform::alerts::AlertEvent&) {
+                            platform::requestExit(1);
+                        });
+    if (platform::appIsHeadless()) platform::requestExit(1);
+}
+
 void loadCore() {
     // 1. Build flags and the main scene's cage.
     loadBuildSettings();
@@ -265,7 +282,10 @@ void loadCore() {
     registerCoreScenes();
     resetGameState();
     // 10 and 11. data.db and the player id.
-    openDatabase();
+    if (!openDatabase()) {
+        reportUnopenedZoo();
+        return;
+    }
     createTables();
     loadPlayerID();
     // 12 and 13. Loading dialog, server date records, the version notice marker.

@@ -6,6 +6,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <signal.h>
+
+#include <csignal>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -43,6 +47,25 @@ struct AppState {
 AppState& app() {
     static AppState a;
     return a;
+}
+
+// Headless, SDL watches no signals: a termination request (SIGTERM, SIGINT)
+// is noted here and ends the loop at the next frame, as a window's close does.
+volatile std::sig_atomic_t terminationRequested = 0;
+extern "C" void noteTermination(int) { terminationRequested = 1; }
+
+void watchTermination(bool on) {
+    struct sigaction sa {};
+    sa.sa_handler = on ? noteTermination : SIG_DFL;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    terminationRequested = 0;
+}
+
+void endOnClose() {
+    dispatchSystemEvent(SystemEventType::ApplicationExit);
+    requestExit(0);
 }
 
 void updateViewport() {
@@ -88,8 +111,7 @@ void handleSdlEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
-                dispatchSystemEvent(SystemEventType::ApplicationExit);
-                requestExit(0);
+                endOnClose();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
@@ -186,6 +208,7 @@ bool appInit(const AppOptions& opts) {
         a.target = SDL_CreateRGBSurfaceWithFormat(0, a.outW, a.outH, 32, SDL_PIXELFORMAT_ABGR8888);
         if (!a.target) return false;
         a.renderer = SDL_CreateSoftwareRenderer(a.target);
+        watchTermination(true);
     } else {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) return false;
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -211,6 +234,7 @@ bool appInit(const AppOptions& opts) {
 void appShutdown() {
     auto& a = app();
     if (!a.initialized) return;
+    if (a.headless) watchTermination(false);
     audio::shutdown();
     net::reset();
     clearTextureCache();
@@ -320,6 +344,10 @@ void injectWheel(double x, double y, int notches) {
 
 void appFrame() {
     if (app().window) handleSdlEvents();
+    if (terminationRequested && !exitRequested()) {
+        terminationRequested = 0;
+        endOnClose();
+    }
     net::poll();
     ftp::poll();
     audio::poll();

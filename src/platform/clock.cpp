@@ -13,6 +13,7 @@ struct State {
     bool fixed = false;
     std::int64_t fixedMs = 0;
     std::int64_t offsetMs = 0;
+    std::int64_t monotonicOffsetMs = 0;  // the advances made
 };
 
 State& state() {
@@ -58,8 +59,21 @@ std::int64_t nowMs() {
 
 std::int64_t now() { return floorDiv(nowMs(), 1000); }
 
+std::int64_t monotonicMs() {
+    using namespace std::chrono;
+    // Frozen with the wall clock, so that a test's time passes only by advance().
+    const State& s = state();
+    const std::int64_t base = s.fixed ? 0 : duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return base + s.monotonicOffsetMs;
+}
+
 void setFixed(std::int64_t seconds) {
     State& s = state();
+    if (!s.fixed) {
+        // The monotonic clock stays where it is when the running clock is frozen.
+        using namespace std::chrono;
+        s.monotonicOffsetMs += duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
     s.fixed = true;
     s.fixedMs = seconds * 1000;
     s.offsetMs = 0;
@@ -72,6 +86,7 @@ void advance(std::int64_t seconds) {
     } else {
         s.offsetMs += seconds * 1000;
     }
+    s.monotonicOffsetMs += seconds * 1000;
 }
 
 void useSystem() { state() = State{}; }

@@ -11,8 +11,14 @@ namespace platform::clock {
 std::int64_t now();
 std::int64_t nowMs();
 
-// Freezes the clock at a Unix time; advance() moves it on (also when the clock
-// runs on system time, as an offset). useSystem() returns to the real time.
+// Milliseconds of a clock that only runs forward with the time that passes,
+// whatever the device's clock is set to; it counts from an arbitrary start.
+std::int64_t monotonicMs();
+
+// Freezes the clock at a Unix time, as setting the device's clock does: the
+// monotonic clock does not move. advance() is time passing: it moves both
+// clocks on (also when the clock runs on system time, as an offset).
+// useSystem() returns to the real time.
 void setFixed(std::int64_t seconds);
 void advance(std::int64_t seconds);
 void useSystem();

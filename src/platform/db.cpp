@@ -131,7 +131,7 @@ bool Database::fail(const std::string& what) {
     return false;
 }
 
-bool Database::open(const std::string& path) {
+bool Database::open(const std::string& path, bool verify) {
     close();
     error_.clear();
     sqlite3* h = nullptr;
@@ -142,6 +142,16 @@ bool Database::open(const std::string& path) {
         return false;
     }
     db_ = h;
+    if (verify) {
+        auto check = query("PRAGMA quick_check");
+        std::string result = check.empty() ? "" : asText(check.front(), "quick_check");
+        if (result != "ok") {
+            std::string why = check.empty() ? std::string(sqlite3_errmsg(db_)) : result;
+            close();
+            error_ = why;
+            return false;
+        }
+    }
     // The WAL switch answers with a row; a plain exec of both settings is enough.
     if (!exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;")) {
         std::string why = error_;

@@ -37,7 +37,9 @@ public:
     Database& operator=(Database&& o) noexcept;
 
     // Opens (creating when missing) with WAL journaling and synchronous=NORMAL.
-    bool open(const std::string& path);
+    // With `verify`, a file that is not a whole SQLite database is refused
+    // before anything is written to it.
+    bool open(const std::string& path, bool verify = false);
     void close();
     bool isOpen() const { return db_ != nullptr; }
 

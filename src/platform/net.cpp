@@ -37,6 +37,7 @@ struct Transfer {
     std::FILE* file = nullptr;
     std::size_t bytesWritten = 0;
     bool writeFailed = false;
+    bool tooLarge = false;  // the body passed kMaxReplyBytes
 };
 
 CURLM* multi = nullptr;
@@ -121,6 +122,10 @@ size_t onWrite(char* data, size_t size, size_t count, void* user) {
         }
         t->bytesWritten += n;
         return n;
+    }
+    if (n > kMaxReplyBytes - t->body.size()) {
+        t->tooLarge = true;
+        return 0;  // aborts the transfer
     }
     t->body.append(data, n);
     return n;
@@ -254,7 +259,10 @@ Response finish(Transfer& t) {
     r.status = responseStatus(t);
     if (t.result != CURLE_OK) {
         r.isError = true;
-        if (t.writeFailed)
+        if (t.tooLarge) {
+            r.error = "the reply is larger than " + std::to_string(kMaxReplyBytes / (1024 * 1024)) + " MB";
+            t.body.clear();
+        } else if (t.writeFailed)
             r.error = "cannot write the downloaded file";
         else
             r.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(t.result);

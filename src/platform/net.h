@@ -9,6 +9,7 @@
 // addresses carry keys in their query.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,6 +17,10 @@
 #include <vector>
 
 namespace platform::net {
+
+// A reply body kept in memory larger than this is a network error; the
+// transfer stops there and reads no further.
+inline constexpr std::size_t kMaxReplyBytes = 16u * 1024 * 1024;
 
 struct Response {
     // The transfer failed at the network level (refused, name lookup, time limit,

@@ -94,6 +94,30 @@ void logRequest(const Request& r) {
         log("HTTP request header - " + name + ": " + (lower(name) == "authorization" ? "AWS *****" : value));
 }
 
+// An error reply may echo the credentials back (a refused signature names the
+// access key id and the signature sent): both are masked, as in the request's log.
+std::string maskCredentials(std::string body) {
+    for (const char* element : {"AWSAccessKeyId", "SignatureProvided"}) {
+        const std::string open = std::string("<") + element + ">", close = std::string("</") + element + ">";
+        for (std::size_t at = body.find(open); at != std::string::npos; at = body.find(open, at)) {
+            const std::size_t from = at + open.size();
+            const std::size_t to = body.find(close, from);
+            if (to == std::string::npos) {
+                body.replace(from, std::string::npos, "*****");
+                break;
+            }
+            body.replace(from, to - from, "*****");
+            at = from;
+        }
+    }
+    const std::string& keyId = settings().AWS_Access_Key_ID;
+    if (!keyId.empty()) {
+        for (std::size_t at = body.find(keyId); at != std::string::npos; at = body.find(keyId, at + 5))
+            body.replace(at, keyId.size(), "*****");
+    }
+    return body;
+}
+
 void logResponse(const Response& r) {
     if (!settings().isDebug) return;
     log("HTTP response: " + std::to_string(r.code) + " " + r.status);
@@ -101,7 +125,7 @@ void logResponse(const Response& r) {
     auto type = r.headers.find("content-type");
     if (type != r.headers.end() &&
         (type->second.rfind("application/xml", 0) == 0 || type->second.rfind("text/plain", 0) == 0))
-        log("HTTP response body:\n" + r.body);
+        log("HTTP response body:\n" + maskCredentials(r.body));
 }
 
 Request buildRequest(const Call& c) {

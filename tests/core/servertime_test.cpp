@@ -36,8 +36,22 @@ TEST_F(CoreStateTest, ServerClockRunsOnWithTheDeviceClockAcrossMidnight) {
     EXPECT_EQ(core::getServerDateTime(), "2026-03-08 00:00:15");
 
     core::setCurrentDateTime("2026-12-31", "23:00:00");
-    clk::advance(3600);  // the device clock moved on (or was moved) by an hour
+    clk::advance(3600);  // an hour passes
     EXPECT_EQ(core::getServerDateTime(), "2027-01-01 00:00:00");
+}
+
+TEST_F(CoreStateTest, SettingTheDeviceClockMovesNoServerTime) {
+    core::setCurrentDateTime("2026-03-07", "12:00:00");
+    core::updateNotification("lastplayingdate", std::string("2026-03-07 11:00:00"));
+    // The device's clock set a week ahead, then back a day: the server time stands.
+    clk::setFixed(clk::now() + 7 * 86400);
+    EXPECT_EQ(core::getServerDateTime(), "2026-03-07 12:00:00");
+    EXPECT_EQ(core::secondsFromLastDate("lastplayingdate"), 3600);
+    clk::setFixed(clk::now() - 86400);
+    EXPECT_EQ(core::getServerDateTime(), "2026-03-07 12:00:00");
+    // Time that passes still counts.
+    clk::advance(90);
+    EXPECT_EQ(core::getServerDateTime(), "2026-03-07 12:01:30");
 }
 
 class BerlinTest : public CoreStateTest {

@@ -45,4 +45,21 @@ TEST_F(ExitTest, AQuitEventEndsTheWindowedGameCleanly) {
     expectClosedAndIntact("after the quit event");
 }
 
+TEST_F(ExitTest, TerminationSignalsEndTheHeadlessGameAsTheWindowsCloseDoes) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        const std::string when = sig == SIGTERM ? "SIGTERM" : "SIGINT";
+        e2e::GameProcess game({"--headless", "--data-dir", docs});
+        ASSERT_TRUE(game.started());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!platform::files::exists(dbPath() + "-wal") && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(platform::files::exists(dbPath() + "-wal")) << when << ": the game never opened data.db";
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        game.signal(sig);
+        auto end = game.wait(30000);
+        EXPECT_TRUE(end.exited && end.status == 0) << when << ": " << describe(end);
+        expectClosedAndIntact("after " + when);
+    }
+}
+
 }  // namespace

@@ -33,8 +33,9 @@ struct Ending {
 class GameProcess {
 public:
     // Starts the game with the arguments; `env` entries ("NAME=value") are added
-    // to this process's environment. Its output goes nowhere.
-    explicit GameProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    // to this process's environment. Its output goes to the files named, or nowhere.
+    explicit GameProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                         const std::string& stdoutPath = "/dev/null", const std::string& stderrPath = "/dev/null") {
         std::vector<std::string> argStore = {WILDNEST_BINARY};
         argStore.insert(argStore.end(), args.begin(), args.end());
         std::vector<std::string> envStore;
@@ -48,8 +49,8 @@ public:
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
@@ -99,6 +100,30 @@ private:
 inline std::string describe(const Ending& e) {
     if (e.timedOut) return "timed out";
     return e.exited ? "exit " + std::to_string(e.status) : "signal " + std::to_string(e.status);
+}
+
+// What a finished run printed.
+struct Output {
+    Ending end;
+    std::string out, err;
+};
+
+// Runs the game headless for that many frames on the documents folder, with
+// the extra arguments and environment, and keeps what it printed.
+inline Output runCapturing(const std::string& docs, long long frames, const std::vector<std::string>& extraArgs = {},
+                           const std::vector<std::string>& env = {}) {
+    const std::string base = testsupport::makeTempDir("wildnest-e2e-out");
+    std::vector<std::string> args = {"--headless", "--frames", std::to_string(frames), "--data-dir", docs};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    Output o;
+    {
+        GameProcess game(args, env, base + "/stdout", base + "/stderr");
+        o.end = game.wait();
+    }
+    o.out = platform::files::readFile(base + "/stdout").value_or("");
+    o.err = platform::files::readFile(base + "/stderr").value_or("");
+    testsupport::removeTree(base);
+    return o;
 }
 
 // Runs the game headless for that many frames on the documents folder.

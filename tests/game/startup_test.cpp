@@ -11,10 +11,12 @@
 #include "core/start.h"
 #include "core/translation.h"
 #include "core/zooawards.h"
+#include "platform/alerts.h"
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/files.h"
 #include "platform/physics.h"
+#include "platform/runtime.h"
 #include "platform/scene.h"
 #include "support/driver.h"
 #include "zoo/zooroutines.h"
@@ -199,6 +201,34 @@ TEST_F(StartupTest, ALevelReachedBeforeARestartIsAnnouncedAfterIt) {
     driver.relaunch();
     EXPECT_EQ(core::playerLevel, 5);
     EXPECT_EQ(asInt(player(), "announcedlevel", -1), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A data.db that cannot be opened stops the load: one alert, with the reason and
+// the file's path, whose one button ends the game; nothing of a new player starts.
+TEST(UnopenedZooTest, TheAlertNamesTheFileAndItsButtonEndsTheGame) {
+    testsupport::GameDriver driver;
+    const std::string file = driver.documentsDir() + "/data.db";
+    ASSERT_TRUE(platform::files::writeFile(file, "not a database\n"));
+    driver.launch();
+    EXPECT_FALSE(core::db.isOpen());
+    EXPECT_EQ(platform::scenes::currentSceneName(), "");
+    ASSERT_EQ(platform::alerts::activeAlertCount(), 1u);
+    const auto id = platform::alerts::activeAlerts().front();
+    ASSERT_NE(driver.findByText("Your saved zoo cannot be opened"), nullptr);
+    EXPECT_NE(driver.findByText("The file " + file +
+                                " could not be opened (file is not a database). It has been left exactly as it was."),
+              nullptr);
+    ASSERT_NE(driver.findByText("Quit"), nullptr);
+    EXPECT_EQ(platform::alerts::alertGroup(id)->findByName("alertbutton2"), nullptr);
+    EXPECT_TRUE(platform::alerts::pressAlertButton(id, 1));
+    EXPECT_TRUE(platform::exitRequested());
+    EXPECT_EQ(platform::exitStatus(), 1);
+    EXPECT_EQ(platform::files::readFile(file), std::optional<std::string>("not a database\n"));
+    EXPECT_FALSE(platform::files::exists(driver.documentsDir() + "/userinfo.txt"));
 }
 
 }  // namespace

@@ -41,6 +41,23 @@ TEST_F(ClockTest, FixedClockAndAdvance) {
         << "advance on system time is an offset";
 }
 
+TEST_F(ClockTest, TheMonotonicClockMovesOnlyWithPassingTime) {
+    // Running: it follows the time that passes, and freezing the clock stops it where it is.
+    const auto start = clk::monotonicMs();
+    clk::advance(60);
+    EXPECT_NEAR(static_cast<double>(clk::monotonicMs() - start), 60000, 2000);
+    clk::setFixed(1700000000);
+    const auto frozen = clk::monotonicMs();
+    EXPECT_NEAR(static_cast<double>(frozen - start), 60000, 2000);
+    // Setting the wall clock moves it not at all; advancing moves both.
+    clk::setFixed(1800000000);
+    clk::setFixed(1600000000);
+    EXPECT_EQ(clk::monotonicMs(), frozen);
+    clk::advance(5);
+    EXPECT_EQ(clk::monotonicMs(), frozen + 5000);
+    EXPECT_EQ(clk::now(), 1600000005);
+}
+
 TEST_F(ClockTest, LocalTimeFollowsTheZone) {
     clk::setTimeZone("Europe/Berlin");
     auto epoch = clk::localTime(0);

@@ -175,6 +175,24 @@ TEST_F(NetTest, ADroppedConnectionSendsTheRequestOnce) {
     }
 }
 
+TEST_F(NetTest, AReplyOverTheSizeLimitIsANetworkError) {
+    backend.reply("big.php", std::string(net::kMaxReplyBytes + 1, 'x'));
+    backend.reply("full.php", std::string(net::kMaxReplyBytes, 'y'));
+    auto big = fetch({.url = url("big.php")});
+    ASSERT_TRUE(big);
+    EXPECT_TRUE(big->isError);
+    EXPECT_EQ(big->error, "the reply is larger than 16 MB");
+    EXPECT_EQ(big->body, "");
+    auto full = fetch({.url = url("full.php")});
+    ASSERT_TRUE(full);
+    EXPECT_FALSE(full->isError) << full->error;
+    EXPECT_EQ(full->body.size(), net::kMaxReplyBytes);
+    // The blocking form has the same limit.
+    Request req;
+    req.url = url("big.php");
+    EXPECT_EQ(net::perform(req).error, "the reply is larger than 16 MB");
+}
+
 TEST_F(NetTest, TimeLimitCutsSlowRepliesOnly) {
     backend.failWith("slow.php", Failure::delay(1500));
     backend.failWith("quick.php", Failure::delay(50));

@@ -177,6 +177,16 @@ TEST_F(S3Test, ObjectOperationsAndTheServersSignatureCheck) {
     auto refused = bucket.put("d.txt", "x");
     ASSERT_EQ(code(refused), 403);
     EXPECT_NE(refused->response->body.find("SignatureDoesNotMatch"), std::string::npos);
+    // The refusal names the key id; the log does not.
+    ASSERT_NE(refused->response->body.find(testsupport::S3Server::kAccessKeyId), std::string::npos);
+    bool bodyLogged = false;
+    for (const std::string& line : log) {
+        if (line.rfind("HTTP response body:", 0) != 0 || line.find("SignatureDoesNotMatch") == std::string::npos)
+            continue;
+        bodyLogged = true;
+        EXPECT_EQ(line.find(testsupport::S3Server::kAccessKeyId), std::string::npos) << line;
+    }
+    EXPECT_TRUE(bodyLogged);
     server.stop();
     auto down = bucket.get("c.txt");
     ASSERT_TRUE(down);
@@ -203,6 +213,46 @@ TEST_F(S3Test, AFileThatCannotBeReadFailsWithoutARequest) {
 // The listing: its query, the resource it signs ("/<bucket>/", the query
 // left out) and the XML reply as nested records, against a stub that answers
 // as the service does.
+// The service's refusal of a signature echoes the key id and the signature
+// sent; the logged body masks both, as the logged request header does.
+TEST(S3Refusal, TheLoggedErrorBodyMasksTheKeyIdAndTheSignature) {
+    game::resetAll();
+    httplib::Server stub;
+    std::string signature;
+    stub.Put("/d.txt", [&](const httplib::Request& req, httplib::Response& res) {
+        const std::string auth = req.get_header_value("Authorization");
+        signature = auth.substr(auth.find(':') + 1);
+        res.status = 403;
+        res.set_content("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Error><Code>SignatureDoesNotMatch</Code>"
+                        "<AWSAccessKeyId>AKIAIOSFODNN7EXAMPLE</AWSAccessKeyId><StringToSign>PUT</StringToSign>"
+                        "<SignatureProvided>" + signature + "</SignatureProvided>"
+                        "<RequestId>AKIAIOSFODNN7EXAMPLE</RequestId></Error>",
+                        "application/xml");
+    });
+    const int port = stub.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { stub.listen_after_bind(); });
+    s3::settings().host = "s3.localhost:" + std::to_string(port);
+    s3::settings().AWS_Access_Key_ID = "AKIAIOSFODNN7EXAMPLE";
+    s3::settings().AWS_Secret_Key = "wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY";
+    std::vector<std::string> log;
+    s3::logger() = [&](const std::string& line) { log.push_back(line); };
+    auto r = s3::getBucket("zeduvide").put("d.txt", "x");
+    stub.stop();
+    serving.join();
+    s3::logger().uninstall();
+    ASSERT_TRUE(r && r->response);
+    EXPECT_EQ(r->response->code, 403);
+    ASSERT_FALSE(signature.empty());
+    std::string body;
+    for (const std::string& line : log)
+        if (line.rfind("HTTP response body:", 0) == 0) body = line;
+    EXPECT_EQ(body, "HTTP response body:\n<?xml version=\"1.0\" encoding=\"UTF-8\"?><Error><Code>SignatureDoesNotMatch</Code>"
+                    "<AWSAccessKeyId>*****</AWSAccessKeyId><StringToSign>PUT</StringToSign>"
+                    "<SignatureProvided>*****</SignatureProvided><RequestId>*****</RequestId></Error>");
+    game::resetAll();
+}
+
 TEST(S3Listing, QueriesSignsAndParsesTheBucketListing) {
     game::resetAll();
     httplib::Server stub;
