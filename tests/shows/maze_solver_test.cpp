@@ -158,6 +158,7 @@ protected:
     struct Sample {
         int coins;
         double x, y;
+        double moverX = 0, moverY = 0;  // the first mover's carried body
     };
 
     // Plays `in` on `level` from a fresh world and tilt feed, so that a run
@@ -185,7 +186,14 @@ protected:
             tilt::setArrowHeld(tilt::Arrow::Right, dir > 0);
             driver.step();
             ++out.frames;
-            if (trace && game->ball()) trace->push_back({game->coinCount(), game->ball()->x, game->ball()->y});
+            if (trace && game->ball()) {
+                Sample s{game->coinCount(), game->ball()->x, game->ball()->y};
+                if (!game->movers().empty()) {
+                    s.moverX = game->movers()[0].body->x;
+                    s.moverY = game->movers()[0].body->y;
+                }
+                trace->push_back(s);
+            }
             return !values.empty();
         };
         bool done = false;
@@ -314,6 +322,33 @@ TEST_P(MazeSolve, KeptInputsWinTheLevel) {
         writeTable(table);
         std::printf("level %d %s %s %s\n", level, hash.c_str(), kind.c_str(), toText(it->second).c_str());
     }
+}
+
+// Level 15's goal lies past a drop that only its carrier crosses: the kept
+// input wins it with the ball carried in the bowl over a good part of the leg.
+TEST_F(MazeSolve, TheCarrierLevelIsWonByARide) {
+    constexpr int kLevel = 15;
+    platform::rnd::seed(20260101);
+    shows::resetMazeLevels();
+    const auto& level = shows::mazeLevels()[kLevel - 1];
+    ASSERT_EQ(level.platform.size(), 1u);
+    ASSERT_EQ(level.platform[0].objname, "carrier");
+    const auto table = readTable();
+    auto it = table.find({kLevel, "goal"});
+    ASSERT_NE(it, table.end());
+    std::vector<Sample> trace;
+    ASSERT_TRUE(play(kLevel, it->second.input, 0, &trace).won);
+    // The longest run of frames with the ball by the moving bowl, and how far the bowl went meanwhile.
+    double best = 0, from = 0;
+    bool riding = false;
+    for (std::size_t i = 0; i < trace.size(); ++i) {
+        const auto& t = trace[i];
+        const bool by = std::abs(t.x - t.moverX) < 40 && std::abs(t.y - t.moverY) < 30;
+        if (by && !riding) from = t.moverX;
+        riding = by;
+        if (by) best = std::max(best, t.moverX - from);
+    }
+    EXPECT_GT(best, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mazes, MazeSolve, ::testing::Range(1, shows::kPlayedMazeLevels + 1));
