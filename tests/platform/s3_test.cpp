@@ -210,16 +210,34 @@ TEST_F(S3Test, AFileThatCannotBeReadFailsWithoutARequest) {
     EXPECT_TRUE(keys().empty());
 }
 
-// The listing: its query, the resource it signs ("/<bucket>/", the query
-// left out) and the XML reply as nested records, against a stub that answers
-// as the service does.
+// A stub of the service on 127.0.0.1 that the S3 settings point at, with the
+// test credentials; stop() ends it before the checks.
+struct StubService {
+    httplib::Server server;
+    std::thread serving;
+    bool start() {
+        const int port = server.bind_to_any_port("127.0.0.1");
+        if (port <= 0) return false;
+        serving = std::thread([this] { server.listen_after_bind(); });
+        s3::settings().host = "s3.localhost:" + std::to_string(port);
+        s3::settings().AWS_Access_Key_ID = "AKIAIOSFODNN7EXAMPLE";
+        s3::settings().AWS_Secret_Key = "wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY";
+        return true;
+    }
+    void stop() {
+        server.stop();
+        if (serving.joinable()) serving.join();
+    }
+    ~StubService() { stop(); }
+};
+
 // The service's refusal of a signature echoes the key id and the signature
 // sent; the logged body masks both, as the logged request header does.
 TEST(S3Refusal, TheLoggedErrorBodyMasksTheKeyIdAndTheSignature) {
     game::resetAll();
-    httplib::Server stub;
+    StubService stub;
     std::string signature;
-    stub.Put("/d.txt", [&](const httplib::Request& req, httplib::Response& res) {
+    stub.server.Put("/d.txt", [&](const httplib::Request& req, httplib::Response& res) {
         const std::string auth = req.get_header_value("Authorization");
         signature = auth.substr(auth.find(':') + 1);
         res.status = 403;
@@ -229,17 +247,11 @@ TEST(S3Refusal, TheLoggedErrorBodyMasksTheKeyIdAndTheSignature) {
                         "<RequestId>AKIAIOSFODNN7EXAMPLE</RequestId></Error>",
                         "application/xml");
     });
-    const int port = stub.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port, 0);
-    std::thread serving([&] { stub.listen_after_bind(); });
-    s3::settings().host = "s3.localhost:" + std::to_string(port);
-    s3::settings().AWS_Access_Key_ID = "AKIAIOSFODNN7EXAMPLE";
-    s3::settings().AWS_Secret_Key = "wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY";
+    ASSERT_TRUE(stub.start());
     std::vector<std::string> log;
     s3::logger() = [&](const std::string& line) { log.push_back(line); };
     auto r = s3::getBucket("zeduvide").put("d.txt", "x");
     stub.stop();
-    serving.join();
     s3::logger().uninstall();
     ASSERT_TRUE(r && r->response);
     EXPECT_EQ(r->response->code, 403);
@@ -253,11 +265,14 @@ TEST(S3Refusal, TheLoggedErrorBodyMasksTheKeyIdAndTheSignature) {
     game::resetAll();
 }
 
+// The listing: its query, the resource it signs ("/<bucket>/", the query
+// left out) and the XML reply as nested records, against a stub that answers
+// as the service does.
 TEST(S3Listing, QueriesSignsAndParsesTheBucketListing) {
     game::resetAll();
-    httplib::Server stub;
+    StubService stub;
     std::string query, authorization, date;
-    stub.Get("/", [&](const httplib::Request& req, httplib::Response& res) {
+    stub.server.Get("/", [&](const httplib::Request& req, httplib::Response& res) {
         query = req.target;
         authorization = req.get_header_value("Authorization");
         date = req.get_header_value("Date");
@@ -270,12 +285,7 @@ TEST(S3Listing, QueriesSignsAndParsesTheBucketListing) {
             "<CommonPrefixes><Prefix>notes/deep/</Prefix></CommonPrefixes></ListBucketResult>",
             "application/xml");
     });
-    const int port = stub.bind_to_any_port("127.0.0.1");
-    ASSERT_GT(port, 0);
-    std::thread serving([&] { stub.listen_after_bind(); });
-    s3::settings().host = "s3.localhost:" + std::to_string(port);
-    s3::settings().AWS_Access_Key_ID = "AKIAIOSFODNN7EXAMPLE";
-    s3::settings().AWS_Secret_Key = "wJalrXUtnFEMI/K7MDENG/bPxRfiCYEXAMPLEKEY";
+    ASSERT_TRUE(stub.start());
     s3::logger() = [](const std::string&) {};  // the debug lines are not looked at here
 
     s3::ListOptions o;
@@ -284,7 +294,6 @@ TEST(S3Listing, QueriesSignsAndParsesTheBucketListing) {
     o.maxKeys = 2;
     auto r = s3::getBucket("zeduvide").list(o);
     stub.stop();
-    serving.join();
     ASSERT_TRUE(r);
     ASSERT_FALSE(r->isError) << r->errorMessage;
     EXPECT_EQ(query, "/?delimiter=%2F&prefix=notes%2F&max-keys=2");

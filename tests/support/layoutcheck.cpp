@@ -79,11 +79,11 @@ std::string labelOf(const DisplayObject& o) {
     return o.kind();
 }
 
-// The screen box of a group's clip rectangle.
-Bounds clipBox(const platform::Group& g) {
-    const auto& c = *g.clip;
-    auto t = g.screenTransform();
-    platform::Point corners[] = {{c.xMin, c.yMin}, {c.xMax, c.yMin}, {c.xMin, c.yMax}, {c.xMax, c.yMax}};
+// The screen box of a local rectangle of `o`: the box around its four transformed corners.
+Bounds screenBoxOf(const DisplayObject& o, const Bounds& local) {
+    auto t = o.screenTransform();
+    platform::Point corners[] = {
+        {local.xMin, local.yMin}, {local.xMax, local.yMin}, {local.xMin, local.yMax}, {local.xMax, local.yMax}};
     Bounds b{1e18, 1e18, -1e18, -1e18};
     for (auto p : corners) {
         auto q = t.apply(p);
@@ -94,6 +94,9 @@ Bounds clipBox(const platform::Group& g) {
     }
     return b;
 }
+
+// The screen box of a group's clip rectangle.
+Bounds clipBox(const platform::Group& g) { return screenBoxOf(g, *g.clip); }
 
 // The part of a picture file (or of its cell `cell`) whose pixels are not
 // (nearly) transparent, in pixels from the cell's corner; nothing when the file
@@ -157,18 +160,7 @@ Bounds drawnBox(const DisplayObject& o) {
     const double sx = local.width() / cellW, sy = local.height() / cellH;
     const Bounds part{local.xMin + px->xMin * sx, local.yMin + px->yMin * sy, local.xMin + px->xMax * sx,
                       local.yMin + px->yMax * sy};
-    auto t = o.screenTransform();
-    platform::Point corners[] = {{part.xMin, part.yMin}, {part.xMax, part.yMin}, {part.xMin, part.yMax},
-                                 {part.xMax, part.yMax}};
-    Bounds b{1e18, 1e18, -1e18, -1e18};
-    for (auto p : corners) {
-        auto q = t.apply(p);
-        b.xMin = std::min(b.xMin, q.x);
-        b.yMin = std::min(b.yMin, q.y);
-        b.xMax = std::max(b.xMax, q.x);
-        b.yMax = std::max(b.yMax, q.y);
-    }
-    return b;
+    return screenBoxOf(o, part);
 }
 
 bool drawnAtAll(const DisplayObject& o) { return o.isVisible && o.alpha > 0; }
