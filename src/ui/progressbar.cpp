@@ -1,5 +1,6 @@
 #include "ui/progressbar.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui::progressbar {
@@ -7,6 +8,26 @@ namespace ui::progressbar {
 namespace {
 constexpr double kProgressTextSize = 14;
 constexpr double kTimerOffsetY = 25;
+constexpr double kLeastTextSize = 8;  // a fitted progress text stays readable
+constexpr double kTextMargin = 2;     // between the text and the bar's ends
+// A text too long for the bar shrinks (down to a floor) so that it ends inside
+// the bar; one still too long breaks after its "/" into two lines.
+void fitInside(platform::Text& t, const platform::Image& barArt) {
+    const auto art = barArt.localBounds();
+    const double half = art.width() * std::abs(barArt.xScale) / 2;
+    const double room = 2 * (half - kTextMargin - std::abs(t.x - barArt.x));
+    const double tall = art.height() * std::abs(barArt.yScale);
+    auto fits = [&] { return t.localBounds().width() <= room && t.localBounds().height() <= tall; };
+    if (room <= 0 || fits()) return;
+    t.setSize(std::max(kLeastTextSize, std::floor(kProgressTextSize * room / t.localBounds().width())));
+    if (fits()) return;
+    const std::string text = t.text();
+    const auto cut = text.find('/');
+    if (cut == std::string::npos || cut + 1 == text.size()) return;
+    t.setText(text.substr(0, cut + 1) + "\n" + text.substr(cut + 1));
+    for (double size = kProgressTextSize; size > kLeastTextSize && !fits(); size -= 1) t.setSize(size);
+}
+
 }  // namespace
 
 std::shared_ptr<ProgressBar> ProgressBar::create(const ProgressBarOptions& options) {
@@ -61,9 +82,12 @@ void setPercentage(const ProgressBarPtr& bar, double p) {
 
 void setText(const ProgressBarPtr& bar, const std::string& text) {
     if (!bar || !bar->progressText) return;
-    bar->progressText->setText(text);
+    auto& t = *bar->progressText;
+    t.setSize(kProgressTextSize);
+    t.setText(text);
     if (text.size() >= 10 && text.find('%') == std::string::npos)
-        bar->progressText->x = 10 + std::floor(1.5 * static_cast<double>(text.size()));
+        t.x = 10 + std::floor(1.5 * static_cast<double>(text.size()));
+    if (bar->fullbar) fitInside(t, *bar->fullbar);
 }
 
 void setTimerText(const ProgressBarPtr& bar, const std::string& text) {

@@ -9,6 +9,7 @@
 #include "platform/display.h"
 #include "support/driver.h"
 #include "support/layoutcheck.h"
+#include "ui/rowlist.h"
 
 namespace {
 
@@ -227,6 +228,37 @@ TEST_F(LayoutCheckTest, ADialogHidesTheTextsBeneathItButNotTheTextsItCovers) {
     EXPECT_EQ(found[0].a.label, "age");
     EXPECT_EQ(found[0].b.label, "closeButton");
     EXPECT_EQ(found[0].b.path, "/box");
+}
+
+TEST_F(LayoutCheckTest, AnOpaqueScreenOverTheStageHidesWhatLiesBeneath) {
+    for (double alpha : {1.0, 0.5}) {
+        SCOPED_TRACE(alpha == 1 ? "an opaque screen" : "a translucent screen");
+        auto box = dialog(-20, 100, 240, 140);  // past the stage's left edge
+        auto under = label(box.get(), "Age: Baby", 10, 110);
+        picture(box.get(), "closeButton", 20, 105, 30, 30);
+        auto screen = Group::create();
+        auto backdrop = platform::newRect(screen.get(), 0, 0, platform::kScreenWidth, platform::kScreenHeight);
+        backdrop->alpha = alpha;
+        label(screen.get(), "0% Clean", 200, 10);
+        auto all = check.run("fixture");
+        if (alpha == 1)
+            EXPECT_TRUE(all.empty()) << testsupport::describe(all);
+        else
+            EXPECT_EQ(all.size(), 2u) << "off the stage and under its button\n" << testsupport::describe(all);
+        box->removeSelf();
+        screen->removeSelf();
+    }
+}
+
+TEST_F(LayoutCheckTest, AListsRowsMayScrollPastTheStage) {
+    auto box = dialog(0, 0, 480, 320);
+    auto list = ui::rowlist::List::make();
+    box->insert(list);
+    for (int row = 0; row < 6; ++row) label(list.get(), "Send", 20, 20 + 80 * row);
+    label(box.get(), "below the stage", 20, 330);
+    auto all = check.run("fixture");
+    ASSERT_EQ(all.size(), 1u) << testsupport::describe(all);
+    EXPECT_EQ(all[0].a.label, "\"below the stage\"");
 }
 
 TEST_F(LayoutCheckTest, AFailureNamesTheScreenAndSavesAScreenshot) {

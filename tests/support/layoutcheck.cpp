@@ -12,6 +12,7 @@
 #include <SDL_image.h>
 
 #include "platform/render_internal.h"
+#include "ui/rowlist.h"
 
 #include "support/driver.h"
 #include "support/shots.h"
@@ -42,6 +43,9 @@ struct Drawable {
     std::vector<std::size_t> modals;    // every modal dialog it lies in
     bool isBackground = false;          // the background of a dialog
     bool onStage = true;                // some part of it lies on the stage
+    bool inWorld = false;               // part of a scrolling world (the zoo's map)
+    bool inList = false;                // a row of a scrolling list
+    bool backdrop = false;              // an opaque picture or rectangle over the whole stage
 };
 
 bool intersects(const Bounds& a, const Bounds& b) {
@@ -99,9 +103,14 @@ Bounds screenBoxOf(const DisplayObject& o, const Bounds& local) {
 Bounds clipBox(const platform::Group& g) { return screenBoxOf(g, *g.clip); }
 
 // The part of a picture file (or of its cell `cell`) whose pixels are not
-// (nearly) transparent, in pixels from the cell's corner; nothing when the file
-// cannot be read. Each file is read once.
-std::optional<Bounds> opaquePixels(const std::string& path, const std::optional<Bounds>& cell) {
+// (nearly) transparent, in pixels from the cell's corner, and the share of the
+// cell's pixels that are opaque; nothing when the file cannot be read. Each file
+// is read once.
+struct PixelBox {
+    Bounds drawn;
+    double opaqueShare = 0;
+};
+std::optional<PixelBox> opaquePixels(const std::string& path, const std::optional<Bounds>& cell) {
     struct Pixels {
         int w = 0, h = 0;
         std::vector<unsigned char> alpha;
@@ -133,26 +142,36 @@ std::optional<Bounds> opaquePixels(const std::string& path, const std::optional<
     const int cx1 = cell ? std::min(px.w, static_cast<int>(cell->xMax)) : px.w;
     const int cy1 = cell ? std::min(px.h, static_cast<int>(cell->yMax)) : px.h;
     int x0 = cx1, y0 = cy1, x1 = -1, y1 = -1;
+    long opaque = 0;
     for (int y = cy0; y < cy1; ++y)
-        for (int x = cx0; x < cx1; ++x)
-            if (px.alpha[static_cast<std::size_t>(y) * px.w + x] >= 32) {
+        for (int x = cx0; x < cx1; ++x) {
+            const unsigned char a = px.alpha[static_cast<std::size_t>(y) * px.w + x];
+            if (a >= 250) ++opaque;
+            if (a >= 32) {
                 x0 = std::min(x0, x), x1 = std::max(x1, x);
                 y0 = std::min(y0, y), y1 = std::max(y1, y);
             }
-    if (x1 < 0) return Bounds{0, 0, 0, 0};
-    return Bounds{double(x0 - cx0), double(y0 - cy0), double(x1 + 1 - cx0), double(y1 + 1 - cy0)};
+        }
+    if (x1 < 0) return PixelBox{};
+    const double cells = double(cx1 - cx0) * double(cy1 - cy0);
+    return PixelBox{Bounds{double(x0 - cx0), double(y0 - cy0), double(x1 + 1 - cx0), double(y1 + 1 - cy0)},
+                    cells > 0 ? opaque / cells : 0};
 }
 
 // The screen box of a picture's drawn (not transparent) part; its whole box when
-// its file cannot be read.
-Bounds drawnBox(const DisplayObject& o) {
+// its file cannot be read. `opaqueShare` gets the share of its box drawn opaque
+// (1 for a rectangle or a picture whose file cannot be read).
+Bounds drawnBox(const DisplayObject& o, double* opaqueShare = nullptr) {
     const Bounds whole = o.contentBounds();
+    if (opaqueShare) *opaqueShare = 1;
     if (o.drawKind() != DrawKind::Image) return whole;
     const auto& image = static_cast<const platform::Image&>(o);
     auto texture = image.texture();
     if (!texture || texture->width <= 0 || texture->height <= 0) return whole;
-    auto px = opaquePixels(texture->path, image.source);
-    if (!px) return whole;
+    auto found = opaquePixels(texture->path, image.source);
+    if (!found) return whole;
+    if (opaqueShare) *opaqueShare = found->opaqueShare;
+    const auto* px = &found->drawn;
     const double cellW = image.source ? image.source->width() : texture->width;
     const double cellH = image.source ? image.source->height() : texture->height;
     if (cellW <= 0 || cellH <= 0) return whole;
@@ -184,10 +203,13 @@ public:
     std::vector<Dialog> dialogs;
 
     void walk(const platform::Group& g, const std::string& path, std::optional<Bounds> clip,
-              std::optional<std::size_t> dialog, std::vector<std::size_t> modals, bool inWorld = false) {
+              std::optional<std::size_t> dialog, std::vector<std::size_t> modals, bool inWorld = false,
+              bool inList = false, double alpha = 1) {
         if (g.clip) clip = clip ? intersect(*clip, clipBox(g)) : clipBox(g);
         const auto& worlds = options_.worldGroups;
         inWorld = inWorld || (!g.name.empty() && std::find(worlds.begin(), worlds.end(), g.name) != worlds.end());
+        inList = inList || dynamic_cast<const ui::rowlist::List*>(&g) != nullptr;
+        alpha *= g.alpha;
         // Is this group a dialog? Its first drawn child decides.
         std::optional<std::size_t> ownDialog;
         for (auto& child : g.children()) {
@@ -214,14 +236,20 @@ public:
             first = false;
             if (child->isGroup()) {
                 walk(static_cast<const platform::Group&>(*child),
-                     path + "/" + (child->name.empty() ? "?" : child->name), clip, dialog, modals, inWorld);
+                     path + "/" + (child->name.empty() ? "?" : child->name), clip, dialog, modals, inWorld, inList,
+                     alpha);
                 continue;
             }
             if (!tinted(*child)) continue;
-            Bounds box = drawnBox(*child);
+            double opaqueShare = 1;
+            Bounds box = drawnBox(*child, &opaqueShare);
             if (clip) box = intersect(box, *clip);
             if (box.width() <= 0 || box.height() <= 0) continue;
-            Drawable d{child.get(), box, path.empty() ? "/" : path, dialog, modals, false, intersects(box, kStage)};
+            Drawable d{child.get(), box, path.empty() ? "/" : path, dialog, modals, false, intersects(box, kStage),
+                       inWorld, inList};
+            const auto kind = child->drawKind();
+            d.backdrop = (kind == DrawKind::Image || kind == DrawKind::Rect) && spansStage(box, 1) &&
+                         alpha * child->alpha >= 0.99 && child->fill.a == 255 && opaqueShare >= 0.95;
             if (ownDialog && isFirst) {
                 d.isBackground = true;
                 dialogs[*ownDialog].background = drawables.size();
@@ -291,7 +319,17 @@ std::vector<LayoutFinding> LayoutCheck::run(const std::string& screen, const pla
     if (!drawnAtAll(root) || (root.parent() && !root.isEffectivelyVisible())) return out;
     Walker w(options_);
     w.walk(root, "", std::nullopt, std::nullopt, {});
-    const auto& ds = w.drawables;
+    auto& ds = w.drawables;
+    // What lies under an opaque backdrop drawn after it (a screen opened over
+    // another) cannot be seen: no rule looks at it.
+    std::vector<bool> behind(ds.size(), false);
+    for (std::size_t j = ds.size(); j-- > 0;)
+        if (ds[j].backdrop) {
+            for (std::size_t i = 0; i < j; ++i) behind[i] = true;
+            break;
+        }
+    for (std::size_t i = 0; i < ds.size(); ++i)
+        if (behind[i]) ds[i].onStage = false;
     const double edge = options_.edgeTolerance, tol = options_.coverTolerance;
 
     // Excused findings are matched on the object's name, text and file as well as its label.
@@ -305,8 +343,10 @@ std::vector<LayoutFinding> LayoutCheck::run(const std::string& screen, const pla
         out.push_back(std::move(f));
     };
 
-    for (const auto& d : ds) {
-        if (!d.dialog) continue;
+    for (std::size_t i = 0; i < ds.size(); ++i) {
+        const auto& d = ds[i];
+        // A list's rows and a world scroll past the stage and their box on purpose.
+        if (!d.dialog || behind[i] || d.inList || d.inWorld) continue;
         const auto kind = d.object->drawKind();
         if (kind != DrawKind::Text && kind != DrawKind::Image) continue;
         const auto& b = d.box;
@@ -335,8 +375,10 @@ std::vector<LayoutFinding> LayoutCheck::run(const std::string& screen, const pla
         return o.drawKind() == DrawKind::Image && (std::find(fs.begin(), fs.end(), o.name) != fs.end() ||
                                                    std::find(fs.begin(), fs.end(), imageFile(o)) != fs.end());
     };
+    // Texts on the scrolling map pass under the screen's controls as it scrolls.
     std::vector<bool> hidden(ds.size(), false);
     for (std::size_t i = 0; i < ds.size(); ++i) {
+        if (ds[i].inWorld) hidden[i] = true;
         if (ds[i].object->drawKind() != DrawKind::Text || !ds[i].onStage) continue;
         for (const auto& dlg : w.dialogs)
             if (dlg.background > i && overlaps(ds[i].box, ds[dlg.background].box)) hidden[i] = true;

@@ -13,6 +13,12 @@
 //   480 x 320 stage takes part in OffStage only; the other rules look at the
 //   shown ones, with some part on the stage. Draw order is the
 //   display tree's: children in order, depth first; later is in front.
+//   Whatever lies under an opaque picture or rectangle over the whole stage
+//   drawn after it (a screen opened over another) is not seen, and no rule
+//   looks at it. The rows of a scrolling list (ui::rowlist::List) and the
+//   content of a world group may lie past the stage and their box: OffStage
+//   and PastDialog pass them by. Texts of a world group are not checked for
+//   Covered or TooClose.
 //
 // The rules as decided
 //   A "dialog" is a group whose first shown child is a picture or rectangle of
@@ -92,9 +98,11 @@ struct LayoutOptions {
     // Least distance between two labels of a column: a text's box carries its
     // line's leading already, so boxes that touch still read apart.
     double minColumnGap = 1;
-    // Groups whose content is a scrolling world, not screens: the zoo's map.
-    // Nothing inside them is a dialog (its items take touches on their own pictures).
-    std::vector<std::string> worldGroups{"worldGroup"};
+    // Groups whose content is a scrolling world or a game's moving pieces, not
+    // screens: the zoo's map, a show's play field, the slicing game's fruit and
+    // splashes. Nothing inside them is a dialog (its items take touches
+    // on their own pictures), and their texts pass under the screen's controls.
+    std::vector<std::string> worldGroups{"worldGroup", "playfield", "fruitlayer", "splashlayer"};
     // Pictures (by name or image file) that no text may overlap, whichever is
     // drawn first: the guide figure stands beside a dialog's text, not behind it.
     std::vector<std::string> figures{"tutorialavatar", "tutorialavatar.png"};

@@ -51,6 +51,19 @@ TEST_F(ProgressBarTest, LongTextWithoutPercentMovesRightAndStaysThere) {
     EXPECT_EQ(bar->progressText->text(), "5/7");
 }
 
+TEST_F(ProgressBarTest, ALongTextShrinksToEndInsideTheBarAndAShortOneKeepsItsSize) {
+    auto bar = ui::progressbar::create();
+    const auto barBox = bar->fullbar->contentBounds();
+    ASSERT_GT(barBox.width(), 60);
+    ui::progressbar::setText(bar, "250000/251560");
+    EXPECT_EQ(bar->progressText->x, 29) << "moved right as before";
+    EXPECT_LT(bar->progressText->size(), 14);
+    EXPECT_GE(bar->progressText->size(), 8);
+    EXPECT_LE(bar->progressText->contentBounds().xMax, barBox.xMax);
+    ui::progressbar::setText(bar, "13/109");
+    EXPECT_EQ(bar->progressText->size(), 14);
+}
+
 TEST_F(ProgressBarTest, TimerTextOnlyWithTimerOnAndSettersIgnoreNoBar) {
     auto plain = ui::progressbar::create();
     ui::progressbar::setTimerText(plain, "1m:0s");
