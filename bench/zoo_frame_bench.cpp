@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -220,6 +221,177 @@ struct BareReplay {
     }
 };
 
+// The best a plain SDL program can do with the same draw list on a software
+// surface: every picture scaled once to its size on the output (linear, as the
+// frame samples), mirrored and tinted once, RLE-encoded where SDL can, what
+// lies outside its clip dropped, and each drawing one SDL_BlitSurface onto a
+// 960 x 640 surface. Shapes go through a software renderer on that surface.
+struct StrongReplay {
+    SDL_Surface* target = nullptr;
+    SDL_Renderer* shapes = nullptr;
+    bool rle = true;
+    std::vector<platform::DrawCommand> list;
+    struct Key {
+        const platform::Texture* picture;
+        int srcX, srcY, srcW, srcH, w, h;
+        bool flipX, flipY;
+        std::uint8_t r, g, b;
+        bool operator<(const Key& o) const {
+            return std::tie(picture, srcX, srcY, srcW, srcH, w, h, flipX, flipY, r, g, b) <
+                   std::tie(o.picture, o.srcX, o.srcY, o.srcW, o.srcH, o.w, o.h, o.flipX, o.flipY, o.r, o.g, o.b);
+        }
+    };
+    std::map<Key, SDL_Surface*> scaled;
+    std::map<const platform::Texture*, SDL_Surface*> sources;
+    std::map<std::tuple<int, int, std::uint32_t>, SDL_Surface*> fills;  // translucent fills
+    std::map<const platform::Texture*, SDL_Texture*> shapeTextures;
+
+    explicit StrongReplay(bool useRle) : rle(useRle) {
+        target = SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+        shapes = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    }
+    ~StrongReplay() {
+        for (auto& [k, s] : scaled) SDL_FreeSurface(s);
+        for (auto& [k, s] : sources) SDL_FreeSurface(s);
+        for (auto& [k, s] : fills) SDL_FreeSurface(s);
+        for (auto& [k, t] : shapeTextures) SDL_DestroyTexture(t);
+        if (shapes) SDL_DestroyRenderer(shapes);
+        if (target) SDL_FreeSurface(target);
+    }
+
+    // The picture's pixels as a surface of the target's format.
+    SDL_Surface* sourceOf(platform::Texture& pic) {
+        auto it = sources.find(&pic);
+        if (it != sources.end()) return it->second;
+        SDL_Surface* out = nullptr;
+        Uint32 fmt = 0;
+        int access = 0;
+        void* px = nullptr;
+        int pitch = 0;
+        if (pic.gpu && SDL_QueryTexture(pic.gpu, &fmt, &access, nullptr, nullptr) == 0 &&
+            access == SDL_TEXTUREACCESS_STREAMING && SDL_LockTexture(pic.gpu, nullptr, &px, &pitch) == 0) {
+            if (SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormatFrom(px, pic.width, pic.height, 32, pitch, fmt)) {
+                out = SDL_ConvertSurfaceFormat(raw, target->format->format, 0);
+                SDL_FreeSurface(raw);
+            }
+            SDL_UnlockTexture(pic.gpu);
+        }
+        sources[&pic] = out;
+        return out;
+    }
+
+    SDL_Surface* scaledOf(const platform::DrawCommand& c, int w, int h) {
+        Key k{c.picture.get(), c.srcX, c.srcY, c.srcW, c.srcH, w, h, c.flipX, c.flipY, c.r, c.g, c.b};
+        auto it = scaled.find(k);
+        if (it != scaled.end()) return it->second;
+        SDL_Surface* src = sourceOf(*c.picture);
+        SDL_Surface* out = src ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, target->format->format) : nullptr;
+        if (out) {
+            SDL_Rect from{c.srcX, c.srcY, c.srcW, c.srcH};
+            SDL_SoftStretchLinear(src, &from, out, nullptr);
+            SDL_LockSurface(out);
+            auto* px = static_cast<Uint32*>(out->pixels);
+            const int stride = out->pitch / 4;
+            for (int y = 0; y < h; ++y) {
+                Uint32* row = px + static_cast<std::ptrdiff_t>(y) * stride;
+                if (c.flipX) std::reverse(row, row + w);
+                if (c.r != 255 || c.g != 255 || c.b != 255)
+                    for (int x = 0; x < w; ++x) {
+                        Uint8 r, g, b, a;
+                        SDL_GetRGBA(row[x], out->format, &r, &g, &b, &a);
+                        row[x] = SDL_MapRGBA(out->format, r * c.r / 255, g * c.g / 255, b * c.b / 255, a);
+                    }
+            }
+            if (c.flipY)
+                for (int y = 0; y < h / 2; ++y)
+                    std::swap_ranges(px + static_cast<std::ptrdiff_t>(y) * stride,
+                                     px + static_cast<std::ptrdiff_t>(y) * stride + w,
+                                     px + static_cast<std::ptrdiff_t>(h - 1 - y) * stride);
+            SDL_UnlockSurface(out);
+            SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceRLE(out, rle ? 1 : 0);
+        }
+        scaled[k] = out;
+        return out;
+    }
+
+    SDL_Surface* fillOf(int w, int h, const platform::DrawCommand& c) {
+        const std::uint32_t colour = (std::uint32_t(c.r) << 24) | (c.g << 16) | (c.b << 8) | c.a;
+        auto key = std::make_tuple(w, h, colour);
+        auto it = fills.find(key);
+        if (it != fills.end()) return it->second;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, target->format->format);
+        if (s) {
+            SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+        }
+        fills[key] = s;
+        return s;
+    }
+
+    SDL_Texture* shapeTextureOf(platform::Texture& pic) {
+        auto it = shapeTextures.find(&pic);
+        if (it != shapeTextures.end()) return it->second;
+        SDL_Surface* src = sourceOf(pic);
+        SDL_Texture* t = src ? SDL_CreateTextureFromSurface(shapes, src) : nullptr;
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        shapeTextures[&pic] = t;
+        return t;
+    }
+
+    // Makes every copy the list needs (a program would at load).
+    void take(std::vector<platform::DrawCommand> cmds) {
+        list = std::move(cmds);
+        frame();
+    }
+
+    void frame() {
+        if (!target) return;
+        SDL_SetClipRect(target, nullptr);
+        std::vector<SDL_Vertex> verts;
+        for (const auto& c : list) {
+            SDL_Rect clip{c.clipX, c.clipY, c.clipW, c.clipH};
+            switch (c.kind) {
+                case platform::DrawCommand::Kind::Copy: {
+                    if (!c.picture) break;
+                    SDL_Rect dst{static_cast<int>(std::lround(c.dstX)), static_cast<int>(std::lround(c.dstY)),
+                                 static_cast<int>(std::lround(c.dstW)), static_cast<int>(std::lround(c.dstH))};
+                    if (dst.w <= 0 || dst.h <= 0 || !SDL_HasIntersection(&dst, &clip)) break;
+                    SDL_Surface* s = scaledOf(c, dst.w, dst.h);
+                    if (!s) break;
+                    SDL_SetClipRect(target, &clip);
+                    SDL_SetSurfaceAlphaMod(s, c.a);
+                    SDL_BlitSurface(s, nullptr, target, &dst);
+                    break;
+                }
+                case platform::DrawCommand::Kind::Fill: {
+                    SDL_Rect dst{static_cast<int>(std::lround(c.dstX)), static_cast<int>(std::lround(c.dstY)),
+                                 static_cast<int>(std::lround(c.dstW)), static_cast<int>(std::lround(c.dstH))};
+                    if (dst.w <= 0 || dst.h <= 0 || !SDL_HasIntersection(&dst, &clip)) break;
+                    SDL_SetClipRect(target, &clip);
+                    if (c.a == 255) {
+                        SDL_FillRect(target, &dst, SDL_MapRGBA(target->format, c.r, c.g, c.b, 255));
+                    } else if (SDL_Surface* s = fillOf(dst.w, dst.h, c)) {
+                        SDL_BlitSurface(s, nullptr, target, &dst);
+                    }
+                    break;
+                }
+                case platform::DrawCommand::Kind::Triangles: {
+                    if (!shapes) break;
+                    SDL_Texture* t = c.picture ? shapeTextureOf(*c.picture) : nullptr;
+                    verts.clear();
+                    for (auto& v : c.vertices) verts.push_back({{v.x, v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}});
+                    SDL_RenderSetClipRect(shapes, &clip);
+                    SDL_RenderGeometry(shapes, t, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+                    SDL_RenderFlush(shapes);
+                    break;
+                }
+            }
+        }
+        SDL_SetClipRect(target, nullptr);
+    }
+};
+
 std::vector<platform::DrawCommand> recordFrame() {
     std::vector<platform::DrawCommand> cmds;
     platform::setDrawRecorder([&](const platform::DrawCommand& c) { cmds.push_back(c); });
@@ -282,6 +454,72 @@ void BM_ZooFrameAgainstBareReplay(benchmark::State& state) {
 }
 BENCHMARK(BM_ZooFrameAgainstBareReplay)->Arg(0)->Arg(50)->Arg(150)->Arg(300)->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The zoo frame against the strong replay of its draw list (with and without
+// RLE) and against the floor of one copy of a 960 x 640 frame.
+void BM_ZooFrameAgainstStrongReplay(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    ZooRun run(items);
+    if (!platform::drawRenderer() || !zoo::zooScreen()) {
+        state.SkipWithError("the zoo screen did not open");
+        return;
+    }
+    StrongReplay strong(true), plain(false);
+    std::vector<Uint32> floorFrom(960 * 640, 0x336633ffu), floorTo(960 * 640);
+    auto record = [&] {
+        auto cmds = recordFrame();
+        strong.take(cmds);
+        plain.take(std::move(cmds));
+    };
+    record();
+    for (int i = 0; i < 5; ++i) {  // every side warm
+        platform::appFrame();
+        strong.frame();
+        plain.frame();
+    }
+    // WILDNEST_BENCH_SHOTS=<folder>: both frames as pictures, to see that they match.
+    if (const char* shots = std::getenv("WILDNEST_BENCH_SHOTS")) {
+        const std::string base = std::string(shots) + "/frame-" + std::to_string(items);
+        run.driver->screenshot(base + "-zoo.png");
+        IMG_SavePNG(strong.target, (base + "-strong.png").c_str());
+    }
+    std::vector<double> zooMs, strongMs, plainMs, floorMs;
+    int n = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        platform::appFrame();
+        auto t1 = Clock::now();
+        strong.frame();
+        auto t2 = Clock::now();
+        plain.frame();
+        auto t3 = Clock::now();
+        std::copy(floorFrom.begin(), floorFrom.end(), floorTo.begin());
+        benchmark::DoNotOptimize(floorTo.data());
+        benchmark::ClobberMemory();
+        auto t4 = Clock::now();
+        zooMs.push_back(ms(t1 - t0));
+        strongMs.push_back(ms(t2 - t1));
+        plainMs.push_back(ms(t3 - t2));
+        floorMs.push_back(ms(t4 - t3));
+        // The replays follow the frame as the walkers move.
+        if (++n % 30 == 0) {
+            state.PauseTiming();
+            record();
+            state.ResumeTiming();
+        }
+    }
+    const double z = median(zooMs), st = median(strongMs), pl = median(plainMs), fl = median(floorMs);
+    state.counters["zoo_ms"] = z;
+    state.counters["strong_ms"] = st;
+    state.counters["strong_no_rle_ms"] = pl;
+    state.counters["floor_ms"] = fl;
+    state.counters["zoo_per_strong"] = st > 0 ? z / st : 0;
+    state.counters["zoo_per_no_rle"] = pl > 0 ? z / pl : 0;
+    state.counters["zoo_per_floor"] = fl > 0 ? z / fl : 0;
+    state.counters["draws"] = static_cast<double>(strong.list.size());
+}
+BENCHMARK(BM_ZooFrameAgainstStrongReplay)->Arg(0)->Arg(50)->Arg(150)->Arg(300)->Arg(1000)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From a fresh engine and data.db with 300 items to the first drawn zoo frame.
 void BM_StartupToFirstZooFrame(benchmark::State& state) {
