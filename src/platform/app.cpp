@@ -82,11 +82,28 @@ void drawStage() {
     updateViewport();
     SDL_RenderSetClipRect(a.renderer, nullptr);
     SDL_SetRenderDrawColor(a.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(a.renderer);
     SDL_Rect screen{static_cast<int>(a.offX), static_cast<int>(a.offY),
                     static_cast<int>(std::lround(kScreenWidth * a.scale)),
                     static_cast<int>(std::lround(kScreenHeight * a.scale))};
-    drawDisplayTree(a.renderer, {a.scale, 0, 0, a.scale, a.offX, a.offY}, screen);
+    const Affine view{a.scale, 0, 0, a.scale, a.offX, a.offY};
+    if (frameStartsWithScreenFill(view, screen)) {
+        // Only the bars beside the stage are cleared: the first fill covers the rest.
+        const SDL_Rect bars[] = {{0, 0, a.outW, screen.y},
+                                 {0, screen.y + screen.h, a.outW, a.outH - screen.y - screen.h},
+                                 {0, screen.y, screen.x, screen.h},
+                                 {screen.x + screen.w, screen.y, a.outW - screen.x - screen.w, screen.h}};
+        for (const auto& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(a.renderer, &bar);
+    } else {
+        SDL_RenderClear(a.renderer);
+    }
+    SDL_Surface* target = a.target;
+    if (!target && a.window) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(a.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+            target = SDL_GetWindowSurface(a.window);
+    }
+    drawDisplayTree(a.renderer, view, screen, target);
     SDL_RenderSetClipRect(a.renderer, nullptr);
 }
 

@@ -50,10 +50,13 @@ bool isSoftware(SDL_Renderer* r) {
 // Keyed by picture, source rectangle, size on the output (the scale quantised
 // to whole output pixels) and mirroring. An entry keeps a weak reference to its
 // picture so that a new picture at a freed address never finds a stale copy.
+// A copy composed straight onto the output surface also has its tint baked in
+// (`tint`: the colour, and whether it is drawn translucent).
 struct ScaledKey {
     const Texture* picture;
     int sx, sy, sw, sh, dw, dh, flip;
-    auto tie() const { return std::tie(picture, sx, sy, sw, sh, dw, dh, flip); }
+    std::uint32_t tint = 0;
+    auto tie() const { return std::tie(picture, sx, sy, sw, sh, dw, dh, flip, tint); }
     bool operator<(const ScaledKey& o) const { return tie() < o.tie(); }
 };
 
@@ -61,6 +64,7 @@ struct ScaledEntry {
     ScaledKey key;
     std::weak_ptr<Texture> picture;
     SDL_Texture* tex = nullptr;
+    SDL_Surface* surface = nullptr;  // a copy composed onto the output surface
     std::size_t bytes = 0;
 };
 
@@ -184,36 +188,63 @@ public:
     // whole until it comes further in.
     SDL_Texture* find(SDL_Renderer* r, const std::shared_ptr<Texture>& pic, const SDL_Rect& src, int dw, int dh,
                       int flip, long long shown) {
-        ScaledKey key{pic.get(), src.x, src.y, src.w, src.h, dw, dh, flip};
+        ScaledEntry* e = lookUp(r, pic, {pic.get(), src.x, src.y, src.w, src.h, dw, dh, flip}, shown);
+        if (e && !e->tex) e->tex = scale(r, *pic, src, dw, dh, flip);
+        return settle(e) ? e->tex : nullptr;
+    }
+
+    // A copy for composing onto the output surface: tinted, and RLE-encoded
+    // (transparent runs skipped, opaque runs copied) when drawn opaque.
+    SDL_Surface* findSurface(SDL_Renderer* r, const std::shared_ptr<Texture>& pic, const SDL_Rect& src, int dw,
+                             int dh, int flip, SDL_Color c, long long shown) {
+        const std::uint32_t tint = (1u << 24) | (c.a < 255 ? 1u << 25 : 0u) | (std::uint32_t(c.r) << 16) |
+                                   (std::uint32_t(c.g) << 8) | c.b;
+        ScaledEntry* e = lookUp(r, pic, {pic.get(), src.x, src.y, src.w, src.h, dw, dh, flip, tint}, shown);
+        if (e && !e->surface) e->surface = scaleToSurface(*pic, src, dw, dh, flip, c);
+        return settle(e) ? e->surface : nullptr;
+    }
+
+    void trim() {
+        while (bytes > limit && !lru_.empty()) drop(std::prev(lru_.end()));
+    }
+
+    // The kept entry for `key`, or a new empty one to fill when a copy may be
+    // made now (nullptr when not); `settle` then keeps or drops it.
+    ScaledEntry* lookUp(SDL_Renderer* r, const std::shared_ptr<Texture>& pic, const ScaledKey& key, long long shown) {
         if (auto it = index_.find(key); it != index_.end()) {
             auto e = it->second;
             if (e->picture.lock() == pic && owner_ == r) {
                 lru_.splice(lru_.begin(), lru_, e);
                 ++hits;
-                return e->tex;
+                return &*e;
             }
             drop(e);
         }
         ++misses;
-        std::size_t need = static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4;
-        const long long area = static_cast<long long>(dw) * dh;
+        std::size_t need = static_cast<std::size_t>(key.dw) * static_cast<std::size_t>(key.dh) * 4;
+        const long long area = static_cast<long long>(key.dw) * key.dh;
         if (need > limit / 4 || budget < area || shown * 2 < area) return nullptr;
         if (owner_ != r) {
             clear();
             owner_ = r;
         }
-        SDL_Texture* t = scale(r, *pic, src, dw, dh, flip);
-        if (!t) return nullptr;
         budget -= area;
-        lru_.push_front({key, pic, t, need});
+        lru_.push_front({key, pic, nullptr, nullptr, need});
         index_[key] = lru_.begin();
         bytes += need;
-        trim();
-        return t;
+        return &lru_.front();
     }
 
-    void trim() {
-        while (bytes > limit && !lru_.empty()) drop(std::prev(lru_.end()));
+    // Keeps a filled entry (trimming the cache to its bound) and drops an empty one.
+    bool settle(ScaledEntry* e) {
+        if (!e) return false;
+        const ScaledKey key = e->key;
+        if (!e->tex && !e->surface) {
+            drop(index_.at(key));
+            return false;
+        }
+        trim();
+        return index_.count(key) > 0;
     }
 
     void clear() {
@@ -275,6 +306,7 @@ private:
 
     void drop(Iter e) {
         if (e->tex) SDL_DestroyTexture(e->tex);
+        if (e->surface) SDL_FreeSurface(e->surface);
         bytes -= e->bytes;
         index_.erase(e->key);
         lru_.erase(e);
@@ -327,6 +359,49 @@ private:
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         return t;
     }
+
+    // The same scaling into a surface of its own, with the tint multiplied in
+    // as the renderer's colour modulation does (channel × tint / 255).
+    static SDL_Surface* scaleToSurface(Texture& pic, const SDL_Rect& src, int dw, int dh, int flip, SDL_Color c) {
+        Uint32 fmt = 0;
+        int access = 0;
+        if (!pic.gpu || SDL_QueryTexture(pic.gpu, &fmt, &access, nullptr, nullptr) != 0 ||
+            access != SDL_TEXTUREACCESS_STREAMING || SDL_BYTESPERPIXEL(fmt) != 4)
+            return nullptr;
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, fmt);
+        if (!out) return nullptr;
+        void* px = nullptr;
+        int pitch = 0;
+        bool ok = false;
+        if (SDL_LockTexture(pic.gpu, nullptr, &px, &pitch) == 0) {
+            if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(px, pic.width, pic.height, 32, pitch, fmt)) {
+                SDL_Rect s = src;
+                ok = SDL_SoftStretchLinear(view, &s, out, nullptr) == 0;
+                SDL_FreeSurface(view);
+            }
+            SDL_UnlockTexture(pic.gpu);
+        }
+        if (!ok) {
+            SDL_FreeSurface(out);
+            return nullptr;
+        }
+        mirror(out, flip);
+        if (c.r != 255 || c.g != 255 || c.b != 255) {
+            const SDL_PixelFormat* f = out->format;
+            for (int y = 0; y < dh; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+                for (int x = 0; x < dw; ++x) {
+                    Uint8 pr, pg, pb, pa;
+                    SDL_GetRGBA(row[x], f, &pr, &pg, &pb, &pa);
+                    row[x] = SDL_MapRGBA(f, static_cast<Uint8>(pr * c.r / 255), static_cast<Uint8>(pg * c.g / 255),
+                                         static_cast<Uint8>(pb * c.b / 255), pa);
+                }
+            }
+        }
+        SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_BLEND);
+        if (c.a == 255) SDL_SetSurfaceRLE(out, 1);
+        return out;
+    }
 };
 
 ScaledCache& scaledCache() {
@@ -339,6 +414,9 @@ struct Painter {
     SDL_Renderer* r;
     SDL_Rect clip;
     bool software;
+    // The software renderer's own surface, where kept copies are composed
+    // directly (nullptr: everything goes through the renderer).
+    SDL_Surface* target = nullptr;
 
     SDL_FPoint pt(const Affine& t, double x, double y) {
         Point p = t.apply({x, y});
@@ -581,7 +659,16 @@ struct Painter {
         }
         if (software) {
             const long long shown = static_cast<long long>(vis.w) * static_cast<long long>(vis.h);
-            if (SDL_Texture* scaled = scaledCache().find(r, pic, src, dw, dh, flip, shown)) {
+            if (target) {
+                if (SDL_Surface* s = scaledCache().findSurface(r, pic, src, dw, dh, flip, c, shown)) {
+                    // What the renderer has queued lies beneath.
+                    SDL_RenderFlush(r);
+                    SDL_SetClipRect(target, &clip);
+                    if (c.a < 255) SDL_SetSurfaceAlphaMod(s, c.a);
+                    SDL_BlitSurface(s, nullptr, target, &at);
+                    return;
+                }
+            } else if (SDL_Texture* scaled = scaledCache().find(r, pic, src, dw, dh, flip, shown)) {
                 tint(scaled);
                 SDL_RenderCopy(r, scaled, nullptr, &at);
                 return;
@@ -668,17 +755,23 @@ struct Painter {
         // Lines are drawn at the output resolution for sharp text.
         double sx = std::hypot(t.a, t.b);
         int px = std::max(1, static_cast<int>(std::lround(txt.size() * sx)));
-        if (!fontAt(txt.font(), px)) return;
+        if (!txt.renderCache && !fontAt(txt.font(), px)) return;
+        // The lines as pictures with their measured widths: nothing is
+        // measured again until the text or its size on the output changes.
         struct Cache {
             int px = 0;
+            double size = 0;
             std::vector<std::string> lines;
             std::vector<std::shared_ptr<Texture>> tex;
+            std::vector<double> widths;
         };
         auto cache = std::static_pointer_cast<Cache>(txt.renderCache);
-        if (!cache || cache->px != px || cache->lines != txt.lines()) {
+        if (!cache || cache->px != px || cache->size != txt.size() || cache->lines != txt.lines()) {
             cache = std::make_shared<Cache>();
             cache->px = px;
+            cache->size = txt.size();
             cache->lines = txt.lines();
+            for (auto& line : txt.lines()) cache->widths.push_back(measureText(txt.font(), txt.size(), line).width);
             for (auto& line : txt.lines()) {
                 auto tex = std::make_shared<Texture>();
                 TTF_Font* f = line.empty() ? nullptr : fontFor(txt.font(), px, line);
@@ -703,7 +796,7 @@ struct Painter {
             for (std::size_t i = 0; i < cache->tex.size(); ++i) {
                 auto& tex = cache->tex[i];
                 if (!tex->hasPixels()) continue;
-                double w = measureText(txt.font(), txt.size(), cache->lines[i]).width;
+                double w = cache->widths[i];
                 double left = b.xMin;
                 if (txt.align() == TextAlign::Center) left = b.xMin + (b.width() - w) / 2;
                 if (txt.align() == TextAlign::Right) left = b.xMax - w;
@@ -776,6 +869,32 @@ struct Painter {
     }
 };
 
+// Whether the first object the frame draws is an opaque rectangle over all of
+// `screen`: 1 it is, 0 it is not, -1 nothing under `o` is drawn.
+int firstDrawingCovers(const DisplayObject& o, const Affine& parentT, double parentAlpha, const SDL_Rect& screen) {
+    if (!o.isVisible || o.alpha <= 0 || o.isRemoved()) return -1;
+    const Affine t = parentT * o.localTransform();
+    const double alpha = parentAlpha * std::clamp(o.alpha, 0.0, 1.0);
+    if (o.drawKind() == DrawKind::Group) {
+        auto& g = static_cast<const Group&>(o);
+        for (const auto& c : g.children()) {
+            const int found = firstDrawingCovers(*c, t, alpha, screen);
+            if (found != -1) return g.clip ? 0 : found;
+        }
+        return -1;
+    }
+    if (o.drawKind() != DrawKind::Rect) return 0;
+    auto& rc = static_cast<const Rect&>(o);
+    if (toColor(rc.fill, alpha).a != 255 || rc.cornerRadius > 0 || t.b != 0 || t.c != 0) return 0;
+    const Bounds b = rc.localBounds();
+    const double x0 = std::min(t.a * b.xMin, t.a * b.xMax) + t.tx, x1 = std::max(t.a * b.xMin, t.a * b.xMax) + t.tx;
+    const double y0 = std::min(t.d * b.yMin, t.d * b.yMax) + t.ty, y1 = std::max(t.d * b.yMin, t.d * b.yMax) + t.ty;
+    return std::floor(x0) <= screen.x && std::floor(y0) <= screen.y && std::floor(x1) >= screen.x + screen.w &&
+                   std::floor(y1) >= screen.y + screen.h
+               ? 1
+               : 0;
+}
+
 SDL_Renderer*& lastRenderer() {
     static SDL_Renderer* r = nullptr;
     return r;
@@ -786,7 +905,7 @@ constexpr int kSweepFrames = 180;
 
 }  // namespace
 
-void drawDisplayTree(SDL_Renderer* r, const Affine& view, const SDL_Rect& screen) {
+void drawDisplayTree(SDL_Renderer* r, const Affine& view, const SDL_Rect& screen, SDL_Surface* target) {
     lastRenderer() = r;
     static int frames = 0;
     if (++frames >= kSweepFrames) {
@@ -794,7 +913,7 @@ void drawDisplayTree(SDL_Renderer* r, const Affine& view, const SDL_Rect& screen
         releaseIdlePictures();
         scaledCache().dropOrphans();
     }
-    Painter p{r, screen, isSoftware(r)};
+    Painter p{r, screen, isSoftware(r), target};
     scaledCache().budget = ScaledCache::kPixelsPerFrame;
     SDL_RenderSetClipRect(r, &screen);
     p.draw(stage(), view, 1);
@@ -804,6 +923,10 @@ void drawDisplayTree(SDL_Renderer* r, const Affine& view, const SDL_Rect& screen
 }
 
 SDL_Renderer* drawRenderer() { return lastRenderer(); }
+
+bool frameStartsWithScreenFill(const Affine& view, const SDL_Rect& screen) {
+    return firstDrawingCovers(stage(), view, 1, screen) == 1;
+}
 
 void drawObjectTree(SDL_Renderer* r, const DisplayObject& object, const Affine& view, const SDL_Rect& screen) {
     Painter p{r, screen, isSoftware(r)};

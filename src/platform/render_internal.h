@@ -71,11 +71,16 @@ TTF_Font* fontFor(const std::string& font, int px, const std::string& text);
 // Does the font hold a glyph for every character of the text?
 bool fontDrawsAll(TTF_Font* f, const std::string& text);
 
-// Draws the stage through `view` (logical screen to output pixels), clipped to `screen`.
-void drawDisplayTree(SDL_Renderer* r, const Affine& view, const SDL_Rect& screen);
+// Draws the stage through `view` (logical screen to output pixels), clipped to
+// `screen`. `target`, the surface a software renderer draws on, lets kept
+// copies of pictures be composed onto it directly.
+void drawDisplayTree(SDL_Renderer* r, const Affine& view, const SDL_Rect& screen, SDL_Surface* target = nullptr);
 // Draws one object with everything in it, placed as on the screen and then
 // through `view`, clipped to `screen`; what lies around it is not drawn.
 void drawObjectTree(SDL_Renderer* r, const DisplayObject& object, const Affine& view, const SDL_Rect& screen);
+// Whether the first thing the stage draws is an opaque fill over all of
+// `screen` (the zoo's grass), so that the frame needs no clear beneath it.
+bool frameStartsWithScreenFill(const Affine& view, const SDL_Rect& screen);
 // The renderer of the last drawn frame (nullptr before the first).
 SDL_Renderer* drawRenderer();
 

@@ -3,6 +3,8 @@
 // writes the pictures anew (see tests/golden/README.md).
 #include <gtest/gtest.h>
 
+#include "platform/pngcompare.h"
+#include "platform/render_internal.h"
 #include "support/golden.h"
 #include "ui/dialog.h"
 #include "zoo/zoo_fixture.h"
@@ -17,7 +19,26 @@ const auto* const kShotSize = ::testing::AddGlobalTestEnvironment([] {
     return new Size;
 }());
 
-using Golden = zootest::ZooTest;
+// The frame as composed (kept copies of the pictures blended onto the frame
+// directly) against the same frame drawn wholly by the renderer: they differ by
+// the blending's rounding, and by the renderer stretching a picture whole where
+// the frame scales it once, which moves an edge by under a pixel.
+class Golden : public zootest::ZooTest {
+protected:
+    void expectComposedMatchesRenderer(const std::string& name) {
+        const std::string composed = driver.documentsDir() + "/" + name + "-composed.png";
+        const std::string plain = driver.documentsDir() + "/" + name + "-renderer.png";
+        ASSERT_TRUE(driver.screenshot(composed));
+        platform::setFastDrawingEnabled(false);
+        ASSERT_TRUE(driver.screenshot(plain));
+        platform::setFastDrawingEnabled(true);
+        auto rounding = platform::comparePngs(composed, plain, 4);
+        auto edges = platform::comparePngs(composed, plain, 100);
+        ASSERT_TRUE(rounding && edges && rounding->sameSize);
+        EXPECT_LE(rounding->share(), 0.001) << rounding->differing << " pixels past the rounding";
+        EXPECT_LE(edges->share(), 0.0005) << edges->differing << " pixels differ by more than an edge's shift";
+    }
+};
 
 TEST_F(Golden, SmallSeededZoo) {
     core::updatePlayerZooDimensionsDB(9, 9);
@@ -43,6 +64,7 @@ TEST_F(Golden, SmallSeededZoo) {
     zs().mainGroup->x = 240;
     zs().mainGroup->y = 50 + 516 * 0.8;
     testsupport::expectMatchesGolden("zoo.png");
+    expectComposedMatchesRenderer("zoo");
 }
 
 TEST_F(Golden, HudWithADialog) {
@@ -56,6 +78,7 @@ TEST_F(Golden, HudWithADialog) {
     auto box = ui::dialog::create(o);
     driver.step(2);
     testsupport::expectMatchesGolden("hud-dialog.png");
+    expectComposedMatchesRenderer("hud-dialog");
     ui::dialog::close(box);
 }
 

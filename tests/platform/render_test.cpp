@@ -205,9 +205,34 @@ TEST_F(RenderTest, PicturesScaledInBandsLookAsTheirKeptCopies) {
     if (const char* keep = std::getenv("WILDNEST_KEEP_SHOTS")) {
         std::system(("cp " + kept + " " + bands + " " + keep).c_str());
     }
-    auto d = comparePngs(kept, bands, 0);
+    // A kept copy is composed onto the frame with its tint multiplied in, a
+    // band is blended by the renderer: the two differ by the blending's rounding only.
+    auto d = comparePngs(kept, bands, 4);
     ASSERT_TRUE(d && d->sameSize);
     EXPECT_EQ(d->differing, 0) << "largest channel difference " << d->largest;
+}
+
+// A frame whose first drawing fills the whole screen is not cleared first;
+// one that does not is, so nothing of the frame before shows through.
+TEST_F(RenderTest, OnlyAFrameThatStartsWithAScreenFillSkipsTheClear) {
+    auto grass = newRect(nullptr, -100, -100, 700, 500);
+    grass->setFillColor(108, 170, 95);
+    auto tree = newImage(nullptr, "tree.png", 240, 160);
+    std::string shot = driver.documentsDir() + "/filled.png";
+    ASSERT_TRUE(driver.screenshot(shot));
+    EXPECT_EQ(*pngPixel(shot, 2, 2), (Color{108, 170, 95, 255}));
+    for (double alpha : {0.5, 0.0}) {
+        SCOPED_TRACE(alpha > 0 ? "the fill is translucent" : "no fill");
+        grass->alpha = alpha;
+        ASSERT_TRUE(driver.screenshot(shot));
+        // Half of the green over black, not over the green of the frame before.
+        auto corner = *pngPixel(shot, 2, 2);
+        EXPECT_NEAR(corner.r, alpha * 108, 2);
+        EXPECT_NEAR(corner.g, alpha * 170, 2);
+        grass->alpha = 1;
+        ASSERT_TRUE(driver.screenshot(shot));
+    }
+    tree->removeSelf();
 }
 
 TEST_F(RenderTest, ScaledCopiesStayWithinTheCacheBound) {
