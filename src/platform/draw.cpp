@@ -182,6 +182,7 @@ public:
     // size keeps its frames smooth: the rest is drawn directly meanwhile.
     long long budget = 0;
     static constexpr long long kPixelsPerFrame = 256 * 1024;
+    std::size_t screenBytes = 0;  // of the frame's screen on the output
 
     // A copy is made only of a picture at least half of which shows (`shown`
     // output pixels): a sliver at the screen's edge is scaled alone, not kept
@@ -223,16 +224,38 @@ public:
         ++misses;
         std::size_t need = static_cast<std::size_t>(key.dw) * static_cast<std::size_t>(key.dh) * 4;
         const long long area = static_cast<long long>(key.dw) * key.dh;
-        if (need > limit / 4 || budget < area || shown * 2 < area) return nullptr;
+        // A copy as large as the screen is kept too, within half the bound, once
+        // the picture has been drawn for a while (a dialog or backdrop that
+        // stays, not a loading screen); one larger than a frame's budget takes
+        // a whole frame's budget.
+        if (need > limit / 4 || area > kPixelsPerFrame) {
+            if (need > std::min(limit / 2, std::max(limit / 4, screenBytes)) || !drawnForAWhile(key)) return nullptr;
+        }
+        if ((budget < area && budget < kPixelsPerFrame) || shown * 2 < area) return nullptr;
         if (owner_ != r) {
             clear();
             owner_ = r;
         }
-        budget -= area;
+        budget -= std::min<long long>(area, budget);
         lru_.push_front({key, pic, nullptr, nullptr, need});
         index_[key] = lru_.begin();
         bytes += need;
         return &lru_.front();
+    }
+
+    // Large pictures drawn without a copy: the frame each was first drawn in
+    // and the frame it was last drawn in.
+    std::map<ScaledKey, std::pair<long long, long long>> largeSeen_;
+    long long frame_ = 0;
+    static constexpr long long kLargeAfterFrames = 45;
+
+    bool drawnForAWhile(const ScaledKey& key) {
+        auto [it, fresh] = largeSeen_.try_emplace(key, frame_, frame_);
+        if (!fresh && it->second.second < frame_ - 1) it->second.first = frame_;  // a break: start again
+        it->second.second = frame_;
+        if (frame_ - it->second.first < kLargeAfterFrames) return false;
+        largeSeen_.erase(it);
+        return true;
     }
 
     // Keeps a filled entry (trimming the cache to its bound) and drops an empty one.
@@ -249,6 +272,7 @@ public:
 
     void clear() {
         while (!lru_.empty()) drop(lru_.begin());
+        largeSeen_.clear();
         dropBand();
     }
 
@@ -287,7 +311,14 @@ public:
         return band_;
     }
 
-    void endFrame() { dropBand(); }
+    void endFrame() {
+        dropBand();
+        ++frame_;
+        // Forget large pictures no longer drawn.
+        if (frame_ % 64 == 0)
+            for (auto it = largeSeen_.begin(); it != largeSeen_.end();)
+                it = it->second.second < frame_ - 2 ? largeSeen_.erase(it) : std::next(it);
+    }
 
 private:
     using Iter = std::list<ScaledEntry>::iterator;
@@ -915,6 +946,7 @@ void drawDisplayTree(SDL_Renderer* r, const Affine& view, const SDL_Rect& screen
     }
     Painter p{r, screen, isSoftware(r), target};
     scaledCache().budget = ScaledCache::kPixelsPerFrame;
+    scaledCache().screenBytes = static_cast<std::size_t>(screen.w) * static_cast<std::size_t>(screen.h) * 4;
     SDL_RenderSetClipRect(r, &screen);
     p.draw(stage(), view, 1);
     // The frame is complete when this returns (the renderer may batch).

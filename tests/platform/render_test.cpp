@@ -235,6 +235,26 @@ TEST_F(RenderTest, OnlyAFrameThatStartsWithAScreenFillSkipsTheClear) {
     tree->removeSelf();
 }
 
+// A picture too large to scale within one frame's budget, such as a dialog
+// across the screen, gets its copy once it has stayed on the screen a while;
+// until then it is scaled band by band.
+TEST_F(RenderTest, ALargePictureThatStaysGetsACopy) {
+    clearScaledCache();
+    auto holder = Group::create(nullptr);
+    holder->xScale = holder->yScale = 2;  // more output pixels than a frame may scale
+    auto im = newImage(holder.get(), "alligator.png", 0, 0);
+    ASSERT_TRUE(im->loaded());
+    appRender();
+    EXPECT_EQ(scaledCacheStats().entries, 0u);
+    EXPECT_EQ(scaledCacheStats().banded, 1u);
+    for (int i = 0; i < 60; ++i) appRender();
+    EXPECT_EQ(scaledCacheStats().entries, 1u);
+    const auto banded = scaledCacheStats().banded;
+    appRender();
+    EXPECT_EQ(scaledCacheStats().banded, banded) << "drawn from its copy";
+    holder->removeSelf();
+}
+
 TEST_F(RenderTest, ScaledCopiesStayWithinTheCacheBound) {
     const std::size_t limit = 600 * 1024;
     setScaledCacheLimit(limit);
