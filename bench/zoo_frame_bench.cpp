@@ -670,6 +670,22 @@ int bareChild(const std::string& in) {
     return 0;
 }
 
+// Writes the documents folder of a seeded zoo of `items` items into `dir`, for
+// runs of the real game on it (bench/idle_window.py).
+int seedChild(int items, const std::string& dir) {
+    ZooRun run(items);
+    for (int i = 0; i < 30; ++i) platform::appFrame();
+    const std::string docs = run.driver->documentsDir();
+    core::closeDatabase();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    for (const auto& e : std::filesystem::directory_iterator(docs, ec))
+        if (e.is_regular_file())
+            std::filesystem::copy_file(e.path(), std::filesystem::path(dir) / e.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+    return ec ? 1 : 0;
+}
+
 // Peak resident size of a fresh run of this program in that role, in MB.
 double childPeakMB(const std::string& role, const std::string& file) {
     std::string r = "WILDNEST_BENCH_ROLE=" + role, fl = "WILDNEST_BENCH_FILE=" + file;
@@ -720,6 +736,7 @@ BENCHMARK(BM_PeakMemoryZooAgainstBareReplay)->Arg(300)->Iterations(1)->Unit(benc
 int main(int argc, char** argv) {
     const char* role = std::getenv("WILDNEST_BENCH_ROLE");
     const char* file = std::getenv("WILDNEST_BENCH_FILE");
+    if (role && file && std::string(role).rfind("seed", 0) == 0) return seedChild(std::atoi(role + 4), file);
     if (role && file) {
         int rc = std::string(role) == "bare" ? bareChild(file) : zooChild(std::atoi(role), file);
         std::FILE* st = std::fopen("/proc/self/status", "r");

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -61,6 +62,20 @@ void watchTermination(bool on) {
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
     terminationRequested = 0;
+}
+
+// Whether an accelerated renderer runs on a GL that draws in software.
+bool rasterisesInSoftware(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (std::strstr(name, soft)) return true;
+    return false;
 }
 
 void endOnClose() {
@@ -233,7 +248,15 @@ bool appInit(const AppOptions& opts) {
         a.window = SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     opts.windowWidth, opts.windowHeight, flags);
         if (!a.window) return false;
+        // Our software path draws faster than a GL that itself rasterises in
+        // software (Mesa's llvmpipe under Xvfb or in a VM), and the window's
+        // pixels then go to X directly, not through that GL.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         a.renderer = SDL_CreateRenderer(a.window, -1, SDL_RENDERER_ACCELERATED);
+        if (a.renderer && rasterisesInSoftware(a.renderer)) {
+            SDL_DestroyRenderer(a.renderer);
+            a.renderer = nullptr;
+        }
         if (!a.renderer) a.renderer = SDL_CreateRenderer(a.window, -1, SDL_RENDERER_SOFTWARE);
         // SDL starts text input with the window; the keyboard is a text field's, on its focus.
         SDL_StopTextInput();
