@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -532,6 +533,72 @@ void BM_StartupToFirstZooFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartupToFirstZooFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// ---- start-up as whole processes ----
+// The game's process (headless, 960 x 640) against the bare one-frame SDL2
+// program (bench/bare/bare_frame.cpp), run in turn: to its first frame on a new
+// documents folder, and to the first frame of the zoo screen on a saved zoo of
+// 300 items (the 18th: the splash's 11 frames, the hand-over to the zoo screen
+// and its loading dialog come first).
+double runSeconds(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    const auto t0 = Clock::now();
+    pid_t pid = 0;
+    int status = 0;
+    const bool ok = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) == 0 &&
+                    waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    posix_spawn_file_actions_destroy(&quiet);
+    return ok ? s : -1;
+}
+
+void BM_StartupProcessAgainstBareProgram(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    const auto tmp = std::filesystem::temp_directory_path() / ("wildnest-bench-start-" + std::to_string(getpid()));
+    const std::string docs = (tmp / "docs").string();
+    const std::string seed = (tmp / "seed").string();
+    if (items > 0) {
+        // The seeded zoo, written by this program in the seeding role.
+        std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+        std::string role = "WILDNEST_BENCH_ROLE=seed" + std::to_string(items), file = "WILDNEST_BENCH_FILE=" + seed;
+        if (runSeconds({"/usr/bin/env", role, file, exe}) < 0) {
+            state.SkipWithError("the zoo could not be seeded");
+            return;
+        }
+    }
+    const std::string frames = items > 0 ? "18" : "1";
+    const std::string picture = std::string(WILDNEST_RESOURCE_DIR) + "/alligator.png";
+    const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::vector<double> game, bare;
+    for (auto _ : state) {
+        std::error_code ec;
+        std::filesystem::remove_all(docs, ec);
+        if (items > 0) std::filesystem::copy(seed, docs, ec);
+        const double g = runSeconds({WILDNEST_BINARY, "--headless", "--frames", frames, "--data-dir", docs});
+        const double b = runSeconds({BARE_FRAME_BINARY, picture, font});
+        if (g < 0 || b < 0) {
+            state.SkipWithError("a run failed");
+            break;
+        }
+        game.push_back(g * 1000);
+        bare.push_back(b * 1000);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(tmp, ec);
+    if (game.empty()) return;
+    const double g = median(game), b = median(bare);
+    state.counters["game_ms"] = g;
+    state.counters["bare_ms"] = b;
+    state.counters["ratio"] = b > 0 ? g / b : 0;
+}
+BENCHMARK(BM_StartupProcessAgainstBareProgram)->Arg(0)->Arg(300)->Iterations(15)->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // ---- peak memory: each side alone in a fresh process of this program ----
 // The zoo child runs the real screen and writes one frame's draw list with the

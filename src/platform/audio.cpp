@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "platform/latelibs.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -125,7 +127,7 @@ SDL_RWops* openBytes(const std::string& path) { return SDL_RWFromFile(path.c_str
 double chunkMs(const Mix_Chunk& chunk) {
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&freq, &format, &channels) == 0 || freq <= 0 || channels <= 0) return 0;
+    if (mixcalls::QuerySpec(&freq, &format, &channels) == 0 || freq <= 0 || channels <= 0) return 0;
     const double frameBytes = SDL_AUDIO_BITSIZE(format) / 8.0 * channels;
     return chunk.alen / frameBytes * 1000.0 / freq;
 }
@@ -150,7 +152,7 @@ void endStream(bool ranToEnd) {
     State& s = state();
     if (!s.stream) return;
     gPlayingGeneration.store(0);
-    if (s.device) Mix_HaltMusic();
+    if (s.device) mixcalls::HaltMusic();
     s.pending.emplace_back(std::move(s.stream->onDone), ranToEnd);
     s.stream.reset();
 }
@@ -160,16 +162,16 @@ void dropEverything() {
     gPlayingGeneration.store(0);
     gFinishedGeneration.store(0);
     if (s.device) {
-        Mix_HaltMusic();
-        Mix_HaltChannel(-1);
+        mixcalls::HaltMusic();
+        mixcalls::HaltChannel(-1);
     }
     s.stream.reset();
     s.pending.clear();
     for (auto& [id, snd] : s.sounds) {
-        if (snd.chunk) Mix_FreeChunk(snd.chunk);
+        if (snd.chunk) mixcalls::FreeChunk(snd.chunk);
     }
     for (auto& [id, st] : s.streams) {
-        if (st.music) Mix_FreeMusic(st.music);
+        if (st.music) mixcalls::FreeMusic(st.music);
     }
     s.sounds.clear();
     s.streams.clear();
@@ -190,13 +192,13 @@ bool init(bool enableDevice) {
         SDL_Log("audio: no sound device (%s); playing silently", SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mixcalls::OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         SDL_Log("audio: cannot open the sound device (%s); playing silently", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(kSoundChannels);
-    Mix_HookMusicFinished(onMusicFinished);
+    mixcalls::AllocateChannels(kSoundChannels);
+    mixcalls::HookMusicFinished(onMusicFinished);
     s.device = true;
     return true;
 }
@@ -205,8 +207,8 @@ void shutdown() {
     State& s = state();
     dropEverything();
     if (s.device) {
-        Mix_HookMusicFinished(nullptr);
-        Mix_CloseAudio();
+        mixcalls::HookMusicFinished(nullptr);
+        mixcalls::CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         s.device = false;
     }
@@ -219,7 +221,7 @@ SoundId loadSound(const std::string& path) {
     if (!readableFile(path)) return 0;
     Sound snd;
     if (s.device) {
-        snd.chunk = Mix_LoadWAV_RW(openBytes(path), 1);
+        snd.chunk = mixcalls::LoadWAV_RW(openBytes(path), 1);
         if (!snd.chunk) return 0;
         snd.ms = chunkMs(*snd.chunk);
     } else {
@@ -236,7 +238,7 @@ int playSound(SoundId sound, int loops) {
     if (it == s.sounds.end()) return -1;
     int channel = -1;
     if (s.device) {
-        const int c = Mix_PlayChannel(-1, it->second.chunk, loops);
+        const int c = mixcalls::PlayChannel(-1, it->second.chunk, loops);
         if (c < 0) return -1;
         channel = c + 1;
     } else {
@@ -258,7 +260,7 @@ bool channelPlaying(int channel) {
     State& s = state();
     if (channel == kMusicChannel) return streamPlaying();
     if (channel < 1 || channel > kSoundChannels) return false;
-    return s.device ? Mix_Playing(channel - 1) != 0 : s.channelBusy[channel - 1];
+    return s.device ? mixcalls::Playing(channel - 1) != 0 : s.channelBusy[channel - 1];
 }
 
 int playCount(SoundId sound) {
@@ -271,14 +273,14 @@ void stopChannel(int channel) {
     if (channel == kMusicChannel) {
         stopStream();
     } else if (channel >= 1 && channel <= kSoundChannels) {
-        if (s.device) Mix_HaltChannel(channel - 1);
+        if (s.device) mixcalls::HaltChannel(channel - 1);
         s.channelBusy[channel - 1] = false;
     }
 }
 
 void stopAll() {
     State& s = state();
-    if (s.device) Mix_HaltChannel(-1);
+    if (s.device) mixcalls::HaltChannel(-1);
     s.channelBusy.fill(false);
     stopStream();
 }
@@ -289,9 +291,9 @@ StreamId loadStream(const std::string& path) {
     Stream st;
     if (s.device) {
         // Not Mix_LoadMUS: that chooses the decoder by the file's extension.
-        st.music = Mix_LoadMUSType_RW(openBytes(path), MUS_NONE, 1);
+        st.music = mixcalls::LoadMUSType_RW(openBytes(path), MUS_NONE, 1);
         if (!st.music) return 0;
-        st.ms = std::max(0.0, Mix_MusicDuration(st.music) * 1000.0);
+        st.ms = std::max(0.0, mixcalls::MusicDuration(st.music) * 1000.0);
     } else {
         st.ms = wavDurationMs(path).value_or(kUnknownStreamMs);
     }
@@ -312,7 +314,7 @@ int playStream(StreamId stream, std::function<void(bool)> onDone, int loops) {
     if (s.device) {
         gPlayingGeneration.store(p.generation);
         // The mixer counts plays, not repeats (0 and 1 both mean once).
-        if (Mix_PlayMusic(it->second.music, loops < 0 ? -1 : loops + 1) != 0) {
+        if (mixcalls::PlayMusic(it->second.music, loops < 0 ? -1 : loops + 1) != 0) {
             gPlayingGeneration.store(0);
             SDL_Log("audio: cannot play a stream: %s", Mix_GetError());
             return -1;
@@ -331,7 +333,7 @@ bool streamPlaying() { return state().stream.has_value(); }
 std::string streamFormat(StreamId stream) {
     auto it = state().streams.find(stream);
     if (it == state().streams.end() || !it->second.music) return "";
-    return musicTypeName(Mix_GetMusicType(it->second.music));
+    return musicTypeName(mixcalls::GetMusicType(it->second.music));
 }
 
 double streamLengthMs(StreamId stream) {

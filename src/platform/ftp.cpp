@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include "platform/latelibs.h"
+
 #include <atomic>
 #include <cstdio>
 #include <deque>
@@ -30,7 +32,7 @@ UploadId nextId = 1;
 
 void ensureGlobalInit() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] { curlcalls::global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 size_t readFile(char* buffer, size_t size, size_t count, void* user) {
@@ -51,10 +53,10 @@ std::string uploadUrl(CURL* easy, const Connection& c, const std::string& remote
         std::size_t end = remotePath.find('/', start);
         const std::string segment = remotePath.substr(start, end == std::string::npos ? end : end - start);
         if (!segment.empty()) {
-            char* escaped = curl_easy_escape(easy, segment.c_str(), static_cast<int>(segment.size()));
+            char* escaped = curlcalls::easy_escape(easy, segment.c_str(), static_cast<int>(segment.size()));
             if (!first) url += "/";
             url += escaped ? escaped : "";
-            curl_free(escaped);
+            curlcalls::release(escaped);
             first = false;
         }
         start = end == std::string::npos ? end : end + 1;
@@ -82,32 +84,32 @@ Result run(Job& job) {
     if (!safeRemotePath(job.remotePath)) return {false, "bad remote path"};
     std::FILE* file = std::fopen(job.localPath.c_str(), "rb");
     if (!file) return {false, "cannot open " + job.localPath};
-    CURL* easy = curl_easy_init();
+    CURL* easy = curlcalls::easy_init();
     if (!easy) {
         std::fclose(file);
         return {false, "cannot create transfer"};
     }
     char errorBuffer[CURL_ERROR_SIZE] = {};
     const std::string url = uploadUrl(easy, c, job.remotePath);
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(easy, CURLOPT_USERNAME, c.user.c_str());
-    curl_easy_setopt(easy, CURLOPT_PASSWORD, c.password.c_str());
-    curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(easy, CURLOPT_TRANSFERTEXT, 0L);  // type I
-    curl_easy_setopt(easy, CURLOPT_READFUNCTION, readFile);
-    curl_easy_setopt(easy, CURLOPT_READDATA, file);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, progress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &job);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, 20000L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 120000L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-    const CURLcode code = curl_easy_perform(easy);
-    curl_easy_cleanup(easy);
+    curlcalls::easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curlcalls::easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
+    curlcalls::easy_setopt(easy, CURLOPT_USERNAME, c.user.c_str());
+    curlcalls::easy_setopt(easy, CURLOPT_PASSWORD, c.password.c_str());
+    curlcalls::easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+    curlcalls::easy_setopt(easy, CURLOPT_TRANSFERTEXT, 0L);  // type I
+    curlcalls::easy_setopt(easy, CURLOPT_READFUNCTION, readFile);
+    curlcalls::easy_setopt(easy, CURLOPT_READDATA, file);
+    curlcalls::easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curlcalls::easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curlcalls::easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, progress);
+    curlcalls::easy_setopt(easy, CURLOPT_XFERINFODATA, &job);
+    curlcalls::easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, 20000L);
+    curlcalls::easy_setopt(easy, CURLOPT_TIMEOUT_MS, 120000L);
+    curlcalls::easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    const CURLcode code = curlcalls::easy_perform(easy);
+    curlcalls::easy_cleanup(easy);
     std::fclose(file);
-    if (code != CURLE_OK) return {false, errorBuffer[0] ? errorBuffer : curl_easy_strerror(code)};
+    if (code != CURLE_OK) return {false, errorBuffer[0] ? errorBuffer : curlcalls::easy_strerror(code)};
     return {true, ""};
 }
 

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include "platform/latelibs.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -49,7 +51,7 @@ RequestId nextId = 1;
 void ensureGlobalInit() {
     static bool done = false;
     if (!done) {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
+        curlcalls::global_init(CURL_GLOBAL_DEFAULT);
         done = true;
     }
 }
@@ -58,7 +60,7 @@ void ensureGlobalInit() {
 // (offline play) never loads the network and TLS libraries' state.
 CURLM* ensureMulti() {
     ensureGlobalInit();
-    if (!multi) multi = curl_multi_init();
+    if (!multi) multi = curlcalls::multi_init();
     return multi;
 }
 
@@ -83,13 +85,13 @@ void removePart(const Transfer& t) {
 
 void destroy(Transfer& t) {
     if (t.easy) {
-        if (t.inMulti && multi) curl_multi_remove_handle(multi, t.easy);
-        curl_easy_cleanup(t.easy);
+        if (t.inMulti && multi) curlcalls::multi_remove_handle(multi, t.easy);
+        curlcalls::easy_cleanup(t.easy);
         t.easy = nullptr;
         t.inMulti = false;
     }
     if (t.headers) {
-        curl_slist_free_all(t.headers);
+        curlcalls::slist_free_all(t.headers);
         t.headers = nullptr;
     }
     if (t.file) {
@@ -100,7 +102,7 @@ void destroy(Transfer& t) {
 
 long responseStatus(const Transfer& t) {
     long status = 0;
-    if (t.easy) curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (t.easy) curlcalls::easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     return status;
 }
 
@@ -159,44 +161,44 @@ std::string upper(std::string s) {
 // Configures the easy handle; returns "" or why the transfer cannot start.
 std::string configure(Transfer& t, const Request& req) {
     CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curlcalls::easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    curlcalls::easy_setopt(e, CURLOPT_PRIVATE, &t);
+    curlcalls::easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curlcalls::easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     // Every transfer has a connection of its own, closed when it ends. On a
     // kept-alive connection that the server has given up, curl sends the
     // request again on a new one: a request that changes data would then
     // reach the backend twice for one tap. A dropped connection is a
     // network error instead.
-    curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
-    curl_easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
-    if (curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") != CURLE_OK)
+    curlcalls::easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+    curlcalls::easy_setopt(e, CURLOPT_FORBID_REUSE, 1L);
+    if (curlcalls::easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
+        curlcalls::easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") != CURLE_OK)
         return "cannot restrict protocols";
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(0L, req.connectTimeoutMs));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(0L, req.timeoutMs));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onWrite);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    curlcalls::easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curlcalls::easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curlcalls::easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curlcalls::easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curlcalls::easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(0L, req.connectTimeoutMs));
+    curlcalls::easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(0L, req.timeoutMs));
+    curlcalls::easy_setopt(e, CURLOPT_WRITEFUNCTION, onWrite);
+    curlcalls::easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curlcalls::easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+    curlcalls::easy_setopt(e, CURLOPT_HEADERDATA, &t);
 
     const std::string method = upper(req.method.empty() ? "GET" : req.method);
     t.requestBody = req.body;
     const bool withBody = method == "POST" || !t.requestBody.empty();
     if (method == "GET" && !withBody) {
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        curlcalls::easy_setopt(e, CURLOPT_HTTPGET, 1L);
     } else if (method == "HEAD" && !withBody) {
-        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+        curlcalls::easy_setopt(e, CURLOPT_NOBODY, 1L);
     } else {
         if (withBody) {
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.requestBody.size()));
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.requestBody.c_str());
+            curlcalls::easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.requestBody.size()));
+            curlcalls::easy_setopt(e, CURLOPT_POSTFIELDS, t.requestBody.c_str());
         }
-        if (method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+        if (method != "POST") curlcalls::easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
 
     bool hasExpect = false, hasContentType = false;
@@ -205,13 +207,13 @@ std::string configure(Transfer& t, const Request& req) {
         if (upper(name) == "CONTENT-TYPE") hasContentType = true;
         // "Name;" is how curl sends a header with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
-        t.headers = curl_slist_append(t.headers, line.c_str());
+        t.headers = curlcalls::slist_append(t.headers, line.c_str());
     }
     // No "Expect: 100-continue" round trip before larger bodies.
-    if (!hasExpect) t.headers = curl_slist_append(t.headers, "Expect:");
+    if (!hasExpect) t.headers = curlcalls::slist_append(t.headers, "Expect:");
     // curl would label any body as a form; only a POST is one.
-    if (withBody && method != "POST" && !hasContentType) t.headers = curl_slist_append(t.headers, "Content-Type:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    if (withBody && method != "POST" && !hasContentType) t.headers = curlcalls::slist_append(t.headers, "Content-Type:");
+    curlcalls::easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
     return "";
 }
 
@@ -232,11 +234,11 @@ RequestId start(Request req, DoneFn onDone, const std::string* destPath) {
         t->startError = "unsupported scheme";
     } else if (t->isDownload && t->destPath.empty()) {
         t->startError = "no destination";
-    } else if (!ensureMulti() || !(t->easy = curl_easy_init())) {
+    } else if (!ensureMulti() || !(t->easy = curlcalls::easy_init())) {
         t->startError = "cannot create transfer";
     } else if (std::string why = configure(*t, req); !why.empty()) {
         t->startError = why;
-    } else if (curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+    } else if (curlcalls::multi_add_handle(multi, t->easy) != CURLM_OK) {
         t->startError = "cannot start transfer";
     } else {
         t->inMulti = true;
@@ -265,7 +267,7 @@ Response finish(Transfer& t) {
         } else if (t.writeFailed)
             r.error = "cannot write the downloaded file";
         else
-            r.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(t.result);
+            r.error = t.errorBuffer[0] ? t.errorBuffer : curlcalls::easy_strerror(t.result);
     }
     r.statusLine = std::move(t.statusLine);
     r.headers = std::move(t.replyHeaders);
@@ -309,12 +311,12 @@ Response perform(Request req) {
         t.startError = "unsupported scheme";
     } else {
         ensureGlobalInit();
-        if (!(t.easy = curl_easy_init())) {
+        if (!(t.easy = curlcalls::easy_init())) {
             t.startError = "cannot create transfer";
         } else if (std::string why = configure(t, req); !why.empty()) {
             t.startError = why;
         } else {
-            t.result = curl_easy_perform(t.easy);
+            t.result = curlcalls::easy_perform(t.easy);
         }
     }
     Response r = finish(t);
@@ -341,16 +343,16 @@ std::size_t activeCount() { return transfers.size(); }
 void poll() {
     if (multi) {
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curlcalls::multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = curlcalls::multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             CURL* easy = msg->easy_handle;
             const CURLcode result = msg->data.result;
             Transfer* t = nullptr;
-            curl_easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+            curlcalls::easy_getinfo(easy, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
             // The message does not survive the removal; everything needed was copied.
-            curl_multi_remove_handle(multi, easy);
+            curlcalls::multi_remove_handle(multi, easy);
             if (!t) continue;
             t->inMulti = false;
             t->result = result;
@@ -391,7 +393,7 @@ void reset() {
     transfers.clear();
     ready.clear();
     if (multi) {
-        curl_multi_cleanup(multi);
+        curlcalls::multi_cleanup(multi);
         multi = nullptr;
     }
 }
@@ -407,7 +409,7 @@ bool pumpUntilIdle(int timeoutMs) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
         const int waitMs = static_cast<int>(std::clamp<long long>(left, 1, 10));
         if (multi && ready.empty())
-            curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
+            curlcalls::multi_poll(multi, nullptr, 0, waitMs, nullptr);
         else if (ready.empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
     }

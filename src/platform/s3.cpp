@@ -1,6 +1,8 @@
 #include "platform/s3.h"
 
 #include <curl/curl.h>
+
+#include "platform/latelibs.h"
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -42,12 +44,12 @@ std::string headerValue(const Headers& headers, const std::string& name) {
 }
 
 std::string escape(const std::string& text) {
-    CURL* easy = curl_easy_init();
+    CURL* easy = curlcalls::easy_init();
     if (!easy) return "";
-    char* out = curl_easy_escape(easy, text.c_str(), static_cast<int>(text.size()));
+    char* out = curlcalls::easy_escape(easy, text.c_str(), static_cast<int>(text.size()));
     std::string result = out ? out : "";
-    curl_free(out);
-    curl_easy_cleanup(easy);
+    curlcalls::release(out);
+    curlcalls::easy_cleanup(easy);
     return result;
 }
 
