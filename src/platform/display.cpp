@@ -72,8 +72,13 @@ Point DisplayObject::anchor() const {
 }
 
 Affine DisplayObject::localTransform() const {
-    double rad = rotation * M_PI / 180.0;
-    double cs = std::cos(rad), sn = std::sin(rad);
+    // Most objects are not rotated: no trigonometry for them.
+    double cs = 1, sn = 0;
+    if (rotation != 0) {
+        const double rad = rotation * M_PI / 180.0;
+        cs = std::cos(rad);
+        sn = std::sin(rad);
+    }
     Point an = anchor();
     Affine t;
     t.a = cs * xScale;
