@@ -108,7 +108,15 @@ void pressResult() {
     State& s = st();
     core::playSound(core::coinSound);
     if (s.win) {
-        platform::alerts::openURL(links::makerPage("zeduvide2.html"));
+        // The game ends once the prize page is open; without a page, or with
+        // no browser for it, the card stays so that the win is not lost.
+        const std::string page = links::makerPage("zeduvide2.html");
+        if (page.empty() || !platform::alerts::openURL(page)) {
+            platform::alerts::showAlert(core::getTranslationText("wildnest"),
+                                        core::getTranslationText("prizepagenotopened"),
+                                        {core::getTranslationText("ok")});
+            return;
+        }
         platform::requestExit(0);
         return;
     }
