@@ -129,8 +129,13 @@ void yay(const WeakState& weak) {
     }
     const auto& t = textsOf(s->kind);
     // The typed text goes out percent-encoded; it is held nowhere but in this request.
-    core::callToBackend(t.script, core::backendParams({{"playerid", core::playerID}, {t.param, text}}),
-                        [weak, text](const std::string& body) { onReply(weak, text, body); });
+    core::callToBackend(
+        t.script, core::backendParams({{"playerid", core::playerID}, {t.param, text}}),
+        [weak, text](const std::string& body) { onReply(weak, text, body); }, true,
+        // No answer: the screen stays as it is, and says to come back later.
+        [weak] {
+            if (auto st = live(weak); st && !*st->leaving) showClosed(st);
+        });
 }
 
 }  // namespace

@@ -203,16 +203,15 @@ TEST_F(ReceivedGifts, AClosedOrFailingServiceGivesTheZooScreenBack) {
     };
     for (const auto& c : {Case{testsupport::Failure::notJson(), "giftclosed"},
                           Case{testsupport::Failure::resultFalse(), "couldnotupdate"},
-                          Case{testsupport::Failure::drop(), nullptr}}) {
-        SCOPED_TRACE(c.message ? c.message : "drop");
+                          Case{testsupport::Failure::drop(), "giftclosed"}}) {
+        SCOPED_TRACE(c.message);
         backend.failWith("getplayergifts.php", c.failure);
         backend.clearRequests();
         auto overlay = ui::overlays::open(zg::kModule, host);
         ASSERT_TRUE(settle("getplayergifts.php", 1));
-        if (c.message) {
-            EXPECT_TRUE(alertShows(tr("wildnest"), tr(c.message)));
-            dismissAlert();
-        }
+        EXPECT_EQ(platform::alerts::activeAlertCount(), 1u);
+        EXPECT_TRUE(alertShows(tr("wildnest"), tr(c.message)));
+        dismissAlert();
         EXPECT_FALSE(overlay->isOpen());
         EXPECT_EQ(host->opens, host->closes);
     }
