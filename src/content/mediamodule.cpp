@@ -189,15 +189,8 @@ void onLayoutComplete(const std::string& name, const platform::net::Response& r)
         return;
     }
     bool ok = false;
-    if (r.status >= 200 && r.status < 300 && !r.body.empty()) {
-        auto reply = platform::parseJson(r.body);
-        const auto& sprite = reply ? platform::jsonGet(*reply, "sprite") : platform::Json();
-        if (sprite.is_string()) {
-            std::string text = sprite.get<std::string>();
-            // The layout text is kept as it came, once it reads as a layout.
-            if (sheetlayouts::parseSpriteSheetData(text)) ok = platform::files::writeFile(documentsPath(name), text);
-        }
-    }
+    if (r.status >= 200 && r.status < 300 && !r.body.empty())
+        if (auto text = layoutFromReply(r.body)) ok = platform::files::writeFile(documentsPath(name), *text);
     if (ok)
         addImageTrack(name, kDocumentsPlace);
     else
@@ -249,6 +242,16 @@ std::string imageUrl(const std::string& name) { return imagesFolder() + core::pe
 std::string layoutUrl(const std::string& name) {
     return imagesFolder() + "getcloudfile2.php?i=" + core::percentEncode(name) +
            "&rndval=" + std::to_string(platform::clock::now());
+}
+
+std::optional<std::string> layoutFromReply(const std::string& body) {
+    auto reply = platform::parseJson(body);
+    const auto& sprite = reply ? platform::jsonGet(*reply, "sprite") : platform::Json();
+    if (!sprite.is_string()) return std::nullopt;
+    std::string text = sprite.get<std::string>();
+    // The layout text is kept as it came, once it reads as a layout.
+    if (!sheetlayouts::parseSpriteSheetData(text)) return std::nullopt;
+    return text;
 }
 
 bool isBuiltInFile(const std::string& name) { return builtinfiles::isBuiltInFile(name); }

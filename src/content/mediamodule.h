@@ -51,6 +51,9 @@ bool isLayoutName(const std::string& name);
 // "<backend>/mobilegames_backend/images/getcloudfile2.php?i=<name>&rndval=<unix time>".
 std::string imageUrl(const std::string& name);
 std::string layoutUrl(const std::string& name);
+// The layout text a "getcloudfile2.php" reply carries in `sprite`, when it
+// reads as a layout; nothing otherwise.
+std::optional<std::string> layoutFromReply(const std::string& body);
 
 // Back to the state before the first request: transfers cancelled (their
 // callers are not answered), records, waiting lists and queue forgotten, the

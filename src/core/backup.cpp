@@ -72,11 +72,7 @@ Json rowToJson(const DataRow& row) {
 }
 
 // True when the reply arrived and says `result` true.
-bool replyConfirms(const platform::net::Response& r) {
-    if (r.isError) return false;
-    auto reply = platform::parseJson(r.body);
-    return reply && core::succeeded(*reply);
-}
+bool replyConfirms(const platform::net::Response& r) { return !r.isError && postConfirmed(r.body); }
 
 // POST of "<backend>/mobilegames_backend/<script>?<Base64 of params>" with the body;
 // done learns whether the backend confirmed it.
@@ -474,15 +470,11 @@ void checkResync(int repeat, const Run& gen) {
     callToBackend("checkresynczoo.php", backendParams({{"playerid", playerID}}),
                   [repeat, gen](const std::string& body) {
                       if (gen.expired()) return;
-                      auto reply = platform::parseJson(body);
-                      if (!reply || !reply->is_object()) return;
+                      const ResyncCheck check = readResyncCheck(body);
+                      if (check == ResyncCheck::Unreadable) return;
                       // Asked again until the backend says `result` true.
-                      if (succeeded(*reply)) {
-                          auto zero = [&](const char* field) {
-                              const Json& v = platform::jsonGet(*reply, field);
-                              return v.is_string() && v.get<std::string>() == "0";
-                          };
-                          alertKey(zero("nodel") && zero("noupd") && zero("noins") ? "resyncdone" : "resyncnotdone");
+                      if (check != ResyncCheck::NotYet) {
+                          alertKey(check == ResyncCheck::Done ? "resyncdone" : "resyncnotdone");
                           return;
                       }
                       if (repeat >= kResyncCheckRepeats) {
@@ -623,20 +615,49 @@ ResyncLists compareWithMirror(const Json& mirrorRows, const DataRows& localRows)
     return lists;
 }
 
+MirrorReply readMirrorReply(const std::string& body) {
+    MirrorReply out;
+    auto reply = platform::parseJson(body);
+    if (!reply || !reply->is_object()) return out;
+    const Json& items = platform::jsonGet(*reply, "zooitems");
+    if (!succeeded(*reply, Success::NotRefused) || !items.is_array()) {
+        out.kind = MirrorReply::Kind::Refused;
+        return out;
+    }
+    out.kind = MirrorReply::Kind::Rows;
+    out.rows = items;
+    return out;
+}
+
+ResyncCheck readResyncCheck(const std::string& body) {
+    auto reply = platform::parseJson(body);
+    if (!reply || !reply->is_object()) return ResyncCheck::Unreadable;
+    if (!succeeded(*reply)) return ResyncCheck::NotYet;
+    auto zero = [&](const char* field) {
+        const Json& v = platform::jsonGet(*reply, field);
+        return v.is_string() && v.get<std::string>() == "0";
+    };
+    return zero("nodel") && zero("noupd") && zero("noins") ? ResyncCheck::Done : ResyncCheck::DoneWithDifferences;
+}
+
+bool postConfirmed(const std::string& body) {
+    auto reply = platform::parseJson(body);
+    return reply && succeeded(*reply);
+}
+
 void resyncZoo() {
     if (isSimulator) return;
     const Run gen = state.run;
     // The mirror of the player's own zoo, whichever zoo is shown.
     callToBackend("getallzooitems.php", backendParams({{"playerid", playerID}}), [gen](const std::string& body) {
         if (gen.expired()) return;
-        auto reply = platform::parseJson(body);
-        if (!reply || !reply->is_object()) {
+        const MirrorReply reply = readMirrorReply(body);
+        if (reply.kind == MirrorReply::Kind::Later) {
             alertKey("resynczoolater");
             return;
         }
-        const Json& items = platform::jsonGet(*reply, "zooitems");
-        if (!succeeded(*reply, Success::NotRefused) || !items.is_array()) return;
-        ResyncLists lists = compareWithMirror(items, GetZooItems(kAllCages));
+        if (reply.kind == MirrorReply::Kind::Refused) return;
+        ResyncLists lists = compareWithMirror(reply.rows, GetZooItems(kAllCages));
         if (lists.empty()) {
             alertKey("resyncalready");
             return;

@@ -49,6 +49,20 @@ struct ResyncLists {
 // Compares the local rows with the backend's rows (a `zooitems` list of
 // "getallzooitems.php"; numbers may arrive as numeric text).
 ResyncLists compareWithMirror(const platform::Json& mirrorRows, const DataRows& localRows);
+// What a "getallzooitems.php" reply says: not JSON (resync is not available
+// now), refused or without a row list (nothing to do), or the mirror's rows.
+struct MirrorReply {
+    enum class Kind { Later, Refused, Rows };
+    Kind kind = Kind::Later;
+    platform::Json rows = platform::Json::array();
+};
+MirrorReply readMirrorReply(const std::string& body);
+// What a "checkresynczoo.php" reply says: nothing readable (stop asking), not
+// done yet (ask again), or done with no change left on either side or with some.
+enum class ResyncCheck { Unreadable, NotYet, Done, DoneWithDifferences };
+ResyncCheck readResyncCheck(const std::string& body);
+// Whether a backup or resync post's reply confirms it (`result` true).
+bool postConfirmed(const std::string& body);
 // Fetches the mirror of the player's own zoo, compares it with every local row
 // and posts the differences; ends with one alert or silently. Nothing in the
 // simulator.

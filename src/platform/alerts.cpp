@@ -39,6 +39,7 @@ struct State {
     AlertId nextId = 1;
     std::vector<std::string> urls;
     std::vector<pid_t> children;  // browser launchers not yet reaped
+    BrowserOpener opener;         // empty: the system's
 };
 State& state() {
     static State s;
@@ -274,21 +275,27 @@ void resetAlerts() {
     st.alerts.clear();
     st.nextId = 1;
     st.urls.clear();
+    st.opener = nullptr;
     reapChildren();
 }
+
+void setBrowserOpener(BrowserOpener opener) { state().opener = std::move(opener); }
 
 bool openURL(const std::string& url) {
     if (!isWebAddress(url)) return false;
     auto& st = state();
     st.urls.push_back(url);
     reapChildren();
+    if (st.opener) return st.opener(url);
     // Only a real window opens the browser; headless runs and tests record it.
     if (appIsHeadless() || SDL_WasInit(SDL_INIT_VIDEO) == 0) return true;
     // An argument vector, never a shell: the address is one argument as it is.
     std::string program = "xdg-open";
     std::vector<char*> argv{program.data(), const_cast<char*>(url.c_str()), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) == 0) st.children.push_back(pid);
+    // No launcher on this system: no browser opens.
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0) return false;
+    st.children.push_back(pid);
     return true;
 }
 

@@ -49,8 +49,14 @@ void resetAlerts();
 
 // Opens an http, https or mailto address in the system browser (only with a window;
 // headless runs just record it). Other schemes are refused. Returns true when
-// the address was accepted.
+// the address was accepted and handed to a browser; false when it was refused
+// or no browser could be started.
 bool openURL(const std::string& url);
+// What hands an accepted address to a browser in place of the system's (for
+// tests: one that fails stands for a system without a browser). Empty puts
+// the system's back; resetAlerts does too.
+using BrowserOpener = std::function<bool(const std::string& url)>;
+void setBrowserOpener(BrowserOpener opener);
 // Every address accepted by openURL since the last reset, oldest first.
 const std::vector<std::string>& openedURLs();
 

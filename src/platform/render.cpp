@@ -60,9 +60,21 @@ std::map<std::string, CachedPicture>& textureCache() {
 }
 }  // namespace
 
+SDL_Surface* loadPictureFile(const std::string& path) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return nullptr;
+    // Told by content, not by name; any other kind is left to no other loader.
+    const char* type = IMG_isPNG(rw) ? "PNG" : IMG_isJPG(rw) ? "JPG" : nullptr;
+    if (!type) {
+        SDL_RWclose(rw);
+        return nullptr;
+    }
+    return IMG_LoadTyped_RW(rw, 1, type);
+}
+
 namespace {
 SDL_Surface* decodeFile(const std::string& path) {
-    SDL_Surface* s = IMG_Load(path.c_str());
+    SDL_Surface* s = loadPictureFile(path);
     if (!s || s->format->format == SDL_PIXELFORMAT_ABGR8888) return s;  // most PNG files: no copy needed
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(s);

@@ -46,6 +46,11 @@ public:
     void releasePixels();
 };
 
+// The pixels of a PNG or JPEG file, the only kinds the game's pictures and
+// downloads come as; null for a file of any other kind (no other loader is
+// tried on it) or a damaged one.
+SDL_Surface* loadPictureFile(const std::string& path);
+
 // nullptr when the file cannot be loaded. Loaded files are cached by path.
 std::shared_ptr<Texture> loadTexture(const std::string& file, BaseDir dir);
 std::shared_ptr<Texture> loadTextureFromPath(const std::string& path, bool decodeWhenDrawn = false);

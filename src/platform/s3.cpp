@@ -170,15 +170,7 @@ Result finish(const Call& c, Request request, const net::Response& reply) {
         else
             log("Save error on open: cannot write " + *c.saveTo);
     }
-    if (c.isList) {
-        pugi::xml_document doc;
-        if (doc.load_buffer(response.body.data(), response.body.size())) {
-            Json listing = Json::object();
-            for (const auto& child : doc.children())
-                if (child.type() == pugi::node_element) listing[child.name()] = toRecord(child);
-            result.bucket = std::move(listing);
-        }
-    }
+    if (c.isList) result.bucket = listingRecords(response.body);
     result.response = std::move(response);
     return result;
 }
@@ -213,6 +205,15 @@ Call call(const Bucket& b, const std::string& method, const std::string& key, co
 }
 
 }  // namespace
+
+Json listingRecords(const std::string& xml) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(xml.data(), xml.size())) return Json();
+    Json listing = Json::object();
+    for (const auto& child : doc.children())
+        if (child.type() == pugi::node_element) listing[child.name()] = toRecord(child);
+    return listing;
+}
 
 Settings& settings() {
     static Settings s;

@@ -65,6 +65,10 @@ struct Result {
 
 using Done = std::function<void(const Result&)>;
 
+// A bucket listing's XML as the records of Result::bucket; null when it is
+// not XML.
+Json listingRecords(const std::string& xml);
+
 // ---- signing ----
 // "Thu, 17 Nov 2005 18:49:58 GMT".
 std::string httpDate(long long unixTime);

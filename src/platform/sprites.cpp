@@ -158,7 +158,7 @@ void Sprite::onRemoved() {
 
 std::optional<PictureSize> pictureSize(const std::string& path) {
     if (path.empty() || !files::exists(path)) return std::nullopt;
-    SDL_Surface* s = IMG_Load(path.c_str());
+    SDL_Surface* s = loadPictureFile(path);
     if (!s) return std::nullopt;
     PictureSize size{s->w, s->h};
     SDL_FreeSurface(s);

@@ -47,8 +47,7 @@ bool openResourcePage(const std::string& name) {
     if (address.empty()) return false;
     opened().push_back(address);
     if (appIsHeadless() || SDL_WasInit(SDL_INIT_VIDEO) == 0) return true;
-    SDL_OpenURL(address.c_str());
-    return true;
+    return SDL_OpenURL(address.c_str()) == 0;
 }
 
 const std::vector<std::string>& openedPages() { return opened(); }

@@ -11,7 +11,7 @@ namespace platform::webpage {
 // would leave the folder or no such file exists.
 std::string resourcePageAddress(const std::string& name);
 // Opens that address in the browser (only with a window; headless runs just
-// record it). False when the page does not exist.
+// record it). False when the page does not exist or no browser opens.
 bool openResourcePage(const std::string& name);
 // Every address opened since the last reset, oldest first.
 const std::vector<std::string>& openedPages();

@@ -108,7 +108,15 @@ void pressResult() {
     State& s = st();
     core::playSound(core::coinSound);
     if (s.win) {
-        platform::alerts::openURL(links::makerPage("zeduvide2.html"));
+        // The game ends once the prize page is open; without a page, or with
+        // no browser for it, the card stays so that the win is not lost.
+        const std::string page = links::makerPage("zeduvide2.html");
+        if (page.empty() || !platform::alerts::openURL(page)) {
+            platform::alerts::showAlert(core::getTranslationText("wildnest"),
+                                        core::getTranslationText("prizepagenotopened"),
+                                        {core::getTranslationText("ok")});
+            return;
+        }
         platform::requestExit(0);
         return;
     }
@@ -169,13 +177,11 @@ void onReply(const platform::GroupPtr& layer, const std::string& reply) {
     State& s = st();
     if (!layer || layer != s.layer) return;
     closeBox(s.waiting);
-    auto json = platform::parseJson(reply);
-    const auto winners = json ? count(platform::jsonGet(*json, "winners")) : std::nullopt;
-    const auto total = json ? count(platform::jsonGet(*json, "total")) : std::nullopt;
-    if (!winners || !total) return giveBack(layer);
-    if (*winners < *total) {
-        s.win = platform::jsonNumber(platform::jsonGet(*json, "result"), 0) == 1;
-        drawCard(static_cast<long long>(*total - *winners));
+    const TicketReply ticket = readTicketReply(reply);
+    if (ticket.kind == TicketReply::Kind::Unusable) return giveBack(layer);
+    if (ticket.kind == TicketReply::Kind::Card) {
+        s.win = ticket.win;
+        drawCard(ticket.left);
         return;
     }
     closeBox(s.instructions);
@@ -208,6 +214,22 @@ platform::GroupPtr newticket(std::function<void()> onDone) {
                              {"points", std::to_string(core::playerPoints)}}),
         [layer](const std::string& reply) { onReply(layer, reply); }, false, [layer] { giveBack(layer); });
     return layer;
+}
+
+TicketReply readTicketReply(const std::string& reply) {
+    TicketReply out;
+    auto json = platform::parseJson(reply);
+    const auto winners = json ? count(platform::jsonGet(*json, "winners")) : std::nullopt;
+    const auto total = json ? count(platform::jsonGet(*json, "total")) : std::nullopt;
+    if (!winners || !total) return out;
+    if (*winners < *total) {
+        out.kind = TicketReply::Kind::Card;
+        out.win = platform::jsonNumber(platform::jsonGet(*json, "result"), 0) == 1;
+        out.left = static_cast<long long>(*total - *winners);
+        return out;
+    }
+    out.kind = TicketReply::Kind::SoldOut;
+    return out;
 }
 
 platform::GroupPtr layer() { return st().layer; }

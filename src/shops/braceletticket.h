@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/display.h"
 
@@ -20,6 +21,17 @@ inline constexpr int kScratchesBeforeResult = 35;
 // Opens a ticket and returns its layer, above everything on the screen.
 // onDone runs after a lost ticket's button, and after a ticket given back.
 platform::GroupPtr newticket(std::function<void()> onDone);
+
+// What a "getbraceletticket.php" reply says: no counts to read (the ticket is
+// given back), every bracelet given away, or a card, won or lost, with the
+// bracelets left.
+struct TicketReply {
+    enum class Kind { Unusable, SoldOut, Card };
+    Kind kind = Kind::Unusable;
+    bool win = false;
+    long long left = 0;
+};
+TicketReply readTicketReply(const std::string& reply);
 
 // The layer while a ticket is open (null otherwise), and its scratch count.
 platform::GroupPtr layer();

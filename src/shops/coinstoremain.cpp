@@ -30,18 +30,7 @@ void redeem(const std::string& code) {
                              {"points", std::to_string(core::playerPoints)},
                              {"coins", std::to_string(core::playerCoins)}}),
         [](const std::string& reply) {
-            auto json = platform::parseJson(reply);
-            if (!json) return;
-            static const platform::Json none;
-            if (!core::succeeded(*json)) {
-                // The routine's own "not valid" text, with the support address.
-                core::processRedemptionCode(none, none, none);
-                return;
-            }
-            const auto& codes = platform::jsonGet(*json, "code");
-            const platform::Json& first = codes.is_array() && !codes.empty() ? codes.front() : none;
-            core::processRedemptionCode(platform::jsonGet(first, "type"), platform::jsonGet(first, "count"),
-                                        platform::jsonGet(first, "claimstatus"));
+            if (auto code = readRedemptionReply(reply)) core::processRedemptionCode(code->type, code->count, code->claimstatus);
         },
         true);
 }
@@ -199,6 +188,22 @@ void registerCoinOverlays() {
     ui::overlays::registerOverlay(kCoinsMenu, [](const platform::Json&) { return newCoinsMenu(); });
     ui::overlays::registerOverlay(kPackList, [](const platform::Json&) { return newPackList(); });
     ui::overlays::registerOverlay(kOffersList, [](const platform::Json&) { return newOffersList(); });
+}
+
+std::optional<RedemptionReply> readRedemptionReply(const std::string& reply) {
+    auto json = platform::parseJson(reply);
+    if (!json) return std::nullopt;
+    // Refused: all three empty, for the routine's own "not valid" text with the
+    // support address.
+    RedemptionReply out;
+    if (!core::succeeded(*json)) return out;
+    static const platform::Json none;
+    const auto& codes = platform::jsonGet(*json, "code");
+    const platform::Json& first = codes.is_array() && !codes.empty() ? codes.front() : none;
+    out.type = platform::jsonGet(first, "type");
+    out.count = platform::jsonGet(first, "count");
+    out.claimstatus = platform::jsonGet(first, "claimstatus");
+    return out;
 }
 
 }  // namespace shops

@@ -5,6 +5,10 @@
 // a purchase has started (selfClose).
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "platform/json.h"
 #include "ui/overlay.h"
 #include "ui/overlaynames.h"
 
@@ -21,6 +25,14 @@ public:
     // Takes the menu away and brings the screen that opened it back.
     void selfClose();
 };
+
+// What a "getredemptioncode.php" reply gives the redemption routine: the first
+// code's type, count and claim status (all null for a refused code); nothing
+// for a reply that is not JSON.
+struct RedemptionReply {
+    platform::Json type, count, claimstatus;
+};
+std::optional<RedemptionReply> readRedemptionReply(const std::string& reply);
 
 // Registers the coins menu, the pack list, the offers list under their names.
 void registerCoinOverlays();

@@ -126,6 +126,11 @@ private:
         }
     }
 
+    static void notOpened(const char* key) {
+        platform::alerts::showAlert(core::getTranslationText("wildnest"), core::getTranslationText(key),
+                                    {core::getTranslationText("ok")});
+    }
+
     // A later tap before the address opens replaces it and starts the wait again.
     void openLater(const std::string& address) {
         pending_ = address;
@@ -160,7 +165,11 @@ private:
             if (++pendingFrames_ >= kLinkDelayFrames) {
                 const std::string address = *pending_;
                 pending_.reset();
-                if (!address.empty()) platform::alerts::openURL(address);
+                // A link that is not set, or no browser for it: the player is told.
+                if (address.empty())
+                    notOpened("pagenotavailable");
+                else if (!platform::alerts::openURL(address))
+                    notOpened("browsernotopened");
             }
         }
         if (++countdownFrames_ % kCountdownFrames != 0) return;

@@ -117,16 +117,12 @@ void findFriendsCallback(const WeakState& weak, const std::string& text) {
         messageBox(weak, core::getTranslationText("couldnotconnect"));
         return;
     }
-    const auto& players = platform::jsonGet(*reply, "players");
-    if (!players.is_array()) {
+    auto found = foundPlayerRows(*reply);
+    if (!found) {
         messageBox(weak, core::getTranslationText("noplayers"), "button-ok.png");
         return;
     }
-    s->rows.clear();
-    for (const auto& p : players)
-        s->rows.push_back(std::make_shared<Json>(Json{{"title", kit::textOf(p, "zooname")},
-                                                      {"image", selectavatar::peerAvatarCode(platform::jsonGet(p, "avatarid"))},
-                                                      {"playerid", kit::textOf(p, "playerid")}}));
+    s->rows = std::move(*found);
     if (s->rows.empty()) {
         // The players found before stay on screen.
         messageBox(weak, core::getTranslationText("noplayers"), "button-ok.png");
@@ -200,6 +196,17 @@ FindFriendScene* shown() { return dynamic_cast<FindFriendScene*>(platform::scene
 
 void registerScene() {
     platform::scenes::registerScene("findfriend", [] { return std::make_unique<FindFriendScene>(); });
+}
+
+std::optional<std::vector<ui::rowlist::ListRecord>> foundPlayerRows(const platform::Json& reply) {
+    const auto& players = platform::jsonGet(reply, "players");
+    if (!players.is_array()) return std::nullopt;
+    std::vector<ui::rowlist::ListRecord> rows;
+    for (const auto& p : players)
+        rows.push_back(std::make_shared<Json>(Json{{"title", kit::textOf(p, "zooname")},
+                                                   {"image", selectavatar::peerAvatarCode(platform::jsonGet(p, "avatarid"))},
+                                                   {"playerid", kit::textOf(p, "playerid")}}));
+    return rows;
 }
 
 }  // namespace social::findfriend

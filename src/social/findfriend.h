@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ protected:
     void build() override;
     void dismantle() override;
 };
+
+// The rows of a search reply's `players` list ("title", "image", "playerid");
+// nothing when the reply holds no list.
+std::optional<std::vector<ui::rowlist::ListRecord>> foundPlayerRows(const platform::Json& reply);
 
 FindFriendScene* shown();
 void registerScene();

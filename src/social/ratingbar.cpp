@@ -90,8 +90,7 @@ void afterSending(const std::weak_ptr<Bar>& sender, const std::weak_ptr<const bo
     if (sentIn.expired()) return;
     auto b = sender.lock();
     if (b) b->sending = false;
-    auto reply = platform::parseJson(body);
-    bool confirmed = reply && reply->is_object() && platform::jsonBool(platform::jsonGet(*reply, "result"));
+    const bool confirmed = ratingConfirmed(body);
     bool barShown = b && b == state.bar && !b->group->isRemoved();
     if (!confirmed) {
         if (barShown) alert("ratingnotsent");
@@ -316,5 +315,10 @@ void reset() {
 }
 
 const platform::ResetRegistration ratingbarReset{platform::ResetOrder::Screens, "social.ratingbar", reset};
+
+bool ratingConfirmed(const std::string& body) {
+    auto reply = platform::parseJson(body);
+    return reply && reply->is_object() && platform::jsonBool(platform::jsonGet(*reply, "result"));
+}
 
 }  // namespace social::ratingbar

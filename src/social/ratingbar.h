@@ -59,6 +59,9 @@ struct Parts {
 Parts parts();
 
 // Forgets the bar and the dialog; a reply still on its way finds nothing.
+// Whether an "addzoorate.php" reply confirms the rating (`result` true).
+bool ratingConfirmed(const std::string& body);
+
 void reset();
 
 }  // namespace social::ratingbar

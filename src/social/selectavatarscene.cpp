@@ -134,32 +134,33 @@ void leave(const WeakState& weak, bool done) {
     }
 }
 
-void updatePlayerCallback(const WeakState& weak, const std::string& code, const std::string& text) {
+// The changing room is closed: back to the zoo whatever the mode, once the
+// player has read that.
+void showClosed(const WeakState& weak) {
+    auto dismissed = std::make_shared<bool>(false);
+    kit::alertKey("wildnest", "changingroomclosed", [weak, dismissed] {
+        if (*dismissed) return;
+        *dismissed = true;
+        ui::frame::vibrateWhenOn();
+        auto st = live(weak);
+        if (!st) return;
+        *st->leaving = true;
+        core::setSelectAvatarMode(0);
+        kit::switchTo("zoocage");
+    });
+}
+
+void updatePlayerCallback(const WeakState& weak, const std::string& text) {
     auto s = live(weak);
     if (!s) return;
     s->sending = false;
     auto reply = kit::decodeReply(text);
-    if (!reply) {
-        // The changing room is closed: back to the zoo whatever the mode.
-        auto dismissed = std::make_shared<bool>(false);
-        kit::alertKey("wildnest", "changingroomclosed", [weak, dismissed] {
-            if (*dismissed) return;
-            *dismissed = true;
-            ui::frame::vibrateWhenOn();
-            auto st = live(weak);
-            if (!st) return;
-            *st->leaving = true;
-            core::setSelectAvatarMode(0);
-            kit::switchTo("zoocage");
-        });
-        return;
-    }
-    // Only a stored code is kept on the device, so both sides always agree.
+    if (!reply) return showClosed(weak);
+    // Refused: the dresser stays open with the code kept on the device.
     if (!core::succeeded(*reply, core::Success::NotRefused)) {
         kit::alertKey("wildnest", "servererror");
         return;
     }
-    core::setAvatar(code);
     leave(weak, true);
 }
 
@@ -168,11 +169,17 @@ void done(const WeakState& weak) {
     if (!s || *s->leaving || s->sending) return;
     s->sending = true;
     const std::string code = s->code();
+    // Kept on the device at once, whatever the backend answers.
+    core::setAvatar(code);
     core::callToBackend(
         "updateplayer.php", core::backendParams({{"playerid", core::playerID}, {"field", "avatarid"}, {"newval", code}}),
-        [weak, code](const std::string& text) { updatePlayerCallback(weak, code, text); }, true,
+        [weak](const std::string& text) { updatePlayerCallback(weak, text); }, true,
+        // No answer: the dresser stays as it is, and says the room is closed for now.
         [weak] {
-            if (auto st = live(weak)) st->sending = false;
+            auto st = live(weak);
+            if (!st) return;
+            st->sending = false;
+            kit::alertKey("wildnest", "changingroomclosed");
         });
 }
 

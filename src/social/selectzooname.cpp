@@ -95,18 +95,15 @@ void showClosed(const StatePtr& s) {
 void onReply(const WeakState& weak, const std::string& sent, const std::string& text) {
     auto s = live(weak);
     if (!s || *s->leaving) return;
-    auto reply = kit::decodeReply(text);
-    if (!reply) {
-        showClosed(s);
-        return;
-    }
-    if (!core::succeeded(*reply, core::Success::NotRefused)) {
-        showMessage(s, core::getTranslationText("servererror"));
-        return;
-    }
-    if (platform::jsonBool(platform::jsonGet(*reply, "duplicate"))) {
-        showMessage(s, core::getTranslationText("namealreadytaken"));
-        return;
+    switch (readReply(text)) {
+        case Reply::Closed:
+            return showClosed(s);
+        case Reply::Refused:
+            return showMessage(s, core::getTranslationText("servererror"));
+        case Reply::Taken:
+            return showMessage(s, core::getTranslationText("namealreadytaken"));
+        case Reply::Stored:
+            break;
     }
     if (s->kind == Kind::ZooName) {
         core::setPlayerName(sent);
@@ -129,11 +126,24 @@ void yay(const WeakState& weak) {
     }
     const auto& t = textsOf(s->kind);
     // The typed text goes out percent-encoded; it is held nowhere but in this request.
-    core::callToBackend(t.script, core::backendParams({{"playerid", core::playerID}, {t.param, text}}),
-                        [weak, text](const std::string& body) { onReply(weak, text, body); });
+    core::callToBackend(
+        t.script, core::backendParams({{"playerid", core::playerID}, {t.param, text}}),
+        [weak, text](const std::string& body) { onReply(weak, text, body); }, true,
+        // No answer: the screen stays as it is, and says to come back later.
+        [weak] {
+            if (auto st = live(weak); st && !*st->leaving) showClosed(st);
+        });
 }
 
 }  // namespace
+
+Reply readReply(const std::string& text) {
+    auto reply = kit::decodeReply(text);
+    if (!reply) return Reply::Closed;
+    if (!core::succeeded(*reply, core::Success::NotRefused)) return Reply::Refused;
+    if (platform::jsonBool(platform::jsonGet(*reply, "duplicate"))) return Reply::Taken;
+    return Reply::Stored;
+}
 
 bool nameFits(const std::string& name) { return !name.empty() && name.size() <= kMaxNameBytes; }
 

@@ -27,6 +27,11 @@ inline constexpr const char* kNameTooLong = "Your user name needs to be less tha
 
 enum class Kind { ZooName, Password };
 
+// What a name or password reply says: not JSON (the service is closed for
+// now), refused, the name taken by another zoo, or stored.
+enum class Reply { Closed, Refused, Taken, Stored };
+Reply readReply(const std::string& text);
+
 struct State : ui::ScreenState {
     Kind kind = Kind::ZooName;
     platform::TextFieldPtr field;

@@ -100,15 +100,8 @@ void showFeed(const StatePtr& s, const platform::Json& reply) {
     });
 }
 
-void onReply(const WeakState& weak, const std::string& text) {
-    auto s = live(weak);
-    if (!s) return;
-    auto reply = kit::decodeReply(text);
-    if (reply && core::succeeded(*reply)) {
-        showFeed(s, *reply);
-        return;
-    }
-    // The feed is closed for now: its empty group goes, the hub stays as it was.
+// The feed is closed for now: its empty group goes, the hub stays as it was.
+void showLater(const WeakState& weak) {
     kit::alertKey("wildnest", "zoofeedlater", [weak] {
         auto st = live(weak);
         if (!st) return;
@@ -117,6 +110,17 @@ void onReply(const WeakState& weak, const std::string& text) {
         st->root->removeSelf();
         forget(st);
     });
+}
+
+void onReply(const WeakState& weak, const std::string& text) {
+    auto s = live(weak);
+    if (!s) return;
+    auto reply = kit::decodeReply(text);
+    if (reply && core::succeeded(*reply)) {
+        showFeed(s, *reply);
+        return;
+    }
+    showLater(weak);
 }
 
 }  // namespace
@@ -143,17 +147,11 @@ StatePtr create(const ui::HostPtr& host) {
     s->root = platform::Group::create(nullptr);
     s->root->name = "zoofeed";
     WeakState weak = s;
-    // Without an answer the empty group goes quietly, so the feed button works again.
+    // Without an answer, as with a refused one, the player is told to come
+    // back later and the empty group goes, so the feed button works again.
     core::callToBackend(
         "getzoofeed.php", core::backendParams({{"feedid", core::playerID}}),
-        [weak](const std::string& text) { onReply(weak, text); }, true,
-        [weak] {
-            if (auto st = live(weak)) {
-                st->gone = true;
-                st->root->removeSelf();
-                forget(st);
-            }
-        });
+        [weak](const std::string& text) { onReply(weak, text); }, true, [weak] { showLater(weak); });
     host->hostGroup()->insert(s->root);
     shownFeed() = s;
     return s;

@@ -99,9 +99,10 @@ void ReceivedGifts::build() {
         [weak](const std::string& text) {
             if (auto self = weak.lock(); self && self->isOpen()) self->getPlayerGiftsCallback(text);
         },
-        // Without a list there is nothing to show: the zoo screen comes back.
+        // Without a list there is nothing to show: as for a closed service,
+        // the player is told and the zoo screen comes back.
         [weak] {
-            if (auto self = weak.lock()) self->closeOnce();
+            if (auto self = weak.lock(); self && self->isOpen()) self->serviceClosed();
         });
 }
 
@@ -217,8 +218,12 @@ void ReceivedGifts::accept(std::size_t index) {
             if (auto self = weak.lock(); self && self->isOpen()) self->acceptCallback(index, text);
         },
         [weak, index] {
-            // No answer: nothing credited; the button shows again with the next list.
-            if (auto self = weak.lock(); self && index < self->rows_.size()) self->rows_[index].accepting = false;
+            // No answer: nothing credited, and the player is told; the button
+            // shows again with the next list.
+            auto self = weak.lock();
+            if (!self || index >= self->rows_.size()) return;
+            self->rows_[index].accepting = false;
+            if (self->isOpen()) kit::alertKey("wildnest", "couldnotgetgift");
         });
 }
 

@@ -87,10 +87,14 @@ void shutDown(const PopupPtr& popup) {
 }
 
 void openPage(const PopupPtr& popup) {
+    bool opened = false;
     if (kindOf(popup->url) == Kind::Web)
-        platform::openURL(popup->url);
+        opened = platform::openURL(popup->url);
     else if (kindOf(popup->url) == Kind::Resource)
-        platform::webpage::openResourcePage(popup->url);
+        opened = platform::webpage::openResourcePage(popup->url);
+    if (!opened)
+        platform::showAlert(core::getTranslationText("wildnest"), core::getTranslationText("browsernotopened"),
+                            {core::getTranslationText("ok")});
 }
 
 // The stand-in for an embedded page: the address and a button for the browser.
@@ -106,7 +110,15 @@ void showPage(const PopupPtr& popup) {
         t->name = "webaddress";
         y += 1.3 * kAddressSize;
     }
-    if (kindOf(popup->url) == Kind::Refused) return;
+    if (kindOf(popup->url) == Kind::Refused) {
+        // No page behind the address (none set, or one that cannot be opened).
+        auto t = platform::newText(page.get(), core::getTranslationText("pagenotavailable"), 0, 0,
+                                   platform::kSystemFontBold, 18);
+        t->name = "webnotavailable";
+        t->x = 0;
+        t->y = 0;
+        return;
+    }
     std::weak_ptr<Popup> weak = popup;
     popup->openButton = core::newButton(core::getTranslationText("openinbrowser"), [weak](platform::TouchEvent&) {
         if (auto p = weak.lock(); p && !p->closed) openPage(p);

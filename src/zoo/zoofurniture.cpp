@@ -63,11 +63,6 @@ void addSocialCleanTab(ZooScreen& s) {
     s.visitTools.socialCleanTab = tab;
 }
 
-// A text a peer sent: a string or a number, anything else counts as absent.
-std::string peerText(const platform::Json& value) {
-    return value.is_string() || value.is_number() ? platform::jsonString(value) : std::string();
-}
-
 std::shared_ptr<platform::Image> headerImage(ZooScreen& s, const char* file, const char* name, double y) {
     auto image = platform::newImage(s.rootGroup.get(), file);
     image->name = name;
@@ -78,9 +73,9 @@ std::shared_ptr<platform::Image> headerImage(ZooScreen& s, const char* file, con
 
 // The visited zoo's owner, zoo name, tip jar and wage sign, and its ratings.
 void visitorHeader(ZooScreen& s, const std::optional<platform::Json>& reply) {
-    if (!reply || !core::succeeded(*reply)) return;
-    const platform::Json& info = platform::jsonGet(*reply, "playerinfo");
-    if (!info.is_object()) return;
+    const platform::Json* owner = visitedZooOwner(reply);
+    if (!owner) return;
+    const platform::Json& info = *owner;
     auto& social = socialServices();
 
     if (auto avatar = social.renderAvatar(social.peerAvatarCode(platform::jsonGet(info, "avatarid")), false)) {
@@ -114,6 +109,16 @@ void tutorialStart(ZooScreen& s) {
 }
 
 }  // namespace
+
+std::string peerText(const platform::Json& value) {
+    return value.is_string() || value.is_number() ? platform::jsonString(value) : std::string();
+}
+
+const platform::Json* visitedZooOwner(const std::optional<platform::Json>& reply) {
+    if (!reply || !core::succeeded(*reply)) return nullptr;
+    const platform::Json& info = platform::jsonGet(*reply, "playerinfo");
+    return info.is_object() ? &info : nullptr;
+}
 
 void setUpItemTouchesAndTrash(ZooScreen& screen) {
     auto* s = &screen;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "platform/json.h"
 #include "zoo/zooscreen.h"
@@ -21,6 +22,13 @@ void setUpItemTouchesAndTrash(ZooScreen& s);
 void startTutorialOrVisitorHeader(ZooScreen& s, const std::optional<platform::Json>& reply);
 void createGamebarOrRatingBar(ZooScreen& s);
 void createQuestColumn(ZooScreen& s);
+
+// What the visited zoo's header shows of a getzooitems.php reply beyond its
+// rows: the owner's record `playerinfo` (avatar, zoo name, ratings) when the
+// reply's `result` is true and the record is an object; null otherwise.
+const platform::Json* visitedZooOwner(const std::optional<platform::Json>& reply);
+// A text a peer sent: a string or a number, anything else counts as absent.
+std::string peerText(const platform::Json& value);
 
 // The owner's HUD bar in the screen's root group, with the saved count and the points.
 void showOwnersGamebar(ZooScreen& s);

@@ -51,12 +51,7 @@ SocialServices::ReminderAnswer leadsTo(ZooScreen& s, std::string scene) {
     };
 }
 
-// The reply of a backend check: nothing when it is not a JSON object.
-std::optional<bool> replyResult(const std::string& reply) {
-    auto json = platform::parseJson(reply);
-    if (!json || !json->is_object()) return std::nullopt;
-    return core::succeeded(*json);
-}
+std::optional<bool> replyResult(const std::string& reply) { return reminderReply(reply); }
 
 void askVibration(ZooScreen& s) {
     core::updateNotification("vibration");
@@ -189,6 +184,12 @@ void countPlayingDay(const std::string& today) {
         else if (core::getZooAwardStatus(streak.award) < streak.target)
             core::setZooAwards(streak.award, 0);
     }
+}
+
+std::optional<bool> reminderReply(const std::string& reply) {
+    auto json = platform::parseJson(reply);
+    if (!json || !json->is_object()) return std::nullopt;
+    return core::succeeded(*json);
 }
 
 }  // namespace zoo

@@ -13,6 +13,7 @@
 // days of play toward the awards "15days", "50days" and "150days".
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace zoo {
@@ -38,6 +39,10 @@ void countPlayingDay(const std::string& today);
 // The main loop's owner-only steps of the daily reminders and of the server
 // date (with the day streaks), in that order, once per counted frame.
 void reminderChainStep(ZooScreen& s);
+// The reply of a reminder's backend check ("pendingzookeeperrequests.php",
+// "checkdailybonus.php"): whether `result` is true; nothing when it is not a
+// JSON object.
+std::optional<bool> reminderReply(const std::string& reply);
 void serverDateStep(ZooScreen& s);
 
 }  // namespace zoo

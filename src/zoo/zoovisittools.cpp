@@ -53,9 +53,7 @@ void limitAlert(const std::string& key, int limit) {
 // The reply to a tip: only a `result` true gives it (today's count, the
 // quest event, the tipper's point). True when it was given.
 bool countTip(const std::string& body) {
-    auto reply = platform::parseJson(body);
-    bool confirmed = reply && core::succeeded(*reply);
-    if (!confirmed) return false;
+    if (!tipTaken(body)) return false;
     core::UpdSentTips(1);
     quests::processQuestLogic("send*tip");
     core::addPoints(1);
@@ -284,6 +282,11 @@ void VisitTools::addRate(long long rate, long long count) {
     // Rounded up; the bar shows 0 to 5 stars.
     long long average = zooRatesSum_ / zooRatesCount_ + (zooRatesSum_ % zooRatesCount_ > 0 ? 1 : 0);
     socialServices().setRating(static_cast<double>(std::clamp<long long>(average, 0, kMaxStars)));
+}
+
+bool tipTaken(const std::string& body) {
+    auto reply = platform::parseJson(body);
+    return reply && core::succeeded(*reply);
 }
 
 }  // namespace zoo

@@ -25,6 +25,9 @@ inline constexpr int kMostWagesADay = 40;
 
 struct ZooScreen;
 
+// Whether a "sendtip.php" reply says the backend took the tip.
+bool tipTaken(const std::string& body);
+
 // A wage task's checkmark in a visited zoo.
 struct WageCheckmark {
     platform::ObjectPtr mark;

@@ -7,6 +7,7 @@
 #include "platform/display.h"
 #include "platform/pngcompare.h"
 #include "platform/render_internal.h"
+#include "platform/sprites.h"
 #include "support/driver.h"
 
 using namespace platform;
@@ -387,6 +388,19 @@ TEST_F(RenderTest, PicturesAreReadWhenFirstDrawn) {
         std::fclose(f);
     }
     EXPECT_FALSE(newImage(nullptr, "cut.png", 0, 0, BaseDir::Documents)->loaded());
+
+    // A download that is some other kind of picture (here an SVG text) is not
+    // handed to another loader: it is no picture to the game.
+    const std::string svg = driver.documentsDir() + "/drawing.png";
+    {
+        std::FILE* f = std::fopen(svg.c_str(), "wb");
+        ASSERT_TRUE(f);
+        const char text[] = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"><rect width=\"4\" height=\"4\"/></svg>";
+        std::fwrite(text, 1, sizeof text - 1, f);
+        std::fclose(f);
+    }
+    EXPECT_FALSE(pictureSize(svg));
+    EXPECT_FALSE(newImage(nullptr, "drawing.png", 0, 0, BaseDir::Documents)->loaded());
 }
 
 // A picture that no object holds any more is let go after a while, with its

@@ -30,6 +30,8 @@
 #include "platform/alerts.h"
 #include "platform/app.h"
 #include "platform/display.h"
+#include "platform/net.h"
+#include "platform/render_internal.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/settings.h"
@@ -79,12 +81,84 @@ double screenShare(const platform::ObjectPtr& o) {
     return w > 0 && h > 0 ? w * h / (platform::kScreenWidth * platform::kScreenHeight) : 0;
 }
 
+// ---- Frames that do not depend on the machine's speed -------------------------
+
+// Delivers every reply the game is waiting for, in no game time: the local
+// backend's answers then reach the game at the same frame on a loaded machine
+// as on an idle one, and the walk takes the same course. A reply that never
+// comes ends in the transfer's own time limit as a network error.
+void deliverReplies() {
+    while (platform::net::activeCount() > 0) {
+        platform::net::poll();
+        if (platform::net::activeCount() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+void playFrames(GameDriver& d, int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+        deliverReplies();
+        d.step();
+    }
+}
+
+bool playUntil(GameDriver& d, const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        playFrames(d);
+    }
+    return done();
+}
+
+// A finger from one point to another over `steps` frames.
+void drag(GameDriver& d, double x0, double y0, double x1, double y1, int steps) {
+    d.touch(platform::TouchPhase::Began, x0, y0);
+    for (int i = 1; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps;
+        d.touch(platform::TouchPhase::Moved, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
+        playFrames(d);
+    }
+    d.touch(platform::TouchPhase::Ended, x1, y1);
+}
+
+// A relaunch, played until the zoo map is the scene.
+bool relaunchToZoo(GameDriver& d) {
+    d.relaunch();
+    return playUntil(d, [] { return platform::scenes::currentSceneName() == "zoocage" && !platform::scenes::isSwitching(); }, 600);
+}
+
+// ---- The heap ------------------------------------------------------------------
+
+// Bytes the program holds from malloc: the arena's blocks and the large ones
+// mapped on their own (glibc moves a block size between the two as it goes).
 std::size_t heapInUse() {
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
-    return mallinfo2().uordblks;
+    const auto m = mallinfo2();
+    return m.uordblks + m.hblkhd;
 #else
     return 0;
 #endif
+}
+
+// One sample of the heap, with what the picture caches hold of it.
+struct HeapSample {
+    std::size_t total = 0;         // heapInUse()
+    std::size_t pictures = 0;      // decoded pixels: loaded pictures and scaled copies
+    std::size_t scaledCopies = 0;  // of which the scaled-picture cache's
+    static HeapSample now() {
+        return {heapInUse(), platform::pictureBytes(), platform::scaledCacheStats().bytes};
+    }
+    std::size_t withoutPictures() const { return total > pictures ? total - pictures : 0; }
+};
+
+// The most SQLite's page cache of data.db may hold: `cache_size` pages, or
+// that many KiB when negative.
+std::size_t sqlitePageCacheBound() {
+    auto rows = core::db.query("PRAGMA cache_size");
+    auto pages = core::db.query("PRAGMA page_size");
+    if (rows.empty() || pages.empty()) return 0;
+    const long long size = platform::db::asInt(rows[0], "cache_size");
+    const long long page = platform::db::asInt(pages[0], "page_size");
+    return static_cast<std::size_t>(size < 0 ? -size * 1024 : size * page);
 }
 
 class Walker {
@@ -113,8 +187,10 @@ public:
         } else if (pick < 65) {
             d_.tap(coord(platform::kScreenWidth), coord(platform::kScreenHeight));
         } else if (pick < 77) {
-            d_.drag(coord(platform::kScreenWidth), coord(platform::kScreenHeight), coord(platform::kScreenWidth),
-                    coord(platform::kScreenHeight), uniform(2, 12));
+            // The coordinates are drawn in a fixed order, not as arguments.
+            const double x0 = coord(platform::kScreenWidth), y0 = coord(platform::kScreenHeight);
+            const double x1 = coord(platform::kScreenWidth), y1 = coord(platform::kScreenHeight);
+            drag(d_, x0, y0, x1, y1, uniform(2, 12));
         } else if (pick < 82) {
             platform::injectWheel(coord(platform::kScreenWidth), coord(platform::kScreenHeight), uniform(-3, 3));
         } else if (pick < 88) {
@@ -131,9 +207,9 @@ public:
             static const Arrow arrows[] = {Arrow::Left, Arrow::Right, Arrow::Up, Arrow::Down};
             platform::tilt::setArrowHeld(arrows[uniform(0, 3)], uniform(0, 1) == 1);
         } else {
-            d_.step(uniform(5, 60));
+            playFrames(d_, uniform(5, 60));
         }
-        d_.step(uniform(1, 4));
+        playFrames(d_, uniform(1, 4));
         // Draw now and then, so the drawing of every screen reached runs too.
         if (++actions_ % 8 == 0) platform::appRender();
         seen_.insert(platform::scenes::currentSceneName());
@@ -151,7 +227,7 @@ private:
 // Plays until a screen shows something to tap; a loader or a transition may
 // need a few frames, a stuck screen never gets there.
 bool somethingToTap(GameDriver& driver) {
-    return driver.stepUntil([] { return !tappables().empty(); }, 600);
+    return playUntil(driver, [] { return !tappables().empty(); }, 600);
 }
 
 // ---- The way home -------------------------------------------------------------
@@ -286,15 +362,14 @@ public:
         triedTiles_.clear();
         triedSpots_.clear();
         pans_ = zoomOuts_ = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         for (int taps = 0; taps < kMaxTaps; ++taps) {
-            if (!waitForSomething(deadline)) break;
+            if (!waitForSomething()) break;
             if (atHome()) return ::testing::AssertionSuccess();
             if (platform::exitRequested()) {
                 // The game's own exit has no way back by design: the player
                 // starts the game again, which opens on their zoo.
                 log_ += " (exit: relaunched)";
-                d_.relaunch();
+                relaunchToZoo(d_);
                 continue;
             }
             if (!tapOne()) break;
@@ -308,25 +383,19 @@ private:
     // few screens more.
     static constexpr int kMaxTaps = 120;
 
-    // Frames with a millisecond each, for replies that may still come.
-    void settle(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            d_.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    void settle(int frames) { playFrames(d_, frames); }
 
     // Plays on until the zoo, an exit or something to tap to get there is
-    // shown; a loader, a scene switch or a reply awaited take their time.
-    bool waitForSomething(std::chrono::steady_clock::time_point deadline) {
-        for (int frame = 0;; ++frame) {
-            if (atHome() || platform::exitRequested() || platform::alerts::activeAlertCount() > 0 ||
-                !candidates().empty() || (core::moveOn && !gridTiles().empty()))
-                return true;
-            if (frame >= 900 || std::chrono::steady_clock::now() > deadline) return false;
-            d_.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+    // shown; a loader or a scene switch take their frames (replies come
+    // before each frame).
+    bool waitForSomething() {
+        return playUntil(
+            d_,
+            [this] {
+                return atHome() || platform::exitRequested() || platform::alerts::activeAlertCount() > 0 ||
+                       !candidates().empty() || (core::moveOn && !gridTiles().empty());
+            },
+            900);
     }
 
     // The shown ways back, best first.
@@ -419,7 +488,7 @@ private:
                 if (onGrid) continue;
                 ++pans_;
                 log_ += " (pan)";
-                d_.drag(p.x, p.y, p.x + std::clamp(dx, -200.0, 200.0), p.y + std::clamp(dy, -130.0, 130.0), 8);
+                drag(d_, p.x, p.y, p.x + std::clamp(dx, -200.0, 200.0), p.y + std::clamp(dy, -130.0, 130.0), 8);
                 return true;
             }
         }
@@ -445,7 +514,7 @@ private:
         if (wayBackOf(o) != WayBack::Scrub) return d_.tapObject(o);
         // A short stroke from the spot's centre wipes it.
         const auto c = GameDriver::centreOnScreen(o);
-        d_.drag(c.x, c.y, c.x + 12, c.y + 4, 3);
+        drag(d_, c.x, c.y, c.x + 12, c.y + 4, 3);
         return true;
     }
 
@@ -523,21 +592,19 @@ TEST(Soak, RandomPlayNeverCrashesStrandsOrGrows) {
     driver.launch();
     ASSERT_TRUE(testsupport::seedZooRows(core::db));
     ASSERT_TRUE(core::db.run("UPDATE player SET coins = 5000000, zoobucks = 5000, points = 250000"));
-    driver.relaunch();
-    ASSERT_TRUE(driver.stepUntilScene("zoocage", 600));
-    driver.step(20);
+    ASSERT_TRUE(relaunchToZoo(driver));
+    playFrames(driver, 20);
 
     Walker walker(driver, seed);
     WayHome home(driver);
     std::set<std::string> placesSeen;
-    std::vector<std::size_t> heap;
+    std::vector<HeapSample> heap;
     const long sampleEvery = std::max(1L, steps / 20);
     for (long i = 0; i < steps; ++i) {
         walker.act();
         if (platform::exitRequested()) {
             // A way out of the game was found: start it again and go on.
-            driver.relaunch();
-            ASSERT_TRUE(driver.stepUntilScene("zoocage", 600)) << "after an exit at action " << i;
+            ASSERT_TRUE(relaunchToZoo(driver)) << "after an exit at action " << i;
         }
         const bool sample = i % sampleEvery == sampleEvery - 1;
         if (sample) {
@@ -545,9 +612,10 @@ TEST(Soak, RandomPlayNeverCrashesStrandsOrGrows) {
                 << "nothing to tap at action " << i << " in scene " << platform::scenes::currentSceneName();
             // The test backend keeps every request it saw: not the game's heap.
             backend.clearRequests();
-            heap.push_back(heapInUse());
+            heap.push_back(HeapSample::now());
             if (std::getenv("WILDNEST_SOAK_TRACE"))
-                std::printf("heap %zu KB, %zu display objects, %zu items placed\n", heap.back() / 1024,
+                std::printf("heap %zu KB, pictures %zu KB, scaled %zu KB, %zu display objects, %zu items placed\n",
+                            heap.back().total / 1024, heap.back().pictures / 1024, heap.back().scaledCopies / 1024,
                             platform::liveDisplayObjects(), core::GetZooItems(1).size());
         }
         // The first time the walk is somewhere, and at every sample point, the
@@ -564,14 +632,28 @@ TEST(Soak, RandomPlayNeverCrashesStrandsOrGrows) {
                 scenes.c_str());
 
 #ifndef WILDNEST_SOAK_SANITIZED
-    // The heap levels off: the last quarter's peak is within a few MB of the
-    // peak before it (caches are bounded; screens free what they made).
-    if (heap.size() >= 8 && heap.back() != 0) {
-        const auto quarter = heap.size() / 4;
-        const auto before = *std::max_element(heap.begin(), heap.end() - static_cast<long>(quarter));
-        const auto last = *std::max_element(heap.end() - static_cast<long>(quarter), heap.end());
-        EXPECT_LT(double(last), double(before) + 6.0 * 1024 * 1024)
-            << "heap grew from " << before / 1024 << " KB to " << last / 1024 << " KB";
+    // The heap levels off once the bounded caches are warm: after the first
+    // quarter of the walk, the last quarter's peak stays within the caches'
+    // bounds of the peak before it. Decoded picture pixels (the pictures the
+    // screens hold, the idle ones waiting for their sweep and the scaled
+    // copies) are counted by the pictures themselves and taken out of each
+    // sample; the scaled copies stay within their limit. What the margin then
+    // leaves for is SQLite's page cache, the one bounded cache still inside
+    // the measured heap: the screens free what they made.
+    if (heap.size() >= 8 && heap.back().total != 0) {
+        const auto quarter = static_cast<long>(heap.size() / 4);
+        auto peak = [&](long from, long to) {
+            std::size_t most = 0;
+            for (long k = from; k < to; ++k) most = std::max(most, heap[static_cast<std::size_t>(k)].withoutPictures());
+            return most;
+        };
+        const long n = static_cast<long>(heap.size());
+        const auto before = peak(quarter, n - quarter);
+        const auto last = peak(n - quarter, n);
+        for (const auto& h : heap) EXPECT_LE(h.scaledCopies, platform::scaledCacheLimit());
+        const std::size_t margin = sqlitePageCacheBound();
+        EXPECT_LT(last, before + margin) << "the heap without picture pixels grew from " << before / 1024 << " KB to "
+                                         << last / 1024 << " KB (margin " << margin / 1024 << " KB)";
     }
 #endif
     backend.stop();

@@ -621,6 +621,32 @@ TEST_F(OffersTest, AOnceOnlyOfferPaysOnceAndEveryTapIsReportedByName) {
     EXPECT_EQ(platform::alerts::openedURLs().back().rfind("mailto:?subject=Check%20Out%20My%20Zoo%20:)", 0), 0u);
 }
 
+TEST_F(OffersTest, AnOfferWhoseLinkIsNotSetOrDoesNotOpenSaysSo) {
+    struct Case {
+        const char* link;  // the store link setting; "" when not set
+        bool browserOpens;
+        const char* message;
+    };
+    openFromMenu("freecoins");
+    for (const auto& c : {Case{"", true, "pagenotavailable"},
+                          Case{"https://store.example/wildnest", false, "browsernotopened"}}) {
+        SCOPED_TRACE(c.message);
+        platform::settings::set("androidStoreLink", c.link);
+        platform::alerts::setBrowserOpener([&](const std::string&) { return c.browserOpens; });
+        const long long coins = core::playerCoins;
+        tapGetNow(2);
+        driver.step(16);
+        ASSERT_EQ(platform::alerts::activeAlertCount(), 1u);
+        auto alert = platform::alerts::alertGroup(platform::alerts::activeAlerts().back());
+        EXPECT_NE(alert->findByText(core::getTranslationText(c.message)), nullptr);
+        ASSERT_TRUE(platform::alerts::pressAlertButton(platform::alerts::activeAlerts().back(), 1));
+        driver.step(20);
+        EXPECT_EQ(platform::alerts::activeAlertCount(), 0u) << "said once";
+        EXPECT_GE(core::playerCoins, coins) << "what the offer paid stays paid";
+        EXPECT_TRUE(driver.shownByName("offerlist")) << "the list stays open";
+    }
+}
+
 TEST_F(OffersTest, OnTheIPhoneTheFirstTwoRowsPayNothingButAreMarked) {
     core::isIPhone = true;
     openFromMenu("freecoins");
@@ -773,6 +799,44 @@ TEST_F(BraceletTest, AWinnerGoesToThePrizePageAndTheGameEnds) {
     driver.tap(250, 275);
     ASSERT_FALSE(platform::alerts::openedURLs().empty());
     EXPECT_EQ(platform::alerts::openedURLs().back(), "https://maker.example/zeduvide2.html?p=player1");
+    EXPECT_TRUE(platform::exitRequested());
+}
+
+TEST_F(BraceletTest, AWinWithoutAPrizePageSaysSoAndTheGameStaysOpen) {
+    struct Case {
+        const char* what;
+        const char* makerSite;  // "": no prize page set
+        bool browserOpens;
+    };
+    for (const auto& c : {Case{"no prize page", "", true}, Case{"no browser", "https://maker.example", false}}) {
+        SCOPED_TRACE(c.what);
+        platform::settings::set("makerSite", c.makerSite);
+        platform::alerts::setBrowserOpener([&](const std::string&) { return c.browserOpens; });
+        openTicket({{"result", 1}, {"winners", 3}, {"total", 100}});
+        findIn(layer, "resultbutton")->isVisible = true;
+        for (auto& ch : layer->children())
+            if (ch->name == "square" || ch->name == "scratch") ch->isVisible = false;
+        pressOk("ticketinstructions");
+        driver.tap(250, 275);
+        ASSERT_EQ(platform::alerts::activeAlertCount(), 1u);
+        auto alert = platform::alerts::alertGroup(platform::alerts::activeAlerts().back());
+        EXPECT_NE(alert->findByText(core::getTranslationText("prizepagenotopened")), nullptr);
+        ASSERT_TRUE(platform::alerts::pressAlertButton(platform::alerts::activeAlerts().back(), 1));
+        EXPECT_FALSE(platform::exitRequested());
+        EXPECT_FALSE(layer->isRemoved()) << "the winning card stays";
+        EXPECT_TRUE(driver.isShown(findIn(layer, "resultbutton")));
+        EXPECT_EQ(done, 0);
+        shops::braceletticket::reset();
+    }
+    // With a page and a browser, the same button then goes to the prize.
+    platform::alerts::setBrowserOpener({});
+    platform::settings::set("makerSite", "https://maker.example");
+    openTicket({{"result", 1}, {"winners", 3}, {"total", 100}});
+    findIn(layer, "resultbutton")->isVisible = true;
+    for (auto& ch : layer->children())
+        if (ch->name == "square" || ch->name == "scratch") ch->isVisible = false;
+    pressOk("ticketinstructions");
+    driver.tap(250, 275);
     EXPECT_TRUE(platform::exitRequested());
 }
 

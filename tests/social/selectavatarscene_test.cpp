@@ -88,7 +88,7 @@ TEST_F(Dresser, ANewPlayerStartsPlainAndTheArrowsCycleBackToTheStart) {
     EXPECT_EQ(storedCode(), "00000") << "nothing is stored before Done";
 }
 
-TEST_F(Dresser, DoneKeepsTheCodeOnlyOnceTheBackendHasIt) {
+TEST_F(Dresser, DoneStoresTheCodeAtOnceWhateverTheBackendAnswers) {
     open(0, "10000");
     closeTutorial();
     tapArrow(1, 10);
@@ -96,22 +96,36 @@ TEST_F(Dresser, DoneKeepsTheCodeOnlyOnceTheBackendHasIt) {
 
     backend.replyJson("updateplayer.php", {{"result", false}});
     ASSERT_TRUE(driver.tapObject(st().doneButton));
+    EXPECT_EQ(core::playerAvatar, "1a000") << "stored before the backend answers";
     ASSERT_TRUE(settle("updateplayer.php", 1));
     EXPECT_EQ(lastQuery("updateplayer.php"),
               "key=AbCdEfGhIjKlMnOpQrSt&playerid=player1&field=avatarid&newval=1a000&appversion=" + core::appVersion);
     EXPECT_TRUE(alertShows(tr("wildnest"), tr("servererror")));
     dismissAlert();
-    EXPECT_EQ(core::playerAvatar, "10000");
-    EXPECT_EQ(storedCode(), "10000");
+    EXPECT_EQ(storedCode(), "1a000") << "a refusal keeps the code on the device";
     EXPECT_EQ(platform::scenes::currentSceneName(), "selectavatar");
+
+    // No answer at all: the room is closed for now, once; the dresser stays
+    // with the code kept, and Done works again.
+    tapArrow(0, 1);
+    backend.failWith("updateplayer.php", testsupport::Failure::drop());
+    ASSERT_TRUE(driver.tapObject(st().doneButton));
+    ASSERT_TRUE(settle("updateplayer.php", 2));
+    EXPECT_EQ(platform::alerts::activeAlertCount(), 1u);
+    EXPECT_TRUE(alertShows(tr("wildnest"), tr("changingroomclosed")));
+    dismissAlert();
+    EXPECT_EQ(storedCode(), "2a000");
+    EXPECT_EQ(platform::scenes::currentSceneName(), "selectavatar");
+    EXPECT_EQ(core::selectAvatarMode, 0);
+    backend.clearFailure("updateplayer.php");
 
     // A reply without `result` counts as stored.
     backend.replyJson("updateplayer.php", Json::object());
     core::setSelectPlayerName(1);
     ASSERT_TRUE(driver.tapObject(st().doneButton));
-    ASSERT_TRUE(settle("updateplayer.php", 2));
-    EXPECT_EQ(core::playerAvatar, "1a000");
-    EXPECT_EQ(storedCode(), "1a000");
+    ASSERT_TRUE(settle("updateplayer.php", 3));
+    EXPECT_EQ(core::playerAvatar, "2a000");
+    EXPECT_EQ(storedCode(), "2a000");
     EXPECT_EQ(platform::scenes::currentSceneName(), "selectzooname");
     EXPECT_EQ(core::selectAvatarMode, 0);
     EXPECT_EQ(core::selectPlayerName, 0) << "the name screen then goes on to the password";
@@ -128,7 +142,8 @@ TEST_F(Dresser, AClosedChangingRoomLeadsToTheZooWhateverTheMode) {
     dismissAlert();
     EXPECT_EQ(platform::scenes::currentSceneName(), "zoocage");
     EXPECT_EQ(core::selectAvatarMode, 0);
-    EXPECT_EQ(core::playerAvatar, "20000");
+    EXPECT_EQ(core::playerAvatar, "00000") << "the code stays on the device though the backend lacks it";
+    EXPECT_EQ(storedCode(), "00000");
 }
 
 TEST_F(Dresser, TheWaysOutFollowTheMode) {

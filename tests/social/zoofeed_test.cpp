@@ -123,11 +123,14 @@ TEST_F(NewsHub, ARefusedFeedLeavesTheHubAsItWas) {
     EXPECT_EQ(host->closes, 0);
 }
 
-TEST_F(NewsHub, AFeedThatGetsNoAnswerCanBeAskedForAgain) {
+TEST_F(NewsHub, AFeedThatGetsNoAnswerSaysLaterAndCanBeAskedForAgain) {
     backend.failWith("getzoofeed.php", testsupport::Failure::drop());
     ASSERT_TRUE(driver.tapName("button-feed.png"));
     ASSERT_TRUE(testsupport::waitFor(driver, [] { return platform::net::activeCount() == 0; }));
     driver.step(2);
+    EXPECT_EQ(platform::alerts::activeAlertCount(), 1u);
+    EXPECT_TRUE(alertShows(tr("wildnest"), tr("zoofeedlater")));
+    dismissAlert();
     EXPECT_EQ(zf::current(), nullptr);
     EXPECT_TRUE(driver.findByName("newshub"));
     EXPECT_EQ(host->opens, 1);
@@ -143,6 +146,14 @@ TEST_F(NewsHub, TheNewsButtonOpensTheNewsPageOverTheHub) {
     ASSERT_TRUE(driver.tapName("button-wildnestnews.png"));
     driver.step(30);
     EXPECT_TRUE(driver.findByText("https://news.example/wildnest"));
+}
+
+TEST_F(NewsHub, WithNoNewsPageSetThePageSaysItIsNotAvailable) {
+    ASSERT_TRUE(driver.tapName("button-wildnestnews.png"));
+    driver.step(30);
+    EXPECT_TRUE(driver.shownByText(tr("pagenotavailable")));
+    EXPECT_FALSE(driver.shownByName("webopenbutton"));
+    EXPECT_EQ(platform::alerts::activeAlertCount(), 0u);
 }
 
 }  // namespace

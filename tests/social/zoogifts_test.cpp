@@ -156,6 +156,20 @@ TEST_F(ReceivedGifts, OnlyResultTrueCreditsAndATapSendsOneRequest) {
         ASSERT_TRUE(hasButton(0, "acceptButton"));
     }
 
+    // No answer at all: told once, nothing credited, the row as it was.
+    backend.failWith("acceptgift.php", testsupport::Failure::drop());
+    accept(0, "");
+    EXPECT_EQ(platform::alerts::activeAlertCount(), 1u);
+    EXPECT_TRUE(alertShows(tr("wildnest"), tr("couldnotgetgift")));
+    dismissAlert();
+    EXPECT_EQ(core::playerCoins, 100);
+    EXPECT_EQ(row(0).category, tr("receivedgifts"));
+    EXPECT_FALSE(row(0).accepting);
+    gifts->asHost()->open();
+    gifts->asHost()->close();
+    ASSERT_TRUE(hasButton(0, "acceptButton"));
+    backend.clearFailure("acceptgift.php");
+
     // Two quick taps: one request.
     backend.reply("acceptgift.php", R"({"result":true})");
     backend.failWith("acceptgift.php", testsupport::Failure::delay(1500));
@@ -203,16 +217,15 @@ TEST_F(ReceivedGifts, AClosedOrFailingServiceGivesTheZooScreenBack) {
     };
     for (const auto& c : {Case{testsupport::Failure::notJson(), "giftclosed"},
                           Case{testsupport::Failure::resultFalse(), "couldnotupdate"},
-                          Case{testsupport::Failure::drop(), nullptr}}) {
-        SCOPED_TRACE(c.message ? c.message : "drop");
+                          Case{testsupport::Failure::drop(), "giftclosed"}}) {
+        SCOPED_TRACE(c.message);
         backend.failWith("getplayergifts.php", c.failure);
         backend.clearRequests();
         auto overlay = ui::overlays::open(zg::kModule, host);
         ASSERT_TRUE(settle("getplayergifts.php", 1));
-        if (c.message) {
-            EXPECT_TRUE(alertShows(tr("wildnest"), tr(c.message)));
-            dismissAlert();
-        }
+        EXPECT_EQ(platform::alerts::activeAlertCount(), 1u);
+        EXPECT_TRUE(alertShows(tr("wildnest"), tr(c.message)));
+        dismissAlert();
         EXPECT_FALSE(overlay->isOpen());
         EXPECT_EQ(host->opens, host->closes);
     }

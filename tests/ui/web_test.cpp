@@ -140,6 +140,11 @@ TEST_F(WebTest, OnlyWebAddressesAndTheGamesOwnPagesCanBeOpened) {
         settle();
         EXPECT_EQ(popup->openButton, nullptr) << refused;
         EXPECT_NE(popup->closeButton.image, nullptr) << refused;  // it can still be closed
+        // Not an empty panel: it says that there is no page.
+        auto missing = popup->page->findByName("webnotavailable");
+        ASSERT_NE(missing, nullptr) << refused;
+        EXPECT_EQ(missing->text(), core::getTranslationText("pagenotavailable"));
+        EXPECT_TRUE(driver.isShown(missing));
         popup->panel->removeSelf();
         popup->dim.rect->removeSelf();
     }
@@ -152,6 +157,33 @@ TEST_F(WebTest, OnlyWebAddressesAndTheGamesOwnPagesCanBeOpened) {
     ASSERT_EQ(platform::webpage::openedPages().size(), 1u);
     EXPECT_EQ(platform::webpage::openedPages()[0], "file://" + dir + "/help.html");
     EXPECT_TRUE(platform::alerts::openedURLs().empty());
+}
+
+TEST_F(WebTest, WhenNoBrowserOpensThePopupSaysSoOnceAndStays) {
+    int tries = 0;
+    platform::alerts::setBrowserOpener([&](const std::string&) {
+        ++tries;
+        return false;
+    });
+    auto popup = ui::web::open("https://example.com/page", screen);
+    settle();
+    ASSERT_NE(popup->openButton, nullptr);
+    const auto c = centre(popup->openButton);
+    driver.tap(c.x, c.y);
+    EXPECT_EQ(tries, 1);
+    ASSERT_EQ(platform::alerts::activeAlertCount(), 1u);
+    auto alert = platform::alerts::alertGroup(platform::alerts::activeAlerts().back());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_NE(alert->findByText(core::getTranslationText("browsernotopened")), nullptr);
+    driver.tap(c.x, c.y);  // the alert takes the tap
+    EXPECT_EQ(platform::alerts::activeAlertCount(), 1u);
+    ASSERT_TRUE(platform::alerts::pressAlertButton(platform::alerts::activeAlerts().back(), 1));
+    EXPECT_FALSE(popup->closed) << "the page stays offered";
+    EXPECT_TRUE(driver.isShown(popup->openButton));
+    platform::alerts::setBrowserOpener({});
+    driver.tap(c.x, c.y);
+    EXPECT_EQ(platform::alerts::activeAlertCount(), 0u) << "a browser now opens it";
+    EXPECT_EQ(platform::alerts::openedURLs().back(), "https://example.com/page");
 }
 
 TEST_F(WebTest, HelpersPlacePicturesByTheirTopLeftCorner) {
