@@ -22,6 +22,7 @@ constexpr double kAvatarGap = 6;                  // between the text and the gu
 constexpr double kButtonSpacing = 12;             // between buttons packed beside the guide
 constexpr double kLeastFontShare = 0.7;          // a fitted text keeps at least this share of its size
 constexpr double kLeastFontSize = 10;
+constexpr double kMostShrinkInTheBox = 3;        // sizes a text loses before its box grows instead
 
 // A group made without a parent, so the caller decides where it goes.
 class FreeGroup : public platform::Group {
@@ -207,22 +208,25 @@ DialogBoxPtr create(DialogOptions options) {
                                     ? shownHeight(*options.displayObject) + g - kInstructionPullUp
                                     : 0;
     const double lowest = box->background ? box->background->contentBounds().yMax : H;
-    auto fitsTheBox = [&](double textHeight) {
-        return top + c + g + textHeight + g + pictureBelow + g + kButtonGap + tallest <= lowest;
+    auto fitsDown = [&](double textHeight, double bottom) {
+        return top + c + g + textHeight + g + pictureBelow + g + kButtonGap + tallest <= bottom;
     };
     if (options.text) {
         // A text that does not fit its room at its size is made smaller, down to
-        // a floor; at the floor it wraps into more lines and the box grows to hold it.
+        // a floor; where the box cannot hold it even so, the box grows down to
+        // the screen's bottom, and at the floor the text wraps into more lines.
         const double right = box->tutorialAvatar ? std::min(W - textLeft, contentRight - kAvatarGap) : W - textLeft;
         const double width = box->tutorialAvatar ? right - textLeft : textWidth;
         const double floor = std::min(options.fontSize,
                                       std::max(kLeastFontSize, std::floor(options.fontSize * kLeastFontShare)));
         std::optional<WrappedLines> block;
-        for (double size = options.fontSize; size >= floor && !block; size -= 1) {
-            auto wrapped = wrapLines(*options.text, options.font, size, options.textColor, width);
-            const bool fits = fitsTheBox(wrapped.height) && widestLine(*wrapped.group) <= width;
-            if (fits || size - 1 < floor) block = std::move(wrapped);
-        }
+        const double shrunk = std::max(floor, options.fontSize - kMostShrinkInTheBox);
+        for (auto [bottom, least] : {std::pair{lowest, shrunk}, std::pair{std::max(lowest, H), floor}})
+            for (double size = options.fontSize; size >= least && !block; size -= 1) {
+                auto wrapped = wrapLines(*options.text, options.font, size, options.textColor, width);
+                if (fitsDown(wrapped.height, bottom) && widestLine(*wrapped.group) <= width) block = std::move(wrapped);
+            }
+        if (!block) block = wrapLines(*options.text, options.font, floor, options.textColor, width);
         block->group->name = "dialogtext";
         box->insert(block->group);
         block->group->x = box->tutorialAvatar ? (textLeft + right) / 2 : W / 2;

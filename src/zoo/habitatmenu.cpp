@@ -29,7 +29,8 @@ constexpr double kControlsY = -100, kControlsDx = 105;
 constexpr double kControlScale = 0.85;
 // The remove picture is larger than the other buttons: drawn at their size.
 constexpr double kRemoveScale = 0.55;
-constexpr double kSlotScale = 0.85, kSlotX0 = -150, kSlotDx = 100, kSlotY0 = 20, kSlotDy = 88;
+// The slots stand clear of the collect bar's timer text above the middle two.
+constexpr double kSlotScale = 0.85, kSlotX0 = -162, kSlotDx = 108, kSlotY0 = 24, kSlotDy = 88;
 constexpr double kSlotTitleY = 50, kSlotImageY = 10, kSlotImageScale = 0.75;
 constexpr double kMarkScale = 0.35, kMarkX = 42, kMarkDy = 20;
 constexpr double kRemoveDialogScale = 0.75;
@@ -213,7 +214,8 @@ void buildHabitatMenu(ZooScreen& s) {
     auto& w = buildMenuFrame(s, kMenu, kBackgroundXScale, kBackgroundYScale);
     auto* g = s.menus->habitatMenuVars.top.get();
     if (core::isZooOwner()) {
-        w.moveGroup = menuControlGroup(g, "habitatMoveButton", "button-move.png", 1, "Move", 0, kControlsY,
+        w.moveGroup = menuControlGroup(g, "habitatMoveButton", "button-move.png", 1,
+                                       core::getTranslationText("dialogmove"), 0, kControlsY,
                                        menuControl(s, kMenu, startMoveFromMenu));
         w.removeGroup =
             menuControlGroup(g, "habitatRemoveButton", "remove.png", kRemoveScale,
@@ -223,10 +225,12 @@ void buildHabitatMenu(ZooScreen& s) {
         buildCollectGroup(s, s.menus->habitatMenuVars, kMenu, core::getTranslationText("dialogcollectcoins"), 0,
                           kControlsY);
         w.rotateGroup =
-            menuControlGroup(g, "habitatRotateButton", "button-rotate.png", kControlScale, "Rotate", 0, kControlsY,
+            menuControlGroup(g, "habitatRotateButton", "button-rotate.png", kControlScale,
+                             core::getTranslationText("dialogrotate"), 0, kControlsY,
                              menuControl(s, kMenu, rotateItemInPlace));
         w.customizeGroup =
-            menuControlGroup(g, "habitatCustomizeButton", "button-customize.png", 1, "Customize", 0, kControlsY,
+            menuControlGroup(g, "habitatCustomizeButton", "button-customize.png", 1,
+                             core::getTranslationText("dialogcustomize"), 0, kControlsY,
                              menuControl(s, kMenu, [](ZooScreen& now, MenuVars& m) { customize(now, m); }));
     }
     auto enter = core::newButton(core::getTranslationText("go"), [&s](platform::TouchEvent&) {

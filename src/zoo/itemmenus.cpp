@@ -34,6 +34,7 @@ constexpr double kMenuX = 240, kMenuY = 160;
 constexpr double kCloseInset = 20, kCloseTop = 32;
 constexpr double kLabelGap = 12;
 constexpr int kLabelSize = 16;
+constexpr double kLabelRoom = 80;  // the closest controls of a menu stand 85 apart
 constexpr double kLockScale = 0.75;
 constexpr double kBarGap = 30;
 
@@ -118,6 +119,8 @@ platform::GroupPtr menuControlGroup(platform::Group* parent, const std::string& 
     auto title = platform::newText(group.get(), label, 0, 0, platform::kSystemFontBold, kLabelSize);
     title->name = name + "Title";
     title->setTextColor(0, 0, 0);
+    // A long label is set smaller rather than run into the next control's.
+    if (title->contentWidth() > kLabelRoom) title->setSize(kLabelSize * kLabelRoom / title->contentWidth());
     title->x = x;
     title->y = y + image->height() * scale / 2 + kLabelGap;
     if (button) *button = image;

@@ -174,10 +174,8 @@ void Tutorial::render(int mode) {
             arrow.alongX = true;
             bobArrow(arrow);
             showStepDialog("tutorialquests");
-            if (auto& column = s->questColumn.group()) {
-                column->isVisible = true;
-                column->toFront();
-            }
+            // The column shows beneath the step's dialog, as the arrow does.
+            if (auto& column = s->questColumn.group()) column->isVisible = true;
             if (auto animal = firstAnimal(*s); animal && s->worldGroup) {
                 auto piece = platform::newImage(s->worldGroup.get(), "trash.png");
                 piece->name = "trash";
@@ -185,7 +183,6 @@ void Tutorial::render(int mode) {
                 piece->y = animal->y() - 25;
                 s->trash.add(piece);
             }
-            if (s->tutorial.arrow().image) s->tutorial.arrow().image->toFront();
             return;
         }
         case 9:
