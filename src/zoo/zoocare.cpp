@@ -591,6 +591,9 @@ void AnimalCare::showSellDialog() {
         auto text = platform::newText(dlg.get(), core::getTranslationText("sellanimal"), 0, 0,
                                       platform::kSystemFontBold, 15);
         text->setTextColor(0, 0, 0);
+        // A long question is set smaller to stay on the board (its sides 20 in).
+        const double room = background->contentWidth() * 0.75 - 40;
+        if (text->contentWidth() > room) text->setSize(15 * room / text->contentWidth());
         text->x = 210;
         text->y = 125;
         dlg->insert(answerButton(*s, "sellyes", "yes", sellTheAnimal, 150, 200));

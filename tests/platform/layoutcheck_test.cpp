@@ -74,6 +74,20 @@ TEST_F(LayoutCheckTest, ATextIsCoveredOnlyByWhatIsDrawnAfterIt) {
     }
 }
 
+// A screen opened over another hides it with its backdrop: what is drawn on
+// that screen says nothing about the texts beneath.
+TEST_F(LayoutCheckTest, ATextUnderALaterBackdropIsHidden) {
+    for (bool backdrop : {false, true}) {
+        SCOPED_TRACE(backdrop ? "a backdrop between" : "no backdrop");
+        auto root = Group::create();
+        label(root.get(), "Age: Baby", 100, 100);
+        if (backdrop) picture(root.get(), "backdrop", 0, 0, 480, 320);
+        picture(root.get(), "dirtspot", 90, 90);
+        EXPECT_EQ(findings(LayoutRule::Covered).size(), backdrop ? 0u : 1u);
+        root->removeSelf();
+    }
+}
+
 TEST_F(LayoutCheckTest, TheGuideFigureCoversATextDrawnAfterItToo) {
     picture(nullptr, "guide", 310, 120, 60, 120);
     picture(nullptr, "tutorialavatar", 300, 120, 60, 120);

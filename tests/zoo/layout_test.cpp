@@ -69,6 +69,8 @@ protected:
         driver.step(10);
     }
     void openAnimalDialog() {
+        check.allow(LayoutRule::OffStage, "dialog.png", "stage",
+                    "the board at 1.15 about its centre is larger than the room from (25, 10); its rim is cut");
         openHabitatMenu();
         ASSERT_TRUE(driver.tapName("habitatAnimal1Button"));
         driver.step(10);
@@ -108,10 +110,7 @@ const std::map<std::string, Opener>& ZooLayout::openers() {
             f.enterZoo();
         };
         t["habitatmenu"] = [](ZooLayout& f) { f.openHabitatMenu(); };
-        t["animaldialog"] = [](ZooLayout& f) {
-            f.check.allow(LayoutRule::OffStage, "dialog.png", "stage", "the board at 1.15 about its centre is larger than the room from (25, 10); its rim is cut");
-            f.openAnimalDialog();
-        };
+        t["animaldialog"] = [](ZooLayout& f) { f.openAnimalDialog(); };
         t["buildingmenu"] = [](ZooLayout& f) { f.openMenuOfRow("hamburger", 5, 0); };
         t["itemmenu"] = [](ZooLayout& f) { f.openMenuOfRow("tree", 5, 5); };
         t["sidewalkmenu"] = [](ZooLayout& f) {
@@ -127,6 +126,35 @@ const std::map<std::string, Opener>& ZooLayout::openers() {
             f.openMenuOfRow("tree", 5, 5);
             ASSERT_TRUE(f.driver.tapName("itemMoveButton"));
             f.driver.step(5);
+        };
+        // The questions and the game the animal dialog opens.
+        const std::pair<const char*, const char*> fromAnimal[] = {{"selldialog", "button-sellanimal.png"},
+                                                                  {"renamedialog", "animalNameButton"},
+                                                                  {"cleangame", "button-clean.png"}};
+        for (const auto& [name, control] : fromAnimal)
+            t[name] = [control = std::string(control)](ZooLayout& f) {
+                for (int k = 1; k <= 15; ++k)
+                    f.check.allow(LayoutRule::Covered, "*", "dirtspot" + std::to_string(k),
+                                  "the clean game's dirt lies anywhere on its picture, over its bar too");
+                f.openAnimalDialog();
+                ASSERT_TRUE(f.driver.tapName(control));
+                f.driver.step(10);
+            };
+        t["habitatremove"] = [](ZooLayout& f) {
+            f.openMenuOfRow("desert", 0, 0);
+            ASSERT_TRUE(f.driver.tapName("habitatRemoveButton"));
+            ASSERT_TRUE(f.driver.shownByName("habitatRemoveDialog"));
+        };
+        t["collectall"] = [](ZooLayout& f) {
+            f.openMenuOfRow("collectallstand", 5, 5);
+            ASSERT_TRUE(f.driver.tapName("buildingCollectAllButton"));
+        };
+        t["trash"] = [](ZooLayout& f) {
+            f.addRow("desert", 0, 0);
+            f.enterZoo();
+            f.zs().trash.lay(3);
+            ASSERT_TRUE(f.driver.tapObject(f.zs().trash.pieces().back()));
+            f.driver.step(5);  // the coin flies up
         };
         t["questreward"] = [](ZooLayout& f) {
             f.enterZoo();
