@@ -26,6 +26,7 @@ constexpr MenuMember kMenu = &ItemMenus::habitatMenuVars;
 
 constexpr double kBackgroundXScale = 1, kBackgroundYScale = 1.15;
 constexpr double kControlsY = -100, kControlsDx = 105;
+constexpr double kLabelRoom = kControlsDx - 4;  // the controls' labels stay apart
 constexpr double kControlScale = 0.85;
 // The remove picture is larger than the other buttons: drawn at their size.
 constexpr double kRemoveScale = 0.55;
@@ -216,22 +217,24 @@ void buildHabitatMenu(ZooScreen& s) {
     if (core::isZooOwner()) {
         w.moveGroup = menuControlGroup(g, "habitatMoveButton", "button-move.png", 1,
                                        core::getTranslationText("dialogmove"), 0, kControlsY,
-                                       menuControl(s, kMenu, startMoveFromMenu));
+                                       menuControl(s, kMenu, startMoveFromMenu), nullptr, kLabelRoom);
         w.removeGroup =
             menuControlGroup(g, "habitatRemoveButton", "remove.png", kRemoveScale,
                              core::getTranslationText("dialogremove"), 0, kControlsY,
                              menuControl(s, kMenu,
-                                         [](ZooScreen& now, MenuVars&) { now.menus->confirmHabitatRemoval(); }));
+                                         [](ZooScreen& now, MenuVars&) { now.menus->confirmHabitatRemoval(); }),
+                             nullptr, kLabelRoom);
         buildCollectGroup(s, s.menus->habitatMenuVars, kMenu, core::getTranslationText("dialogcollectcoins"), 0,
-                          kControlsY);
+                          kControlsY, kLabelRoom);
         w.rotateGroup =
             menuControlGroup(g, "habitatRotateButton", "button-rotate.png", kControlScale,
                              core::getTranslationText("dialogrotate"), 0, kControlsY,
-                             menuControl(s, kMenu, rotateItemInPlace));
+                             menuControl(s, kMenu, rotateItemInPlace), nullptr, kLabelRoom);
         w.customizeGroup =
             menuControlGroup(g, "habitatCustomizeButton", "button-customize.png", 1,
                              core::getTranslationText("dialogcustomize"), 0, kControlsY,
-                             menuControl(s, kMenu, [](ZooScreen& now, MenuVars& m) { customize(now, m); }));
+                             menuControl(s, kMenu, [](ZooScreen& now, MenuVars& m) { customize(now, m); }),
+                             nullptr, kLabelRoom);
     }
     auto enter = core::newButton(core::getTranslationText("go"), [&s](platform::TouchEvent&) {
         if (!s.tornDown) enterHabitat(s);
