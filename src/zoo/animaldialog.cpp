@@ -423,7 +423,7 @@ void AnimalDialog::refreshBars() {
             bar::setTimerText(b, "Clean in " + core::formatTime(static_cast<double>(cleanLeft)));
         }
         bar::setPercentage(b, percentLeft(cleanLeft, cleanSpan_));
-        bar::setText(b, std::to_string(std::min(100, wholePercentLeft(cleanLeft, cleanSpan_))) + "% Clean");
+        bar::setText(b, core::getTranslationText("dialogpercentclean", std::min(100, wholePercentLeft(cleanLeft, cleanSpan_))));
     }
 
     const long long feedLeft = dueTime("lastfed") - now;

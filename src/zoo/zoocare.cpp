@@ -424,7 +424,7 @@ bool AnimalCare::scrubDirtSpot(platform::TouchEvent& event) {
     const int percent = content::cleanrules::percentClean(c.cleanCounter);
     auto bar = std::dynamic_pointer_cast<ui::progressbar::ProgressBar>(c.cleanDirtBar);
     ui::progressbar::setPercentage(bar, percent);
-    ui::progressbar::setText(bar, std::to_string(percent) + "% Clean");
+    ui::progressbar::setText(bar, core::getTranslationText("dialogpercentclean", percent));
     if (c.cleanCounter < kDirtSpots) return true;
 
     removeAndForget(arrow.image);
