@@ -16,7 +16,10 @@
 #include "game/wiring.h"
 #include "platform/alerts.h"
 #include "support/layoutcheck.h"
+#include "platform/db.h"
 #include "zoo/questrewards.h"
+#include "zoo/zoobuyhandlers.h"
+#include "zoo/zoohost.h"
 #include "zoo/zoooptions.h"
 #include "zoo/zooscreen.h"
 #include "zoo/zootutorial.h"
@@ -95,6 +98,31 @@ protected:
         driver.step();
         ASSERT_TRUE(driver.shownByName("tutorialDialog"));
     }
+    // Buys an animal through the screen's host; a new habitat then floats in
+    // move mode and is dropped where its row was placed, with a tap.
+    void buyAnimal(const std::string& name) {
+        zoo::ItemInfo2 r;
+        r.category = "animal";
+        r.newitem = true;
+        r.zooid = content::getItemZooId("animal", name).value_or(0);
+        r.zooname = name;
+        r.zooimage = name + ".png";
+        r.cost = 100;
+        r.gender = 1;
+        r.nickname = "Stripes";
+        zs().screenGroup->buyZooItem(r);
+        if (!core::moveOn) return;
+        auto row = zooItemRow(core::moveID);
+        auto [w, h] = content::getItemTileDimensions(platform::db::asText(row, "zooname"));
+        auto fp = zoo::footprintOf(w, h, static_cast<double>(platform::db::asInt(row, "rotation")));
+        const int col = static_cast<int>(platform::db::asInt(row, "gridX")) + fp.W / 2;
+        const int r2 = static_cast<int>(platform::db::asInt(row, "gridY")) + fp.H / 2;
+        auto& drawing = zs().tileTable.at(r2, col).drawing;
+        ASSERT_TRUE(drawing);
+        driver.tapObject(drawing);
+        ASSERT_FALSE(core::moveOn);
+    }
+
     std::string language;
     testsupport::LayoutCheck check;
 };
@@ -148,6 +176,16 @@ const std::map<std::string, Opener>& ZooLayout::openers() {
         t["collectall"] = [](ZooLayout& f) {
             f.openMenuOfRow("collectallstand", 5, 5);
             ASSERT_TRUE(f.driver.tapName("buildingCollectAllButton"));
+        };
+        t["noroom"] = [](ZooLayout& f) {
+            // The 6 by 8 zoo filled by a desert and a petting house: a camel's sand finds no room.
+            core::playerCoins = 10000;
+            f.enterZoo();
+            for (const char* animal : {"zebra", "alpaca", "camel"}) {
+                f.buyAnimal(animal);
+                if (f.HasFatalFailure()) return;
+            }
+            ASSERT_TRUE(f.driver.shownByName("noroomdialog"));
         };
         t["trash"] = [](ZooLayout& f) {
             f.addRow("desert", 0, 0);
