@@ -16,11 +16,14 @@
 #include "game/wiring.h"
 #include "platform/alerts.h"
 #include "support/layoutcheck.h"
+#include "support/waitfor.h"
 #include "platform/db.h"
+#include "platform/settings.h"
 #include "zoo/questrewards.h"
 #include "zoo/zoobuyhandlers.h"
 #include "zoo/zoohost.h"
 #include "zoo/zoooptions.h"
+#include "zoo/zoovisittools.h"
 #include "zoo/zooscreen.h"
 #include "zoo/zootutorial.h"
 #include "zoo_fixture.h"
@@ -52,6 +55,9 @@ protected:
     }
     void TearDown() override {
         platform::alerts::resetAlerts();
+        platform::net::reset();
+        platform::settings::reset();
+        backend.stop();
         ZooTest::TearDown();
     }
 
@@ -186,6 +192,28 @@ const std::map<std::string, Opener>& ZooLayout::openers() {
                 if (f.HasFatalFailure()) return;
             }
             ASSERT_TRUE(f.driver.shownByName("noroomdialog"));
+        };
+        t["wagedialog"] = [](ZooLayout& f) {
+            // A visit of a friend's zoo (its items: none), the wage sign tapped.
+            ASSERT_TRUE(f.backend.start());
+            platform::settings::set("backendAddress", f.backend.baseUrl());
+            f.backend.replyJson("getzooitems.php", {{"result", true}, {"zooitems", platform::Json::array()}});
+            platform::settings::set("gamekey", "AbCdEfGhIjKlMnOpQrSt");
+            core::setZooOwner("friend7");
+            f.enterZoo();
+            ASSERT_TRUE(testsupport::waitFor(f.driver, [&f] { return f.zs().credits.flyingCoin != nullptr; }));
+            auto& s = f.zs();
+            auto header = [&s](const char* file, double x, double y) {
+                auto image = platform::newImage(s.rootGroup.get(), file);
+                image->x = x;
+                image->y = y;
+                return image;
+            };
+            if (!s.visitTools.jar()) s.visitTools.attach(header("tip.png", 25, 165), header("wage.png", 25, 100));
+            s.visitTools.initWageDialog();
+            ASSERT_TRUE(f.driver.tapObject(s.visitTools.sign()));
+            f.driver.step(5);
+            ASSERT_TRUE(f.driver.shownByName("wageDialog"));
         };
         t["trash"] = [](ZooLayout& f) {
             f.addRow("desert", 0, 0);
