@@ -241,7 +241,7 @@ void act(const WeakState& weak, const std::string& linkid) {
     } else if (linkid == "5" || linkid == "9") {
         startRecovery(s, linkid == "9");
     } else if (linkid == "6") {
-        confirm(s, kResyncQuestion, [weak] {
+        confirm(s, core::getTranslationText(kResyncQuestion), [weak] {
             core::resyncZoo();
             closeTools(weak);
         });

@@ -24,7 +24,7 @@
 namespace social::admintool {
 
 inline constexpr const char* kBlockListTitle = "Block List";
-inline constexpr const char* kResyncQuestion = "Do you want to resynchronize your zoo ?";
+inline constexpr const char* kResyncQuestion = "resyncquestion";  // its translation key
 
 struct ToolRow {
     std::string title, reward, linkid, image, buttonKey;

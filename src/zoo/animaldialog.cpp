@@ -1,6 +1,7 @@
 #include "zoo/animaldialog.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "content/animalcare.h"
@@ -42,6 +43,11 @@ constexpr double kGenderRight = 270, kGenderY = 115;
 constexpr double kHappinessRight = 255, kHappinessY = 140;
 constexpr double kCleanX = 100, kFoodX = 250, kShowX = 400;
 constexpr double kCareLabelDy = 38, kCareBarDy = 58;
+// The widest a care label may be (the show's, at the right, stays on the
+// screen), and the sale price title (it stays clear of the age line).
+constexpr double kCareLabelRoom = 105, kSellTitleRoom = 96;
+// The age line, right-aligned, keeps clear of the price title on its left.
+constexpr double kAgeRoom = 100;
 constexpr double kLockScale = 0.75;
 constexpr double kEnergyBarX = 60, kEnergyBarDy = 75;
 constexpr double kKindleScale = 0.95;
@@ -75,6 +81,14 @@ std::shared_ptr<platform::Text> blackText(platform::Group* parent, const std::st
     auto t = platform::newText(parent, text, 0, 0, platform::kSystemFontBold, size);
     t->setTextColor(0, 0, 0);
     return t;
+}
+
+// A label no wider than `room`: a long translation is set smaller, its
+// place kept (down to a least size).
+void fitLabel(platform::Text& label, double room) {
+    constexpr double kLeastSize = 10;
+    label.setSize(kTextSize);
+    if (label.contentWidth() > room) label.setSize(std::max(kLeastSize, kTextSize * room / label.contentWidth()));
 }
 
 // A text whose right edge stays at `right` whatever it says.
@@ -166,6 +180,7 @@ platform::ObjectPtr AnimalDialog::careControl(const std::string& picture, const 
     button->y = kMenuRowY;
     button->addTouchListener(onControlTap(s_, [this, act] { act(*this); }));
     auto label = blackText(g, core::getTranslationText(labelKey));
+    fitLabel(*label, kCareLabelRoom);
     label->x = x;
     label->y = kMenuRowY + kCareLabelDy;
     barOut = careBar(g, x, kMenuRowY + kCareBarDy);
@@ -274,7 +289,13 @@ void AnimalDialog::fillTexts(const ZooItem& animal) {
     const auto* row = currentRow();
     auto& d = d_;
     if (auto t = asText(d.animalDescription)) t->setText(row ? platform::db::asText(*row, "nickname") : "");
-    if (auto t = asText(d.ageStatus)) t->setText(core::getTranslationText("dialogage") + " " + ageWord(animal.size));
+    if (auto t = asText(d.ageStatus)) {
+        // The age word in the player's language ("baby", "young", "adult").
+        std::string word = ageWord(animal.size);
+        std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+        t->setText(core::getTranslationText("dialogage") + " " + core::getTranslationText(word));
+        fitLabel(*t, kAgeRoom);
+    }
     const bool male = row && platform::db::asInt(*row, "gender") == 1;
     if (auto t = asText(d.genderStatus))
         t->setText(core::getTranslationText("dialoggender") + " " +
@@ -328,7 +349,10 @@ void AnimalDialog::restartBarFrames() { barFrame_ = feedBarFrame_ = s_.showBarFr
 
 void AnimalDialog::setSalePrice(long long price) {
     d_.inventoryCost = price;
-    if (auto title = asText(d_.inventoryTitle)) title->setText(core::getTranslationText("sellforprice", price));
+    if (auto title = asText(d_.inventoryTitle)) {
+        title->setText(core::getTranslationText("sellforprice", price));
+        fitLabel(*title, kSellTitleRoom);
+    }
 }
 
 void AnimalDialog::tearDown() {
@@ -399,7 +423,7 @@ void AnimalDialog::refreshBars() {
             bar::setTimerText(b, "Clean in " + core::formatTime(static_cast<double>(cleanLeft)));
         }
         bar::setPercentage(b, percentLeft(cleanLeft, cleanSpan_));
-        bar::setText(b, std::to_string(std::min(100, wholePercentLeft(cleanLeft, cleanSpan_))) + "% Clean");
+        bar::setText(b, core::getTranslationText("dialogpercentclean", std::min(100, wholePercentLeft(cleanLeft, cleanSpan_))));
     }
 
     const long long feedLeft = dueTime("lastfed") - now;

@@ -57,12 +57,15 @@ void buildBuildingMenu(ZooScreen& s) {
     w.inventoryGroup = menuControlGroup(g, "buildingInventoryButton", "zooinventory.png", kScale,
                                         core::getTranslationText("storage"), -kColumnDx, kTopRowY,
                                         menuControl(s, kMenu, storeItemFromMenu));
-    w.moveGroup = menuControlGroup(g, "buildingMoveButton", "button-move.png", kScale, "Move", 0, kTopRowY,
+    w.moveGroup = menuControlGroup(g, "buildingMoveButton", "button-move.png", kScale,
+                                   core::getTranslationText("dialogmove"), 0, kTopRowY,
                                    menuControl(s, kMenu, startMoveFromMenu));
-    w.rotateGroup = menuControlGroup(g, "buildingRotateButton", "button-rotate.png", kScale, "Rotate", kColumnDx,
+    w.rotateGroup = menuControlGroup(g, "buildingRotateButton", "button-rotate.png", kScale,
+                                     core::getTranslationText("dialogrotate"), kColumnDx,
                                      kTopRowY,
                                      menuControl(s, kMenu, rotateItemInPlace));
-    buildCollectGroup(s, s.menus->buildingMenuVars, kMenu, "Collect Coins", 0, kBottomRowY);
+    buildCollectGroup(s, s.menus->buildingMenuVars, kMenu, core::getTranslationText("dialogcollectcoins"), 0,
+                      kBottomRowY);
     w.cleanAllGroup = menuControlGroup(g, "buildingCleanAllButton", "button-clean.png", kScale,
                                        core::getTranslationText("dialogcleanall"), kStandX, kBottomRowY,
                                        menuControl(s, kMenu, cleanAll));

@@ -26,10 +26,12 @@ constexpr MenuMember kMenu = &ItemMenus::habitatMenuVars;
 
 constexpr double kBackgroundXScale = 1, kBackgroundYScale = 1.15;
 constexpr double kControlsY = -100, kControlsDx = 105;
+constexpr double kLabelRoom = kControlsDx - 4;  // the controls' labels stay apart
 constexpr double kControlScale = 0.85;
 // The remove picture is larger than the other buttons: drawn at their size.
 constexpr double kRemoveScale = 0.55;
-constexpr double kSlotScale = 0.85, kSlotX0 = -150, kSlotDx = 100, kSlotY0 = 20, kSlotDy = 88;
+// The slots stand clear of the collect bar's timer text above the middle two.
+constexpr double kSlotScale = 0.85, kSlotX0 = -162, kSlotDx = 108, kSlotY0 = 24, kSlotDy = 88;
 constexpr double kSlotTitleY = 50, kSlotImageY = 10, kSlotImageScale = 0.75;
 constexpr double kMarkScale = 0.35, kMarkX = 42, kMarkDy = 20;
 constexpr double kRemoveDialogScale = 0.75;
@@ -213,21 +215,26 @@ void buildHabitatMenu(ZooScreen& s) {
     auto& w = buildMenuFrame(s, kMenu, kBackgroundXScale, kBackgroundYScale);
     auto* g = s.menus->habitatMenuVars.top.get();
     if (core::isZooOwner()) {
-        w.moveGroup = menuControlGroup(g, "habitatMoveButton", "button-move.png", 1, "Move", 0, kControlsY,
-                                       menuControl(s, kMenu, startMoveFromMenu));
+        w.moveGroup = menuControlGroup(g, "habitatMoveButton", "button-move.png", 1,
+                                       core::getTranslationText("dialogmove"), 0, kControlsY,
+                                       menuControl(s, kMenu, startMoveFromMenu), nullptr, kLabelRoom);
         w.removeGroup =
             menuControlGroup(g, "habitatRemoveButton", "remove.png", kRemoveScale,
                              core::getTranslationText("dialogremove"), 0, kControlsY,
                              menuControl(s, kMenu,
-                                         [](ZooScreen& now, MenuVars&) { now.menus->confirmHabitatRemoval(); }));
+                                         [](ZooScreen& now, MenuVars&) { now.menus->confirmHabitatRemoval(); }),
+                             nullptr, kLabelRoom);
         buildCollectGroup(s, s.menus->habitatMenuVars, kMenu, core::getTranslationText("dialogcollectcoins"), 0,
-                          kControlsY);
+                          kControlsY, kLabelRoom);
         w.rotateGroup =
-            menuControlGroup(g, "habitatRotateButton", "button-rotate.png", kControlScale, "Rotate", 0, kControlsY,
-                             menuControl(s, kMenu, rotateItemInPlace));
+            menuControlGroup(g, "habitatRotateButton", "button-rotate.png", kControlScale,
+                             core::getTranslationText("dialogrotate"), 0, kControlsY,
+                             menuControl(s, kMenu, rotateItemInPlace), nullptr, kLabelRoom);
         w.customizeGroup =
-            menuControlGroup(g, "habitatCustomizeButton", "button-customize.png", 1, "Customize", 0, kControlsY,
-                             menuControl(s, kMenu, [](ZooScreen& now, MenuVars& m) { customize(now, m); }));
+            menuControlGroup(g, "habitatCustomizeButton", "button-customize.png", 1,
+                             core::getTranslationText("dialogcustomize"), 0, kControlsY,
+                             menuControl(s, kMenu, [](ZooScreen& now, MenuVars& m) { customize(now, m); }),
+                             nullptr, kLabelRoom);
     }
     auto enter = core::newButton(core::getTranslationText("go"), [&s](platform::TouchEvent&) {
         if (!s.tornDown) enterHabitat(s);

@@ -106,7 +106,7 @@ MenuWidgets& buildMenuFrame(ZooScreen& s, MenuMember member, double xScale, doub
 
 platform::GroupPtr menuControlGroup(platform::Group* parent, const std::string& name, const std::string& picture,
                                     double scale, const std::string& label, double x, double y,
-                                    platform::TouchListener onTouch, platform::ObjectPtr* button) {
+                                    platform::TouchListener onTouch, platform::ObjectPtr* button, double labelRoom) {
     auto group = platform::Group::create(parent);
     group->name = name + "Group";
     auto image = platform::newImage(group.get(), picture);
@@ -118,6 +118,8 @@ platform::GroupPtr menuControlGroup(platform::Group* parent, const std::string& 
     auto title = platform::newText(group.get(), label, 0, 0, platform::kSystemFontBold, kLabelSize);
     title->name = name + "Title";
     title->setTextColor(0, 0, 0);
+    // A long label is set smaller rather than run into the next control's.
+    if (title->contentWidth() > labelRoom) title->setSize(kLabelSize * labelRoom / title->contentWidth());
     title->x = x;
     title->y = y + image->height() * scale / 2 + kLabelGap;
     if (button) *button = image;
@@ -125,12 +127,12 @@ platform::GroupPtr menuControlGroup(platform::Group* parent, const std::string& 
 }
 
 void buildCollectGroup(ZooScreen& s, MenuVars& menu, MenuMember member, const std::string& label, double x,
-                       double y) {
+                       double y, double labelRoom) {
     auto& w = *menu.widgets;
     constexpr double kCollectScale = 0.85;
     w.releaseGroup = menuControlGroup(menu.top.get(), "releaseButton", "button-earncoins.png", kCollectScale, label, x,
                                       y, menuControl(s, member, menuCollectTouch),
-                                      &w.releaseButton);
+                                      &w.releaseButton, labelRoom);
     w.releaseX = x;
     auto lock = platform::newImage(w.releaseGroup.get(), "gold-lock.png");
     lock->name = "lockedRelease";

@@ -129,14 +129,18 @@ platform::TouchListener menuControl(ZooScreen& s, MenuMember member, MenuAction 
 // The menu's group, hidden, in the root group at the screen's centre and
 // taking every touch on it: the dialog picture at that scale and the close button.
 MenuWidgets& buildMenuFrame(ZooScreen& s, MenuMember member, double xScale, double yScale);
+// The widest a control's label may be: the closest controls of a menu stand
+// 85 apart; a longer label is set smaller.
+inline constexpr double kMenuLabelRoom = 80;
 // A control: its button picture at (x, y) at `scale` with its black bold
 // label under it, in a group of its own (named after `name`).
 platform::GroupPtr menuControlGroup(platform::Group* parent, const std::string& name, const std::string& picture,
                                     double scale, const std::string& label, double x, double y,
-                                    platform::TouchListener onTouch, platform::ObjectPtr* button = nullptr);
+                                    platform::TouchListener onTouch, platform::ObjectPtr* button = nullptr,
+                                    double labelRoom = kMenuLabelRoom);
 // Collect Coins: the button, its label, the lock over it and the bar under it.
 void buildCollectGroup(ZooScreen& s, MenuVars& menu, MenuMember member, const std::string& label, double x,
-                       double y);
+                       double y, double labelRoom = kMenuLabelRoom);
 
 // Opening and closing: the back button hidden, the menu in front and open on
 // the host's stack of parts; closed, off the stack and the back button as the

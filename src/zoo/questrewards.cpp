@@ -17,6 +17,7 @@
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "quests/questengine.h"
+#include "ui/dialog.h"
 #include "ui/frame.h"
 #include "ui/gamebar.h"
 #include "zoo/questscreens.h"
@@ -71,17 +72,51 @@ void blackText(platform::Group* parent, const std::string& text, double left, do
     t->setTextColor(0, 0, 0);
 }
 
-// A row of a dialog: its picture and its text.
+// A black text with its top left corner at (left, top) that keeps within
+// width x height: wrapped into lines at the largest size (down to a floor)
+// whose lines fit.
+platform::GroupPtr fittedText(platform::Group* parent, const std::string& text, double left, double top, double size,
+                              double width, double height) {
+    constexpr double kLeastSize = 11;
+    std::optional<ui::dialog::WrappedLines> block;
+    for (double k = size; k >= kLeastSize && !block; k -= 1) {
+        auto wrapped = ui::dialog::wrapLines(text, platform::kSystemFontBold, k, black(), width);
+        const bool fits = wrapped.group->contentWidth() <= width && wrapped.group->contentHeight() <= height;
+        if (fits || k - 1 < kLeastSize) block = std::move(wrapped);
+    }
+    parent->insert(block->group);
+    block->group->x = left + block->group->contentWidth() / 2;
+    block->group->y = top;
+    return block->group;
+}
+
+// A row of a dialog: its picture and its text, the text kept left of `right`
+// and above `bottom`.
 platform::GroupPtr amountRow(platform::Group* parent, double x, double y, const std::string& image,
-                             const std::string& text) {
+                             const std::string& text, double right, double bottom) {
+    constexpr double kTextLeft = 100, kTextTop = 50 - 9;
     auto row = platform::Group::create(parent);
     row->x = x;
     row->y = y;
     auto picture = platform::newImage(row.get(), image);
     picture->x = 25;
     picture->y = 50;
-    blackText(row.get(), text, 100, 50 - 9, 18);
+    fittedText(row.get(), text, kTextLeft, kTextTop, 18, right - x - kTextLeft, bottom - y - kTextTop);
     return row;
+}
+
+// Where a row's picture and its text begin.
+double rowPictureTop(double rowY, const std::string& image) {
+    auto probe = platform::newImage(nullptr, image);
+    const double top = rowY + 50 - probe->height() / 2;
+    return top;
+}
+double rowTextTop(double rowY) { return rowY + 50 - 9; }
+
+// Where a text beside the guide must end.
+double leftOfGuide(const platform::DisplayObject& guide) {
+    constexpr double kGap = 4;
+    return guide.x - guide.width() / 2 - kGap;
 }
 
 // Scales a picture down (never up) to fit the unlock slot, its top left corner kept.
@@ -91,15 +126,16 @@ void fitTopLeft(platform::Image& image) {
     image.xScale = image.yScale = scale;
 }
 
-// A wrapped title narrower than `width`: scaled down when the font runs wider.
-void fitWidth(platform::DisplayObject& text, double width) {
-    const double w = text.width();
-    if (w > width) text.xScale = text.yScale = width / w;
+// A wrapped title within width x height: scaled down when the font runs larger.
+void fitWithin(platform::DisplayObject& text, double width, double height) {
+    const double k = std::min({1.0, width / text.width(), height / text.height()});
+    if (k < 1) text.xScale = text.yScale = k;
 }
 
 // The guide at `avatar` and the dialog's title wrapped at 30 characters at
 // (75, top), kept inside a dialog `width` wide.
-void guideAndTitle(platform::Group& g, platform::Point avatar, const std::string& text, double top, double width) {
+std::shared_ptr<platform::Image> guideAndTitle(platform::Group& g, platform::Point avatar, const std::string& text,
+                                               double top, double width, double bottom) {
     auto guide = platform::newImage(&g, "tutorialavatar.png");
     guide->x = avatar.x;
     guide->y = avatar.y;
@@ -107,7 +143,8 @@ void guideAndTitle(platform::Group& g, platform::Point avatar, const std::string
     g.insert(title);
     title->x = 75;
     title->y = top;
-    fitWidth(*title, width - 75 - 15);
+    fitWithin(*title, width - 75 - 15, bottom - top);
+    return guide;
 }
 
 // Deletes the quest's row and pays its reward together, so that a reward is
@@ -208,12 +245,6 @@ void QuestRewards::show(long long coins, long long points, const std::string& na
     g->qcoins = coins;
     g->qpoints = points;
     g->child(0)->xScale = 0.85;
-    guideAndTitle(*g, {310, 175}, core::getTranslationText("finishedquestname", name), 50, 440 * 0.85);
-    amountRow(g.get(), 110, 95, "coins.png",
-              "+" + std::to_string(coins) + " " + core::getTranslationText("coins"));
-    amountRow(g.get(), 110, 150, "starshow.png",
-              "+" + std::to_string(points) + " " + core::getTranslationText("points"));
-
     auto collectTap = [this](platform::TouchEvent& event) {
         if (event.phase == platform::TouchPhase::Began) {
             ui::frame::vibrateWhenOn();
@@ -228,6 +259,17 @@ void QuestRewards::show(long long coins, long long points, const std::string& na
     yay->name = "rewardYay";
     yay->x = 200;
     yay->y = 250;
+    const double yayTop = yay->y + yay->localBounds().yMin * yay->yScale;
+
+    // Each text ends left of the guide and above what stands below it.
+    constexpr double kCoinsRowY = 95, kPointsRowY = 150;
+    auto guide = guideAndTitle(*g, {310, 175}, core::getTranslationText("finishedquestname", name), 50, 440 * 0.85,
+                               rowPictureTop(kCoinsRowY, "coins.png"));
+    amountRow(g.get(), 110, kCoinsRowY, "coins.png",
+              "+" + std::to_string(coins) + " " + core::getTranslationText("coins"), leftOfGuide(*guide),
+              rowTextTop(kPointsRowY));
+    amountRow(g.get(), 110, kPointsRowY, "starshow.png",
+              "+" + std::to_string(points) + " " + core::getTranslationText("points"), leftOfGuide(*guide), yayTop);
     g->insert(yay);
 
     dialogOpen_ = true;
@@ -295,17 +337,27 @@ void QuestRewards::showNewLevel(int level) {
     auto g = dialogGroup<LevelUpDialog>(s, "newLevelDialog", 1.1);
     g->level = level;
     levelUp_ = g;
-    guideAndTitle(*g, {340, 215}, core::getTranslationText("reachednewlevel", level), 25, 440);
-    amountRow(g.get(), 110, 70, "coins.png", "+1,000 " + core::getTranslationText("coins"));
+    constexpr double kCoinsRowY = 70, kUnlocksY = 140, kUnlockTitleTop = 10;
+    auto guide = guideAndTitle(*g, {340, 215}, core::getTranslationText("reachednewlevel", level), 25, 440,
+                               rowPictureTop(kCoinsRowY, "coins.png"));
+    amountRow(g.get(), 110, kCoinsRowY, "coins.png", "+1,000 " + core::getTranslationText("coins"), leftOfGuide(*guide),
+              kUnlocksY + kUnlockTitleTop);
 
     auto unlocks = platform::Group::create(g.get());
     unlocks->name = "rewardUnlockGroup";
     unlocks->x = 110;
-    unlocks->y = 140;
-    auto unlockTitle = platform::newText(unlocks.get(), core::getTranslationText("itemsunlocked"), 20, 10,
+    unlocks->y = kUnlocksY;
+    auto unlockTitle = platform::newText(unlocks.get(), core::getTranslationText("itemsunlocked"), 20, kUnlockTitleTop,
                                          platform::kSystemFontBold, 18);
     unlockTitle->name = "rewardUnlockTitle";
     unlockTitle->setTextColor(0, 0, 0);
+    // The title ends left of the guide: a smaller size where it would run under it.
+    const double unlockRoom = leftOfGuide(*guide) - unlocks->x - unlockTitle->x;
+    auto fitUnlockTitle = [&] {
+        if (unlockTitle->contentWidth() > unlockRoom)
+            unlockTitle->setSize(unlockTitle->size() * unlockRoom / unlockTitle->contentWidth());
+    };
+    fitUnlockTitle();
     const double slots[3] = {5, 80, 155};
     const auto images = getLevelUnlockImages(level);
     const bool blank = std::all_of(images.begin(), images.end(), [](const std::string& i) { return i == "blank.png"; });
@@ -317,6 +369,7 @@ void QuestRewards::showNewLevel(int level) {
         }
     } else {
         unlockTitle->setText("Free Gifts Won...");
+        fitUnlockTitle();
         for (int k = 0; k < kFreeGifts; ++k) {
             auto deco = content::getRandomDecoration();
             if (!deco) continue;

@@ -424,7 +424,7 @@ bool AnimalCare::scrubDirtSpot(platform::TouchEvent& event) {
     const int percent = content::cleanrules::percentClean(c.cleanCounter);
     auto bar = std::dynamic_pointer_cast<ui::progressbar::ProgressBar>(c.cleanDirtBar);
     ui::progressbar::setPercentage(bar, percent);
-    ui::progressbar::setText(bar, std::to_string(percent) + "% Clean");
+    ui::progressbar::setText(bar, core::getTranslationText("dialogpercentclean", percent));
     if (c.cleanCounter < kDirtSpots) return true;
 
     removeAndForget(arrow.image);
@@ -591,6 +591,9 @@ void AnimalCare::showSellDialog() {
         auto text = platform::newText(dlg.get(), core::getTranslationText("sellanimal"), 0, 0,
                                       platform::kSystemFontBold, 15);
         text->setTextColor(0, 0, 0);
+        // A long question is set smaller to stay on the board (its sides 20 in).
+        const double room = background->contentWidth() * 0.75 - 40;
+        if (text->contentWidth() > room) text->setSize(15 * room / text->contentWidth());
         text->x = 210;
         text->y = 125;
         dlg->insert(answerButton(*s, "sellyes", "yes", sellTheAnimal, 150, 200));

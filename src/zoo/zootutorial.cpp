@@ -76,6 +76,7 @@ void Tutorial::showStepDialog(const std::string& key) {
     auto o = ui::dialog::paperOptions();
     o.text = core::getTranslationText(key);
     o.tutorialImage = true;
+    o.tutorialImageAt = platform::Point{350, 175};
     ui::dialog::DialogButtonSpec ok;
     ok.default_ = "button-ok.png";
     ok.over = "button-ok.png";
@@ -86,10 +87,6 @@ void Tutorial::showStepDialog(const std::string& key) {
     o.buttons.push_back(std::move(ok));
     auto box = ui::dialog::create(std::move(o));
     box->name = "tutorialDialog";
-    if (box->tutorialAvatar) {
-        box->tutorialAvatar->x = 350;
-        box->tutorialAvatar->y = 175;
-    }
     s.rootGroup->insert(box);
     box->x = 25;
     box->y = 0;
@@ -177,10 +174,8 @@ void Tutorial::render(int mode) {
             arrow.alongX = true;
             bobArrow(arrow);
             showStepDialog("tutorialquests");
-            if (auto& column = s->questColumn.group()) {
-                column->isVisible = true;
-                column->toFront();
-            }
+            // The column shows beneath the step's dialog, as the arrow does.
+            if (auto& column = s->questColumn.group()) column->isVisible = true;
             if (auto animal = firstAnimal(*s); animal && s->worldGroup) {
                 auto piece = platform::newImage(s->worldGroup.get(), "trash.png");
                 piece->name = "trash";
@@ -188,7 +183,6 @@ void Tutorial::render(int mode) {
                 piece->y = animal->y() - 25;
                 s->trash.add(piece);
             }
-            if (s->tutorial.arrow().image) s->tutorial.arrow().image->toFront();
             return;
         }
         case 9:

@@ -3,10 +3,16 @@
 // writes the pictures anew (see tests/golden/README.md).
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "core/translation.h"
+#include "game/wiring.h"
 #include "platform/pngcompare.h"
 #include "platform/render_internal.h"
 #include "support/golden.h"
 #include "ui/dialog.h"
+#include "zoo/zoooptions.h"
+#include "zoo/zooscreen.h"
 #include "zoo/zoo_fixture.h"
 
 namespace {
@@ -81,5 +87,54 @@ TEST_F(Golden, HudWithADialog) {
     expectComposedMatchesRenderer("hud-dialog");
     ui::dialog::close(box);
 }
+
+// The dialogs over the zoo whose texts are fitted beside the guide or into
+// their boxes, in English and in Russian (among the longest): <screen>-<language>.png.
+class GoldenDialog : public zootest::ZooTest,
+                     public ::testing::WithParamInterface<std::tuple<std::string, std::string>> {
+protected:
+    void SetUp() override {
+        ZooTest::SetUp();
+        game::installServices();
+        core::setTutorialOn(0);
+        core::setTranslationKey(std::get<1>(GetParam()));
+    }
+    // A desert with two zebras on the owner's map, its menu open.
+    void openHabitatMenu() {
+        long long desert = addRow("desert", 0, 0);
+        long long zebra = addRow("zebra", 0, 3);
+        addRow("zebra", 0, 3);
+        core::updateZooItemName(zebra, "Stripes");
+        enterOwnersZoo();
+        ASSERT_TRUE(tapItem(desert));
+        driver.step(10);
+    }
+};
+
+TEST_P(GoldenDialog, MatchesItsPicture) {
+    const auto& [screen, language] = GetParam();
+    if (screen == "habitatmenu") {
+        openHabitatMenu();
+    } else if (screen == "animaldialog") {
+        openHabitatMenu();
+        ASSERT_TRUE(driver.tapName("habitatAnimal1Button"));
+    } else if (screen == "questreward") {
+        enterZoo();
+        zs().questRewards.show(3000, 150, "reward", 0);
+    } else if (screen == "nurserywelcome") {
+        core::playerPoints = 99;
+        enterZoo();
+        ASSERT_TRUE(zoo::openNursery(zs()));
+    }
+    // Past the slides in, before the reward's stars burst.
+    driver.step(20);
+    testsupport::expectMatchesGolden(screen + "-" + language + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, GoldenDialog,
+                         ::testing::Combine(::testing::Values("nurserywelcome", "questreward", "animaldialog",
+                                                              "habitatmenu"),
+                                            ::testing::Values("english", "russian")),
+                         [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param); });
 
 }  // namespace

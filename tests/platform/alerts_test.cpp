@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/app.h"
 #include "platform/runtime.h"
 #include "support/driver.h"
 
@@ -62,6 +63,21 @@ TEST_F(AlertsTest, AlertIsModalOverTheGame) {
     EXPECT_EQ(events.size(), 1u);
     driver.tap(10, 10);
     EXPECT_EQ(gameTouches, 2);
+}
+
+// The alert's box is opaque: a red screen beneath does not tint it.
+TEST_F(AlertsTest, TheBoxHidesWhatIsBeneath) {
+    auto game = platform::newRect(nullptr, 0, 0, 480, 320);
+    game->setFillColor(255, 0, 0);
+    alerts::showAlert("Title", "A message over the red screen", {"OK"}, recorder());
+    driver.step();
+    const std::string path = ::testing::TempDir() + "alert-opaque.png";
+    ASSERT_TRUE(driver.screenshot(path));
+    auto message = driver.findByText("A message over the red screen")->contentBounds();
+    auto px = platform::pngPixel(path, static_cast<int>(message.xMin) - 3, static_cast<int>((message.yMin + message.yMax) / 2));
+    ASSERT_TRUE(px);
+    EXPECT_GE(px->g, 246);
+    EXPECT_GE(px->b, 246);
 }
 
 TEST_F(AlertsTest, CancelStackingAndDefaults) {

@@ -75,6 +75,20 @@ TEST_F(LayoutCheckTest, ATextIsCoveredOnlyByWhatIsDrawnAfterIt) {
     }
 }
 
+// A screen opened over another hides it with its backdrop: what is drawn on
+// that screen says nothing about the texts beneath.
+TEST_F(LayoutCheckTest, ATextUnderALaterBackdropIsHidden) {
+    for (bool backdrop : {false, true}) {
+        SCOPED_TRACE(backdrop ? "a backdrop between" : "no backdrop");
+        auto root = Group::create();
+        label(root.get(), "Age: Baby", 100, 100);
+        if (backdrop) picture(root.get(), "backdrop", 0, 0, 480, 320);
+        picture(root.get(), "dirtspot", 90, 90);
+        EXPECT_EQ(findings(LayoutRule::Covered).size(), backdrop ? 0u : 1u);
+        root->removeSelf();
+    }
+}
+
 TEST_F(LayoutCheckTest, TheGuideFigureCoversATextDrawnAfterItToo) {
     picture(nullptr, "guide", 310, 120, 60, 120);
     picture(nullptr, "tutorialavatar", 300, 120, 60, 120);
@@ -87,16 +101,16 @@ TEST_F(LayoutCheckTest, TheGuideFigureCoversATextDrawnAfterItToo) {
 }
 
 TEST_F(LayoutCheckTest, APicturesTransparentMarginsCoverNothing) {
-    // The guide's art: 110 x 150, its figure in the middle two thirds across.
-    auto guide = platform::newImage(nullptr, "tutorialavatar.png", 300, 100);
+    // The close button's art: 60 x 60, its circle 14 in from every side.
+    auto guide = platform::newImage(nullptr, "close.png", 300, 100);
     ASSERT_TRUE(guide->loaded());
-    auto edge = label(nullptr, "Ready", 0, 160);
+    auto edge = label(nullptr, "Ready", 0, 120);
     edge->setReferencePoint(platform::RefPoint::TopRight);
     edge->x = 300 + 12;  // reaches 12 points into the box's left margin
-    edge->y = 160;
+    edge->y = 120;
     guide->toFront();
     EXPECT_TRUE(findings(LayoutRule::Covered).empty()) << testsupport::describe(check.run("fixture"));
-    edge->x = 300 + 50;  // into the figure
+    edge->x = 300 + 40;  // into the circle
     EXPECT_EQ(findings(LayoutRule::Covered).size(), 1u);
 }
 

@@ -8,6 +8,7 @@
 #include "core/backup.h"
 #include "core/database.h"
 #include "core/services.h"
+#include "core/translation.h"
 #include "core/zooitems.h"
 #include "social_fixture.h"
 #include "support/dialog_taps.h"
@@ -161,7 +162,7 @@ TEST_F(AdminTools, NoLeavesTheToolsAndAnotherRecoveryStartsFresh) {
     testsupport::tapDialogButton(driver, tools->nameDialog, 1);
     press("6");
     ASSERT_NE(tools->confirmDialog, nullptr);
-    EXPECT_EQ(tools->confirmDialog->options.text, at::kResyncQuestion);
+    EXPECT_EQ(tools->confirmDialog->options.text, core::getTranslationText(at::kResyncQuestion));
     testsupport::tapDialogButton(driver, tools->confirmDialog, 1);
     EXPECT_EQ(tools->confirmDialog, nullptr);
     EXPECT_EQ(at::current(), tools);

@@ -375,13 +375,17 @@ std::vector<LayoutFinding> LayoutCheck::run(const std::string& screen, const pla
         return o.drawKind() == DrawKind::Image && (std::find(fs.begin(), fs.end(), o.name) != fs.end() ||
                                                    std::find(fs.begin(), fs.end(), imageFile(o)) != fs.end());
     };
-    // Texts on the scrolling map pass under the screen's controls as it scrolls.
+    // So is a text under a later picture that spans the stage (the backdrop of
+    // a screen opened over it), and texts on the scrolling map pass under the
+    // screen's controls as it scrolls.
     std::vector<bool> hidden(ds.size(), false);
     for (std::size_t i = 0; i < ds.size(); ++i) {
         if (ds[i].inWorld) hidden[i] = true;
         if (ds[i].object->drawKind() != DrawKind::Text || !ds[i].onStage) continue;
         for (const auto& dlg : w.dialogs)
             if (dlg.background > i && overlaps(ds[i].box, ds[dlg.background].box)) hidden[i] = true;
+        for (std::size_t j = i + 1; j < ds.size() && !hidden[i]; ++j)
+            if (ds[j].object->drawKind() == DrawKind::Image && spansStage(ds[j].box, 1)) hidden[i] = true;
     }
 
     // Covered: a text under a later text or picture.

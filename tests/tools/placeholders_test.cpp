@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/app.h"
 #include "support/driver.h"
 
 namespace fs = std::filesystem;
@@ -117,6 +118,8 @@ TEST_F(Placeholders, MistakesFailTheRunWithTheirPlaceBeforeAnythingIsWritten) {
         {"image fine.png 10 10\nimage ../x.png 10 10\n", "bad.txt:2: file must be a relative path"},
         {"image fine.png 10 10\nimage x.png 10 10 tiles=0x2\n", "bad.txt:2: tiles must be"},
         {"image fine.png 10 10\nimage x.png 10 10 draw=\n", "bad.txt:2: draw needs a value"},
+        {"image fine.png 10 10\nimage x.png 10 10 inset=1,2,3\n", "bad.txt:2: inset must be"},
+        {"image fine.png 10 10\nimage x.png 10 10 inset=5,0,5,0\n", "bad.txt:2: inset must be"},
         {"image fine.png 10 10\nsheet x.png 10 10 2 label=a\n", "bad.txt:2: unknown option 'label'"},
         {"image fine.png 10 10\nimage fine.png 20 20\n", "bad.txt:2: fine.png is already listed at bad.txt:1"},
     };
@@ -133,6 +136,22 @@ TEST_F(Placeholders, MistakesFailTheRunWithTheirPlaceBeforeAnythingIsWritten) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("catalogue deco.json: not JSON"), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(root / "out" / "fine.png"));
+}
+
+// An inset keeps clear margins round the drawing: the picture keeps its size.
+TEST_F(Placeholders, AnInsetLeavesClearMargins) {
+    write("lists/ui.txt", "image board.png 40 20 shape=round color=74,130,176 inset=10,0,6,0\n");
+    ASSERT_EQ(run("out").status, 0);
+    const std::string file = (root / "out" / "board.png").string();
+    struct Case {
+        int x, y;
+        bool clear;
+    } cases[] = {{4, 10, true}, {36, 10, true}, {12, 10, false}, {32, 10, false}};
+    for (const auto& c : cases) {
+        auto px = platform::pngPixel(file, c.x, c.y);
+        ASSERT_TRUE(px) << c.x;
+        EXPECT_EQ(px->a == 0, c.clear) << "at x " << c.x;
+    }
 }
 
 }  // namespace

@@ -175,6 +175,19 @@ bool parseLine(const std::string& line, Entry& e, std::string& err) {
                 return false;
             }
             e.tiles = t;
+        } else if (key == "inset") {
+            std::stringstream ss(value);
+            std::string part;
+            for (int& m : e.inset)
+                if (!std::getline(ss, part, ',') || !parseInt(part, m, 0, 1000)) {
+                    err = "inset must be left,top,right,bottom in pixels";
+                    return false;
+                }
+            if (std::getline(ss, part) || e.inset[0] + e.inset[2] >= e.numbers[0] ||
+                e.inset[1] + e.inset[3] >= e.numbers[1]) {
+                err = "inset must be left,top,right,bottom in pixels, inside the picture";
+                return false;
+            }
         } else {
             err = "unknown option '" + key + "' for " + e.kind;
             return false;

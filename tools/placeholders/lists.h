@@ -2,6 +2,7 @@
 // in tools/assets/README.md).
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ struct Entry {
     std::optional<int> columns;
     std::optional<std::string> draw;  // what to draw, when the name does not tell
     std::optional<std::pair<int, int>> tiles;  // map footprint, when the catalogue does not give it
+    std::array<int, 4> inset{};  // transparent margins left, top, right, bottom around the drawing
     std::string where;      // list:line, for messages
     std::string canonical;  // the parsed line, stamped with the file
 

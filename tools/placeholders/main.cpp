@@ -74,7 +74,10 @@ bool makePicture(const Entry& e, const Plan& plan, const std::vector<Label>& lab
     Canvas canvas(s.get());
     for (int i = 0; i < e.frames(); ++i) {
         canvas.setCell((i % cols) * w, (i / cols) * h, w, h);
-        drawArt(canvas, e, plan, w, h, i);
+        const auto [left, top, right, bottom] = e.inset;
+        const auto saved = canvas.transform(left, top, 1);
+        drawArt(canvas, e, plan, w - left - right, h - top - bottom, i);
+        canvas.restore(saved);
     }
     for (const Label& l : labels) {
         SDL_Rect dst = l.dst;
