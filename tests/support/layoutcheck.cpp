@@ -340,6 +340,9 @@ std::vector<LayoutFinding> LayoutCheck::run(const std::string& screen, const pla
         if (ds[i].object->drawKind() != DrawKind::Text || !ds[i].onStage) continue;
         for (const auto& dlg : w.dialogs)
             if (dlg.background > i && overlaps(ds[i].box, ds[dlg.background].box)) hidden[i] = true;
+        // So is a text under a later picture that fills the stage: a screen opened over it.
+        for (std::size_t j = i + 1; j < ds.size() && !hidden[i]; ++j)
+            if (ds[j].object->drawKind() == DrawKind::Image && spansStage(ds[j].box, 1)) hidden[i] = true;
     }
 
     // Covered: a text under a later text or picture.
