@@ -21,6 +21,8 @@ using platform::Json;
 
 constexpr double kBarY = 23;
 constexpr double kOptionTop = 105, kOptionDistance = 55;
+// The byline from x 75 to the gift button (button-custom-bg4.png, 76 wide, at x 260).
+constexpr double kBylineRoom = 260 - 38 - 3 - 75;
 
 // The fixed texts of the wall's alerts.
 constexpr const char* kCommentsOff = "Comments are off at the moment...try again a little later :)";
@@ -151,7 +153,9 @@ platform::ObjectPtr ZooWall::rowContent(std::size_t index) {
     g->insert(message);
     message->x = 75;
     message->y = 6;
-    kit::rowText(g.get(), " by " + item.fromname + " on " + item.created, 75, 46, 12)->name = "rowbyline";
+    // Ends before the row's first button.
+    kit::fittedRowText(g.get(), " by " + item.fromname + " on " + item.created, 75, 46, 12, true, kBylineRoom, 9)->name =
+        "rowbyline";
 
     auto weak = weakSelf();
     // Removing and flagging name the item by its comment id: an own post made
