@@ -25,6 +25,8 @@ namespace pb = ui::progressbar;
 std::string tr(const std::string& key) { return core::getTranslationText(key); }
 
 constexpr double kActionsY = 210;
+constexpr double kInventoryLabelRoom = 100;  // the inventory label's width at most, centred at x 115
+constexpr double kNameGap = 3;
 constexpr double kCleanX = 100, kFeedX = 250, kShowX = 400;
 
 // The tutorial's steps on this screen: the mode it finds, the mode it sets,
@@ -96,7 +98,11 @@ struct Screen : ui::ScreenState, std::enable_shared_from_this<Screen> {
         });
         carekit::showPicture(root, core::currentZooName + "-store.png", 200, 50, static_cast<double>(size) * 0.25);
         const std::string nickname = row ? platform::db::asText(*row, "nickname") : std::string();
-        carekit::whiteText(root.get(), nickname, 200, 90, 20)->name = "nickname";
+        // The name keeps clear of the inventory button's label at its left.
+        auto name = core::fittedText(root.get(), nickname, 200, 90, platform::kSystemFontBold, 20,
+                                     2 * (200 - (115 + kInventoryLabelRoom / 2) - kNameGap), 12);
+        name->setTextColor(255, 255, 255);
+        name->name = "nickname";
         carekit::whiteText(root.get(), tr("dialogage") + " " + ageOf(size), 380, 70, 16)->name = "age";
         carekit::whiteText(root.get(), tr("dialoggender") + " " + tr(field("gender", 0) == 1 ? "gendermale" : "genderfemale"), 380,
                            95, 16)
@@ -111,6 +117,9 @@ struct Screen : ui::ScreenState, std::enable_shared_from_this<Screen> {
                 if (auto self = weak.lock()) self->sendToInventory();
             },
             12);
+        if (auto label = std::dynamic_pointer_cast<platform::Text>(root->findByName(tr("sendtoinventory")))) {
+            for (double s = 11; label->contentWidth() > kInventoryLabelRoom && s >= 9; --s) label->setSize(s);
+        }
         tutorialStep();
         step = platform::addFrameListener(
             [weak](const platform::FrameEvent&) {
