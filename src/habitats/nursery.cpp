@@ -45,6 +45,8 @@ using ui::progressbar::ProgressBarPtr;
 
 constexpr int kWalkTick = 50;
 constexpr long long kDefaultSpan = 14400;
+constexpr double kActionColumn = 140;  // the baby dialog's actions stand 140 apart
+constexpr double kLabelGap = 3;
 
 struct Figure {
     content::zooanimal::ZooAnimalPtr object;
@@ -379,7 +381,10 @@ private:
             b->addTouchListener(onTap([weak, act] {
                 if (auto self = weak.lock(); self && self->animalDialogOn_) (self.get()->*act)();
             }));
-            label(d, core::getTranslationText(actions[i].key), actions[i].x, 225, 14);
+            // Each label keeps to its column, 140 wide.
+            core::fittedText(d, core::getTranslationText(actions[i].key), actions[i].x, 225, platform::kSystemFontBold, 14,
+                             kActionColumn - 2 * kLabelGap, 10)
+                ->setTextColor(0, 0, 0);
             ui::progressbar::ProgressBarOptions po;
             po.timerOn = true;
             po.timerTextColor = {0, 0, 0, 255};
