@@ -41,6 +41,7 @@ constexpr long long kCollectLength = 300;
 constexpr double kSlideMs = 200;
 constexpr double kMenuX = 25, kMenuY = 10;
 constexpr double kColumnsY = 200, kBarDy = 75;
+constexpr double kSaleLabelRoom = 124;
 const char* const kRenamePlaceholder = "NewName";
 
 const core::DataRow* currentRow() { return core::animalInfo.empty() ? nullptr : &core::animalInfo.front(); }
@@ -226,6 +227,9 @@ void Interior::fillAnimalMenu() {
     sellBucks_ = price.bucks;
     saleLabel_->setText(price.bucks > 0 ? core::getTranslationText("sellforbucks", price.bucks)
                                         : core::getTranslationText("sellforprice", price.coins));
+    // Centred at x 70, it keeps clear of the menu's edge and of the name's column at x 200.
+    saleLabel_->setSize(14);
+    for (double s = 13; saleLabel_->contentWidth() > kSaleLabelRoom && s >= 9; --s) saleLabel_->setSize(s);
 }
 
 void Interior::closeAnimalMenu() {
