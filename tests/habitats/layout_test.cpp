@@ -171,17 +171,17 @@ auto caseName = [](const auto& info) { return std::get<0>(info.param) + "_" + st
 
 INSTANTIATE_TEST_SUITE_P(Habitats, HabitatLayout,
                          ::testing::Combine(::testing::Values("themechooser", "cleanall", "cleananimal", "animalview",
-                                                              "itemview", "nursery", "studio", "saveddrawings"),
+                                                              "itemview", "nursery", "breeding", "studio", "saveddrawings"),
                                             ::testing::ValuesIn(kLanguages)),
                          caseName);
 // Waiting: the close buttons for close.png's art (its circle fills the picture,
 // so at y 15 to 20 it starts above the screen), the baby dialog and the
 // habitat's animal menu for their bars (drawn at their places, below the
-// dialog picture's edge), breeding for the wide button picture (Russian and
-// German) and the breeding notice for the guide dialogs' fitting (ui/dialog).
+// dialog picture's edge) and the breeding notice for the guide dialogs'
+// fitting (ui/dialog).
 INSTANTIATE_TEST_SUITE_P(DISABLED_Pending, HabitatLayout,
                          ::testing::Combine(::testing::Values("aquarium", "reptilehouse",
-                                                              "interioranimalmenu", "babydialog", "scrub", "breeding",
+                                                              "interioranimalmenu", "babydialog", "scrub",
                                                               "nurseryneedanimals"),
                                             ::testing::ValuesIn(kLanguages)),
                          caseName);

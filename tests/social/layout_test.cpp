@@ -196,20 +196,18 @@ auto caseName = [](const auto& info) { return std::get<0>(info.param) + "_" + st
 INSTANTIATE_TEST_SUITE_P(Social, SocialLayout,
                          ::testing::Combine(::testing::Values("settings", "settingsmore", "backupalert", "recoverdialog",
                                                               "settingsoverlay", "dresser", "zooname", "password",
-                                                              "giftpicker", "giftscene", "news", "newsfeed",
+                                                              "gifts", "giftpicker", "giftscene", "news", "newsfeed",
                                                               "friendsearch", "sendmessage", "notifyvibration",
                                                               "ratingdialog"),
                                             ::testing::ValuesIn(kLanguages)),
                          caseName);
 // Waiting: the rows' buttons for their labels fitted to the button (core/button:
 // "Подарок" runs into "Добавить"), the notices for the guide dialogs' fitting
-// (ui/dialog: "Позже" under the guide, Japanese lines off the box), the gifts'
-// accept button for the wide button picture (Russian "Принять" takes
-// button-custom-bg2.png, 170 wide at x 410: past the screen's edge).
+// (ui/dialog: "Позже" under the guide, Japanese lines off the box).
 INSTANTIATE_TEST_SUITE_P(DISABLED_Pending, SocialLayout,
                          ::testing::Combine(::testing::Values("community", "keepers", "zoowall", "notifykeepers",
                                                               "notifygifts", "notifytips", "notifydailybonus",
-                                                              "notifyversion", "gifts"),
+                                                              "notifyversion"),
                                             ::testing::ValuesIn(kLanguages)),
                          caseName);
 
