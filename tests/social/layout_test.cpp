@@ -145,7 +145,7 @@ TEST_P(SocialLayout, Screen) {
             ASSERT_TRUE(driver.tapName("button-feed.png"));
             ASSERT_TRUE(settle("getzoofeed.php", 1));
             check.allow(testsupport::LayoutRule::OffStage, "feedpicture", "stage",
-                        "a row picture is scaled by its height first, as given: a wide one keeps its width");
+                        "a row picture is scaled by its height first: a wide one keeps its width");
         }
     } else if (screen == "keepers") {
         backend.replyJson("getplayerkeepers.php", keepers());
@@ -182,8 +182,8 @@ TEST_P(SocialLayout, Screen) {
         ASSERT_TRUE(driver.tapObject(social::ratingbar::parts().stars.at(2)));
         ASSERT_TRUE(social::ratingbar::isRatingDialogOn());
         using testsupport::LayoutRule;
-        check.allow(LayoutRule::OffStage, "ratingdialog", "stage", "dialog.png stretched 1.25 times as given: 350 tall");
-        check.allow(LayoutRule::Covered, "ratingtick", "*", "the tick stands 35 right of the chosen option as given");
+        check.allow(LayoutRule::OffStage, "ratingdialog", "stage", "the dialog picture at 1.25 times its height is 350 tall");
+        check.allow(LayoutRule::Covered, "ratingtick", "*", "the tick stands 35 right of the chosen option, over its label's end");
     } else {
         FAIL() << screen;
     }
