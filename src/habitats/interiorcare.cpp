@@ -493,7 +493,8 @@ void Interior::openNameDialog() {
     current->setTextColor(0, 0, 0);
     current->x = 185;
     current->y = 20;
-    auto label = platform::newText(content.get(), "New Name:", 15, 60, platform::kSystemFontBold, 16);
+    auto label = platform::newText(content.get(), core::getTranslationText("newnamelabel"), 15, 60,
+                                   platform::kSystemFontBold, 16);
     label->setTextColor(0, 0, 0);
     nameField_ = platform::newTextField(content.get(), 120, 55, 220, 36);
     nameField_->name = "renamefield";
