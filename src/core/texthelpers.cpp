@@ -1,7 +1,9 @@
 #include "core/texthelpers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace core {
 
@@ -14,6 +16,43 @@ class DetachedGroup : public platform::Group {
 public:
     DetachedGroup() = default;
 };
+
+// The code point of the UTF-8 sequence at i and its length in bytes.
+std::pair<char32_t, std::size_t> codePointAt(const std::string& s, std::size_t i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    if (n == 1 || i + n > s.size()) return {b, 1};
+    char32_t c = b & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    return {c, n};
+}
+
+// Chinese and Japanese are written without blanks between words: a line may
+// break before any of their characters, but not before closing punctuation.
+bool isIdeographic(char32_t c) {
+    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF01 && c <= 0xFF60);
+}
+bool closesLine(char32_t c) {
+    for (char32_t k : {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0xFF1A, 0xFF1B, 0xFF09, 0x300D, 0x300F,
+                       0x30FC, 0xFF5E})
+        if (c == k) return true;
+    return false;
+}
+
+// Where the word that starts at i ends: at white space, and after one
+// ideographic character (with the closing punctuation that follows it).
+std::size_t wordEndFrom(const std::string& s, std::size_t i) {
+    const std::size_t n = s.size();
+    auto ideographAt = [&](std::size_t k) { return k < n && isIdeographic(codePointAt(s, k).first); };
+    if (ideographAt(i)) {
+        i += codePointAt(s, i).second;
+        while (i < n && closesLine(codePointAt(s, i).first)) i += codePointAt(s, i).second;
+        return i;
+    }
+    while (i < n && !isSpace(s[i]) && !ideographAt(i)) i += codePointAt(s, i).second;
+    return std::min(i, n);
+}
 
 std::string numberForm(double v) {
     char buf[64];
@@ -33,12 +72,15 @@ std::string wrap(const std::string& text, int width, const std::string& indent,
     std::size_t i = 0;
     const std::size_t n = text.size();
     // The leading word (not preceded by white space) stays where it is.
-    while (i < n && !isSpace(text[i])) out += text[i++];
+    if (i < n && !isSpace(text[i])) {
+        i = wordEndFrom(text, i);
+        out.append(text, 0, i);
+    }
     while (i < n) {
         std::size_t spaceStart = i;
         while (i < n && isSpace(text[i])) ++i;
         std::size_t wordStart = i;
-        while (i < n && !isSpace(text[i])) ++i;
+        if (i < n) i = wordEndFrom(text, i);
         std::size_t wordEnd = i;
         if (wordStart == wordEnd) {  // trailing white space
             out.append(text, spaceStart, wordEnd - spaceStart);
@@ -76,6 +118,19 @@ platform::GroupPtr wrappedText(const std::string& text, int width, double size, 
         t->y = 1.3 * size * static_cast<double>(i);
     }
     return group;
+}
+
+std::shared_ptr<platform::Text> fittedText(platform::Group* parent, const std::string& text, double x, double y,
+                                           const std::string& font, double size, double room, double floor) {
+    auto t = platform::newText(parent, text, 0, 0, font, size);
+    for (double s = size - 1; t->contentWidth() > room && s >= floor; --s) t->setSize(s);
+    if (t->contentWidth() > room) {
+        t->removeSelf();
+        t = platform::Text::create(parent, text, 0, 0, font, std::min(size, floor), room, platform::TextAlign::Center);
+    }
+    t->x = x;
+    t->y = y;
+    return t;
 }
 
 std::optional<std::vector<std::string>> explode(const std::string& delimiter, const std::string& text) {

@@ -24,6 +24,12 @@ platform::GroupPtr wrappedText(const std::string& text, int width = 72, double s
                                platform::Color colour = {255, 255, 255, 255}, const std::string& indent = "",
                                const std::optional<std::string>& firstIndent = std::nullopt);
 
+// A text centred at (x, y) that keeps within `room` points across: set a
+// point smaller at a time down to `floor`, and at the floor wrapped into
+// centred lines of that width.
+std::shared_ptr<platform::Text> fittedText(platform::Group* parent, const std::string& text, double x, double y,
+                                           const std::string& font, double size, double room, double floor);
+
 // Cuts `text` at every occurrence of `delimiter` (plain text). nullopt for an
 // empty delimiter.
 std::optional<std::vector<std::string>> explode(const std::string& delimiter, const std::string& text);

@@ -22,7 +22,11 @@ namespace {
 using platform::db::asInt;
 namespace pb = ui::progressbar;
 
+std::string tr(const std::string& key) { return core::getTranslationText(key); }
+
 constexpr double kActionsY = 210;
+constexpr double kInventoryLabelRoom = 100;  // the inventory label's width at most, centred at x 115
+constexpr double kNameGap = 3;
 constexpr double kCleanX = 100, kFeedX = 250, kShowX = 400;
 
 // The tutorial's steps on this screen: the mode it finds, the mode it sets,
@@ -94,21 +98,28 @@ struct Screen : ui::ScreenState, std::enable_shared_from_this<Screen> {
         });
         carekit::showPicture(root, core::currentZooName + "-store.png", 200, 50, static_cast<double>(size) * 0.25);
         const std::string nickname = row ? platform::db::asText(*row, "nickname") : std::string();
-        carekit::whiteText(root.get(), nickname, 200, 90, 20)->name = "nickname";
-        carekit::whiteText(root.get(), "Age: " + ageOf(size), 380, 70, 16)->name = "age";
-        carekit::whiteText(root.get(), std::string("Gender: ") + (field("gender", 0) == 1 ? "Male" : "Female"), 380,
+        // The name keeps clear of the inventory button's label at its left.
+        auto name = core::fittedText(root.get(), nickname, 200, 90, platform::kSystemFontBold, 20,
+                                     2 * (200 - (115 + kInventoryLabelRoom / 2) - kNameGap), 12);
+        name->setTextColor(255, 255, 255);
+        name->name = "nickname";
+        carekit::whiteText(root.get(), tr("dialogage") + " " + ageOf(size), 380, 70, 16)->name = "age";
+        carekit::whiteText(root.get(), tr("dialoggender") + " " + tr(field("gender", 0) == 1 ? "gendermale" : "genderfemale"), 380,
                            95, 16)
             ->name = "gender";
-        carekit::whiteText(root.get(), "Happiness: +5", 380, 120, 16)->name = "happiness";
+        carekit::whiteText(root.get(), tr("dialoghappiness") + " +5", 380, 120, 16)->name = "happiness";
 
         buildActions(now);
         // A smaller label, clear of the name beside it.
         carekit::labelledButton(
-            root.get(), "zooinventory.png", "Send to Inventory", 115, 60, false,
+            root.get(), "zooinventory.png", tr("sendtoinventory"), 115, 60, false,
             [weak] {
                 if (auto self = weak.lock()) self->sendToInventory();
             },
             12);
+        if (auto label = std::dynamic_pointer_cast<platform::Text>(root->findByName(tr("sendtoinventory")))) {
+            for (double s = 11; label->contentWidth() > kInventoryLabelRoom && s >= 9; --s) label->setSize(s);
+        }
         tutorialStep();
         step = platform::addFrameListener(
             [weak](const platform::FrameEvent&) {
@@ -131,7 +142,7 @@ struct Screen : ui::ScreenState, std::enable_shared_from_this<Screen> {
 
     void buildActions(long long now) {
         std::weak_ptr<Screen> weak = shared_from_this();
-        carekit::labelledButton(root.get(), "button-clean.png", "Clean", kCleanX, kActionsY, true, [weak] {
+        carekit::labelledButton(root.get(), "button-clean.png", tr("clean"), kCleanX, kActionsY, true, [weak] {
             if (auto self = weak.lock(); self && self->cleanOn) self->leave(cleanScene());
         });
         tick = platform::newImage(root.get(), "checkmark.png");
@@ -142,16 +153,16 @@ struct Screen : ui::ScreenState, std::enable_shared_from_this<Screen> {
         clean.bar->name = "cleanbar";
         cleanOn = lastclean <= now;
         tick->isVisible = !cleanOn;
-        if (cleanOn) clean.show(0, "100% Dirty");
+        if (cleanOn) clean.show(0, core::getTranslationText("percentdirty", 100));
 
-        carekit::labelledButton(root.get(), "button-food.png", "Feed", kFeedX, kActionsY, true, [weak] {
+        carekit::labelledButton(root.get(), "button-food.png", tr("dialogfeed"), kFeedX, kActionsY, true, [weak] {
             if (auto self = weak.lock(); self && self->feedOn) self->leave("zoocage");
         });
         feed.bar = newBar(kFeedX);
         feed.bar->name = "feedbar";
-        if (lastfed <= now) feed.show(0, "100% Hungry");
+        if (lastfed <= now) feed.show(0, core::getTranslationText("percenthungry", 100));
 
-        carekit::labelledButton(root.get(), "button-train.png", "Zoo Show", kShowX, kActionsY, true, [weak] {
+        carekit::labelledButton(root.get(), "button-train.png", tr("zooshow"), kShowX, kActionsY, true, [weak] {
             if (auto self = weak.lock(); self && self->showOn) self->zooShow();
         });
         padlock = platform::newImage(root.get(), "gold-lock.png");
@@ -202,20 +213,20 @@ struct Screen : ui::ScreenState, std::enable_shared_from_this<Screen> {
         const long long now = platform::clock::now();
         const long long cleanLeft = lastclean - now;
         if (cleanLeft > 0) {
-            clean.countDown(cleanLeft, "Clean in ", "% Clean");
+            clean.countDown(cleanLeft, tr("cleanin"), tr("unitclean"));
         } else if (cleanLeft == 0) {
             pb::setTimerText(clean.bar, "");
             tick->isVisible = false;
             cleanOn = true;
-            clean.show(0, "0% Clean");
+            clean.show(0, core::getTranslationText("dialogpercentclean", 0));
         }
 
         const long long feedLeft = lastfed - now;
         if (feedLeft > 0) {
-            feed.countDown(feedLeft, "Feed in ", "% Full");
+            feed.countDown(feedLeft, tr("feedin"), tr("unitfull"));
         } else if (feedLeft == 0) {
             pb::setTimerText(feed.bar, "");
-            feed.show(0, "0% Full");
+            feed.show(0, core::getTranslationText("dialogpercentful", 0));
         }
 
         if (energyOn && now > nextGain) {
@@ -228,16 +239,16 @@ struct Screen : ui::ScreenState, std::enable_shared_from_this<Screen> {
 
         const long long showLeft = lastcollected - now;
         if (showLeft > 0) {
-            show.countDown(showLeft, "Zoo Show in ", "% tired");
+            show.countDown(showLeft, tr("zooshowin"), tr("unittired"));
         } else {
             padlock->isVisible = false;
             showOn = true;
             if (showLeft == 0) {
-                pb::setTimerText(show.bar, "ready");
+                pb::setTimerText(show.bar, tr("careready"));
                 pb::setPercentage(show.bar, 0);
             } else if (show.refreshes()) {
-                show.show(0, "100% energy");
-                pb::setTimerText(show.bar, "ready");
+                show.show(0, core::getTranslationText("careenergy", 100));
+                pb::setTimerText(show.bar, tr("careready"));
             }
         }
     }

@@ -31,6 +31,9 @@ namespace {
 
 constexpr long long kBucksBasis = 15000;
 constexpr int kFirstListFrames = 6;
+constexpr double kCloseHalfWidth = 18;  // close.png (60) at 0.6
+constexpr double kTitleGap = 3;
+constexpr double kLeastTitleSize = 14;
 
 bool ownsSpecies(const std::string& species) {
     for (const auto& row : core::GetZooItems(1))
@@ -77,10 +80,10 @@ private:
         auto bar = platform::newImage(g, "navBar.png");
         bar->x = platform::kScreenWidth / 2;
         bar->y = bar->height() / 2;
-        auto title = platform::newText(g, core::getTranslationText(titleKey), 250, 30, platform::kSystemFontBold, 22);
-        title->setReferencePointKeepXY(platform::RefPoint::Center);
-        title->x = 250;
-        title->y = 30;
+        // Centred at x 250, the title ends before the close at the bar's end.
+        const double closeLeft = ui::frame::ClosePlace{}.x - kCloseHalfWidth;
+        auto title = core::fittedText(g, core::getTranslationText(titleKey), 250, 30, platform::kSystemFontBold, 22,
+                                      2 * (closeLeft - kTitleGap - 250), kLeastTitleSize);
         title->name = "breedingtitle";
         auto weak = weakSelf();
         ui::frame::closeButton(g, ui::frame::barEnd(bar->y), [weak] {

@@ -30,6 +30,9 @@ namespace {
 
 namespace care = content::animalcare;
 namespace bar = ui::progressbar;
+
+std::string tr(const std::string& key, long long x) { return core::getTranslationText(key, x); }
+std::string tr(const std::string& key) { return core::getTranslationText(key); }
 using platform::db::asInt;
 using platform::db::asText;
 
@@ -38,6 +41,7 @@ constexpr long long kCollectLength = 300;
 constexpr double kSlideMs = 200;
 constexpr double kMenuX = 25, kMenuY = 10;
 constexpr double kColumnsY = 200, kBarDy = 75;
+constexpr double kSaleLabelRoom = 124;
 const char* const kRenamePlaceholder = "NewName";
 
 const core::DataRow* currentRow() { return core::animalInfo.empty() ? nullptr : &core::animalInfo.front(); }
@@ -93,9 +97,9 @@ void Interior::openAnimalMenu(const FigurePtr& figure) {
     const auto& r = figure->row;
     const bool cleanDue = care::isDue(r.lastclean, now), feedDue = care::isDue(r.lastfed, now),
                showDue = care::isDue(r.lastcollected, now);
-    showBar(clean_, !cleanDue, 0, cleanDue ? "100% Dirty" : "");
-    showBar(feed_, !feedDue, 0, feedDue ? "100% Hungry" : "");
-    showBar(show_, !showDue, 0, showDue ? "100% energy" : "");
+    showBar(clean_, !cleanDue, 0, cleanDue ? core::getTranslationText("percentdirty", 100) : "");
+    showBar(feed_, !feedDue, 0, feedDue ? core::getTranslationText("percenthungry", 100) : "");
+    showBar(show_, !showDue, 0, showDue ? core::getTranslationText("careenergy", 100) : "");
     for (auto* b : {&clean_, &feed_, &show_}) bar::setTimerText(b->bar, "");
 }
 
@@ -113,7 +117,7 @@ void Interior::buildAnimalMenu() {
     nameText_->name = "animalnickname";
     ageText_ = menuText(m, "", 200, 95, 16, white);
     genderText_ = menuText(m, "", 200, 115, 16, white);
-    menuText(m, "Happiness: +5", 200, 135, 16, white);
+    menuText(m, core::getTranslationText("dialoghappiness") + " +5", 200, 135, 16, white);
 
     auto rename = core::newButton(core::getTranslationText("name"), [weak](platform::TouchEvent&) {
         if (auto self = weak.lock()) self->openNameDialog();
@@ -141,15 +145,16 @@ void Interior::buildAnimalMenu() {
 
     struct Column {
         const char* image;
-        const char* label;
+        const char* label;  // names the column's parts
+        const char* labelKey;
         const char* lock;
         double lockScale;
         double x;
         CareBar* bar;
         void (Interior::*act)();
-    } columns[] = {{"button-clean.png", "Clean", "checkmark.png", 1, 100, &clean_, &Interior::startCleanGame},
-                   {"button-food.png", "Feed", "checkmark.png", 1, 250, &feed_, &Interior::openFoodPanel},
-                   {"button-train.png", "Zoo Show", "gold-lock.png", 0.75, 400, &show_, &Interior::startZooShow}};
+    } columns[] = {{"button-clean.png", "Clean", "clean", "checkmark.png", 1, 100, &clean_, &Interior::startCleanGame},
+                   {"button-food.png", "Feed", "dialogfeed", "checkmark.png", 1, 250, &feed_, &Interior::openFoodPanel},
+                   {"button-train.png", "Zoo Show", "zooshow", "gold-lock.png", 0.75, 400, &show_, &Interior::startZooShow}};
     for (const auto& c : columns) {
         auto button = platform::newImage(m, c.image);
         button->name = std::string("animalmenu-") + c.image;
@@ -161,7 +166,7 @@ void Interior::buildAnimalMenu() {
             auto self = weak.lock();
             if (self && careBar->lock && !careBar->lock->isVisible) (self.get()->*act)();
         }));
-        menuText(m, c.label, c.x, kColumnsY + 35, 14, white);
+        menuText(m, core::getTranslationText(c.labelKey), c.x, kColumnsY + 35, 14, white);
         careBar->lock = platform::newImage(m, c.lock);
         careBar->lock->name = std::string("lock-") + c.label;
         careBar->lock->xScale = careBar->lock->yScale = c.lockScale;
@@ -214,13 +219,17 @@ void Interior::fillAnimalMenu() {
     });
 
     nameText_->setText(asText(*row, "nickname"));
-    ageText_->setText("Age: " + care::ageWord(static_cast<int>(asInt(*row, "size", 2))));
-    genderText_->setText(std::string("Gender: ") + (asInt(*row, "gender") == 1 ? "Male" : "Female"));
+    ageText_->setText(core::getTranslationText("dialogage") + " " + care::ageWord(static_cast<int>(asInt(*row, "size", 2))));
+    genderText_->setText(core::getTranslationText("dialoggender") + " " +
+                         core::getTranslationText(asInt(*row, "gender") == 1 ? "gendermale" : "genderfemale"));
     const SalePrice price = salePrice(zooname, asInt(*row, "lastshow"), member_.showBonus);
     sellCost_ = price.coins;
     sellBucks_ = price.bucks;
     saleLabel_->setText(price.bucks > 0 ? core::getTranslationText("sellforbucks", price.bucks)
                                         : core::getTranslationText("sellforprice", price.coins));
+    // Centred at x 70, it keeps clear of the menu's edge and of the name's column at x 200.
+    saleLabel_->setSize(14);
+    for (double s = 13; saleLabel_->contentWidth() > kSaleLabelRoom && s >= 9; --s) saleLabel_->setSize(s);
 }
 
 void Interior::closeAnimalMenu() {
@@ -231,8 +240,9 @@ void Interior::closeAnimalMenu() {
 
 // ---- The bars -------------------------------------------------------------------------
 
-void Interior::refreshBar(CareBar& b, long long span, long long moment, const char* dueText, const char* timerDue,
-                          const char* unit, const char* timerPrefix, bool capAt100) {
+void Interior::refreshBar(CareBar& b, long long span, long long moment, const std::string& dueText,
+                          const std::string& timerDue, const std::string& unit, const std::string& timerPrefix,
+                          bool capAt100) {
     const long long left = moment - platform::clock::now();
     if (left <= 0) {
         showBar(b, false, 0, dueText);
@@ -254,9 +264,10 @@ void Interior::refreshBar(CareBar& b, long long span, long long moment, const ch
 void Interior::refreshMenuBars() {
     if (!selected_) return;
     const auto& r = selected_->row;
-    refreshBar(clean_, cleanLength_, r.lastclean, "100% Dirty", "", "% Clean", "Clean in ", true);
-    refreshBar(feed_, feedLength_, r.lastfed, "100% Hungry", "", "% Full", "Feed in ", true);
-    refreshBar(show_, kCollectLength, r.lastcollected, "100% energy", "ready", "% tired", "Zoo Show in ", false);
+    refreshBar(clean_, cleanLength_, r.lastclean, tr("percentdirty", 100), "", tr("unitclean"), tr("cleanin"), true);
+    refreshBar(feed_, feedLength_, r.lastfed, tr("percenthungry", 100), "", tr("unitfull"), tr("feedin"), true);
+    refreshBar(show_, kCollectLength, r.lastcollected, tr("careenergy", 100), tr("careready"), tr("unittired"),
+               tr("zooshowin"), false);
 }
 
 // ---- Care tabs ------------------------------------------------------------------------
@@ -366,14 +377,14 @@ void Interior::endAnimalAction(const std::string& kind, bool done) {
     if (done && selected_) {
         auto& r = selected_->row;
         if (kind == "clean") {
-            showBar(clean_, true, 100, "100% Clean");
+            showBar(clean_, true, 100, core::getTranslationText("dialogpercentclean", 100));
             if (const auto* row = currentRow()) r.lastclean = asInt(*row, "lastclean");
         } else if (kind == "feed") {
             core::resetAnimalFoodTimeValue(core::selectedFoodTimeValue);
-            showBar(feed_, true, 100, "100% Full");
+            showBar(feed_, true, 100, core::getTranslationText("dialogpercentful", 100));
             if (const auto* row = currentRow()) r.lastfed = asInt(*row, "lastfed");
         } else if (kind == "zooshow") {
-            showBar(show_, true, 100, "100% tired");
+            showBar(show_, true, 100, "100" + core::getTranslationText("unittired"));
             const long long due = platform::clock::now() + kCollectLength;
             core::updateZooItemLastCollected(core::currentZooID, due);
             if (!core::animalInfo.empty()) core::animalInfo.front()["lastcollected"] = due;
@@ -482,7 +493,8 @@ void Interior::openNameDialog() {
     current->setTextColor(0, 0, 0);
     current->x = 185;
     current->y = 20;
-    auto label = platform::newText(content.get(), "New Name:", 15, 60, platform::kSystemFontBold, 16);
+    auto label = platform::newText(content.get(), core::getTranslationText("newnamelabel"), 15, 60,
+                                   platform::kSystemFontBold, 16);
     label->setTextColor(0, 0, 0);
     nameField_ = platform::newTextField(content.get(), 120, 55, 220, 36);
     nameField_->name = "renamefield";

@@ -137,8 +137,9 @@ private:
     void fillAnimalMenu();
     void closeAnimalMenu();
     void refreshMenuBars();
-    void refreshBar(CareBar& bar, long long span, long long moment, const char* dueText, const char* timerDue,
-                    const char* unit, const char* timerPrefix, bool capAt100);
+    void refreshBar(CareBar& bar, long long span, long long moment, const std::string& dueText,
+                    const std::string& timerDue, const std::string& unit, const std::string& timerPrefix,
+                    bool capAt100);
     void careTabs();
     void tabTapped(const FigurePtr& figure, const std::string& care);
     void startCleanGame();

@@ -33,7 +33,7 @@ struct Screen : ui::ScreenState, std::enable_shared_from_this<Screen> {
         carekit::labelledButton(root.get(), "button-train.png", "Move", 200, 200, true, [weak] {
             if (auto self = weak.lock()) self->move();
         });
-        carekit::labelledButton(root.get(), "zooinventory.png", "Send to Inventory", 400, 200, false, [weak] {
+        carekit::labelledButton(root.get(), "zooinventory.png", core::getTranslationText("sendtoinventory"), 400, 200, false, [weak] {
             if (auto self = weak.lock()) self->sendToInventory();
         });
         if (core::tutorialOn == 1 && core::tutorialAnimalView == 0 && !hintShown) {

@@ -45,6 +45,8 @@ using ui::progressbar::ProgressBarPtr;
 
 constexpr int kWalkTick = 50;
 constexpr long long kDefaultSpan = 14400;
+constexpr double kActionColumn = 140;  // the baby dialog's actions stand 140 apart
+constexpr double kLabelGap = 3;
 
 struct Figure {
     content::zooanimal::ZooAnimalPtr object;
@@ -379,7 +381,10 @@ private:
             b->addTouchListener(onTap([weak, act] {
                 if (auto self = weak.lock(); self && self->animalDialogOn_) (self.get()->*act)();
             }));
-            label(d, core::getTranslationText(actions[i].key), actions[i].x, 225, 14);
+            // Each label keeps to its column, 140 wide.
+            core::fittedText(d, core::getTranslationText(actions[i].key), actions[i].x, 225, platform::kSystemFontBold, 14,
+                             kActionColumn - 2 * kLabelGap, 10)
+                ->setTextColor(0, 0, 0);
             ui::progressbar::ProgressBarOptions po;
             po.timerOn = true;
             po.timerTextColor = {0, 0, 0, 255};
@@ -554,7 +559,7 @@ private:
         dialogClose_->isVisible = false;
         auto content = platform::Group::create(nullptr);
         label(content.get(), asText(currentRow(), "nickname"), 200, 40, 18);
-        label(content.get(), "New Name:", 90, 90, 16);
+        label(content.get(), core::getTranslationText("newnamelabel"), 90, 90, 16);
         auto field = platform::newTextField(content.get(), 150, 72, 200, 36);
         field->name = "renamefield";
         auto o = ui::dialog::paperOptions(0, 0);
@@ -599,14 +604,14 @@ private:
         }
         const long long price = earlyReleasePrice(asInt(currentRow(), "lastcollected") - platform::clock::now());
         auto weak = weakSelf();
-        ask("speedup", "Do you want to speed up the nursery for " + std::to_string(price) + " zoo bucks :)", [weak, price] {
+        ask("speedup", core::getTranslationText("speedupnursery", price), [weak, price] {
             auto self = weak.lock();
             if (!self) return;
             if (core::playerBucks >= price) {
                 self->release(price);
                 return;
             }
-            self->ask("needbucks", "You need to have some zoo bucks to speed up the nursery. Do you want to get some :)",
+            self->ask("needbucks", core::getTranslationText("needbucksnursery"),
                       [weak] {
                           if (auto s = weak.lock()) ui::overlays::open(ui::overlayname::kCoins, s->asHost());
                       });

@@ -53,9 +53,9 @@ protected:
         const std::string product = core::productIdentifier(packSuffix(all[static_cast<std::size_t>(position - 1)].linkid));
         ui::activityindicator::create();
         if (!platform::store::purchase(product)) {
-            // No store to answer: nothing would ever close the loading dialog.
+            // No store on this platform: nothing would ever close the loading dialog.
             ui::activityindicator::close();
-            core::showTransactionStatusDialog(core::getTranslationText("couldnotcompletepurchase"));
+            core::showTransactionStatusDialog(core::getTranslationText("nostoreonplatform"));
         }
         // The coins menu goes too; the screen that opened it comes back.
         endOnce([](ui::Host& host) {

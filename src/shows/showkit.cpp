@@ -54,6 +54,24 @@ void tintWithAnimalMask(platform::DisplayObject& object) {
     object.setFillColor(part(0), part(1), part(2), part(3));
 }
 
+namespace {
+constexpr double kAvatarX = 385, kAvatarY = 195;  // the result dialog's avatar
+constexpr double kAvatarGap = 6;                  // between a text and the avatar
+constexpr double kLeastLineSize = 12;
+}  // namespace
+
+std::shared_ptr<platform::Text> bonusLine(platform::Group* parent, const std::string& line, double x, double y,
+                                          double size) {
+    // The avatar's picture is measured where it is drawn: the line's room is
+    // centred at x and ends before the avatar's left edge.
+    auto avatar = platform::newImage(nullptr, "tutorialavatar.png");
+    const double room = 2 * (kAvatarX - avatar->contentWidth() / 2 - kAvatarGap - x);
+    avatar->removeSelf();
+    auto text = core::fittedText(parent, line, x, y, platform::kSystemFontBold, size, room, kLeastLineSize);
+    text->name = "bonusline";
+    return text;
+}
+
 ResultDialog newResultDialog(const std::string& name) {
     ResultDialog d;
     d.group = platform::Group::create(nullptr);
@@ -64,8 +82,8 @@ ResultDialog newResultDialog(const std::string& name) {
     bg->addTouchListener([](platform::TouchEvent&) { return true; });
     auto avatar = platform::newImage(d.group.get(), "tutorialavatar.png");
     avatar->name = "tutorialavatar";
-    avatar->x = 385;
-    avatar->y = 195;
+    avatar->x = kAvatarX;
+    avatar->y = kAvatarY;
     d.content = platform::Group::create(d.group.get());
     return d;
 }
@@ -85,10 +103,7 @@ void fillResultContent(platform::Group& content, long long coins, std::optional<
             star->y = 160;
         }
     }
-    auto lineText = platform::newText(&content, line, 0, 0, platform::kSystemFontBold, 16);
-    lineText->x = 210;
-    lineText->y = 212;
-    lineText->name = "bonusline";
+    bonusLine(&content, line, 210, 212, 16);
 }
 
 platform::ObjectPtr showInstructions(const platform::GroupPtr& parent, const InstructionSpec& spec) {

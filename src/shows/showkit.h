@@ -43,6 +43,10 @@ ResultDialog newResultDialog(const std::string& name);
 // a row of three stars when `stars` is given (collected ones first), and the
 // bonus line (bold, size 16).
 void fillResultContent(platform::Group& content, long long coins, std::optional<int> stars, const std::string& line);
+// A result dialog's bonus line (bold, `size`), centred at (x, y) and fitted into
+// its room left of the avatar: smaller down to a floor, then wrapped into lines.
+std::shared_ptr<platform::Text> bonusLine(platform::Group* parent, const std::string& line, double x, double y,
+                                          double size);
 
 // An instruction dialog over `parent`: its text on "dialog.png", the tutorial
 // avatar, an endlessly looping strip of `frames` frames of `sheet` under the

@@ -10,6 +10,7 @@
 #include "core/gamestate.h"
 #include "core/sound.h"
 #include "core/texthelpers.h"
+#include "core/translation.h"
 #include "platform/db.h"
 #include "platform/device.h"
 #include "platform/random.h"
@@ -110,7 +111,7 @@ std::shared_ptr<Maze> Maze::start(int level, zooshows_all::MazeResultHandler cal
 
     InstructionSpec spec;
     spec.name = "mazeinstructions";
-    spec.text = "Tilt the phone to get the animal to the food :)";
+    spec.text = core::getTranslationText("instructionsmaze");
     spec.textColor = {0, 0, 0, 255};
     spec.sheet = "tutorial";
     spec.frames = 6;

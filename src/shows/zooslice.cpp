@@ -190,14 +190,11 @@ void finish() {
     text->x = 45;
     text->y = 40;
     const long long shown = static_cast<long long>(std::ceil(accuracy * 100 - 1e-9));
-    auto line = platform::newText(panel.content.get(),
-                                  core::getTranslationText("bonusaccuracy", shown) + ", " +
-                                      core::getTranslationText("bonustime", core::formatTime(static_cast<double>(g.bonus))),
-                                  0, 0, platform::kSystemFontBold, 16);
+    auto line = bonusLine(panel.content.get(),
+                          core::getTranslationText("bonusaccuracy", shown) + ", " +
+                              core::getTranslationText("bonustime", core::formatTime(static_cast<double>(g.bonus))),
+                          210, 212, 16);
     line->setTextColor(0, 0, 0);
-    line->x = 210;
-    line->y = 212;
-    line->name = "bonusline";
     auto yay = core::newButton(core::getTranslationText("yay"), controlRelease([] { endGame(); }), controlPress());
     yay->name = "yay";
     panel.group->insert(yay);

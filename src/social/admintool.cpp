@@ -259,7 +259,8 @@ platform::ObjectPtr rowContent(const WeakState& weak, const ui::rowlist::ListRec
     icon->x = 40;
     icon->y = 40;
     kit::rowText(g.get(), text("title"), 85, 28, 16, false)->name = "tooltitle";
-    kit::rowText(g.get(), text("reward"), 85, 52, 14, true)->name = "toolreward";
+    // Ends before the row's button (90 wide at x 425).
+    kit::fittedRowText(g.get(), text("reward"), 85, 52, 14, true, 380 - 3 - 85, 10)->name = "toolreward";
     const std::string linkid = text("linkid");
     auto button = kit::rowButton(text("button"), 1, [weak, linkid](ui::rowlist::ListRow* row) {
         if (row) row->enableListItemHandler();

@@ -150,7 +150,8 @@ void showZooRatingDialog() {
         auto picture = platform::newImage(option.get(), "button-profile.png");
         picture->xScale = picture->yScale = 0.5;
         picture->x = picture->y = 0;
-        auto text = platform::newText(option.get(), i == 1 ? "1 Star" : std::to_string(i) + " Stars", 0, 0,
+        auto text = platform::newText(option.get(), i == 1 ? core::getTranslationText("ratingonestar")
+                                                             : core::getTranslationText("ratingstars", i), 0, 0,
                                       platform::kSystemFontBold, 20);
         text->setTextColor(0, 0, 0);
         text->x = text->y = 0;

@@ -1,5 +1,6 @@
 #include "social/selectzooname.h"
 
+#include "core/texthelpers.h"
 #include "core/backend.h"
 #include "core/buildsettings.h"
 #include "core/database.h"
@@ -157,10 +158,10 @@ void TextScene::build() {
             if (auto st = live(weak); st && st->field) st->field->releaseFocus();
         return true;
     });
-    auto title = platform::newText(s.root.get(), core::getTranslationText(t.title), 0, 0, platform::kSystemFontBold, 24);
+    // Centred at x 240, the title ends before the close in the corner (60 wide at x 450).
+    auto title = core::fittedText(s.root.get(), core::getTranslationText(t.title), 240, 50, platform::kSystemFontBold,
+                                  24, 2 * (450 - 30 - 3 - 240), 14);
     title->name = "title";
-    title->x = 240;
-    title->y = 50;
     if (core::isSimulator) {
         auto box = platform::newRect(s.root.get(), 115, 100, 250, 30);
         box->setFillColor(255, 255, 255);

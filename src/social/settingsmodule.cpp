@@ -1,5 +1,6 @@
 #include "social/settingsmodule.h"
 
+#include "core/texthelpers.h"
 #include "core/gamestate.h"
 #include "social/selectavatar.h"
 #include "social/settings.h"
@@ -38,7 +39,9 @@ protected:
             core::setSelectAvatarMode(1);
             kit::switchTo("selectavatar");
         });
-        text(g, core::playerName, 330, 230, 18)->name = "nameStatus";
+        // A name of up to 25 characters, fitted between x 330 and the change button.
+        core::fittedText(g, core::playerName, 330, 230, platform::kSystemFontBold, 18, 2 * (380 - 3 - 330), 10)->name =
+            "nameStatus";
         changeButton(g, 420, 230, [] {
             core::setSelectPlayerName(1);
             kit::switchTo("selectzooname");

@@ -237,6 +237,20 @@ std::shared_ptr<platform::Text> rowText(platform::Group* parent, const std::stri
     return t;
 }
 
+std::shared_ptr<platform::Text> fittedRowText(platform::Group* parent, const std::string& text, double x, double y,
+                                              double size, bool bold, double room, double floor) {
+    auto t = rowText(parent, text, x, y, size, bold);
+    for (double s = size - 1; t->contentWidth() > room && s >= floor; --s) t->setSize(s);
+    if (t->contentWidth() <= room) return t;
+    t->removeSelf();
+    t = platform::Text::create(parent, text, 0, 0, bold ? platform::kSystemFontBold : platform::kSystemFont, floor, room);
+    t->setTextColor(0, 0, 0);
+    t->setReferencePointKeepXY(platform::RefPoint::CenterLeft);
+    t->x = x;
+    t->y = y;
+    return t;
+}
+
 void yayBox(platform::Group* parent, const std::string& text, double contentTopMargin, double contentWidthMargin,
             const std::shared_ptr<ui::dialog::DialogBoxPtr>& slot, bool tutorialImage) {
     if (*slot) ui::dialog::close(*slot);

@@ -116,6 +116,10 @@ void visitZooOf(ui::Overlay& overlay, const std::string& playerId);
 void askNoYes(const std::string& question, std::function<void()> onNo, std::function<void()> onYes);
 
 // Text of a list row's bold black title.
+// A row's text as rowText that ends within `room` points of x: set a point
+// smaller at a time down to `floor`, and at the floor wrapped into lines.
+std::shared_ptr<platform::Text> fittedRowText(platform::Group* parent, const std::string& text, double x, double y,
+                                              double size, bool bold, double room, double floor);
 std::shared_ptr<platform::Text> rowText(platform::Group* parent, const std::string& text, double x, double y,
                                         double size = 16, bool bold = true);
 

@@ -1,5 +1,6 @@
 #include "social/zoonewsmain.h"
 
+#include "core/texthelpers.h"
 #include "core/translation.h"
 #include "platform/settings.h"
 #include "social/socialkit.h"
@@ -12,6 +13,8 @@ namespace social::zoonewsmain {
 namespace {
 
 constexpr double kButtonScale = 1.25;
+constexpr double kChoiceSpacing = 180;  // between the two choices' centres (x 150 and 330)
+constexpr double kLabelGap = 3;
 
 class Hub : public ui::Overlay {
 public:
@@ -42,10 +45,11 @@ private:
                 if (auto self = weak.lock(); self && self->isOpen() && !*self->closing_) act(*self);
             return true;
         });
-        auto label = platform::newText(g, core::getTranslationText(labelKey), 0, 0, platform::kSystemFontBold, 20);
+        // The two labels, 180 apart, each keep to their half of the way between them.
+        auto label = core::fittedText(g, core::getTranslationText(labelKey), x,
+                                      button->y + button->height() * kButtonScale / 2 + 16, platform::kSystemFontBold,
+                                      20, kChoiceSpacing - 2 * kLabelGap, 12);
         label->setTextColor(0, 0, 0);
-        label->x = x;
-        label->y = button->y + button->height() * kButtonScale / 2 + 16;
     }
 
     void showContent() {

@@ -21,14 +21,12 @@ using platform::Json;
 
 constexpr double kBarY = 23;
 constexpr double kOptionTop = 105, kOptionDistance = 55;
+// The byline from x 75 to the gift button (button-custom-bg4.png, 76 wide, at x 260).
+constexpr double kBylineRoom = 260 - 38 - 3 - 75;
 
-// The fixed texts of the wall's alerts.
-constexpr const char* kCommentsOff = "Comments are off at the moment...try again a little later :)";
-constexpr const char* kInvitesOff = "Invites are off at the moment...try again a little later :)";
-constexpr const char* kInviteSent = "Zoo Keeper request successfully sent. When they accept, they will show up :)";
-constexpr const char* kInviteFailed = "Could Not Send Request...Try Again Later";
+std::string tr(const std::string& key) { return core::getTranslationText(key); }
 
-void commentsOff() { kit::alertText("Message", kCommentsOff, "OK"); }
+void commentsOff() { kit::alertText(tr("message"), tr("wallcommentsoff"), tr("ok")); }
 
 }  // namespace
 
@@ -151,7 +149,9 @@ platform::ObjectPtr ZooWall::rowContent(std::size_t index) {
     g->insert(message);
     message->x = 75;
     message->y = 6;
-    kit::rowText(g.get(), " by " + item.fromname + " on " + item.created, 75, 46, 12)->name = "rowbyline";
+    // Ends before the row's first button.
+    kit::fittedRowText(g.get(), " by " + item.fromname + " on " + item.created, 75, 46, 12, true, kBylineRoom, 9)->name =
+        "rowbyline";
 
     auto weak = weakSelf();
     // Removing and flagging name the item by its comment id: an own post made
@@ -168,7 +168,7 @@ platform::ObjectPtr ZooWall::rowContent(std::size_t index) {
             auto remove = kit::rowImageButton(g.get(), "close.png", [weak, index](ui::rowlist::ListRow* row) {
                 if (row) row->enableListItemHandler();
                 kit::askNoYes(
-                    "Do you want to block this player?",
+                    tr("wallblockplayer"),
                     [weak, index] {
                         if (auto self = weak.lock(); self && self->isOpen()) self->removeItem(index, false);
                     },
@@ -239,7 +239,7 @@ void ZooWall::removeItem(std::size_t index, bool block) {
 void ZooWall::flagItem(std::size_t index) {
     if (index >= items_.size()) return;
     const auto item = items_[index].item;
-    kit::askNoYes("Do you want to flag this comment?", {}, [item] {
+    kit::askNoYes(tr("wallflagcomment"), {}, [item] {
         kit::request("flagplayer.php",
                      core::backendParams({{"flagcomment", item.message},
                                           {"flagid", item.fromid},
@@ -251,7 +251,7 @@ void ZooWall::flagItem(std::size_t index) {
                          auto reply = kit::decodeReply(text);
                          if (!reply) return commentsOff();
                          if (!core::succeeded(*reply)) return kit::alertKey("wildnest", "couldnotsendrequest");
-                         kit::alertText(core::getTranslationText("wildnest"), "Comment has been flagged",
+                         kit::alertText(core::getTranslationText("wildnest"), tr("wallflagged"),
                                         core::getTranslationText("ok"));
                      });
     });
@@ -270,13 +270,13 @@ void ZooWall::inviteAuthor(std::size_t index, const std::weak_ptr<platform::Disp
     if (auto b = button.lock()) b->isVisible = false;
     commentwall::inviteZooKeeper(items_[index].item.fromid, [](const std::string& text) {
         auto reply = kit::decodeReply(text);
-        if (!reply) return kit::alertText("Message", kInvitesOff, "OK");
+        if (!reply) return kit::alertText(tr("message"), tr("wallinvitesoff"), tr("ok"));
         if (core::succeeded(*reply)) {
             quests::processQuestLogic("add*all");
-            return kit::alertText("Message", kInviteSent, "OK");
+            return kit::alertText(tr("message"), tr("wallinvitesent"), tr("ok"));
         }
         const std::string message = kit::textOf(*reply, "message");
-        kit::alertText("Error", message.empty() ? kInviteFailed : message, "OK");
+        kit::alertText(tr("wallerror"), message.empty() ? tr("wallinvitefailed") : message, tr("ok"));
     });
 }
 

@@ -26,6 +26,10 @@ TEST(Wrap, BreaksBeforeWordsThatWouldPassTheWidth) {
         {"abc   def", 6, "", std::nullopt, "abc\ndef"},
         {"", 10, "", ">", ">"},
         {"one two three four five", 72, "", std::nullopt, "one two three four five"},
+        // Chinese and Japanese break between characters (three bytes each), never before "。" or "！".
+        {"用鼠标切开食物。", 9, "", std::nullopt, "用鼠标\n切开食\n物。"},
+        {"上手に切れたね！OK", 12, "", std::nullopt, "上手に切\nれたね！\nOK"},
+        {"Wildnest の新しい", 12, "", std::nullopt, "Wildnest の\n新しい"},
     };
     for (const auto& c : cases) EXPECT_EQ(core::wrap(c.text, c.width, c.indent, c.first), c.want) << c.text;
 }

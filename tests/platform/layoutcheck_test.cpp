@@ -275,6 +275,24 @@ TEST_F(LayoutCheckTest, AListsRowsMayScrollPastTheStage) {
     EXPECT_EQ(all[0].a.label, "\"below the stage\"");
 }
 
+TEST_F(LayoutCheckTest, AScreensBackdropDrawnAfterATextHidesIt) {
+    auto root = Group::create();
+    auto under = label(root.get(), "Name", 150, 130);
+    under->name = "undertext";
+    auto game = Group::create(root.get());
+    game->name = "scrub";
+    picture(game.get(), "backdrop", 0, 0, 480, 320);
+    picture(game.get(), "spot", 140, 120, 60, 40);
+    auto over = label(game.get(), "0% Clean", 145, 125);
+    over->name = "overtext";
+    picture(game.get(), "spot2", 140, 120, 60, 40);
+    auto found = findings(LayoutRule::Covered);
+    ASSERT_EQ(found.size(), 1u) << "the text beneath the backdrop is hidden, the one above it is not\n"
+                                << testsupport::describe(found);
+    EXPECT_EQ(found[0].a.label, "overtext");
+    EXPECT_EQ(found[0].b.label, "spot2");
+}
+
 TEST_F(LayoutCheckTest, AFailureNamesTheScreenAndSavesAScreenshot) {
     label(nullptr, "Collect Coins", 20, 100)->name = "collect";
     picture(nullptr, "guide", 40, 95);

@@ -381,7 +381,7 @@ TEST_F(CoinsTest, APurchaseWithoutAStoreDoesNotLeaveTheLoadingDialogUp) {
     openFromMenu("buycoins");
     tapGetNow(1);
     EXPECT_FALSE(ui::activityindicator::isOpen());
-    EXPECT_EQ(dialogText(core::transactionStatusDlg), core::getTranslationText("couldnotcompletepurchase"));
+    EXPECT_EQ(dialogText(core::transactionStatusDlg), core::getTranslationText("nostoreonplatform"));
     EXPECT_FALSE(coinsMenu());
 }
 

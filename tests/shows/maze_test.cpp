@@ -12,6 +12,7 @@
 #include "platform/runtime.h"
 #include "platform/tilt.h"
 #include "shows/mazelevels.h"
+#include "shows/zooslice.h"
 #include "shows/shapelibrary.h"
 #include "shows/world2.h"
 #include "shows/zooshows_all.h"
@@ -430,8 +431,7 @@ TEST_F(MazeTest, ScreenshotOfAMazeLevel) {
     ASSERT_TRUE(driver.screenshot(testsupport::shotPath("wildnest-maze-instructions.png")));
     auto box = std::dynamic_pointer_cast<ui::dialog::DialogBox>(driver.shownByName("mazeinstructions"));
     ASSERT_TRUE(box);
-    // The same words in every language.
-    EXPECT_EQ(box->options.text, "Tilt the phone to get the animal to the food :)");
+    EXPECT_EQ(box->options.text, tr("instructionsmaze"));
     EXPECT_TRUE(box->findByName("mazestrip"));
 }
 
@@ -514,6 +514,26 @@ TEST_F(MazeTest, ADeadEndStartsTheMazeOverAndCleanupCancelsIt) {
     EXPECT_FALSE(game->ball());
     EXPECT_TRUE(secondBall->isRemoved());
     EXPECT_EQ(platform::physics::collisionListenerCount(), 0u);
+}
+
+// On the desktop the maze tilts by the arrow keys or a controller's stick and
+// the food is sliced with the mouse: the instructions shown say so.
+TEST_F(MazeTest, TheInstructionsNameTheDesktopsControls) {
+    core::setTranslationKey("english");
+    auto maze = shows::world2::Maze::start(1, [](const std::string&, long long) {});
+    platform::stage().insert(maze->group());
+    driver.step();
+    auto mazeBox = std::dynamic_pointer_cast<ui::dialog::DialogBox>(driver.shownByName("mazeinstructions"));
+    ASSERT_TRUE(mazeBox);
+    EXPECT_EQ(mazeBox->options.text, "Tilt with the arrow keys or a controller's stick to get the animal to the food :)");
+    maze->cleanup();
+    maze->group()->removeSelf();
+
+    auto slice = shows::zooslice::newslice([](const std::string&, bool) {});
+    driver.step();
+    auto box = std::dynamic_pointer_cast<ui::dialog::DialogBox>(driver.shownByName("sliceinstructions"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->options.text, "Slice the food with the mouse! Cut 10 pieces, but don't touch the trash.");
 }
 
 }  // namespace

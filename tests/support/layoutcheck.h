@@ -42,8 +42,9 @@
 //               A dialog's background does not cover (a dialog opening over the
 //               screen hides what is beneath on purpose), nor does a picture that
 //               spans the whole stage (a screen's backdrop); and a text under a
-//               later dialog's background or a later backdrop is hidden, so neither this rule nor
-//               TooClose looks at it. A figure (LayoutOptions::figures: the
+//               later dialog's background or a later picture that spans the
+//               stage is hidden, so neither this rule nor TooClose looks at
+//               it. A figure (LayoutOptions::figures: the
 //               guide) covers a text whichever of the two is drawn first.
 //   AboveModal  a shown drawable outside a modal dialog, and outside any dialog
 //               whose background is drawn after that dialog's (one opened above
