@@ -67,11 +67,6 @@ std::shared_ptr<T> dialogGroup(ZooScreen& s, const char* name, double yScale) {
     return g;
 }
 
-void blackText(platform::Group* parent, const std::string& text, double left, double top, double size) {
-    auto t = platform::newText(parent, text, left, top, platform::kSystemFontBold, size);
-    t->setTextColor(0, 0, 0);
-}
-
 // A black text with its top left corner at (left, top) that keeps within
 // width x height: wrapped into lines at the largest size (down to a floor)
 // whose lines fit.

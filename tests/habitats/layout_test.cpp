@@ -132,11 +132,15 @@ TEST_P(HabitatLayout, Screen) {
     } else if (screen == "reptilehouse" || screen == "interioranimalmenu") {
         const long long snake = animalIn("snake1", 4);
         openInterior(interior::kReptileHouse);
-        if (screen == "interioranimalmenu") ASSERT_TRUE(driver.tapName("resident" + std::to_string(snake)));
+        if (screen == "interioranimalmenu") {
+            ASSERT_TRUE(driver.tapName("resident" + std::to_string(snake)));
+        }
     } else if (screen == "nursery" || screen == "babydialog" || screen == "scrub") {
         const long long id = baby();
         openNursery();
-        if (screen != "nursery") ASSERT_TRUE(driver.tapName("baby" + std::to_string(id)));
+        if (screen != "nursery") {
+            ASSERT_TRUE(driver.tapName("baby" + std::to_string(id)));
+        }
         if (screen == "scrub") {
             ASSERT_TRUE(driver.tapName("button-clean.png"));
             check.allow(testsupport::LayoutRule::Covered, "cleanDirtBar", "nurserydirt",
@@ -159,7 +163,9 @@ TEST_P(HabitatLayout, Screen) {
             ui::overlays::open(studio::inkpatch::kModuleName, host, {{"mode", 0}}));
         ASSERT_TRUE(studio);
         driver.step();
-        if (screen == "saveddrawings") ASSERT_TRUE(driver.tapName("inkpatch doodlefolder"));
+        if (screen == "saveddrawings") {
+            ASSERT_TRUE(driver.tapName("inkpatch doodlefolder"));
+        }
     } else {
         FAIL() << screen;
     }

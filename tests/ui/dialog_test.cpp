@@ -324,7 +324,9 @@ TEST_F(DialogTest, TheTextFitsBesideTheGuide) {
         o.buttons.push_back(button("button-yes.png", [](platform::TouchEvent&) { return true; }));
         auto box = ui::dialog::create(o);
         const auto guide = box->tutorialAvatar->contentBounds();
-        if (c.guideAt) EXPECT_DOUBLE_EQ((guide.xMin + guide.xMax) / 2, c.guideAt->x);
+        if (c.guideAt) {
+            EXPECT_DOUBLE_EQ((guide.xMin + guide.xMax) / 2, c.guideAt->x);
+        }
         const auto text = box->textBlock->contentBounds();
         EXPECT_LT(text.xMax, guide.xMin);
         EXPECT_GT(text.xMin, box->background->contentBounds().xMin);
