@@ -221,7 +221,9 @@ platform::ObjectPtr rowContent(const std::shared_ptr<Panel>& p, std::size_t inde
         auto note = rowText(g.get(), core::getTranslationText("specialearnbydownloadbc"), 200, 50, true, 14,
                             {7, 133, 0, 255});
         note->name = "rowprice";
-        g->insert(button("getnow", [] { getNow(); }));
+        auto getNowButton = button("getnow", [] { getNow(); });
+        g->insert(getNowButton);
+        fitTextBefore(*note, roomBefore(*getNowButton));
     } else {
         g->insert(button("buy", [weak, food] {
             if (auto live = weak.lock(); live && live == panel()) choose(live, food);

@@ -54,6 +54,15 @@ std::shared_ptr<platform::Text> rowText(platform::Group* parent, const std::stri
     return t;
 }
 
+void fitTextBefore(platform::Text& text, double right, double floor) {
+    for (double size = text.size() - 1; text.x + text.width() > right && size >= floor; --size) text.setSize(size);
+}
+
+double roomBefore(const platform::DisplayObject& button) {
+    constexpr double kGap = 4;
+    return button.x - button.width() * std::abs(button.xScale) / 2 - kGap;
+}
+
 namespace {
 // The scale that fits a picture into a square box of `box` points.
 double fitScale(const platform::DisplayObject& picture, double box) {

@@ -55,6 +55,11 @@ ui::rowlist::ListPtr newPageList(int first, int last, std::function<platform::Ob
 // A bold or plain text with its left edge at x, centred on y.
 std::shared_ptr<platform::Text> rowText(platform::Group* parent, const std::string& s, double x, double y, bool bold,
                                         double size, platform::Color c);
+// A row text (left-aligned, see rowText) longer than the room up to `right` is
+// set smaller, down to the floor size; the button beside it keeps its place.
+void fitTextBefore(platform::Text& text, double right, double floor = 9);
+// The left edge of a row's button, less a gap: where a text beside it must end.
+double roomBefore(const platform::DisplayObject& button);
 // Scales a row's picture down into 75 points and puts it at the row's left end.
 void fitRowPicture(platform::DisplayObject& picture);
 // A row picture (from `dir`, else the resource folder) scaled down to fit a

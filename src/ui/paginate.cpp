@@ -30,9 +30,21 @@ void setArrows(Pager& p, std::optional<bool> left, std::optional<bool> right) {
     });
 }
 
+// The arrows stand where the first label put them: a wider label (page 10 of
+// 12 after 1 of 12) is set smaller, down to a floor, to keep clear of them.
+constexpr double kLabelFloor = 14;
+void fitLabel(PagerBar& bar) {
+    bar.label->setSize(kLabelSize);
+    for (double size = kLabelSize - 1; bar.label->width() > bar.labelRoom && size >= kLabelFloor; --size)
+        bar.label->setSize(size);
+}
+
 void showLabels(Pager& p) {
     const std::string text = labelText(p);
-    forEachBar(p, [&](PagerBar& bar) { bar.label->setText(text); });
+    forEachBar(p, [&](PagerBar& bar) {
+        bar.label->setText(text);
+        fitLabel(bar);
+    });
 }
 
 bool arrowTouch(const std::weak_ptr<Pager>& weak, int by, platform::TouchEvent& ev) {
@@ -120,6 +132,7 @@ void buildBar(PagerBar& bar) {
     bar.label->setReferencePointKeepXY(platform::RefPoint::CenterLeft);
     bar.label->x = kArrowGap * leftWidth;
     bar.label->y = kBarCentreY;
+    bar.labelRoom = bar.label->width();
 
     bar.rightArrow = platform::newImage(&bar, "rightarrow.png");
     bar.rightArrow->name = "rightarrow";
