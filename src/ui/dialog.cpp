@@ -20,7 +20,8 @@ constexpr double kBackgroundCornerRadius = 12;
 constexpr double kAvatarX = 380, kAvatarY = 180;  // the guide's centre
 constexpr double kAvatarGap = 6;                  // between the text and the guide
 constexpr double kButtonSpacing = 12;             // between buttons packed beside the guide
-constexpr double kMostShrink = 3;                 // font sizes a text beside the guide may lose
+constexpr double kLeastFontShare = 0.7;          // a fitted text keeps at least this share of its size
+constexpr double kLeastFontSize = 10;
 
 // A group made without a parent, so the caller decides where it goes.
 class FreeGroup : public platform::Group {
@@ -41,18 +42,57 @@ void placeTopCenter(platform::DisplayObject& o, double x, double y) {
 bool isBlank(unsigned char ch) { return std::isspace(ch) != 0; }
 bool isBreak(unsigned char ch) { return isBlank(ch) || ch == '-'; }
 
-// Cuts a paragraph into words, each with the blanks and hyphens that follow it.
+// The code point of the UTF-8 sequence at i and its length in bytes.
+std::pair<char32_t, std::size_t> codePointAt(const std::string& s, std::size_t i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
+    if (n == 1 || i + n > s.size()) return {b, 1};
+    char32_t c = b & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    return {c, n};
+}
+
+// Chinese and Japanese writing has no blanks between words: a line may break
+// before any of its characters, except before closing punctuation.
+bool isIdeographic(char32_t c) {
+    return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF01 && c <= 0xFF60) || (c >= 0x3000 && c <= 0x303F);
+}
+bool closesLine(char32_t c) {
+    static const char32_t kClosing[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0xFF1A, 0xFF1B,
+                                        0xFF09, 0x300D, 0x300F, 0x30FC, 0xFF5E, 0x2026};
+    for (char32_t k : kClosing)
+        if (c == k) return true;
+    return false;
+}
+
+// Cuts a paragraph into words, each with the blanks and hyphens that follow it;
+// in Chinese and Japanese each character is a word of its own.
 std::vector<std::string> tokens(const std::string& paragraph) {
     std::vector<std::string> out;
     std::size_t i = 0, n = paragraph.size();
     while (i < n && isBreak(static_cast<unsigned char>(paragraph[i]))) ++i;  // leading breaks go
+    auto ideographAt = [&](std::size_t k) { return k < n && isIdeographic(codePointAt(paragraph, k).first); };
+    auto closingAt = [&](std::size_t k) { return k < n && closesLine(codePointAt(paragraph, k).first); };
     while (i < n) {
         std::size_t start = i;
-        while (i < n && !isBreak(static_cast<unsigned char>(paragraph[i]))) ++i;
+        if (ideographAt(i)) {
+            i += codePointAt(paragraph, i).second;
+            while (closingAt(i)) i += codePointAt(paragraph, i).second;
+        } else {
+            while (i < n && !isBreak(static_cast<unsigned char>(paragraph[i])) && !ideographAt(i))
+                i += codePointAt(paragraph, i).second;
+        }
         while (i < n && isBreak(static_cast<unsigned char>(paragraph[i]))) ++i;
         out.push_back(paragraph.substr(start, i - start));
     }
     return out;
+}
+
+double widestLine(const platform::Group& block) {
+    double w = 0;
+    for (const auto& line : block.children()) w = std::max(w, line->contentWidth());
+    return w;
 }
 
 }  // namespace
@@ -139,16 +179,15 @@ DialogBoxPtr create(DialogOptions options) {
 
     if (!options.instructionDialog && options.displayObject) placeObject();
 
-    // The guide stands at the right of the box. The text keeps to its left,
-    // a size or so smaller where it would otherwise push the buttons off the
-    // box; a text too long even then takes the box's width as before.
+    // The guide stands at the right of the box, and the text and buttons keep to its left.
     double contentRight = W;
     if (options.tutorialImage) {
         box->tutorialAvatar = platform::newImage(box.get(), "tutorialavatar.png");
         box->tutorialAvatar->name = "tutorialavatar";
-        box->tutorialAvatar->x = kAvatarX;
-        box->tutorialAvatar->y = kAvatarY;
-        contentRight = kAvatarX - box->tutorialAvatar->contentWidth() / 2;
+        const platform::Point at = options.tutorialImageAt.value_or(platform::Point{kAvatarX, kAvatarY});
+        box->tutorialAvatar->x = at.x;
+        box->tutorialAvatar->y = at.y;
+        contentRight = at.x - box->tutorialAvatar->contentWidth() / 2;
     }
     const double textLeft = options.widthMargin + options.fontSize / 2 + options.contentWidthMargin;
     const double textWidth = W - 2 * textLeft;
@@ -172,21 +211,21 @@ DialogBoxPtr create(DialogOptions options) {
         return top + c + g + textHeight + g + pictureBelow + g + kButtonGap + tallest <= lowest;
     };
     if (options.text) {
-        const double besideRight = std::min(W - textLeft, contentRight - kAvatarGap);
+        // A text that does not fit its room at its size is made smaller, down to
+        // a floor; at the floor it wraps into more lines and the box grows to hold it.
+        const double right = box->tutorialAvatar ? std::min(W - textLeft, contentRight - kAvatarGap) : W - textLeft;
+        const double width = box->tutorialAvatar ? right - textLeft : textWidth;
+        const double floor = std::min(options.fontSize,
+                                      std::max(kLeastFontSize, std::floor(options.fontSize * kLeastFontShare)));
         std::optional<WrappedLines> block;
-        double centre = W / 2;
-        if (box->tutorialAvatar)
-            for (double size = options.fontSize; size >= options.fontSize - kMostShrink && !block; size -= 1) {
-                auto beside = wrapLines(*options.text, options.font, size, options.textColor, besideRight - textLeft);
-                if (fitsTheBox(beside.height)) {
-                    block = std::move(beside);
-                    centre = (textLeft + besideRight) / 2;
-                }
-            }
-        if (!block) block = wrapLines(*options.text, options.font, options.fontSize, options.textColor, textWidth);
+        for (double size = options.fontSize; size >= floor && !block; size -= 1) {
+            auto wrapped = wrapLines(*options.text, options.font, size, options.textColor, width);
+            const bool fits = fitsTheBox(wrapped.height) && widestLine(*wrapped.group) <= width;
+            if (fits || size - 1 < floor) block = std::move(wrapped);
+        }
         block->group->name = "dialogtext";
         box->insert(block->group);
-        block->group->x = centre;
+        block->group->x = box->tutorialAvatar ? (textLeft + right) / 2 : W / 2;
         block->group->y = top + c + g;
         c += block->height + g;
         box->textBlock = block->group;
@@ -236,6 +275,16 @@ DialogBoxPtr create(DialogOptions options) {
         box->background = rect;
     }
     box->background->toBack();
+    // A box image too short for its content is stretched down to hold it.
+    if (auto* image = dynamic_cast<platform::Image*>(box->background.get())) {
+        double needed = 0;
+        for (const auto& child : box->children())
+            if (child != box->background && child != box->tutorialAvatar)
+                needed = std::max(needed, child->contentBounds().yMax + g);
+        const auto shown = image->contentBounds();
+        if (needed > shown.yMax && shown.yMax > shown.yMin)
+            image->yScale *= (needed - shown.yMin) / (shown.yMax - shown.yMin);
+    }
 
     // In front of everything else in the box.
     if (box->tutorialAvatar) box->tutorialAvatar->toFront();

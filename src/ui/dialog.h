@@ -50,6 +50,8 @@ struct DialogOptions {
     std::vector<DialogButtonSpec> buttons;
     std::vector<DialogOptionButtonSpec> optionButtons;
     bool tutorialImage = false;
+    // Where the guide stands in the box (its centre); the text keeps to its left.
+    std::optional<platform::Point> tutorialImageAt;  // absent: (380, 180)
     platform::Color bgColor{140, 140, 140, 255};
     platform::Color bgStrokeColor{180, 180, 180, 255};
     double bgStrokeSize = 3;

@@ -76,6 +76,7 @@ void Tutorial::showStepDialog(const std::string& key) {
     auto o = ui::dialog::paperOptions();
     o.text = core::getTranslationText(key);
     o.tutorialImage = true;
+    o.tutorialImageAt = platform::Point{350, 175};
     ui::dialog::DialogButtonSpec ok;
     ok.default_ = "button-ok.png";
     ok.over = "button-ok.png";
@@ -86,10 +87,6 @@ void Tutorial::showStepDialog(const std::string& key) {
     o.buttons.push_back(std::move(ok));
     auto box = ui::dialog::create(std::move(o));
     box->name = "tutorialDialog";
-    if (box->tutorialAvatar) {
-        box->tutorialAvatar->x = 350;
-        box->tutorialAvatar->y = 175;
-    }
     s.rootGroup->insert(box);
     box->x = 25;
     box->y = 0;

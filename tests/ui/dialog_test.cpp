@@ -293,40 +293,52 @@ TEST_F(DialogTest, OptionPicturesCaptionsAndTutorialAvatar) {
     EXPECT_EQ(nameSeen, "second");
 }
 
-// The guide covers neither the text nor the buttons; a text too long to sit
-// beside it within the box takes the box's width as before.
-TEST_F(DialogTest, TheGuideStandsBesideTheTextWhereThereIsRoom) {
+// The guide covers neither the text nor the buttons; a text too long for the
+// room beside it is made smaller and wrapped into more lines, and the box image
+// grows to hold it, the text still left of the guide. Chinese and Japanese
+// texts, without blanks, break between their characters.
+TEST_F(DialogTest, TheTextFitsBesideTheGuide) {
     struct Case {
         const char* what;
         std::string text;
-        bool beside;
+        bool smaller;
+        std::optional<platform::Point> guideAt;
     };
     std::string longText;
     for (int i = 0; i < 14; ++i) longText += "a rather long sentence again ";
-    const Case cases[] = {{"short", "Welcome to your zoo! Tap an animal to feed it.", true},
-                          {"long", longText, false}};
+    std::string ideographs;
+    for (int i = 0; i < 12; ++i) ideographs += "\u65b0\u3057\u3044\u52d5\u7269\u5712\u3078\u3088\u3046\u3053\u305d\u3002";
+    const Case cases[] = {{"short", "Welcome to your zoo! Tap an animal to feed it.", false, std::nullopt},
+                          {"long", longText, true, std::nullopt},
+                          {"ideographs", ideographs, true, std::nullopt},
+                          {"guide moved", "Welcome to your zoo! Tap an animal to feed it.", false,
+                           platform::Point{350, 175}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        DialogOptions plain;
-        plain.text = c.text;
-        plain.background = "dialog.png";
-        plain.buttons.push_back(button("button-no.png", [](platform::TouchEvent&) { return true; }));
-        plain.buttons.push_back(button("button-yes.png", [](platform::TouchEvent&) { return true; }));
-        auto withGuide = plain;
-        withGuide.tutorialImage = true;
-        auto without = ui::dialog::create(plain);
-        const auto fullText = without->textBlock->contentBounds();
-        ui::dialog::close(without);
-
-        auto box = ui::dialog::create(withGuide);
-        const double guideLeft = box->tutorialAvatar->contentBounds().xMin;
+        DialogOptions o;
+        o.text = c.text;
+        o.background = "dialog.png";
+        o.tutorialImage = true;
+        o.tutorialImageAt = c.guideAt;
+        o.buttons.push_back(button("button-no.png", [](platform::TouchEvent&) { return true; }));
+        o.buttons.push_back(button("button-yes.png", [](platform::TouchEvent&) { return true; }));
+        auto box = ui::dialog::create(o);
+        const auto guide = box->tutorialAvatar->contentBounds();
+        if (c.guideAt) EXPECT_DOUBLE_EQ((guide.xMin + guide.xMax) / 2, c.guideAt->x);
         const auto text = box->textBlock->contentBounds();
-        if (c.beside) {
-            EXPECT_LT(text.xMax, guideLeft);
-            for (const auto& b : box->buttons) EXPECT_LT(b->contentBounds().xMax, guideLeft);
-            EXPECT_LE(box->buttons[0]->contentBounds().yMax, box->background->contentBounds().yMax);
+        EXPECT_LT(text.xMax, guide.xMin);
+        EXPECT_GT(text.xMin, box->background->contentBounds().xMin);
+        const double size = std::dynamic_pointer_cast<platform::Text>(box->textBlock->child(0))->size();
+        if (c.smaller) {
+            EXPECT_LT(size, kSize);
+            EXPECT_GE(size, 12);
         } else {
-            EXPECT_DOUBLE_EQ(text.xMax - text.xMin, fullText.xMax - fullText.xMin);
+            EXPECT_EQ(size, kSize);
+        }
+        for (const auto& b : box->buttons) {
+            EXPECT_LT(b->contentBounds().xMax, guide.xMin);
+            EXPECT_GT(b->contentBounds().yMin, text.yMax);
+            EXPECT_LE(b->contentBounds().yMax, box->background->contentBounds().yMax);
         }
         ui::dialog::close(box);
     }
