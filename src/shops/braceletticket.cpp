@@ -136,9 +136,17 @@ void drawCard(long long left) {
     g->insert(button);
     s.resultButton = button;
 
-    auto text = platform::newText(
-        g, s.win ? core::getTranslationText("winner") : core::getTranslationText("braceletsleft", std::to_string(left)),
-        0, 0, platform::kSystemFontBold, 20);
+    // Centred at x 250, the text has 460 points across: a longer translation is
+    // set smaller, down to a floor, and past that wrapped into two lines.
+    const std::string said =
+        s.win ? core::getTranslationText("winner") : core::getTranslationText("braceletsleft", std::to_string(left));
+    constexpr double kRoom = 450, kFloor = 14;
+    auto text = platform::newText(g, said, 0, 0, platform::kSystemFontBold, 20);
+    for (double size = 19; text->width() > kRoom && size >= kFloor; --size) text->setSize(size);
+    if (text->width() > kRoom) {
+        text->removeSelf();
+        text = platform::newText(g, said, 0, 0, platform::kSystemFontBold, kFloor, kRoom, platform::TextAlign::Center);
+    }
     text->name = "resulttext";
     text->setTextColor(0, 0, 0);
     text->x = 250;
