@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/gamestate.h"
+#include "core/translation.h"
 #include "ui/frame.h"
 
 namespace ui::paginate {
@@ -16,7 +17,9 @@ constexpr double kLabelSize = 24;
 constexpr double kArrowScale = 0.5;
 constexpr double kArrowGap = 0.3;  // share of an arrow's width between it and the label
 
-std::string labelText(const Pager& p) { return std::to_string(p.page) + " of " + std::to_string(p.pageCount); }
+std::string labelText(const Pager& p) {
+    return core::getTranslationText("pageofpages", std::to_string(p.page), std::to_string(p.pageCount));
+}
 
 void forEachBar(Pager& p, const std::function<void(PagerBar&)>& fn) {
     for (auto& weak : p.bars)
