@@ -16,6 +16,7 @@
 #include "platform/resets.h"
 #include "platform/runtime.h"
 #include "shops/shoplinks.h"
+#include "shops/storelist.h"
 #include "ui/dialog.h"
 
 namespace shops::braceletticket {
@@ -140,13 +141,7 @@ void drawCard(long long left) {
     // set smaller, down to a floor, and past that wrapped into two lines.
     const std::string said =
         s.win ? core::getTranslationText("winner") : core::getTranslationText("braceletsleft", std::to_string(left));
-    constexpr double kRoom = 450, kFloor = 14;
-    auto text = platform::newText(g, said, 0, 0, platform::kSystemFontBold, 20);
-    for (double size = 19; text->width() > kRoom && size >= kFloor; --size) text->setSize(size);
-    if (text->width() > kRoom) {
-        text->removeSelf();
-        text = platform::newText(g, said, 0, 0, platform::kSystemFontBold, kFloor, kRoom, platform::TextAlign::Center);
-    }
+    auto text = fittedText(g, said, platform::kSystemFontBold, 20, 450);
     text->name = "resulttext";
     text->setTextColor(0, 0, 0);
     text->x = 250;

@@ -223,7 +223,7 @@ platform::ObjectPtr rowContent(const std::shared_ptr<Panel>& p, std::size_t inde
         note->name = "rowprice";
         auto getNowButton = button("getnow", [] { getNow(); });
         g->insert(getNowButton);
-        fitTextBefore(*note, roomBefore(*getNowButton));
+        fitTextBefore(note, roomBefore(*getNowButton));
     } else {
         g->insert(button("buy", [weak, food] {
             if (auto live = weak.lock(); live && live == panel()) choose(live, food);

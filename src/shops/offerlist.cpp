@@ -106,8 +106,8 @@ platform::ObjectPtr OfferList::rowContent(int position) {
     button->y = kRowMiddle;
     g->insert(button);
     // A long title or reward (a cross-promotion's) ends left of the button.
-    fitTextBefore(*title, roomBefore(*button));
-    fitTextBefore(*reward, roomBefore(*button));
+    fitTextBefore(title, roomBefore(*button));
+    fitTextBefore(reward, roomBefore(*button));
     return g;
 }
 

@@ -131,7 +131,8 @@ private:
         button->y = kRowMiddle;
         if (row.kind == Kind::Tickets) ticketsButton_ = button;
         g->insert(button);
-        fitTextBefore(*reward, roomBefore(*button));
+        reward = fitTextBefore(reward, roomBefore(*button));
+        if (row.kind == Kind::Tickets) ticketsReward_ = reward;
         return g;
     }
 
@@ -173,7 +174,7 @@ private:
         if (auto* row = rowOf("2")) row->reward = core::getTranslationText("ticketsleft", left);
         if (auto t = ticketsReward_.lock()) {
             t->setText(core::getTranslationText("ticketsleft", left));
-            if (auto b = ticketsButton_.lock(); b && b->isVisible) fitTextBefore(*t, roomBefore(*b));
+            if (auto b = ticketsButton_.lock(); b && b->isVisible) ticketsReward_ = fitTextBefore(t, roomBefore(*b));
         }
         if (auto b = ticketsButton_.lock()) b->isVisible = left > 0;
     }
