@@ -136,7 +136,8 @@ protected:
     }
 
     std::string language;
-    testsupport::LayoutCheck check;
+    // The shops are full-screen overlays: their own texts must stay on the stage too.
+    testsupport::LayoutCheck check{testsupport::LayoutOptions{.textsInsideStage = true}};
 };
 
 TEST_P(ShopLayout, Screen) {

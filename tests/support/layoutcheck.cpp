@@ -42,6 +42,7 @@ struct Drawable {
     std::vector<std::size_t> modals;    // every modal dialog it lies in
     bool isBackground = false;          // the background of a dialog
     bool onStage = true;                // some part of it lies on the stage
+    bool inWorld = false;               // inside a world group
 };
 
 bool intersects(const Bounds& a, const Bounds& b) {
@@ -221,7 +222,8 @@ public:
             Bounds box = drawnBox(*child);
             if (clip) box = intersect(box, *clip);
             if (box.width() <= 0 || box.height() <= 0) continue;
-            Drawable d{child.get(), box, path.empty() ? "/" : path, dialog, modals, false, intersects(box, kStage)};
+            Drawable d{child.get(), box, path.empty() ? "/" : path, dialog, modals, false, intersects(box, kStage),
+                       inWorld};
             if (ownDialog && isFirst) {
                 d.isBackground = true;
                 dialogs[*ownDialog].background = drawables.size();
@@ -306,7 +308,14 @@ std::vector<LayoutFinding> LayoutCheck::run(const std::string& screen, const pla
     };
 
     for (const auto& d : ds) {
-        if (!d.dialog) continue;
+        if (!d.dialog) {
+            // A screen's own text (outside any dialog and the map) cut by the stage's edge.
+            const auto& b = d.box;
+            if (options_.textsInsideStage && !d.inWorld && d.onStage && d.object->drawKind() == DrawKind::Text &&
+                (b.xMin < -edge || b.yMin < -edge || b.xMax > kStage.xMax + edge || b.yMax > kStage.yMax + edge))
+                add(LayoutRule::OffStage, describeObject(d), d.object, stageObject(), nullptr);
+            continue;
+        }
         const auto kind = d.object->drawKind();
         if (kind != DrawKind::Text && kind != DrawKind::Image) continue;
         const auto& b = d.box;
