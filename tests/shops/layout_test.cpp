@@ -218,7 +218,8 @@ TEST_P(ShopLayout, Screen) {
         driver.step(2);
         expectClean(screen);
     } else if (screen == "awards") {
-        core::setZooAwards("15days", 23);
+        core::loadZooAwards();  // the catalogue was read again for the language
+        core::setZooAwards("15days", 23);  // full: it offers its claim
         core::setZooAwards("trash", 100);
         openOptionsEntry("myawards");
         expectCleanPages(screen);
