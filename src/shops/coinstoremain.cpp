@@ -133,11 +133,15 @@ private:
         auto host = this->host();
         if (!host || !host->hostGroup()) return;
         auto content = platform::Group::create(nullptr);
-        auto title = platform::newText(content.get(), "Enter your redemption code", 0, 0, platform::kSystemFontBold, 18);
+        auto title = fittedText(content.get(), core::getTranslationText("enterredemptioncode"), platform::kSystemFontBold,
+                                18, 330);
         title->setTextColor(0, 0, 0);
         title->x = 0;
         title->y = 0;
-        auto label = platform::newText(content.get(), "Code:", 0, 0, platform::kSystemFontBold, 18);
+        // The label ends before the field, 60 points on.
+        auto label = platform::newText(content.get(), core::getTranslationText("codelabel"), 0, 0,
+                                       platform::kSystemFontBold, 18);
+        for (double size = 17; label->width() > 56 && size >= 11; --size) label->setSize(size);
         label->setTextColor(0, 0, 0);
         label->setReferencePointKeepXY(platform::RefPoint::CenterLeft);
         label->x = -165;
