@@ -193,6 +193,16 @@ TEST_P(ShopLayout, Screen) {
             ASSERT_EQ(platform::alerts::activeAlerts().size(), 1u);
             expectClean(screen);
         }
+    } else if (screen == "purchasefailed") {
+        // No in-app store answers: the purchase ends in its status dialog.
+        platform::store::reset();
+        openCoinsEntry("buycoins");
+        auto getNow = driver.shownByName("getnow");
+        ASSERT_TRUE(getNow);
+        ASSERT_TRUE(driver.tapObject(getNow));
+        driver.step(2);
+        ASSERT_TRUE(core::transactionStatusDlg);
+        expectClean(screen);
     } else if (screen == "redeem" || screen == "redeemed") {
         backend.reply("getredemptioncode.php",
                       R"({"result":true,"code":[{"type":"zoobucks","count":"50","claimstatus":0}]})");
@@ -275,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
     Shops, ShopLayout,
     ::testing::Combine(::testing::Values("storemenu", "animals", "decorations", "buildings", "expansion",
                                          "notenoughcoins", "aquariumstore", "habitatscenestore", "reptilehousestore",
-                                         "foodstore", "coinsmenu", "freecoins", "buycoins", "purchaseconfirm",
+                                         "foodstore", "coinsmenu", "freecoins", "buycoins", "purchaseconfirm", "purchasefailed",
                                          "redeem", "redeemed", "dailybonus", "awards", "club", "clubmember", "storage",
                                          "storageempty", "ticket", "ticketwon", "ticketsoldout", "ticketgivenback"),
                        ::testing::ValuesIn(kLanguages)),
