@@ -184,7 +184,7 @@ AlertId showAlert(const std::string& title, const std::string& message, const st
     const double left = (kScreenWidth - kPanelWidth) / 2;
 
     auto box = newRoundedRect(panel.get(), left, top, kPanelWidth, height, 12);
-    box->setFillColor(248, 248, 250, 245);
+    box->setFillColor(248, 248, 250);  // opaque: nothing of the screen shows through
     box->setStrokeColor(90, 90, 100);
     box->strokeWidth = 1;
     // The panel swallows touches between its buttons too.

@@ -64,6 +64,22 @@ TEST_F(AlertsTest, AlertIsModalOverTheGame) {
     EXPECT_EQ(gameTouches, 2);
 }
 
+// The alert's panel hides what lies beneath it: its fill is opaque.
+TEST_F(AlertsTest, ThePanelIsOpaque) {
+    platform::newText(nullptr, "A label beneath", 240, 160, platform::kSystemFont, 16);
+    alerts::showAlert("Title", "Message", {"OK"}, recorder());
+    driver.step();
+    auto message = driver.findByText("Message");
+    ASSERT_TRUE(message && message->parent());
+    int panels = 0;
+    for (auto& child : message->parent()->children())
+        if (child->drawKind() == platform::DrawKind::Rect && child->width() < 480) {
+            ++panels;
+            EXPECT_EQ(child->fill.a, 255);
+        }
+    EXPECT_EQ(panels, 1);
+}
+
 TEST_F(AlertsTest, CancelStackingAndDefaults) {
     auto first = alerts::showAlert("First", "one", {"A", "B", "C"}, recorder());
     auto second = alerts::showAlert("Second", "", {}, recorder());  // no buttons: one "OK"
