@@ -138,7 +138,7 @@ void choose(const std::shared_ptr<Panel>& p, const FoodRow& food) {
 void getNow() {
     core::updateSettingsDB("option1", 1);
     if (core::isNook) {
-        platform::showAlert("Boom Chimps", "Go to the Nook app store and search for Boom Chimps :)", {"OK"});
+        platform::showAlert("Boom Chimps", core::getTranslationText("searchnookboomchimps"), {"OK"});
         return;
     }
     const std::string link =

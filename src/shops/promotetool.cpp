@@ -134,19 +134,20 @@ private:
 
     void act(const OfferRow& o) {
         const std::string& id = o.linkid;
-        auto alert = [](const char* title, const char* text) { platform::alerts::showAlert(title, text, {"OK"}); };
+        // A product's name as it stands over the message from the language tables.
+        auto alert = [](const char* title, const char* key) {
+            platform::alerts::showAlert(title, core::getTranslationText(key), {"OK"});
+        };
         if (id == "1") {
-            if (core::isNook) return alert("Boom Chimps", "Go to the Nook app store and search for Boom Chimps :)");
+            if (core::isNook) return alert("Boom Chimps", "searchnookboomchimps");
             return openLater(core::isMeep ? links::drawingAppStorePage() : links::physicsGameStorePage());
         }
         if (id == "2") return openLater(links::gameStorePage());
         if (id == "9")
-            return alert("Rora Divi", "Go to the Kindle Fire app store and search for Rora Divi...it's free :)");
+            return alert("Rora Divi", "searchkindlerora");
         if (id == "6") {
             if (core::isNook)
-                return alert("Rora Divi",
-                             "Go to the Nook app store and search for 'Ink Patch', get it, and your zoo bucks code "
-                             "will be in the star menu in Ink Patch :)");
+                return alert("Rora Divi", "searchnookinkpatch");
             return openLater(core::isMeep ? links::drawingAppStorePage() : links::bookPage());
         }
         if (id == "4") return openLater(links::tweetLink());

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "content/catalogue_fixture.h"
+#include "core/buildsettings.h"
 #include "core/dailycounters.h"
 #include "core/database.h"
 #include "core/gamestate.h"
@@ -179,6 +180,16 @@ TEST_P(ShopLayout, Screen) {
     } else if (screen == "freecoins") {
         openCoinsEntry("freecoins");
         expectCleanPages(screen);
+    } else if (screen == "kindlealert" || screen == "nookalert") {
+        // An offer that answers with a native alert: the Kindle row, or on a Nook the first row.
+        core::isNook = screen == "nookalert";
+        openCoinsEntry("freecoins");
+        const std::string row = core::isNook ? "offerrow1" : "offerrow3";
+        ASSERT_TRUE(driver.tapObject(findIn(driver.shownByName(row), "getnow"))) << row;
+        driver.step(2);
+        ASSERT_EQ(platform::alerts::activeAlerts().size(), 1u);
+        expectClean(screen);
+        core::isNook = false;
     } else if (screen == "buycoins" || screen == "purchaseconfirm") {
         platform::settings::set("storeSandbox", true);  // the store asks the player to confirm
         core::initStore();
@@ -285,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
     Shops, ShopLayout,
     ::testing::Combine(::testing::Values("storemenu", "animals", "decorations", "buildings", "expansion",
                                          "notenoughcoins", "aquariumstore", "habitatscenestore", "reptilehousestore",
-                                         "foodstore", "coinsmenu", "freecoins", "buycoins", "purchaseconfirm", "purchasefailed",
+                                         "foodstore", "coinsmenu", "freecoins", "kindlealert", "nookalert", "buycoins", "purchaseconfirm", "purchasefailed",
                                          "redeem", "redeemed", "dailybonus", "awards", "club", "clubmember", "storage",
                                          "storageempty", "ticket", "ticketwon", "ticketsoldout", "ticketgivenback"),
                        ::testing::ValuesIn(kLanguages)),
