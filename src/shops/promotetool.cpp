@@ -201,16 +201,16 @@ std::vector<OfferRow> offerRows() {
             r->reward = core::getTranslationText("justforfun");
             r->coins = 0;
         }
-        if (core::isKindle) first.title = "Boom Chimps -- Fun Physics Puzzles :)";
+        if (core::isKindle) first.title = core::getTranslationText("boomchimpsfun") + " :)";
         book();
     } else if (core::isNook) {
         third = row("earn1k", "earn1k", 1000, "6", "ink-patch.png", 30);
-        third.title = "Ink Patch -- Fun Drawing Game :)";
+        third.title = core::getTranslationText("inkpatchfun") + " :)";
     } else if (core::isMeep) {
-        first.title = "Ink Patch -- Fun Drawing Game";
+        first.title = core::getTranslationText("inkpatchfun");
         first.image = "ink-patch.png";
         third = row("earn1k", "earn1k", 1000, "6", "ink-patch.png", 30);
-        third.title = "Ink Patch -- Fun Drawing Game :)";
+        third.title = core::getTranslationText("inkpatchfun") + " :)";
     }
     first.apk = core::isMeep ? links::drawingAppStorePage() : links::physicsGameStorePage();
     second.apk = links::gameStorePage();
