@@ -234,9 +234,9 @@ std::string earnAgainText(long long s) {
     const long long d = s / kDay;
     const long long h = (s - d * kDay) / 3600;
     const long long m = (s - (d * 24 + h) * 3600) / 60;
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "Earn again in %lldd %02lld:%02lld:%02lld", d, h, m, s % 60);
-    return buf;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%lldd %02lld:%02lld:%02lld", d, h, m, s % 60);
+    return core::getTranslationText("earnagainin", std::string(buf));
 }
 
 ui::OverlayPtr newOffersList() { return std::make_shared<OffersList>(); }

@@ -205,7 +205,7 @@ RowStatus habitatAnimalStatus(const StoreRow& row, const Player& p, const std::s
     if (bucksShort(row, p, out)) return out;
     if (coinsShort(row, p, out)) return {coinsShortText, Control::GetFreeCoins};
     if (core::getAnimalTypeCounter(row.zooname) > 4) return {core::getTranslationText(kHabitatFullKey), Control::Lock};
-    if (p.level < row.levelrequired) return {"Need level " + std::to_string(row.levelrequired), Control::Lock};
+    if (p.level < row.levelrequired) return {core::getTranslationText("needlevel", row.levelrequired), Control::Lock};
     return out;
 }
 
