@@ -6,6 +6,9 @@ namespace core {
 
 namespace {
 constexpr double kLabelSize = 16;
+// A label wider than its picture (less this margin) is set smaller, down to the floor.
+constexpr double kLabelMargin = 12;
+constexpr double kLabelFloor = 10;
 }
 
 std::string buttonImageFor(const std::string& label, std::optional<int> style) {
@@ -30,6 +33,11 @@ std::shared_ptr<Button> Button::create(const std::string& label, ButtonHandler o
     b->label_->setTextColor(0, 0, 0, 255);
     b->label_->x = 0;
     b->label_->y = 0;
+    if (b->background_) {
+        const double room = b->background_->width() - kLabelMargin;
+        for (double size = kLabelSize - 1; b->label_->width() > room && size >= kLabelFloor; --size)
+            b->label_->setSize(size);
+    }
 
     if (!onPress && !onRelease) return b;  // reacts to nothing: touches go on below
 

@@ -1,6 +1,7 @@
 #include "shops/bonusmain.h"
 
 #include "core/gamestate.h"
+#include "core/translation.h"
 #include "platform/settings.h"
 #include "shops/shoplinks.h"
 #include "shops/storelist.h"
@@ -10,6 +11,8 @@
 namespace shops::bonusmain {
 
 namespace {
+
+constexpr double kCaptionRoom = 64;
 
 class BonusGrid : public ui::Overlay {
 public:
@@ -46,8 +49,11 @@ protected:
                 return true;
             });
 
-            auto caption = platform::newText(grid.get(), "Bonus \n Day " + std::to_string(i), 0, 0,
+            auto caption = platform::newText(grid.get(), core::getTranslationText("bonusday", std::to_string(i)), 0, 0,
                                              platform::kSystemFontBold, 15);
+            // The first column's caption ends 65 points from the screen's edge: a
+            // longer translation is set smaller to fit there, in every column alike.
+            for (double size = 14; caption->width() > kCaptionRoom && size >= 10; --size) caption->setSize(size);
             caption->name = "bonuscaption" + std::to_string(i);
             caption->setTextColor(255, 255, 255);
             caption->setReferencePointKeepXY(platform::RefPoint::CenterRight);

@@ -16,6 +16,7 @@
 #include "platform/resets.h"
 #include "platform/runtime.h"
 #include "shops/shoplinks.h"
+#include "shops/storelist.h"
 #include "ui/dialog.h"
 
 namespace shops::braceletticket {
@@ -144,9 +145,11 @@ void drawCard(long long left) {
     g->insert(button);
     s.resultButton = button;
 
-    auto text = platform::newText(
-        g, s.win ? core::getTranslationText("winner") : core::getTranslationText("braceletsleft", std::to_string(left)),
-        0, 0, platform::kSystemFontBold, 20);
+    // Centred at x 250, the text has 460 points across: a longer translation is
+    // set smaller, down to a floor, and past that wrapped into two lines.
+    const std::string said =
+        s.win ? core::getTranslationText("winner") : core::getTranslationText("braceletsleft", std::to_string(left));
+    auto text = fittedText(g, said, platform::kSystemFontBold, 20, 450);
     text->name = "resulttext";
     text->setTextColor(0, 0, 0);
     text->x = 250;

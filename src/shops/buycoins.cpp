@@ -36,6 +36,14 @@ const std::vector<Pack>& packs() {
     return p;
 }
 
+// A pack's title in the player's language: its amount as written ("35,000")
+// before the currency's words.
+std::string shownTitle(const PackRow& row) {
+    if (row.title.rfind("1.5 million", 0) == 0) return core::getTranslationText("packmillioncoins");
+    const std::string amount = row.title.substr(0, row.title.find(' '));
+    return core::getTranslationText(row.image == "zoobucks.png" ? "packzoobucks" : "packzoocoins", amount);
+}
+
 class PackList : public OfferList {
 public:
     PackList() : OfferList(kPackList) {}
@@ -43,7 +51,7 @@ public:
 protected:
     std::vector<OfferListRow> makeRows() override {
         std::vector<OfferListRow> out;
-        for (const auto& p : packs()) out.push_back({p.row.title, p.row.reward, p.row.image});
+        for (const auto& p : packs()) out.push_back({shownTitle(p.row), p.row.reward, p.row.image});
         return out;
     }
 

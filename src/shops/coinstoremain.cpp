@@ -20,6 +20,9 @@ namespace shops {
 
 namespace {
 
+// The width an entry's label may take: its half of the screen, less a margin.
+constexpr double kLabelRoom = 228;
+
 // Sends a typed code and shows what the backend made of it. The reply may come
 // after the menu has gone: it touches only dialogs and the player's balances.
 void redeem(const std::string& code) {
@@ -63,7 +66,8 @@ private:
         picture->xScale = picture->yScale = 1.25;
         picture->x = x;
         picture->y = y;
-        auto text = platform::newText(g, label, 0, 0, platform::kSystemFontBold, 24);
+        // Each entry has its half of the screen: a longer label is fitted into it.
+        auto text = fittedText(g, label, platform::kSystemFontBold, 24, kLabelRoom);
         text->name = std::string(name) + " label";
         text->setTextColor(255, 255, 255);
         text->x = x;
@@ -88,7 +92,7 @@ private:
         entry("freecoins", "freecoins.png", core::getTranslationText("freecoins"), 120, 80,
               [](CoinsMenu& m) { ui::overlays::open(kOffersList, m.asHost()); });
         if (!core::isIPhone)
-            entry("freebucks", "freecoins.png", "Free Bucks", 360, 80,
+            entry("freebucks", "freecoins.png", core::getTranslationText("freebucks"), 360, 80,
                   [](CoinsMenu& m) { ui::web::open(links::makerPage("freezoobucks.php"), m.root()); });
         if (!core::isMeep) {
             if (core::hasInAppPurchases)
@@ -100,7 +104,7 @@ private:
                       215, {});
         }
         if (!core::isIPhone)
-            entry("redeem", "buycoins.png", "Redeem A Code", 360, 215, [](CoinsMenu& m) { m.openRedeemDialog(); });
+            entry("redeem", "buycoins.png", core::getTranslationText("redeemacode"), 360, 215, [](CoinsMenu& m) { m.openRedeemDialog(); });
 
         auto weak = weakSelf();
         ui::frame::closeButton(content_.get(), ui::frame::barEnd(), [weak] {
@@ -118,11 +122,15 @@ private:
         auto host = this->host();
         if (!host || !host->hostGroup()) return;
         auto content = platform::Group::create(nullptr);
-        auto title = platform::newText(content.get(), "Enter your redemption code", 0, 0, platform::kSystemFontBold, 18);
+        auto title = fittedText(content.get(), core::getTranslationText("enterredemptioncode"), platform::kSystemFontBold,
+                                18, 330);
         title->setTextColor(0, 0, 0);
         title->x = 0;
         title->y = 0;
-        auto label = platform::newText(content.get(), "Code:", 0, 0, platform::kSystemFontBold, 18);
+        // The label ends before the field, 60 points on.
+        auto label = platform::newText(content.get(), core::getTranslationText("codelabel"), 0, 0,
+                                       platform::kSystemFontBold, 18);
+        for (double size = 17; label->width() > 56 && size >= 11; --size) label->setSize(size);
         label->setTextColor(0, 0, 0);
         label->setReferencePointKeepXY(platform::RefPoint::CenterLeft);
         label->x = -165;

@@ -138,7 +138,7 @@ void choose(const std::shared_ptr<Panel>& p, const FoodRow& food) {
 void getNow() {
     core::updateSettingsDB("option1", 1);
     if (core::isNook) {
-        platform::showAlert("Boom Chimps", "Go to the Nook app store and search for Boom Chimps :)", {"OK"});
+        platform::showAlert("Boom Chimps", core::getTranslationText("searchnookboomchimps"), {"OK"});
         return;
     }
     const std::string link =
@@ -221,7 +221,9 @@ platform::ObjectPtr rowContent(const std::shared_ptr<Panel>& p, std::size_t inde
         auto note = rowText(g.get(), core::getTranslationText("specialearnbydownloadbc"), 200, 50, true, 14,
                             {7, 133, 0, 255});
         note->name = "rowprice";
-        g->insert(button("getnow", [] { getNow(); }));
+        auto getNowButton = button("getnow", [] { getNow(); });
+        g->insert(getNowButton);
+        fitTextBefore(note, roomBefore(*getNowButton));
     } else {
         g->insert(button("buy", [weak, food] {
             if (auto live = weak.lock(); live && live == panel()) choose(live, food);

@@ -1,6 +1,5 @@
 #include "shops/habitatstore.h"
 
-#include <cstring>
 #include <string>
 
 #include "content/catalogmerge.h"
@@ -14,8 +13,7 @@ namespace {
 class HabitatStore : public StoreList {
 public:
     explicit HabitatStore(const char* module)
-        : StoreList(module, {.delayed = false, .handOverFrames = 0, .loadingOnBuy = false}),
-          fixedCoinsText_(std::strcmp(module, kHabitatSceneStore) == 0) {}
+        : StoreList(module, {.delayed = false, .handOverFrames = 0, .loadingOnBuy = false}) {}
 
 protected:
     // Nothing is drawn until the catalogue check has answered (it answers on failure too).
@@ -27,12 +25,9 @@ protected:
     }
     std::vector<StoreRow> makeRows() override { return habitatAnimalRows(); }
     RowStatus status(const StoreRow& row, const Player& p) override {
-        return habitatAnimalStatus(row, p, fixedCoinsText_ ? "Need more coins" : core::getTranslationText("needmorecoins"));
+        return habitatAnimalStatus(row, p, core::getTranslationText("needmorecoins"));
     }
     void handOver(const StoreRow& row) override { handItem(boughtAnimalRecord(row)); }
-
-private:
-    bool fixedCoinsText_;
 };
 
 }  // namespace

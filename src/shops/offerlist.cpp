@@ -77,8 +77,10 @@ platform::ObjectPtr OfferList::rowContent(int position) {
     fitRowPicture(*picture);
 
     const platform::Color black{0, 0, 0, 255}, green{5, 100, 5, 255}, red{255, 0, 0, 255};
-    rowText(g.get(), row.title, kTextLeft, 22, true, 14, black)->name = "rowtitle";
-    rowText(g.get(), row.reward, kTextLeft, 42, true, 14, green)->name = "rowreward";
+    auto title = rowText(g.get(), row.title, kTextLeft, 22, true, 14, black);
+    title->name = "rowtitle";
+    auto reward = rowText(g.get(), row.reward, kTextLeft, 42, true, 14, green);
+    reward->name = "rowreward";
     auto count = platform::newText(g.get(), "", 0, 0, platform::kSystemFontBold, 14);
     count->setTextColor(red.r, red.g, red.b);
     count->name = "rowcountdown";
@@ -103,6 +105,9 @@ platform::ObjectPtr OfferList::rowContent(int position) {
     button->x = kControlX;
     button->y = kRowMiddle;
     g->insert(button);
+    // A long title or reward (a cross-promotion's) ends left of the button.
+    fitTextBefore(title, roomBefore(*button));
+    fitTextBefore(reward, roomBefore(*button));
     return g;
 }
 

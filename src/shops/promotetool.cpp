@@ -139,19 +139,20 @@ private:
 
     void act(const OfferRow& o) {
         const std::string& id = o.linkid;
-        auto alert = [](const char* title, const char* text) { platform::alerts::showAlert(title, text, {"OK"}); };
+        // A product's name as it stands over the message from the language tables.
+        auto alert = [](const char* title, const char* key) {
+            platform::alerts::showAlert(title, core::getTranslationText(key), {"OK"});
+        };
         if (id == "1") {
-            if (core::isNook) return alert("Boom Chimps", "Go to the Nook app store and search for Boom Chimps :)");
+            if (core::isNook) return alert("Boom Chimps", "searchnookboomchimps");
             return openLater(core::isMeep ? links::drawingAppStorePage() : links::physicsGameStorePage());
         }
         if (id == "2") return openLater(links::gameStorePage());
         if (id == "9")
-            return alert("Rora Divi", "Go to the Kindle Fire app store and search for Rora Divi...it's free :)");
+            return alert("Rora Divi", "searchkindlerora");
         if (id == "6") {
             if (core::isNook)
-                return alert("Rora Divi",
-                             "Go to the Nook app store and search for 'Ink Patch', get it, and your zoo bucks code "
-                             "will be in the star menu in Ink Patch :)");
+                return alert("Rora Divi", "searchnookinkpatch");
             return openLater(core::isMeep ? links::drawingAppStorePage() : links::bookPage());
         }
         if (id == "4") return openLater(links::tweetLink());
@@ -209,16 +210,16 @@ std::vector<OfferRow> offerRows() {
             r->reward = core::getTranslationText("justforfun");
             r->coins = 0;
         }
-        if (core::isKindle) first.title = "Boom Chimps -- Fun Physics Puzzles :)";
+        if (core::isKindle) first.title = core::getTranslationText("boomchimpsfun") + " :)";
         book();
     } else if (core::isNook) {
         third = row("earn1k", "earn1k", 1000, "6", "ink-patch.png", 30);
-        third.title = "Ink Patch -- Fun Drawing Game :)";
+        third.title = core::getTranslationText("inkpatchfun") + " :)";
     } else if (core::isMeep) {
-        first.title = "Ink Patch -- Fun Drawing Game";
+        first.title = core::getTranslationText("inkpatchfun");
         first.image = "ink-patch.png";
         third = row("earn1k", "earn1k", 1000, "6", "ink-patch.png", 30);
-        third.title = "Ink Patch -- Fun Drawing Game :)";
+        third.title = core::getTranslationText("inkpatchfun") + " :)";
     }
     first.apk = core::isMeep ? links::drawingAppStorePage() : links::physicsGameStorePage();
     second.apk = links::gameStorePage();
@@ -242,9 +243,9 @@ std::string earnAgainText(long long s) {
     const long long d = s / kDay;
     const long long h = (s - d * kDay) / 3600;
     const long long m = (s - (d * 24 + h) * 3600) / 60;
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "Earn again in %lldd %02lld:%02lld:%02lld", d, h, m, s % 60);
-    return buf;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%lldd %02lld:%02lld:%02lld", d, h, m, s % 60);
+    return core::getTranslationText("earnagainin", std::string(buf));
 }
 
 ui::OverlayPtr newOffersList() { return std::make_shared<OffersList>(); }

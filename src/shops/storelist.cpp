@@ -54,6 +54,40 @@ std::shared_ptr<platform::Text> rowText(platform::Group* parent, const std::stri
     return t;
 }
 
+std::shared_ptr<platform::Text> fittedText(platform::Group* parent, const std::string& s, const std::string& font,
+                                           double size, double room, double floor) {
+    auto text = platform::newText(parent, s, 0, 0, font, size);
+    for (double smaller = size - 1; text->width() > room && smaller >= floor; --smaller) text->setSize(smaller);
+    if (text->width() <= room) return text;
+    text->removeSelf();
+    return platform::newText(parent, s, 0, 0, font, floor, room, platform::TextAlign::Center);
+}
+
+std::shared_ptr<platform::Text> fitTextBefore(const std::shared_ptr<platform::Text>& text, double right,
+                                              double floor) {
+    for (double size = text->size() - 1; text->x + text->width() > right && size >= floor; --size)
+        text->setSize(size);
+    auto* parent = text->parent();
+    if (text->x + text->width() <= right || !parent) return text;
+    const auto& siblings = parent->children();
+    const auto at = static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), text) - siblings.begin());
+    auto wrapped = platform::Text::create(nullptr, text->text(), 0, 0, text->font(), text->size(), right - text->x,
+                                          platform::TextAlign::Left);
+    wrapped->fill = text->fill;
+    wrapped->name = text->name;
+    wrapped->setReferencePointKeepXY(platform::RefPoint::CenterLeft);
+    wrapped->x = text->x;
+    wrapped->y = text->y;
+    text->removeSelf();
+    parent->insert(std::min(at, parent->children().size()), wrapped);
+    return wrapped;
+}
+
+double roomBefore(const platform::DisplayObject& button) {
+    constexpr double kGap = 4;
+    return button.x - button.width() * std::abs(button.xScale) / 2 - kGap;
+}
+
 namespace {
 // The scale that fits a picture into a square box of `box` points.
 double fitScale(const platform::DisplayObject& picture, double box) {

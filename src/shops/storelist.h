@@ -55,6 +55,17 @@ ui::rowlist::ListPtr newPageList(int first, int last, std::function<platform::Ob
 // A bold or plain text with its left edge at x, centred on y.
 std::shared_ptr<platform::Text> rowText(platform::Group* parent, const std::string& s, double x, double y, bool bold,
                                         double size, platform::Color c);
+// A centred text of `size` points at most `room` wide: a longer one is set
+// smaller down to the floor size, and past that wrapped at `room`.
+std::shared_ptr<platform::Text> fittedText(platform::Group* parent, const std::string& s, const std::string& font,
+                                           double size, double room, double floor = 14);
+// A row text (left-aligned, see rowText) longer than the room up to `right` is
+// set smaller, down to the floor size, and past that wrapped into more lines
+// (a new text in its place, which is returned); the button beside it keeps its place.
+std::shared_ptr<platform::Text> fitTextBefore(const std::shared_ptr<platform::Text>& text, double right,
+                                              double floor = 10);
+// The left edge of a row's button, less a gap: where a text beside it must end.
+double roomBefore(const platform::DisplayObject& button);
 // Scales a row's picture down into 75 points and puts it at the row's left end.
 void fitRowPicture(platform::DisplayObject& picture);
 // A row picture (from `dir`, else the resource folder) scaled down to fit a

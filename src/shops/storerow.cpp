@@ -204,8 +204,8 @@ RowStatus habitatAnimalStatus(const StoreRow& row, const Player& p, const std::s
     RowStatus out{"", Control::Buy};
     if (bucksShort(row, p, out)) return out;
     if (coinsShort(row, p, out)) return {coinsShortText, Control::GetFreeCoins};
-    if (core::getAnimalTypeCounter(row.zooname) > 4) return {kHabitatFullText, Control::Lock};
-    if (p.level < row.levelrequired) return {"Need level " + std::to_string(row.levelrequired), Control::Lock};
+    if (core::getAnimalTypeCounter(row.zooname) > 4) return {core::getTranslationText(kHabitatFullKey), Control::Lock};
+    if (p.level < row.levelrequired) return {core::getTranslationText("needlevel", row.levelrequired), Control::Lock};
     return out;
 }
 
@@ -233,7 +233,7 @@ RowStatus expansionStatus(const StoreRow& row, const Player& p) {
 RowStatus buildingStatus(const StoreRow& row, const Player& p) {
     RowStatus out{"", Control::Buy};
     if (row.zeduvide == 1 && row.alreadypurchased == 1) return {core::getTranslationText("alreadyown"), Control::None};
-    if (row.zeduvide == 1 && p.clubLevel < kClubLevel) return {kClubMemberText, Control::Lock};
+    if (row.zeduvide == 1 && p.clubLevel < kClubLevel) return {core::getTranslationText(kClubMemberKey), Control::Lock};
     if (bucksShort(row, p, out) || coinsShort(row, p, out) || keepersShort(row, p, out) || levelShort(row, p, out))
         return out;
     return out;

@@ -79,7 +79,8 @@ RowStatus habitatAnimalStatus(const StoreRow& row, const Player& p, const std::s
 
 // The level at which the club rows open.
 inline constexpr int kClubLevel = 25;
-inline constexpr const char* kHabitatFullText = "habitat is already full";
-inline constexpr const char* kClubMemberText = "Must be a Lumi Club Member";
+// The language table keys of two status texts.
+inline constexpr const char* kHabitatFullKey = "habitatisalreadyfull";
+inline constexpr const char* kClubMemberKey = "mustbeclubmember";
 
 }  // namespace shops

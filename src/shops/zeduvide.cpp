@@ -131,6 +131,8 @@ private:
         button->y = kRowMiddle;
         if (row.kind == Kind::Tickets) ticketsButton_ = button;
         g->insert(button);
+        reward = fitTextBefore(reward, roomBefore(*button));
+        if (row.kind == Kind::Tickets) ticketsReward_ = reward;
         return g;
     }
 
@@ -170,7 +172,10 @@ private:
     void showTickets() {
         const long long left = ticketsLeft();
         if (auto* row = rowOf("2")) row->reward = core::getTranslationText("ticketsleft", left);
-        if (auto t = ticketsReward_.lock()) t->setText(core::getTranslationText("ticketsleft", left));
+        if (auto t = ticketsReward_.lock()) {
+            t->setText(core::getTranslationText("ticketsleft", left));
+            if (auto b = ticketsButton_.lock(); b && b->isVisible) ticketsReward_ = fitTextBefore(t, roomBefore(*b));
+        }
         if (auto b = ticketsButton_.lock()) b->isVisible = left > 0;
     }
 

@@ -18,7 +18,7 @@ constexpr double kArrowScale = 0.5;
 constexpr double kArrowGap = 0.3;  // share of an arrow's width between it and the label
 
 std::string labelText(const Pager& p) {
-    return std::to_string(p.page) + core::getTranslationText("pageof") + std::to_string(p.pageCount);
+    return core::getTranslationText("pageofpages", std::to_string(p.page), std::to_string(p.pageCount));
 }
 
 void forEachBar(Pager& p, const std::function<void(PagerBar&)>& fn) {
@@ -33,9 +33,21 @@ void setArrows(Pager& p, std::optional<bool> left, std::optional<bool> right) {
     });
 }
 
+// The arrows stand where the first label put them: a wider label (page 10 of
+// 12 after 1 of 12) is set smaller, down to a floor, to keep clear of them.
+constexpr double kLabelFloor = 14;
+void fitLabel(PagerBar& bar) {
+    bar.label->setSize(kLabelSize);
+    for (double size = kLabelSize - 1; bar.label->width() > bar.labelRoom && size >= kLabelFloor; --size)
+        bar.label->setSize(size);
+}
+
 void showLabels(Pager& p) {
     const std::string text = labelText(p);
-    forEachBar(p, [&](PagerBar& bar) { bar.label->setText(text); });
+    forEachBar(p, [&](PagerBar& bar) {
+        bar.label->setText(text);
+        fitLabel(bar);
+    });
 }
 
 bool arrowTouch(const std::weak_ptr<Pager>& weak, int by, platform::TouchEvent& ev) {
@@ -123,6 +135,7 @@ void buildBar(PagerBar& bar) {
     bar.label->setReferencePointKeepXY(platform::RefPoint::CenterLeft);
     bar.label->x = kArrowGap * leftWidth;
     bar.label->y = kBarCentreY;
+    bar.labelRoom = bar.label->width();
 
     bar.rightArrow = platform::newImage(&bar, "rightarrow.png");
     bar.rightArrow->name = "rightarrow";

@@ -39,6 +39,7 @@ public:
     std::shared_ptr<Pager> pager;
     std::shared_ptr<platform::Image> leftArrow, rightArrow;
     std::shared_ptr<platform::Text> label;
+    double labelRoom = 0;  // the first label's width, which placed the right arrow
 
     // New record count: recounts the pages, pulls the page back when it is
     // beyond the last, refreshes every bar and reports the range.

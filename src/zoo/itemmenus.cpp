@@ -239,7 +239,6 @@ void rotateItemInPlace(ZooScreen& s, MenuVars& menu) {
     }
     item.object->xScale = turned;
     if (item.dbid) core::updateZooItemRotation(*item.dbid, static_cast<int>(turned));
-    if (item.collectTab && earnsIncome(item.zooname)) item.collectTab->xScale = turned;
     markItemTiles(s, item.gridX, item.gridY, w, h, turned);
     const platform::Point p = getItemPosition(item.gridX, item.gridY, w, h, turned);
     item.object->x = p.x;

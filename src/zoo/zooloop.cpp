@@ -96,8 +96,7 @@ void tabPass(ZooScreen& s) {
             const double w = item->object->width(), h = item->object->height();
             auto tab = addTab(*item, "tab-collect.png", collectTabListener(s));
             tab->x = -0.5 * w;
-            tab->y = -h - 0.25 * tab->height();
-            tab->xScale = item->xScale();
+            tab->y = -h - 0.25 * tab->height();  // in the item's group: a mirrored item mirrors it
             item->collectTab = tab;
             continue;
         }

@@ -8,6 +8,7 @@
 #include "core/translation.h"
 #include "game/wiring.h"
 #include "platform/pngcompare.h"
+#include "platform/random.h"
 #include "platform/render_internal.h"
 #include "support/golden.h"
 #include "ui/dialog.h"
@@ -62,9 +63,16 @@ TEST_F(Golden, SmallSeededZoo) {
     addRow("zebrabench", 2, 7, -1);
     addRow("zebra", 0, 3);
     addRow("zebra", 0, 3);
+    platform::rnd::seed(48);  // the visitors' looks and ways
     enterZoo();
     driver.step(3);
     ASSERT_EQ(zs().zooAnimals.size(), 11u) << "9 placed items and 2 animals";
+    // Visitors on the sidewalks, as a player sees them a minute in: one comes
+    // every 300 frames and walks on.
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(zs().walkers.spawn()) << i;
+        driver.step(90);
+    }
     // The whole zoo in view.
     zs().mainGroup->xScale = zs().mainGroup->yScale = 0.8;
     zs().mainGroup->x = 240;

@@ -173,6 +173,25 @@ TEST_F(LayoutCheckTest, ADialogPastTheStageOrATextPastItsBoxIsFound) {
     EXPECT_TRUE(findings(LayoutRule::OffStage).empty());
 }
 
+// A full-screen overlay's label cut by the stage's edge, when asked for; a map's
+// label and a text wholly off the stage are not.
+TEST_F(LayoutCheckTest, AScreensTextCutByTheStageEdgeIsFoundWhenAskedFor) {
+    auto cut = label(nullptr, "Free coins for everyone", -30, 100);
+    cut->name = "entrylabel";
+    label(nullptr, "gone", 600, 100);
+    auto world = Group::create();
+    world->name = "worldGroup";
+    label(world.get(), "Map label", 440, 150);
+    EXPECT_TRUE(findings(LayoutRule::OffStage).empty()) << "off by default";
+    testsupport::LayoutOptions options;
+    options.textsInsideStage = true;
+    check = LayoutCheck(options);
+    auto off = findings(LayoutRule::OffStage);
+    ASSERT_EQ(off.size(), 1u) << testsupport::describe(off);
+    EXPECT_EQ(off[0].a.label, "entrylabel");
+    EXPECT_EQ(off[0].b.label, "stage");
+}
+
 TEST_F(LayoutCheckTest, AnythingBeneathAModalDrawnAboveItIsFound) {
     auto below = label(nullptr, "Back Up", 20, 20);
     below->name = "backupLabel";

@@ -530,6 +530,7 @@ TEST_F(CoinsTest, TheHudAndThePlayerRowShowEveryNewBalance) {
 // ---- Free-coin offers -------------------------------------------------------------
 
 TEST(EarnAgainText, DaysThenTwoDigitTime) {
+    core::buildTranslationTables();  // the text is read in English
     EXPECT_EQ(shops::earnAgainText(90061), "Earn again in 1d 01:01:01");
     EXPECT_EQ(shops::earnAgainText(604800), "Earn again in 7d 00:00:00");
     EXPECT_EQ(shops::earnAgainText(59), "Earn again in 0d 00:00:59");

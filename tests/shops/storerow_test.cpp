@@ -191,7 +191,7 @@ TEST_F(StoreRows, ClubRowsAreOwnedOnceAndOpenAtTheClubLevel) {
     EXPECT_EQ(shops::buildingStatus(aquarium, member).control, Control::Buy);
     Player young = rich();
     young.clubLevel = 24;
-    EXPECT_EQ(shops::buildingStatus(aquarium, young).text, shops::kClubMemberText);
+    EXPECT_EQ(shops::buildingStatus(aquarium, young).text, core::getTranslationText(shops::kClubMemberKey));
     EXPECT_EQ(shops::buildingStatus(aquarium, young).control, Control::Lock);
 
     core::zeduvideInfo.front()["option4"] = 1LL;

@@ -263,7 +263,7 @@ TEST_F(StoreScreens, ClubRowsBelowLevelTwentyFiveAreForMembersOnly) {
         if (rows[i].zeduvide != 1) continue;
         ++clubRows;
         pageTo(static_cast<int>(i) + 1);
-        EXPECT_EQ(status(static_cast<int>(i) + 1), shops::kClubMemberText) << rows[i].zooname;
+        EXPECT_EQ(status(static_cast<int>(i) + 1), core::getTranslationText(shops::kClubMemberKey)) << rows[i].zooname;
     }
     EXPECT_EQ(clubRows, 7);
 }

@@ -345,8 +345,18 @@ std::vector<LayoutFinding> LayoutCheck::run(const std::string& screen, const pla
 
     for (std::size_t i = 0; i < ds.size(); ++i) {
         const auto& d = ds[i];
+        if (behind[i]) continue;
+        if (!d.dialog) {
+            // A screen's own text (outside any dialog, list and the map) cut by the stage's edge.
+            const auto& b = d.box;
+            if (options_.textsInsideStage && !d.inWorld && !d.inList && d.onStage &&
+                d.object->drawKind() == DrawKind::Text &&
+                (b.xMin < -edge || b.yMin < -edge || b.xMax > kStage.xMax + edge || b.yMax > kStage.yMax + edge))
+                add(LayoutRule::OffStage, describeObject(d), d.object, stageObject(), nullptr);
+            continue;
+        }
         // A list's rows and a world scroll past the stage and their box on purpose.
-        if (!d.dialog || behind[i] || d.inList || d.inWorld) continue;
+        if (d.inList || d.inWorld) continue;
         const auto kind = d.object->drawKind();
         if (kind != DrawKind::Text && kind != DrawKind::Image) continue;
         const auto& b = d.box;

@@ -34,7 +34,8 @@
 //
 //   OffStage    a drawn text or picture inside a dialog (its background, its
 //               buttons' pictures and labels included) reaches past the stage by
-//               more than edgeTolerance.
+//               more than edgeTolerance; with LayoutOptions::textsInsideStage also
+//               a text outside any dialog that lies partly on the stage.
 //   PastDialog  a shown text inside a non-modal dialog reaches past its dialog
 //               box by more than edgeTolerance.
 //   Covered     a shown text lies under a shown text or picture drawn after it:
@@ -107,6 +108,10 @@ struct LayoutOptions {
     // Pictures (by name or image file) that no text may overlap, whichever is
     // drawn first: the guide figure stands beside a dialog's text, not behind it.
     std::vector<std::string> figures{"tutorialavatar", "tutorialavatar.png"};
+    // OffStage also for a text outside any dialog and world group that the
+    // stage's edge cuts (a full-screen overlay's label); off by default, as a
+    // scrolled list's rows may run past the edge.
+    bool textsInsideStage = false;
 };
 
 class LayoutCheck {

@@ -333,4 +333,17 @@ TEST_F(ZooLoop, TheTutorialDialogsOkClosesItAndClearsItsFlag) {
     EXPECT_FALSE(testsupport::GameDriver::isShown(box));
 }
 
+// The collect tab sits in its item's group: a mirrored item mirrors it, once.
+TEST_F(ZooLoop, AMirroredItemsTabIsMirroredOnceWithIt) {
+    const long long id = addRow("desert", 0, 3, -1);
+    enterZoo();
+    auto habitat = itemWithId(id);
+    ASSERT_TRUE(habitat);
+    ASSERT_DOUBLE_EQ(habitat->object->xScale, -1);
+    habitat->lastcollected = 0;
+    driver.step(301);
+    ASSERT_TRUE(habitat->collectTab);
+    EXPECT_DOUBLE_EQ(habitat->collectTab->xScale * habitat->object->xScale, -1) << "drawn mirrored, as its item";
+}
+
 }  // namespace

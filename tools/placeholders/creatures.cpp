@@ -278,20 +278,26 @@ void quad(Canvas& c, const Species& s, int frame) {
 
 void bird(Canvas& c, const Species& s, int frame) {
     const double legL = 14 * s.legs, bulk = s.bulk;
-    const double by = -(legL + 14 * bulk);
     const double p = swing(frame);
+    // A swimmer (legs too short to show) paddles: its body rides up mid-stroke
+    // and its neck sways with the feet, so the walk frames differ.
+    const bool swimmer = s.legs <= 0.25;
+    const double by = -(legL + 14 * bulk) - (swimmer && !eating(frame) && p == 0 ? 2 : 0);
     const Color legColor = s.key && std::string(s.key) == "flamingo" ? Color{230, 110, 140} : Color{230, 160, 50};
-    if (s.legs > 0.25) {
+    if (!swimmer) {
         c.line({2, by + 8}, {2 + p * 6, 0}, 2.5, scaled(legColor, 0.85));
         c.line({-3, by + 8}, {-3 - p * 6, 0}, 2.5, legColor);
         c.line({-3 - p * 6, -1}, {-9 - p * 6, -1}, 2.5, legColor);
+    } else if (!eating(frame)) {
+        c.line({4 + p * 5, -2}, {-1 + p * 5, -1}, 3, scaled(legColor, 0.85));
+        c.line({-2 - p * 5, -2}, {-8 - p * 5, -1}, 3, legColor);
     }
     c.polygon({{14 * bulk, by - 4}, {30 * bulk, by - 12}, {26 * bulk, by + 4}}, scaled(s.main, 0.85));  // tail
     c.ellipse(0, by, 20 * bulk, 13 * bulk, s.main);
     c.ellipse(-3, by + 4 * bulk, 13 * bulk, 7 * bulk, s.belly);
     c.ellipse(5, by - 2, 12 * bulk, 8 * bulk, scaled(s.main, 0.85));  // wing
     const double neck = s.neck * 40;
-    Pt head = eating(frame) ? Pt{-22 * bulk, -7} : Pt{-14 * bulk - neck * 0.2, by - 8 - neck};
+    Pt head = eating(frame) ? Pt{-22 * bulk, -7} : Pt{-14 * bulk - neck * 0.2 + (swimmer ? p * 3 : 0), by - 8 - neck};
     c.line({-12 * bulk, by - 4}, head, 6 * bulk, s.main);
     const double hr = 7 * std::sqrt(bulk);
     c.circle(head.x, head.y, hr, s.features & BigBeak ? s.main : (s.belly.g > s.main.g + 40 && s.body == Body::Bird && s.belly.r < 100 ? s.belly : s.main));

@@ -18,14 +18,6 @@ bool startsWith(const std::string& s, const std::string& head) { return s.rfind(
 
 std::string stemOf(const std::string& file) { return std::filesystem::path(file).stem().string(); }
 
-// "blue-dart-frog" -> "blue dart frog"
-std::string displayName(const std::string& name) {
-    std::string out = name;
-    std::replace(out.begin(), out.end(), '-', ' ');
-    std::replace(out.begin(), out.end(), '_', ' ');
-    return out;
-}
-
 Art mapArt(const std::string& category) {
     if (category == "animal") return Art::Creature;
     if (category == "habitat" || category == "multihabitat") return Art::Habitat;
@@ -148,7 +140,6 @@ Plan planFor(const Entry& e, const Catalogue& catalogue, const FindEntry& findEn
             return p;
         }
         p.art = std::string(suffix) == "-store" ? Art::Store : Art::Badge;
-        if (p.art == Art::Store) p.label = displayName(p.item.name.empty() ? base : p.item.name);
         p.inner = std::move(inner);
         return p;
     }
@@ -226,11 +217,11 @@ void drawArt(Canvas& c, const Entry& e, const Plan& p, int w, int h, int frame) 
         case Art::Button: drawButton(c, p.base, w, h); break;
         case Art::Splash: drawSplash(c, p.base, w, h); break;
         case Art::Store: {
-            // A pale card, the drawing in its upper part and room for the name below.
+            // A pale card with the drawing on a tinted panel; no name (the store shows the title).
             const Color card{250, 246, 232};
             drawShape(c, e.shape, card, std::max(1, std::min(w, h) / 40), w, h);
-            c.roundRect(w * 0.08, h * 0.06, w * 0.84, h * 0.66, w * 0.1, lighter(p.base, 0.7));
-            drawFitted(c, e, *p.inner, p.innerW, p.innerH, w * 0.1, h * 0.08, w * 0.8, h * 0.62);
+            c.roundRect(w * 0.08, h * 0.08, w * 0.84, h * 0.84, w * 0.1, lighter(p.base, 0.7));
+            drawFitted(c, e, *p.inner, p.innerW, p.innerH, w * 0.1, h * 0.1, w * 0.8, h * 0.8);
             break;
         }
         case Art::Badge: {

@@ -80,12 +80,8 @@ int defaultBorder(int w, int h) { return std::clamp(std::min(w, h) / 32, 1, 6); 
 std::vector<Label> makeLabels(Fonts& fonts, const Entry& e, const Plan& plan) {
     std::vector<Label> labels;
     const int w = e.width(), h = e.height();
-    if (plan.art == Art::Store) {
-        // The name under the drawing, in the lower quarter.
-        const SDL_Rect box{w / 16, h * 3 / 4, w - w / 8, h / 5};
-        if (auto l = makeLabel(fonts, plan.label, box, std::max(10, h / 6), {40, 40, 40})) labels.push_back(std::move(*l));
-        return labels;
-    }
+    // A store card carries no text: the store shows the item's title beside it.
+    if (plan.art == Art::Store) return labels;
     if (plan.art == Art::Splash) {
         // The name large and white in the sky.
         const SDL_Rect box{w / 10, h / 12, w * 8 / 10, h / 4};
