@@ -46,12 +46,6 @@ void setShown(const platform::ObjectPtr& object, bool shown) {
     if (object) object->isVisible = shown;
 }
 
-bool earnsIncome(const std::string& zooname) {
-    const std::string type = content::getItemType(zooname);
-    return type == content::buildingCategory || type == content::habitatCategory ||
-           type == content::multihabitatCategory;
-}
-
 MenuVars* openMenuWithCollect(ZooScreen& s) {
     if (!s.screenGroup) return nullptr;
     if (isMenuOpen(s, s.menus->buildingMenuVars)) return &s.menus->buildingMenuVars;
