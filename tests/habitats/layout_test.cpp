@@ -177,18 +177,14 @@ auto caseName = [](const auto& info) { return std::get<0>(info.param) + "_" + st
 
 INSTANTIATE_TEST_SUITE_P(Habitats, HabitatLayout,
                          ::testing::Combine(::testing::Values("themechooser", "cleanall", "cleananimal", "animalview",
-                                                              "itemview", "nursery", "breeding", "studio", "saveddrawings"),
+                                                              "itemview", "nursery", "breeding", "studio", "saveddrawings",
+                                                              "reptilehouse", "scrub", "nurseryneedanimals", "aquarium"),
                                             ::testing::ValuesIn(kLanguages)),
                          caseName);
-// Waiting: the close buttons for close.png's art (its circle fills the picture,
-// so at y 15 to 20 it starts above the screen), the baby dialog and the
-// habitat's animal menu for their bars (drawn at their places, below the
-// dialog picture's edge) and the breeding notice for the guide dialogs'
-// fitting (ui/dialog).
+// Still to fix: the baby dialog's and the habitat animal menu's bars and their
+// texts lie below their dialog picture, and the menu's show column past its right edge.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Pending, HabitatLayout,
-                         ::testing::Combine(::testing::Values("aquarium", "reptilehouse",
-                                                              "interioranimalmenu", "babydialog", "scrub",
-                                                              "nurseryneedanimals"),
+                         ::testing::Combine(::testing::Values("interioranimalmenu", "babydialog"),
                                             ::testing::ValuesIn(kLanguages)),
                          caseName);
 

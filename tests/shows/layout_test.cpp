@@ -120,13 +120,8 @@ TEST_P(ShowLayout, Dialog) {
 auto caseName = [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param); };
 
 INSTANTIATE_TEST_SUITE_P(Shows, ShowLayout,
-                         ::testing::Combine(::testing::Values("flingresult", "flingresultallstars", "sliceend"),
-                                            ::testing::ValuesIn(kLanguages)),
-                         caseName);
-// Waiting for the guide dialogs' text fitting (ui/dialog): their text runs
-// under the guide, Chinese and Japanese lines off the box, the OK button past it.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Pending, ShowLayout,
-                         ::testing::Combine(::testing::Values("flinginstructions", "tutorialshow", "mazeinstructions",
+                         ::testing::Combine(::testing::Values("flingresult", "flingresultallstars", "sliceend",
+                                                              "flinginstructions", "tutorialshow", "mazeinstructions",
                                                               "sliceinstructions"),
                                             ::testing::ValuesIn(kLanguages)),
                          caseName);

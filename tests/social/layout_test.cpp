@@ -198,16 +198,9 @@ INSTANTIATE_TEST_SUITE_P(Social, SocialLayout,
                                                               "settingsoverlay", "dresser", "zooname", "password",
                                                               "gifts", "giftpicker", "giftscene", "news", "newsfeed",
                                                               "friendsearch", "sendmessage", "notifyvibration",
-                                                              "ratingdialog"),
-                                            ::testing::ValuesIn(kLanguages)),
-                         caseName);
-// Waiting: the rows' buttons for their labels fitted to the button (core/button:
-// "Подарок" runs into "Добавить"), the notices for the guide dialogs' fitting
-// (ui/dialog: "Позже" under the guide, Japanese lines off the box).
-INSTANTIATE_TEST_SUITE_P(DISABLED_Pending, SocialLayout,
-                         ::testing::Combine(::testing::Values("community", "keepers", "zoowall", "notifykeepers",
-                                                              "notifygifts", "notifytips", "notifydailybonus",
-                                                              "notifyversion"),
+                                                              "ratingdialog", "community", "keepers", "zoowall",
+                                                              "notifykeepers", "notifygifts", "notifytips",
+                                                              "notifydailybonus", "notifyversion"),
                                             ::testing::ValuesIn(kLanguages)),
                          caseName);
 
