@@ -102,8 +102,10 @@ platform::GroupPtr amountRow(platform::Group* parent, double x, double y, const 
 
 // Where a row's picture and its text begin.
 double rowPictureTop(double rowY, const std::string& image) {
+    // Measured on a picture that is taken off the stage at once.
     auto probe = platform::newImage(nullptr, image);
     const double top = rowY + 50 - probe->height() / 2;
+    probe->removeSelf();
     return top;
 }
 double rowTextTop(double rowY) { return rowY + 50 - 9; }
@@ -139,6 +141,9 @@ std::shared_ptr<platform::Image> guideAndTitle(platform::Group& g, platform::Poi
     title->x = 75;
     title->y = top;
     fitWithin(*title, width - 75 - 15, bottom - top);
+    // A title that reaches down beside the guide ends left of it.
+    if (title->contentBounds().yMax > guide->contentBounds().yMin)
+        fitWithin(*title, leftOfGuide(*guide) - 75, bottom - top);
     return guide;
 }
 

@@ -1,5 +1,6 @@
 // One player's whole game on the real program, through the engine's input path
-// only, against the local test backend and a fresh documents folder.
+// only, against the local test backend and a fresh documents folder; every
+// screen it saves on the way must pass the layout check.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "platform/textfield.h"
 #include "studio/inkpatch.h"
 #include "support/driver.h"
+#include "support/layoutcheck.h"
 #include "support/local_servers.h"
 #include "support/test_backend.h"
 #include "zoo/zoocage.h"
@@ -45,7 +47,26 @@ protected:
     }
     void TearDown() override { backend.stop(); }
 
-    void shot(const std::string& name) { ASSERT_TRUE(driver.screenshot(shots + "/" + name + ".png")); }
+    // Saves the screen as it is now and checks its layout.
+    void shot(const std::string& name) {
+        ASSERT_TRUE(driver.screenshot(shots + "/" + name + ".png"));
+        testsupport::expectCleanLayout(driver, layout, "playthrough " + name);
+    }
+    // What the screens met on the way place over each other on purpose.
+    static testsupport::LayoutCheck layoutOfTheWay() {
+        using testsupport::LayoutRule;
+        testsupport::LayoutCheck c;
+        for (const char* board : {"languageChooser", "optionsMenu", "animalDialog", "ratingdialog", "postDialog"})
+            c.allow(LayoutRule::OffStage, board, "stage", "left to fix: the board scaled past 1 has its rim cut");
+        c.allow(LayoutRule::Covered, "tutorialArrow", "*", "the tutorial's arrow points at the control it names");
+        c.allow(LayoutRule::Covered, "cleanDirtBar", "cleanGroup", "the dirt falls at random places, the bar's among them");
+        c.allow(LayoutRule::OffStage, "bubbles", "stage", "the bubbles drift out of the tank");
+        c.allow(LayoutRule::Covered, "ratingtick", "*", "the tick stands over the end of the chosen option's label");
+        c.allow(LayoutRule::AboveModal, "*", "inkpatch paper", "the studio's frame and tools lie over its paper");
+        c.allow(LayoutRule::PastDialog, "babybar2", "dialog.png", "left to fix: the baby dialog's bars stand below its picture");
+        return c;
+    }
+    testsupport::LayoutCheck layout = layoutOfTheWay();
 
     using Match = std::function<bool(const platform::DisplayObject&)>;
     // The shown objects that match, in the display tree's order.

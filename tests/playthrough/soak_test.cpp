@@ -1,8 +1,8 @@
 // A long seeded random walk of taps, drags, wheel turns, typing and tilt over the
 // real game, through the engine's input path only. Nothing may crash, every
 // screen the walk reaches must leave the player something to tap and a way back
-// to their own zoo by the controls it shows, and the heap must stop growing
-// once the screens have all been seen.
+// to their own zoo by the controls it shows, with a clean layout where it is
+// first reached, and the heap must stop growing once the screens have all been seen.
 //
 // WILDNEST_SOAK_STEPS sets the walk's length (a short one by default, for CI),
 // WILDNEST_SOAK_SEED its seed.
@@ -38,6 +38,7 @@
 #include "platform/textfield.h"
 #include "platform/tilt.h"
 #include "support/driver.h"
+#include "support/layoutcheck.h"
 #include "support/test_backend.h"
 #include "support/zoo_seed.h"
 #include "ui/activityindicator.h"
@@ -598,6 +599,7 @@ TEST(Soak, RandomPlayNeverCrashesStrandsOrGrows) {
     Walker walker(driver, seed);
     WayHome home(driver);
     std::set<std::string> placesSeen;
+    testsupport::LayoutCheck layout;
     std::vector<HeapSample> heap;
     const long sampleEvery = std::max(1L, steps / 20);
     for (long i = 0; i < steps; ++i) {
@@ -622,6 +624,11 @@ TEST(Soak, RandomPlayNeverCrashesStrandsOrGrows) {
         // player finds the way back to the zoo; the walk goes on from there.
         const bool firstVisit = placesSeen.insert(placeOf()).second;
         if (firstVisit && std::getenv("WILDNEST_SOAK_TRACE")) std::printf("place %s\n", placeOf().c_str());
+        // Each place's layout is checked when first reached, once what slides in has settled.
+        if (firstVisit) {
+            for (int f = 0; f < 60 && platform::transitionCount() > 0; ++f) driver.step();
+            testsupport::expectCleanLayout(driver, layout, "soak " + placeOf());
+        }
         if (firstVisit || sample) {
             ASSERT_TRUE(home.find()) << "at action " << i << " (seed " << seed << ")";
         }
