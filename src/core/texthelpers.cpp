@@ -7,16 +7,6 @@
 
 namespace core {
 
-namespace {
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-// A group made without a parent (Group::create always inserts one).
-class DetachedGroup : public platform::Group {
-public:
-    DetachedGroup() = default;
-};
-
 // The code point of the UTF-8 sequence at i and its length in bytes.
 std::pair<char32_t, std::size_t> codePointAt(const std::string& s, std::size_t i) {
     const auto b = static_cast<unsigned char>(s[i]);
@@ -27,18 +17,28 @@ std::pair<char32_t, std::size_t> codePointAt(const std::string& s, std::size_t i
     return {c, n};
 }
 
-// Chinese and Japanese are written without blanks between words: a line may
-// break before any of their characters, but not before closing punctuation.
 bool isIdeographic(char32_t c) {
     return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
            (c >= 0xFF01 && c <= 0xFF60);
 }
+
 bool closesLine(char32_t c) {
-    for (char32_t k : {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0xFF1A, 0xFF1B, 0xFF09, 0x300D, 0x300F,
-                       0x30FC, 0xFF5E})
+    static const char32_t kClosing[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0xFF1A,
+                                        0xFF1B, 0xFF09, 0x300D, 0x300F, 0x30FC, 0xFF5E, 0x2026};
+    for (char32_t k : kClosing)
         if (c == k) return true;
     return false;
 }
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// A group made without a parent (Group::create always inserts one).
+class DetachedGroup : public platform::Group {
+public:
+    DetachedGroup() = default;
+};
 
 // Where the word that starts at i ends: at white space, and after one
 // ideographic character (with the closing punctuation that follows it).

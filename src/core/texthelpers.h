@@ -4,11 +4,20 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display.h"
 
 namespace core {
+
+// The code point of the UTF-8 sequence at byte i and its length in bytes.
+std::pair<char32_t, std::size_t> codePointAt(const std::string& s, std::size_t i);
+// Chinese and Japanese are written without blanks between words: a line may
+// break before any of their characters (isIdeographic), but not before closing
+// punctuation (closesLine).
+bool isIdeographic(char32_t c);
+bool closesLine(char32_t c);
 
 // Puts line breaks into `text` so that a line holds at most `width` bytes
 // (its indent included) unless one word is longer. The result starts with

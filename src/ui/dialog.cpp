@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "core/texthelpers.h"
 #include "core/translation.h"
 #include "platform/pixels.h"
 
@@ -43,29 +44,9 @@ void placeTopCenter(platform::DisplayObject& o, double x, double y) {
 bool isBlank(unsigned char ch) { return std::isspace(ch) != 0; }
 bool isBreak(unsigned char ch) { return isBlank(ch) || ch == '-'; }
 
-// The code point of the UTF-8 sequence at i and its length in bytes.
-std::pair<char32_t, std::size_t> codePointAt(const std::string& s, std::size_t i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const std::size_t n = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-    if (n == 1 || i + n > s.size()) return {b, 1};
-    char32_t c = b & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    return {c, n};
-}
-
-// Chinese and Japanese writing has no blanks between words: a line may break
-// before any of its characters, except before closing punctuation.
-bool isIdeographic(char32_t c) {
-    return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF01 && c <= 0xFF60) || (c >= 0x3000 && c <= 0x303F);
-}
-bool closesLine(char32_t c) {
-    static const char32_t kClosing[] = {0x3001, 0x3002, 0xFF0C, 0xFF0E, 0xFF01, 0xFF1F, 0xFF1A, 0xFF1B,
-                                        0xFF09, 0x300D, 0x300F, 0x30FC, 0xFF5E, 0x2026};
-    for (char32_t k : kClosing)
-        if (c == k) return true;
-    return false;
-}
+using core::closesLine;
+using core::codePointAt;
+using core::isIdeographic;
 
 // Cuts a paragraph into words, each with the blanks and hyphens that follow it;
 // in Chinese and Japanese each character is a word of its own.

@@ -107,16 +107,7 @@ protected:
         core::setTutorialOn(0);
         core::setTranslationKey(std::get<1>(GetParam()));
     }
-    // A desert with two zebras on the owner's map, its menu open.
-    void openHabitatMenu() {
-        long long desert = addRow("desert", 0, 0);
-        long long zebra = addRow("zebra", 0, 3);
-        addRow("zebra", 0, 3);
-        core::updateZooItemName(zebra, "Stripes");
-        enterOwnersZoo();
-        ASSERT_TRUE(tapItem(desert));
-        driver.step(10);
-    }
+    void openHabitatMenu() { ASSERT_TRUE(openDesertMenuWithTwoZebras()); }
 };
 
 TEST_P(GoldenDialog, MatchesItsPicture) {

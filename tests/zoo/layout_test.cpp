@@ -67,16 +67,7 @@ protected:
         ASSERT_TRUE(driver.tapObject(zs().options.optionsButton()));
         driver.step(20);
     }
-    // A desert with two zebras on the owner's map, its menu open.
-    void openHabitatMenu() {
-        long long desert = addRow("desert", 0, 0);
-        long long zebra = addRow("zebra", 0, 3);
-        addRow("zebra", 0, 3);
-        core::updateZooItemName(zebra, "Stripes");
-        enterOwnersZoo();
-        ASSERT_TRUE(tapItem(desert));
-        driver.step(10);
-    }
+    void openHabitatMenu() { ASSERT_TRUE(openDesertMenuWithTwoZebras()); }
     void openAnimalDialog() {
         check.allow(LayoutRule::OffStage, "dialog.png", "stage",
                     "the board at 1.15 about its centre is larger than the room from (25, 10); its rim is cut");

@@ -320,6 +320,18 @@ protected:
         return true;
     }
     bool tapItem(long long id) { return tapItem(itemWithId(id)); }
+    // A desert with two zebras (one named "Stripes") on the owner's map, its menu
+    // opened by a tap; false when the tap cannot reach it.
+    bool openDesertMenuWithTwoZebras() {
+        long long desert = addRow("desert", 0, 0);
+        long long zebra = addRow("zebra", 0, 3);
+        addRow("zebra", 0, 3);
+        core::updateZooItemName(zebra, "Stripes");
+        enterOwnersZoo();
+        if (!tapItem(desert)) return false;
+        driver.step(10);
+        return true;
+    }
     // The end of a tap on the item handed to the map's tap dispatcher, for an
     // item no tap on the screen can reach.
     bool dispatchTap(const zoo::ZooItemPtr& item) {
