@@ -184,14 +184,11 @@ void done(const WeakState& weak) {
 }
 
 void showTutorial(const StatePtr& s) {
-    kit::yayBox(s->root.get(), core::getTranslationText("dressavatar"), 35, 15, s->tutorial, true);
+    kit::yayBox(s->root.get(), core::getTranslationText("dressavatar"), 35, 15, s->tutorial,
+                platform::Point{350, 175});
     auto& box = *s->tutorial;
     box->name = "dresserTutorial";
-    if (box->tutorialAvatar) {
-        box->tutorialAvatar->x = 350;
-        box->tutorialAvatar->y = 175;
-        box->tutorialAvatar->toFront();
-    }
+    if (box->tutorialAvatar) box->tutorialAvatar->toFront();
 }
 
 void build(const StatePtr& s) {

@@ -252,11 +252,12 @@ std::shared_ptr<platform::Text> fittedRowText(platform::Group* parent, const std
 }
 
 void yayBox(platform::Group* parent, const std::string& text, double contentTopMargin, double contentWidthMargin,
-            const std::shared_ptr<ui::dialog::DialogBoxPtr>& slot, bool tutorialImage) {
+            const std::shared_ptr<ui::dialog::DialogBoxPtr>& slot, std::optional<platform::Point> guideAt) {
     if (*slot) ui::dialog::close(*slot);
     auto o = ui::dialog::paperOptions(contentTopMargin, contentWidthMargin);
     o.text = text;
-    o.tutorialImage = tutorialImage;
+    o.tutorialImage = guideAt.has_value();
+    o.tutorialImageAt = guideAt;
     ui::dialog::DialogButtonSpec yay;
     yay.default_ = "yay.png";
     std::weak_ptr<ui::dialog::DialogBoxPtr> weak = slot;

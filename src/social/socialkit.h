@@ -47,9 +47,11 @@ std::shared_ptr<platform::Image> closeButton(platform::Group* parent, std::funct
                                              bool vibrate = false);
 
 // A dialog box on "dialog.png" with black text and one "yay.png" button that
-// closes it, inserted into `parent`; `slot` holds it while it is open.
+// closes it, inserted into `parent`; `slot` holds it while it is open. With
+// `guideAt` the guide figure stands there and the text is fitted beside it.
 void yayBox(platform::Group* parent, const std::string& text, double contentTopMargin, double contentWidthMargin,
-            const std::shared_ptr<ui::dialog::DialogBoxPtr>& slot, bool tutorialImage = false);
+            const std::shared_ptr<ui::dialog::DialogBoxPtr>& slot,
+            std::optional<platform::Point> guideAt = std::nullopt);
 
 // A standard button inside a list row: vibrates when pressed while vibration
 // is on and switches the row's own touch handling off; a touch that is
