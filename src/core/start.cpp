@@ -255,6 +255,8 @@ static void reportUnopenedZoo() {
     const std::string path = databasePath();
     const std::string& why = databaseProblem();
     std::fprintf(stderr, "wildnest: the saved zoo cannot be opened: %s: %s\n", path.c_str(), why.c_str());
+    // Closing the window over the message ends the game as a failure too.
+    platform::setCloseStatus(1);
     platform::showAlert(getTranslationText("zoocannotopen"), getTranslationText("zoocannotopenwhy", why, path),
                         {getTranslationText("quitgame")}, [](const platform::alerts::AlertEvent&) {
                             platform::requestExit(1);

@@ -80,7 +80,7 @@ bool rasterisesInSoftware(SDL_Renderer* r) {
 
 void endOnClose() {
     dispatchSystemEvent(SystemEventType::ApplicationExit);
-    requestExit(0);
+    requestExit(closeStatus());
 }
 
 void updateViewport() {

@@ -56,6 +56,7 @@ struct State {
     std::vector<std::pair<ListenerId, std::function<void(SystemEventType)>>> systemListeners;
     bool exitRequested = false;
     int exitStatus = 0;
+    int closeStatus = 0;
 };
 
 State& st() {
@@ -389,6 +390,8 @@ void requestExit(int status) {
     st().exitRequested = true;
     st().exitStatus = status;
 }
+void setCloseStatus(int status) { st().closeStatus = status; }
+int closeStatus() { return st().closeStatus; }
 bool exitRequested() { return st().exitRequested; }
 int exitStatus() { return st().exitStatus; }
 
@@ -414,6 +417,7 @@ void resetRuntime() {
     s.frame = 0;
     s.exitRequested = false;
     s.exitStatus = 0;
+    s.closeStatus = 0;
 }
 
 }  // namespace platform

@@ -83,6 +83,10 @@ void removeSystemListener(ListenerId id);
 void dispatchSystemEvent(SystemEventType t);
 // Ends the run after the current frame with the given status.
 void requestExit(int status = 0);
+// The status a close of the window (or a termination signal) ends the run
+// with: 0 unless the game has already failed and says so on the screen.
+void setCloseStatus(int status);
+int closeStatus();
 bool exitRequested();
 int exitStatus();
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <vector>
 
+#include "platform/app.h"
 #include "platform/display.h"
 #include "platform/runtime.h"
 #include "support/driver.h"
@@ -165,6 +167,26 @@ TEST_F(RuntimeTest, SystemEventsReachListeners) {
     dispatchSystemEvent(SystemEventType::ApplicationExit);
     EXPECT_EQ(seen, (std::vector<SystemEventType>{SystemEventType::ApplicationSuspend,
                                                   SystemEventType::ApplicationResume}));
+}
+
+}  // namespace
+
+namespace {
+
+// A termination signal ends the run as closing the window does: with status 0,
+// or with the failure status the game set while it showed a failure.
+TEST_F(RuntimeTest, ATerminationEndsWithTheCloseStatus) {
+    for (int status : {0, 1}) {
+        SCOPED_TRACE(status);
+        resetRuntime();
+        if (status) setCloseStatus(status);
+        std::raise(SIGTERM);
+        appFrame();
+        ASSERT_TRUE(exitRequested());
+        EXPECT_EQ(exitStatus(), status);
+    }
+    resetRuntime();
+    EXPECT_EQ(closeStatus(), 0);
 }
 
 }  // namespace
