@@ -298,6 +298,15 @@ std::string databasePath() { return platform::files::pathFor("data.db", platform
 
 const std::string& databaseProblem() { return openProblem; }
 
+// The names of the game's tables in data.db.
+std::vector<std::string> ownTableNames() {
+    std::vector<std::string> names;
+    for (const TableDef& t : schemaTables()) names.push_back(t.name);
+    names.push_back(imageTrackTable().name);
+    names.push_back("creditedtransactions");
+    return names;
+}
+
 bool openDatabase() {
     openProblem.clear();
     std::string path = databasePath();
@@ -305,7 +314,7 @@ bool openDatabase() {
         openProblem = "there is no documents folder";
     } else if (std::error_code ec; std::filesystem::is_directory(path, ec)) {
         openProblem = "it is a folder";
-    } else if (!db.open(path, true)) {
+    } else if (!db.open(path, true, ownTableNames())) {
         openProblem = db.lastError();
         // The wrapper names the file; the path is reported beside the reason.
         const std::string prefix = "open " + path + ": ";

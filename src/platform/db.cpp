@@ -131,7 +131,7 @@ bool Database::fail(const std::string& what) {
     return false;
 }
 
-bool Database::open(const std::string& path, bool verify) {
+bool Database::open(const std::string& path, bool verify, const std::vector<std::string>& ownTables) {
     close();
     error_.clear();
     sqlite3* h = nullptr;
@@ -150,6 +150,17 @@ bool Database::open(const std::string& path, bool verify) {
             close();
             error_ = why;
             return false;
+        }
+        if (!ownTables.empty()) {
+            auto tables = query("SELECT name FROM sqlite_master WHERE type = 'table'");
+            bool ours = tables.empty();
+            for (auto& t : tables)
+                ours = ours || std::find(ownTables.begin(), ownTables.end(), asText(t, "name")) != ownTables.end();
+            if (!ours) {
+                close();
+                error_ = "it is another program's database (none of its tables is the game's)";
+                return false;
+            }
         }
     }
     // The WAL switch answers with a row; a plain exec of both settings is enough.

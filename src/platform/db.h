@@ -39,7 +39,10 @@ public:
     // Opens (creating when missing) with WAL journaling and synchronous=NORMAL.
     // With `verify`, a file that is not a whole SQLite database is refused
     // before anything is written to it.
-    bool open(const std::string& path, bool verify = false);
+    // With `verify`, a file that fails SQLite's quick check is refused, and so is
+    // one that holds tables but none of `ownTables` (another program's
+    // database), before anything is written to it.
+    bool open(const std::string& path, bool verify = false, const std::vector<std::string>& ownTables = {});
     void close();
     bool isOpen() const { return db_ != nullptr; }
 

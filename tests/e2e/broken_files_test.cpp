@@ -36,8 +36,19 @@ TEST_F(BrokenDataDbTest, TheGameSaysWhyAndLeavesTheFileAsItWas) {
     std::string malformed = good;
     // The second page's b-tree header: an unknown page type and nonsense cell counts.
     malformed.replace(4096, 16, std::string(16, '\x55'));
+    std::string foreign;  // another program's SQLite database
+    {
+        const std::string path = dir + "/foreign.db";
+        platform::db::Database other;
+        ASSERT_TRUE(other.open(path));
+        ASSERT_TRUE(other.exec("PRAGMA journal_mode=DELETE; CREATE TABLE contacts (name TEXT); "
+                               "INSERT INTO contacts VALUES ('Ada');"));
+        other.close();
+        foreign = *platform::files::readFile(path);
+    }
     const std::vector<Case> cases = {
         {"not a database", "saved zoo? no, a shopping list\n", "file is not a database"},
+        {"another program's", foreign, "another program's database"},
         {"malformed", malformed, "malformed"},
         {"cut short", good.substr(0, 5000), "malformed"},
         {"a folder", "", "it is a folder"},
