@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/translation.h"
 #include "core/zooitems.h"
 #include "platform/clock.h"
 #include "platform/db.h"
@@ -30,9 +31,7 @@ long long saleCoins(long long coinCost, long long lastshow) {
 }
 
 std::string ageWord(int size) {
-    if (size <= 2) return "Baby";
-    if (size == 3) return "Young";
-    return "Adult";
+    return core::getTranslationText(size <= 2 ? "baby" : size == 3 ? "young" : "adult");
 }
 
 long long careSpan(const core::DataRow* row, const std::string& column) {

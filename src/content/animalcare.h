@@ -27,7 +27,8 @@ long long saleCoins(long long coinCost, long long lastshow);
 // feed time (14400 seconds) when it has none.
 long long careSpan(const core::DataRow* row, const std::string& column);
 
-// The age word of an animal's size: "Baby" up to 2, "Young" at 3, "Adult" from 4.
+// The age word of an animal's size in the player's language: "baby" up to 2,
+// "young" at 3, "adult" from 4 (their translation keys).
 std::string ageWord(int size);
 
 // A care moment at or before now is due.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/animalcare.h"
 #include "core/dailycounters.h"
 #include "core/gamestate.h"
 #include "core/sound.h"
@@ -281,11 +282,7 @@ struct Screen : ui::ScreenState, std::enable_shared_from_this<Screen> {
 
 int refreshEvery(long long span) { return static_cast<int>(std::max<long long>(span, 0) / 100 + 1); }
 
-std::string ageOf(long long size) {
-    if (size <= 2) return "Baby";
-    if (size == 3) return "Young";
-    return "Adult";
-}
+std::string ageOf(long long size) { return content::animalcare::ageWord(static_cast<int>(size)); }
 
 void registerScene() {
     platform::scenes::registerScene(kScene, [] { return std::make_unique<carekit::SharedStateScene<Screen>>(); });

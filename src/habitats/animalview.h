@@ -22,7 +22,7 @@ inline constexpr long long kDefaultSpan = 14400;
 
 // Frames between two refreshes of a bar over `span` seconds.
 int refreshEvery(long long span);
-// "Baby" (size 1 or 2), "Young" (3), "Adult" (4 and above).
+// The translated "baby" (size 1 or 2), "young" (3) or "adult" (4 and above).
 std::string ageOf(long long size);
 
 void registerScene();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/animalcare.h"
 #include "content/cataloguelookups.h"
 #include "content/zooanimal.h"
 #include "core/button.h"
@@ -354,7 +355,7 @@ private:
         d->insert(rename);
 
         const long long size = asInt(row, "size", 2);
-        const std::string age = size <= 2 ? "Baby" : size == 3 ? "Young" : "Adult";
+        const std::string age = content::animalcare::ageWord(static_cast<int>(size));
         label(d, core::getTranslationText("dialogage") + " " + age, 300, 50, 16)->name = "babyage";
         label(d, core::getTranslationText("dialoggender") + " " +
                      core::getTranslationText(asInt(row, "gender") == 1 ? "gendermale" : "genderfemale"),

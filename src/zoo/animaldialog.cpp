@@ -290,10 +290,7 @@ void AnimalDialog::fillTexts(const ZooItem& animal) {
     auto& d = d_;
     if (auto t = asText(d.animalDescription)) t->setText(row ? platform::db::asText(*row, "nickname") : "");
     if (auto t = asText(d.ageStatus)) {
-        // The age word in the player's language ("baby", "young", "adult").
-        std::string word = ageWord(animal.size);
-        std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
-        t->setText(core::getTranslationText("dialogage") + " " + core::getTranslationText(word));
+        t->setText(core::getTranslationText("dialogage") + " " + ageWord(animal.size));
         fitLabel(*t, kAgeRoom);
     }
     const bool male = row && platform::db::asInt(*row, "gender") == 1;

@@ -27,7 +27,7 @@ long long salePriceFor(long long coinCost, long long bucks, long long lastshow);
 // its last gain, up to 7; written to the row (locally only) when it gained any.
 void catchUpAnimalEnergy();
 
-// The age word of an animal's size: "Baby" up to 2, "Young" at 3, "Adult" from 4.
+// The age word of an animal's size, in the player's language.
 std::string ageWord(int size);
 
 // The dialog's widgets.

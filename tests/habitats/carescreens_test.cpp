@@ -8,6 +8,7 @@
 #include "core/database.h"
 #include "core/gamestate.h"
 #include "core/sound.h"
+#include "core/translation.h"
 #include "core/zooitems.h"
 #include "game/wiring.h"
 #include "habitats/animalview.h"
@@ -420,6 +421,8 @@ TEST(AnimalViewRules, RefreshSpansAndAges) {
     EXPECT_EQ(habitats::animalview::refreshEvery(3600), 37);
     EXPECT_EQ(habitats::animalview::refreshEvery(14400), 145);
     EXPECT_EQ(habitats::animalview::refreshEvery(300), 4);
+    // The age word comes from the language tables.
+    core::buildTranslationTables();
     struct Case {
         long long size;
         const char* age;
