@@ -10,6 +10,7 @@
 #include "core/gamestate.h"
 #include "core/reply.h"
 #include "core/sound.h"
+#include "core/translation.h"
 #include "core/zooitems.h"
 #include "habitats/interiorscreen.h"
 #include "platform/alerts.h"
@@ -477,10 +478,10 @@ void Interior::buildOptionsMenu() {
     auto weak = weakSelf();
     struct Entry {
         const char* image;
-        const char* label;
+        const char* labelKey;
         double x;
         void (Interior::*act)();
-    } entries[] = {{"zoostore.png", "Store", 100, &Interior::openStore}, {"button-food.png", "Food", 185, nullptr}};
+    } entries[] = {{"zoostore.png", "store", 100, &Interior::openStore}, {"button-food.png", "food", 185, nullptr}};
     for (const auto& en : entries) {
         auto b = platform::newImage(m, en.image);
         b->name = std::string("interiormenu-") + en.image;
@@ -497,7 +498,7 @@ void Interior::buildOptionsMenu() {
             self->hideOptionsMenu();
             platform::showAlert("Message", "Coming Soon :)", {"OK"});
         }));
-        menuText(m, en.label, en.x, 145, 16, false);
+        menuText(m, core::getTranslationText(en.labelKey), en.x, 145, 16, false);
     }
     auto close = ui::frame::closeImage(m, ui::frame::at("interiormenuclose", 460, 20));
     close->addTouchListener(onRelease([weak] {

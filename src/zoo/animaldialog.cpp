@@ -417,7 +417,7 @@ void AnimalDialog::refreshBars() {
             setShown(d.cleanCheckmark, false);
             cleanLocked = false;
         } else {
-            bar::setTimerText(b, "Clean in " + core::formatTime(static_cast<double>(cleanLeft)));
+            bar::setTimerText(b, core::getTranslationText("cleanin") + core::formatTime(static_cast<double>(cleanLeft)));
         }
         bar::setPercentage(b, percentLeft(cleanLeft, cleanSpan_));
         bar::setText(b, core::getTranslationText("dialogpercentclean", std::min(100, wholePercentLeft(cleanLeft, cleanSpan_))));
