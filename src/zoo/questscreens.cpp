@@ -518,21 +518,36 @@ platform::ObjectPtr QuestColumn::rewardRow(const platform::Json& data) {
     g->insert(skip);
 
     // Its right end stays clear of the coin picture whatever the font's width.
-    auto label = platform::newText(g.get(), "Reward:", 115, 35, platform::kSystemFontBold, 16);
+    auto label = platform::newText(g.get(), core::getTranslationText("questrewardlabel"), 115, 35,
+                                   platform::kSystemFontBold, 16);
     label->setTextColor(0, 0, 0);
     label->setReferencePoint(platform::RefPoint::TopRight);
     label->x = std::min(label->x, 160.0);
-    // A picture at x and "+" with the amount 40 points right of it.
-    auto amount = [&g](const char* image, double x, long long value) {
+    constexpr double kGap = 3;
+    // A picture at (x, y) and "+" with the amount 40 points right of it, set
+    // smaller where it would reach `end` (what follows it in the row).
+    auto amount = [&g](const char* image, double x, double y, long long value) {
         auto picture = platform::newImage(g.get(), image);
         picture->xScale = picture->yScale = 0.75;
         picture->x = x;
-        picture->y = 45;
+        picture->y = y;
         auto text = platform::newText(g.get(), "+" + std::to_string(value), x + 40, 35, platform::kSystemFontBold, 14);
         text->setTextColor(0, 0, 0);
+        return std::make_pair(picture, text);
     };
-    amount("coins.png", 175, number(data, "coins"));
-    amount("levelstar.png", 275, number(data, "points"));
+    // Both ends in the row's own points; the text keeps its left end.
+    auto fitBefore = [](platform::Text& text, double end) {
+        const double left = text.x + text.localBounds().xMin, top = text.y + text.localBounds().yMin;
+        const double room = end - left, width = text.localBounds().width();
+        if (room <= 0 || width <= room) return;
+        text.setSize(std::max(9.0, std::floor(text.size() * room / width)));
+        text.x = left - text.localBounds().xMin;
+        text.y = top - text.localBounds().yMin;
+    };
+    auto [coin, coins] = amount("coins.png", 175, 45, number(data, "coins"));
+    auto [star, points] = amount("levelstar.png", 275, 35, number(data, "points"));
+    fitBefore(*coins, star->x - star->contentWidth() / 2 - kGap);
+    fitBefore(*points, skip->x - skip->contentWidth() / 2 - kGap);
     return g;
 }
 

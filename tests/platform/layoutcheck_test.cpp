@@ -312,6 +312,17 @@ TEST_F(LayoutCheckTest, AScreensBackdropDrawnAfterATextHidesIt) {
     EXPECT_EQ(found[0].b.label, "spot2");
 }
 
+// A line indented with blanks to make room for a picture is not covered by it.
+TEST_F(LayoutCheckTest, BlanksThatIndentALineLeaveRoomForAPicture) {
+    auto root = Group::create();
+    label(root.get(), "      Pick up the trash", 20, 100);
+    picture(root.get(), "trash", 22, 98, 20, 20);
+    EXPECT_TRUE(findings(LayoutRule::Covered).empty()) << testsupport::describe(check.run("fixture"));
+    picture(root.get(), "over the words", 90, 98, 20, 20);
+    EXPECT_EQ(findings(LayoutRule::Covered).size(), 1u);
+    root->removeSelf();
+}
+
 TEST_F(LayoutCheckTest, AFailureNamesTheScreenAndSavesAScreenshot) {
     label(nullptr, "Collect Coins", 20, 100)->name = "collect";
     picture(nullptr, "guide", 40, 95);

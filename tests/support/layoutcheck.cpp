@@ -164,6 +164,16 @@ std::optional<PixelBox> opaquePixels(const std::string& path, const std::optiona
 Bounds drawnBox(const DisplayObject& o, double* opaqueShare = nullptr) {
     const Bounds whole = o.contentBounds();
     if (opaqueShare) *opaqueShare = 1;
+    if (o.drawKind() == DrawKind::Text) {
+        // Blanks that indent a left-aligned line (to leave room for a picture) draw nothing.
+        const auto& text = static_cast<const platform::Text&>(o);
+        const auto& lines = text.lines();
+        const std::size_t blanks = lines.size() == 1 ? lines[0].find_first_not_of(' ') : 0;
+        if (text.align() != platform::TextAlign::Left || blanks == 0 || blanks == std::string::npos) return whole;
+        const Bounds local = text.localBounds();
+        const double indent = platform::measureText(text.font(), text.size(), lines[0].substr(0, blanks)).width;
+        return screenBoxOf(o, {std::min(local.xMin + indent, local.xMax), local.yMin, local.xMax, local.yMax});
+    }
     if (o.drawKind() != DrawKind::Image) return whole;
     const auto& image = static_cast<const platform::Image&>(o);
     auto texture = image.texture();

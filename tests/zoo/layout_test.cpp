@@ -19,6 +19,7 @@
 #include "support/waitfor.h"
 #include "platform/db.h"
 #include "platform/settings.h"
+#include "quests/questengine.h"
 #include "zoo/questrewards.h"
 #include "zoo/zoobuyhandlers.h"
 #include "zoo/zoohost.h"
@@ -212,6 +213,28 @@ const std::map<std::string, Opener>& ZooLayout::openers() {
             f.zs().trash.lay(3);
             ASSERT_TRUE(f.driver.tapObject(f.zs().trash.pieces().back()));
             f.driver.step(5);  // the coin flies up
+        };
+        t["questtasks"] = [](ZooLayout& f) {
+            // An open quest with a long story and a go button, its task list opened by a tap.
+            ASSERT_TRUE(core::db.run("DELETE FROM currentquests"));
+            ASSERT_TRUE(core::db.run(
+                "INSERT INTO currentquests (deviceid, questimage, questname, queststatus, questfinished, i1, qc1, "
+                "d1, s1, bc1, g1, s2, g2, s3, g3, s4, g4, s5, g5, qcoins, qpoints, queststory) VALUES (?, "
+                "'trash.png', 'Clean Up the Zoo', 0, 0, 'trash.png', 'remove*trash', 'Pick up the trash', 1, "
+                "'go*done', 3, -1, -1, -1, -1, -1, -1, -1, -1, 3000, 150, 'Visitors left trash all over the zoo.')",
+                {core::playerID}));
+            quests::readQuestInfo();
+            core::playerPoints = 1;
+            core::setLevel(99);  // no level-up over the list
+            f.enterZoo();
+            f.driver.step(30);  // the column slides in
+            auto column = std::dynamic_pointer_cast<platform::Group>(f.driver.findByName("questColumn"));
+            ASSERT_TRUE(column);
+            auto button = column->findByName("questButton");
+            ASSERT_TRUE(button);
+            ASSERT_TRUE(f.driver.tapObject(button));
+            f.driver.step();
+            ASSERT_TRUE(f.driver.shownByName("questTasks"));
         };
         t["questreward"] = [](ZooLayout& f) {
             f.enterZoo();
