@@ -25,10 +25,12 @@ ui::dialog::DialogBoxPtr notice(platform::Group& parent, const std::string& name
 
 std::shared_ptr<platform::Image> dialogBackground(platform::Group* dialog, double scale) {
     auto bg = platform::newImage(dialog, "dialog.png");
-    scale = std::min({scale, 430 / std::max(1.0, bg->width()), 300 / std::max(1.0, bg->height())});
-    bg->xScale = bg->yScale = scale;
-    bg->x = bg->width() * scale / 2;
-    bg->y = bg->height() * scale / 2;
+    // Each way as large as asked, but no wider than 430 and no taller than 300,
+    // so that it stays on the screen and holds its bars' timers.
+    bg->xScale = std::min(scale, 430 / std::max(1.0, bg->width()));
+    bg->yScale = std::min(scale, 300 / std::max(1.0, bg->height()));
+    bg->x = bg->width() * bg->xScale / 2;
+    bg->y = bg->height() * bg->yScale / 2;
     bg->addTouchListener([](platform::TouchEvent&) { return true; });
     return bg;
 }

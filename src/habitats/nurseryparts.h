@@ -18,8 +18,8 @@ ui::dialog::DialogBoxPtr notice(platform::Group& parent, const std::string& name
                                 const std::string& buttonImage, std::function<void()> after = {});
 
 // The animal dialogs' background "dialog.png" in `dialog`, its top left corner
-// at the group's origin, enlarged up to `scale` as far as the screen leaves
-// room beside the dialog at (25, 10); it takes every touch on it.
+// at the group's origin, enlarged up to `scale` each way as far as the screen
+// leaves room beside the dialog at (25, 10); it takes every touch on it.
 std::shared_ptr<platform::Image> dialogBackground(platform::Group* dialog, double scale);
 
 }  // namespace habitats::nurseryparts

@@ -54,6 +54,7 @@ std::shared_ptr<ProgressBar> ProgressBar::create(const ProgressBarOptions& optio
 
     if (options.timerOn) {
         bar->timerText = platform::newText(bar.get(), "", 0, 0, options.timerFont, options.timerFontSize);
+        bar->timerSize = options.timerFontSize;
         const auto& c = options.timerTextColor;
         bar->timerText->setTextColor(c.r, c.g, c.b);
         bar->timerText->x = 0;
@@ -92,7 +93,14 @@ void setText(const ProgressBarPtr& bar, const std::string& text) {
 
 void setTimerText(const ProgressBarPtr& bar, const std::string& text) {
     if (!bar || !bar->timerText) return;
-    bar->timerText->setText(text);
+    auto& t = *bar->timerText;
+    t.setSize(bar->timerSize);
+    t.setText(text);
+    // A long timer line is set smaller (down to a floor) to stay within the bar's width.
+    if (!bar->fullbar) return;
+    const double room = bar->fullbar->localBounds().width() * std::abs(bar->fullbar->xScale) - 2 * kTextMargin;
+    const double width = t.localBounds().width();
+    if (room > 0 && width > room) t.setSize(std::max(kLeastTextSize, std::floor(bar->timerSize * room / width)));
 }
 
 }  // namespace ui::progressbar

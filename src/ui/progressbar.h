@@ -46,6 +46,7 @@ public:
     std::shared_ptr<platform::Image> fillbar;
     std::shared_ptr<platform::Text> progressText;
     std::shared_ptr<platform::Text> timerText;  // null without `timerOn`
+    double timerSize = 0;                       // the timer text's own size, before fitting
 
 protected:
     ProgressBar() = default;

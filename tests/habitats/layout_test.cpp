@@ -181,8 +181,9 @@ INSTANTIATE_TEST_SUITE_P(Habitats, HabitatLayout,
                                                               "reptilehouse", "scrub", "nurseryneedanimals", "aquarium"),
                                             ::testing::ValuesIn(kLanguages)),
                          caseName);
-// Still to fix: the baby dialog's and the habitat animal menu's bars and their
-// texts lie below their dialog picture, and the menu's show column past its right edge.
+// Still to fix: the third column of the reptile house's animal menu (at 400 in a
+// board 430 wide) runs past the board and the screen, and in Russian the baby
+// dialog's "send to the zoo" label past the board's drawn edge.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Pending, HabitatLayout,
                          ::testing::Combine(::testing::Values("interioranimalmenu", "babydialog"),
                                             ::testing::ValuesIn(kLanguages)),

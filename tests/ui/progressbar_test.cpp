@@ -76,6 +76,13 @@ TEST_F(ProgressBarTest, TimerTextOnlyWithTimerOnAndSettersIgnoreNoBar) {
     ASSERT_NE(timed->timerText, nullptr);
     ui::progressbar::setTimerText(timed, "1m:0s");
     EXPECT_EQ(timed->timerText->text(), "1m:0s");
+    // A long timer line is set smaller to stay within the bar's width, a short one keeps its size.
+    const double size = timed->timerText->size();
+    ui::progressbar::setTimerText(timed, "Готов через 12h:30m:15s");
+    EXPECT_LT(timed->timerText->size(), size);
+    EXPECT_LE(timed->timerText->contentWidth(), timed->fullbar->contentWidth());
+    ui::progressbar::setTimerText(timed, "1m:0s");
+    EXPECT_EQ(timed->timerText->size(), size);
     EXPECT_EQ(timed->timerText->y, 25);
     EXPECT_EQ(timed->timerText->fill, (platform::Color{0, 0, 0, 255}));
 
