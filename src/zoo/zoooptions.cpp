@@ -237,7 +237,9 @@ void OptionsMenu::addEntries(platform::Group& menu) {
 }
 
 void OptionsMenu::open(platform::TouchEvent& event) {
-    if (s_.tornDown || !menu_) return;
+    if (s_.tornDown) return;
+    buildMenu();
+    if (!menu_) return;
     if (backButton_) backButton_->isVisible = false;
     if (closeButton_) closeButton_->isVisible = true;
     menu_->toFront();
@@ -317,7 +319,22 @@ void OptionsMenu::backButtonForViewer() {
 // ---- Options menu --------------------------------------------------------------------
 
 void OptionsMenu::createMenu() {
-    if (s_.tornDown || menu_) return;
+    if (s_.tornDown || menuCreated_) return;
+    menuCreated_ = true;
+    if (!core::isZooOwner()) {
+        // A visitor sends the zoo's owner a gift, or reads and writes on the zoo's wall.
+        auto gifts = screenButton("button-gifts.png", "visitorGifts", 25, core::isKindle ? 215 : 225, 0.75);
+        gifts->addTouchListener(
+            releaseListener([this](platform::TouchEvent&) { openOverlay(s_, overlay::kGiftPicker); }, true));
+        auto wall = screenButton("button-wall.png", "visitorWall", 440, cornerButtonY(), 0.75);
+        wall->addTouchListener(
+            releaseListener([this](platform::TouchEvent&) { openOverlay(s_, overlay::kWall); }, true));
+    }
+}
+
+// The menu itself is built when it is first opened: nothing of it shows before.
+void OptionsMenu::buildMenu() {
+    if (s_.tornDown || menu_ || !s_.rootGroup) return;
     auto menu = platform::Group::create(s_.rootGroup.get());
     menu->name = "optionsMenu";
     menu->isVisible = false;
@@ -334,16 +351,6 @@ void OptionsMenu::createMenu() {
     close->addTouchListener(releaseListener([this](platform::TouchEvent&) { this->close(); }, false));
     menu_ = menu;
     closeButton_ = close;
-
-    if (!core::isZooOwner()) {
-        // A visitor sends the zoo's owner a gift, or reads and writes on the zoo's wall.
-        auto gifts = screenButton("button-gifts.png", "visitorGifts", 25, core::isKindle ? 215 : 225, 0.75);
-        gifts->addTouchListener(
-            releaseListener([this](platform::TouchEvent&) { openOverlay(s_, overlay::kGiftPicker); }, true));
-        auto wall = screenButton("button-wall.png", "visitorWall", 440, cornerButtonY(), 0.75);
-        wall->addTouchListener(
-            releaseListener([this](platform::TouchEvent&) { openOverlay(s_, overlay::kWall); }, true));
-    }
 }
 
 void OptionsMenu::close() {

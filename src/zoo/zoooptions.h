@@ -50,7 +50,8 @@ public:
     OptionsMenu& operator=(const OptionsMenu&) = delete;
 
     // The furniture of the build: the options and back buttons; the
-    // daily-bonus button; the menu with a visitor's gifts and wall buttons.
+    // daily-bonus button; a visitor's gifts and wall buttons (the menu itself
+    // is built when first opened).
     void createButtons();
     void createBonusButton();
     void createMenu();
@@ -98,7 +99,9 @@ private:
     void openHelp();
 
     ZooScreen& s_;
+    void buildMenu();
     platform::GroupPtr menu_;
+    bool menuCreated_ = false;
     platform::ObjectPtr optionsButton_, closeButton_, bonusButton_, backButton_;
 };
 

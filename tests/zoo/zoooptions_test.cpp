@@ -91,7 +91,8 @@ TEST_F(OptionsMenu, TheOwnersButtonsAndTheOpenMenu) {
     auto& s = zs();
     EXPECT_TRUE(driver.isShown(s.options.optionsButton()));
     EXPECT_FALSE(driver.isShown(s.options.backButton()));
-    EXPECT_FALSE(driver.isShown(s.options.menu())) << "closed at entry";
+    EXPECT_FALSE(s.options.menu()) << "not built before it is first opened";
+    EXPECT_FALSE(driver.findByName("optionsMenu"));
     ASSERT_TRUE(s.options.bonusButton());
     EXPECT_FALSE(driver.isShown(s.options.bonusButton())) << "the daily-bonus button is never shown";
     EXPECT_FALSE(driver.findByName("visitorGifts"));
@@ -114,6 +115,12 @@ TEST_F(OptionsMenu, TheOwnersButtonsAndTheOpenMenu) {
     EXPECT_FALSE(driver.isShown(s.options.menu()));
     EXPECT_FALSE(driver.isShown(s.options.backButton()));
     EXPECT_TRUE(mapShown());
+
+    // Opened again, it is the same menu.
+    const auto built = s.options.menu();
+    openMenu();
+    EXPECT_EQ(s.options.menu(), built);
+    EXPECT_TRUE(driver.isShown(built));
 }
 
 // Each overlay entry opens its screen over the host and its close brings the
