@@ -9,17 +9,6 @@
 #include "game_db.h"
 #include "platform/json.h"
 
-namespace {
-core::DataRows localRows() {
-    core::DataRows rows(2);
-    rows[0] = {{"id", 1LL}, {"zooname", std::string("zebra")}, {"born", 1000LL}, {"itemcategory", std::string("animal")},
-               {"cageid", 1LL}, {"x", 4LL}, {"nickname", std::string("Stripes")}};
-    rows[1] = {{"id", 2LL}, {"zooname", std::string("tree")}, {"born", 1001LL}, {"itemcategory", std::string("deco")},
-               {"gridX", 5LL}, {"maskrgb", std::string("255,255,255,255")}};
-    return rows;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::readyDatabase();
     const std::string body = fuzzsupport::text(data, size);
@@ -29,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     core::applyServerDateReply(body);
     core::getServerDateTime();
     if (auto reply = platform::parseJson(body)) {
-        auto lists = core::compareWithMirror(platform::jsonGet(*reply, "zooitems"), localRows());
+        auto lists = core::compareWithMirror(platform::jsonGet(*reply, "zooitems"), fuzzsupport::zooRows());
         platform::toJson(lists.update);
         platform::toJson(lists.remove);
     }

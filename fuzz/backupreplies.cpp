@@ -7,17 +7,6 @@
 #include "fuzz_support.h"
 #include "platform/json.h"
 
-namespace {
-core::DataRows localRows() {
-    core::DataRows rows(2);
-    rows[0] = {{"id", 1LL}, {"zooname", std::string("zebra")}, {"born", 1000LL}, {"itemcategory", std::string("animal")},
-               {"cageid", 1LL}, {"x", 4LL}, {"nickname", std::string("Stripes")}};
-    rows[1] = {{"id", 2LL}, {"zooname", std::string("tree")}, {"born", 1001LL}, {"itemcategory", std::string("deco")},
-               {"gridX", 5LL}, {"maskrgb", std::string("255,255,255,255")}};
-    return rows;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string body = fuzzsupport::text(data + 1, size - 1);
@@ -33,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (reply.kind != core::MirrorReply::Kind::Rows && !reply.rows.empty()) std::abort();
             if (reply.kind == core::MirrorReply::Kind::Rows) {
                 if (!reply.rows.is_array()) std::abort();
-                auto lists = core::compareWithMirror(reply.rows, localRows());
+                auto lists = core::compareWithMirror(reply.rows, fuzzsupport::zooRows());
                 platform::toJson(lists.update);
                 platform::toJson(lists.insert);
                 platform::toJson(lists.remove);

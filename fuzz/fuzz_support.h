@@ -8,10 +8,22 @@
 #include <filesystem>
 #include <string>
 
+#include "core/gamestate.h"
 #include "platform/files.h"
 #include "support/service_doubles.h"
 
 namespace fuzzsupport {
+
+// Two of the zoo's own rows, an animal and a decoration, for the targets that
+// compare a reply's rows with the zoo's.
+inline core::DataRows zooRows() {
+    core::DataRows rows(2);
+    rows[0] = {{"id", 1LL}, {"zooname", std::string("zebra")}, {"born", 1000LL}, {"itemcategory", std::string("animal")},
+               {"cageid", 1LL}, {"x", 4LL}, {"nickname", std::string("Stripes")}};
+    rows[1] = {{"id", 2LL}, {"zooname", std::string("tree")}, {"born", 1001LL}, {"itemcategory", std::string("deco")},
+               {"gridX", 5LL}, {"maskrgb", std::string("255,255,255,255")}};
+    return rows;
+}
 
 inline std::string& documentsDir() {
     static std::string dir;

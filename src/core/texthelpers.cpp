@@ -188,4 +188,10 @@ std::vector<std::string> getRGB(const std::string& tint) {
     return parts;
 }
 
+void shrinkToWidth(platform::Text& text, double room, double floor) {
+    const double width = text.localBounds().width();
+    if (room <= 0 || width <= room) return;
+    text.setSize(std::max(floor, std::floor(text.size() * room / width)));
+}
+
 }  // namespace core

@@ -39,6 +39,10 @@ platform::GroupPtr wrappedText(const std::string& text, int width = 72, double s
 std::shared_ptr<platform::Text> fittedText(platform::Group* parent, const std::string& text, double x, double y,
                                            const std::string& font, double size, double room, double floor);
 
+// Sets `text` smaller, to a whole size not below `floor`, where it is wider than
+// `room` (in its own points); a text that fits keeps its size.
+void shrinkToWidth(platform::Text& text, double room, double floor);
+
 // Cuts `text` at every occurrence of `delimiter` (plain text). nullopt for an
 // empty delimiter.
 std::optional<std::vector<std::string>> explode(const std::string& delimiter, const std::string& text);

@@ -64,8 +64,6 @@ F fn(Fn f) {
 
 }  // namespace
 
-bool available() { return open(); }
-
 CURLcode global_init(long flags) {
     auto f = fn<CURLcode (*)(long)>(GlobalInit);
     return f ? f(flags) : CURLE_FAILED_INIT;

@@ -11,9 +11,6 @@
 
 namespace platform::curlcalls {
 
-// Whether libcurl is open (opening it on the first call).
-bool available();
-
 CURLcode global_init(long flags);
 CURL* easy_init();
 CURLcode easy_perform(CURL* easy);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/texthelpers.h"
+
 namespace ui::progressbar {
 
 namespace {
@@ -19,7 +21,7 @@ void fitInside(platform::Text& t, const platform::Image& barArt) {
     const double tall = art.height() * std::abs(barArt.yScale);
     auto fits = [&] { return t.localBounds().width() <= room && t.localBounds().height() <= tall; };
     if (room <= 0 || fits()) return;
-    t.setSize(std::max(kLeastTextSize, std::floor(kProgressTextSize * room / t.localBounds().width())));
+    core::shrinkToWidth(t, room, kLeastTextSize);
     if (fits()) return;
     const std::string text = t.text();
     const auto cut = text.find('/');
@@ -98,9 +100,8 @@ void setTimerText(const ProgressBarPtr& bar, const std::string& text) {
     t.setText(text);
     // A long timer line is set smaller (down to a floor) to stay within the bar's width.
     if (!bar->fullbar) return;
-    const double room = bar->fullbar->localBounds().width() * std::abs(bar->fullbar->xScale) - 2 * kTextMargin;
-    const double width = t.localBounds().width();
-    if (room > 0 && width > room) t.setSize(std::max(kLeastTextSize, std::floor(bar->timerSize * room / width)));
+    core::shrinkToWidth(t, bar->fullbar->localBounds().width() * std::abs(bar->fullbar->xScale) - 2 * kTextMargin,
+                        kLeastTextSize);
 }
 
 }  // namespace ui::progressbar

@@ -538,9 +538,7 @@ platform::ObjectPtr QuestColumn::rewardRow(const platform::Json& data) {
     // Both ends in the row's own points; the text keeps its left end.
     auto fitBefore = [](platform::Text& text, double end) {
         const double left = text.x + text.localBounds().xMin, top = text.y + text.localBounds().yMin;
-        const double room = end - left, width = text.localBounds().width();
-        if (room <= 0 || width <= room) return;
-        text.setSize(std::max(9.0, std::floor(text.size() * room / width)));
+        core::shrinkToWidth(text, end - left, 9);
         text.x = left - text.localBounds().xMin;
         text.y = top - text.localBounds().yMin;
     };

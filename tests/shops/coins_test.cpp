@@ -809,16 +809,20 @@ TEST_F(BraceletTest, AWinWithoutAPrizePageSaysSoAndTheGameStaysOpen) {
         const char* makerSite;  // "": no prize page set
         bool browserOpens;
     };
-    for (const auto& c : {Case{"no prize page", "", true}, Case{"no browser", "https://maker.example", false}}) {
-        SCOPED_TRACE(c.what);
-        platform::settings::set("makerSite", c.makerSite);
-        platform::alerts::setBrowserOpener([&](const std::string&) { return c.browserOpens; });
+    // A winning card scratched clear, its result button tapped.
+    auto tapTheWin = [this] {
         openTicket({{"result", 1}, {"winners", 3}, {"total", 100}});
         findIn(layer, "resultbutton")->isVisible = true;
         for (auto& ch : layer->children())
             if (ch->name == "square" || ch->name == "scratch") ch->isVisible = false;
         pressOk("ticketinstructions");
         driver.tap(250, 275);
+    };
+    for (const auto& c : {Case{"no prize page", "", true}, Case{"no browser", "https://maker.example", false}}) {
+        SCOPED_TRACE(c.what);
+        platform::settings::set("makerSite", c.makerSite);
+        platform::alerts::setBrowserOpener([&](const std::string&) { return c.browserOpens; });
+        tapTheWin();
         ASSERT_EQ(platform::alerts::activeAlertCount(), 1u);
         auto alert = platform::alerts::alertGroup(platform::alerts::activeAlerts().back());
         EXPECT_NE(alert->findByText(core::getTranslationText("prizepagenotopened")), nullptr);
@@ -832,12 +836,7 @@ TEST_F(BraceletTest, AWinWithoutAPrizePageSaysSoAndTheGameStaysOpen) {
     // With a page and a browser, the same button then goes to the prize.
     platform::alerts::setBrowserOpener({});
     platform::settings::set("makerSite", "https://maker.example");
-    openTicket({{"result", 1}, {"winners", 3}, {"total", 100}});
-    findIn(layer, "resultbutton")->isVisible = true;
-    for (auto& ch : layer->children())
-        if (ch->name == "square" || ch->name == "scratch") ch->isVisible = false;
-    pressOk("ticketinstructions");
-    driver.tap(250, 275);
+    tapTheWin();
     EXPECT_TRUE(platform::exitRequested());
 }
 
