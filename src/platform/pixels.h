@@ -11,4 +11,9 @@ namespace platform {
 // object showing the same picture, it is read again.
 void releasePixels(const Image& image);
 
+// The box of the part of `image`'s picture that is drawn (not transparent), in
+// the image's own coordinates, as `localBounds` gives them; its whole box where
+// the pixels cannot be read. Read once per file and part of it.
+Bounds drawnLocalBounds(const Image& image);
+
 }  // namespace platform

@@ -134,6 +134,7 @@ void showZooRatingDialog() {
     background->x = platform::kScreenWidth / 2;
     background->y = 0;
     background->yScale = kDialogStretch;
+    ui::frame::keepOnStage(*background);
     background->addTouchListener([](platform::TouchEvent&) { return true; });
 
     auto title = platform::newText(group.get(), core::getTranslationText("ratemyzoo"), 0, 0,

@@ -301,6 +301,7 @@ void ZooWall::buildPostDialog() {
     bg->x = platform::kScreenWidth / 2;
     bg->y = 185;
     bg->yScale = 1.25;
+    ui::frame::keepOnStage(*bg);
     bg->addTouchListener([](platform::TouchEvent&) { return true; });
     auto title = platform::newText(dialog_.get(), core::getTranslationText("choosemessage"), 0, 0,
                                    platform::kSystemFontBold, 18);

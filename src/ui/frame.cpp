@@ -1,9 +1,34 @@
 #include "ui/frame.h"
 
+#include <algorithm>
+
 #include "core/gamestate.h"
 #include "platform/device.h"
+#include "platform/pixels.h"
 
 namespace ui::frame {
+
+void keepOnStage(platform::Image& board) {
+    const auto* parent = board.parent();
+    if (!parent) return;
+    const platform::Point anchor = parent->localToContent(board.x, board.y);
+    const platform::Bounds d = platform::drawnLocalBounds(board);
+    platform::Bounds b{1e9, 1e9, -1e9, -1e9};
+    for (const platform::Point& corner : {platform::Point{d.xMin, d.yMin}, platform::Point{d.xMax, d.yMin},
+                                          platform::Point{d.xMin, d.yMax}, platform::Point{d.xMax, d.yMax}}) {
+        const platform::Point p = board.localToContent(corner.x, corner.y);
+        b = {std::min(b.xMin, p.x), std::min(b.yMin, p.y), std::max(b.xMax, p.x), std::max(b.yMax, p.y)};
+    }
+    // The share of each side's reach from the anchor that the stage has room for.
+    auto room = [](double at, double low, double high, double edge) {
+        double f = 1;
+        if (low < 0 && at > low) f = std::min(f, std::max(0.0, at) / (at - low));
+        if (high > edge && high > at) f = std::min(f, std::max(0.0, edge - at) / (high - at));
+        return f;
+    };
+    board.xScale *= room(anchor.x, b.xMin, b.xMax, platform::kScreenWidth);
+    board.yScale *= room(anchor.y, b.yMin, b.yMax, platform::kScreenHeight);
+}
 
 void vibrateWhenOn() {
     if (core::vibrationMode == core::VIBRATION_ON) platform::device::vibrate();

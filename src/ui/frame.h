@@ -44,6 +44,12 @@ ClosePlace corner(std::string name, double x = 450, double y = 20);
 // A close of any size at any place.
 ClosePlace at(std::string name, double x, double y, double scale = 1);
 
+// A board (a dialog's background picture) that its scale would carry past the
+// stage is made smaller, each way apart, about the point it is placed by, until
+// its drawn part lies inside; it is never enlarged, and what stands on it keeps
+// its place. Call it once the board's groups stand where they are shown.
+void keepOnStage(platform::Image& board);
+
 // "close.png" placed, without a touch listener: the caller adds its own.
 std::shared_ptr<platform::Image> closeImage(platform::Group* parent, const ClosePlace& place);
 

@@ -201,6 +201,7 @@ void AnimalDialog::build() {
 
     auto background = platform::newImage(g, "dialog.png", 0, 0);
     background->xScale = background->yScale = kBackgroundScale;
+    ui::frame::keepOnStage(*background);
 
     auto nickname = blackText(g, "", 20);
     nickname->name = "animalDescription";

@@ -344,6 +344,7 @@ void OptionsMenu::buildMenu() {
     background->xScale = background->yScale = 1.25;
     background->x = 250;
     background->y = platform::kScreenHeight / 2;
+    ui::frame::keepOnStage(*background);
     addEntries(*menu);
 
     auto close = ui::frame::closeImage(menu.get(), ui::frame::corner("optionsClose", 460, 20));

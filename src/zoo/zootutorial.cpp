@@ -106,6 +106,7 @@ void Tutorial::showLanguageChooser() {
     group->xScale = group->yScale = 0.85;
     group->x = 75;
     group->y = 50;
+    ui::frame::keepOnStage(*chooser->background);
     languageChooser_ = group;
 
     ui::languagechooser::addOkButton(*chooser, [this](ui::languagechooser::Chooser& c) {

@@ -56,8 +56,6 @@ protected:
     static testsupport::LayoutCheck layoutOfTheWay() {
         using testsupport::LayoutRule;
         testsupport::LayoutCheck c;
-        for (const char* board : {"languageChooser", "optionsMenu", "animalDialog", "ratingdialog", "postDialog"})
-            c.allow(LayoutRule::OffStage, board, "stage", "left to fix: the board scaled past 1 has its rim cut");
         c.allow(LayoutRule::Covered, "tutorialArrow", "*", "the tutorial's arrow points at the control it names");
         c.allow(LayoutRule::Covered, "cleanDirtBar", "cleanGroup", "the dirt falls at random places, the bar's among them");
         c.allow(LayoutRule::OffStage, "bubbles", "stage", "the bubbles drift out of the tank");

@@ -1,5 +1,6 @@
 #include "ui/frame.h"
 
+#include "platform/pixels.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -57,3 +58,55 @@ TEST_F(FrameTest, ATitleBarTakesTheTouchesOnIt) {
 }
 
 }  // namespace
+
+// The dialog board has transparent sides; what must stay on the stage is its drawn part.
+TEST_F(FrameTest, ABoardScaledPastTheStageShrinksEachWayAboutItsPlaceAndNoBoardGrows) {
+    struct Case {
+        const char* what;
+        double groupScale, groupX, groupY;
+        platform::RefPoint ref;
+        double x, y, xScale, yScale;
+        bool narrower, shorter;
+    };
+    const Case cases[] = {
+        {"centred at 250, 1.25", 1, 0, 0, platform::RefPoint::Center, 250, 160, 1.25, 1.25, true, true},
+        {"from (25, 10), 1.15", 1, 25, 10, platform::RefPoint::TopLeft, 0, 0, 1.15, 1.15, true, true},
+        {"in a group at 0.85, 1.25 high", 0.85, 75, 50, platform::RefPoint::TopLeft, 0, 0, 1, 1.25, false, true},
+        {"at 1, inside", 1, 25, 0, platform::RefPoint::Center, 220, 140, 1, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto group = platform::Group::create(screen.get());
+        group->xScale = group->yScale = c.groupScale;
+        group->x = c.groupX;
+        group->y = c.groupY;
+        auto board = platform::newImage(group.get(), "dialog.png");
+        ASSERT_TRUE(board->loaded());
+        board->setReferencePoint(c.ref);
+        board->x = c.x;
+        board->y = c.y;
+        board->xScale = c.xScale;
+        board->yScale = c.yScale;
+        const auto anchor = group->localToContent(board->x, board->y);
+        ui::frame::keepOnStage(*board);
+
+        EXPECT_EQ(board->xScale < c.xScale, c.narrower);
+        EXPECT_EQ(board->yScale < c.yScale, c.shorter);
+        EXPECT_LE(board->xScale, c.xScale);
+        EXPECT_LE(board->yScale, c.yScale);
+        const auto at = group->localToContent(board->x, board->y);
+        EXPECT_NEAR(at.x, anchor.x, 1e-9);
+        EXPECT_NEAR(at.y, anchor.y, 1e-9);
+        const auto d = platform::drawnLocalBounds(*board);
+        for (auto [lx, ly] : {std::pair{d.xMin, d.yMin}, std::pair{d.xMax, d.yMax}}) {
+            const auto p = board->localToContent(lx, ly);
+            EXPECT_GE(p.x, -1e-6);
+            EXPECT_LE(p.x, platform::kScreenWidth + 1e-6);
+            EXPECT_GE(p.y, -1e-6);
+            EXPECT_LE(p.y, platform::kScreenHeight + 1e-6);
+        }
+        // The transparent sides may pass the stage: the drawn part is narrower than the picture.
+        EXPECT_LT(d.width(), board->localBounds().width());
+        group->removeSelf();
+    }
+}

@@ -70,8 +70,6 @@ protected:
     }
     void openHabitatMenu() { ASSERT_TRUE(openDesertMenuWithTwoZebras()); }
     void openAnimalDialog() {
-        check.allow(LayoutRule::OffStage, "dialog.png", "stage",
-                    "the board at 1.15 about its centre is larger than the room from (25, 10); its rim is cut");
         openHabitatMenu();
         ASSERT_TRUE(driver.tapName("habitatAnimal1Button"));
         driver.step(10);
@@ -245,7 +243,6 @@ const std::map<std::string, Opener>& ZooLayout::openers() {
             f.zs().questRewards.showNewLevel(5);
         };
         t["optionsmenu"] = [](ZooLayout& f) {
-            f.check.allow(LayoutRule::OffStage, "dialog.png", "stage", "the board at 1.25 fills the screen; its rim is cut");
             f.enterZoo();
             f.openOptions();
         };
@@ -271,7 +268,6 @@ const std::map<std::string, Opener>& ZooLayout::openers() {
             f.driver.step(60);
         };
         t["languagechooser"] = [](ZooLayout& f) {
-            f.check.allow(LayoutRule::OffStage, "dialog.png", "stage", "the board 1.25 high from y 50 runs below the screen; only its rim is cut");
             f.enterAsNewPlayer(false);
         };
         t["tutorialintro"] = [](ZooLayout& f) { f.enterAsNewPlayer(true); };
