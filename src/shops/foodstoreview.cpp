@@ -22,6 +22,7 @@
 #include "ui/frame.h"
 #include "ui/paginate.h"
 #include "ui/rowlist.h"
+#include "ui/web.h"
 
 namespace shops::foodstoreview {
 
@@ -143,7 +144,7 @@ void getNow() {
     }
     const std::string link =
         platform::settings::getString(core::isIPhone ? kPromoIPhoneLinkKey : kPromoAndroidLinkKey, "");
-    if (!link.empty()) platform::openURL(link);
+    ui::web::openInBrowser(link);
 }
 
 void closePanel(const std::shared_ptr<Panel>& p) {

@@ -17,6 +17,7 @@
 #include "ui/activityindicator.h"
 #include "ui/frame.h"
 #include "ui/gamebar.h"
+#include "ui/web.h"
 
 namespace shops {
 
@@ -126,11 +127,6 @@ private:
         }
     }
 
-    static void notOpened(const char* key) {
-        platform::alerts::showAlert(core::getTranslationText("wildnest"), core::getTranslationText(key),
-                                    {core::getTranslationText("ok")});
-    }
-
     // A later tap before the address opens replaces it and starts the wait again.
     void openLater(const std::string& address) {
         pending_ = address;
@@ -166,11 +162,7 @@ private:
             if (++pendingFrames_ >= kLinkDelayFrames) {
                 const std::string address = *pending_;
                 pending_.reset();
-                // A link that is not set, or no browser for it: the player is told.
-                if (address.empty())
-                    notOpened("pagenotavailable");
-                else if (!platform::alerts::openURL(address))
-                    notOpened("browsernotopened");
+                ui::web::openInBrowser(address);
             }
         }
         if (++countdownFrames_ % kCountdownFrames != 0) return;

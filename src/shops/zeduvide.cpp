@@ -18,6 +18,7 @@
 #include "ui/gamebar.h"
 #include "ui/paginate.h"
 #include "ui/rowlist.h"
+#include "ui/web.h"
 
 namespace shops::zeduvide {
 
@@ -185,10 +186,9 @@ private:
                                         core::getTranslationText("freesample"), {"OK"});
             return;
         }
-        const std::string page = links::bookPage();
-        if (page.empty()) return;
+        // The game ends only once the book's page is open in the browser.
+        if (!ui::web::openInBrowser(links::bookPage())) return;
         busy_ = true;
-        platform::alerts::openURL(page);
         platform::requestExit(0);
     }
 

@@ -9,6 +9,7 @@
 #include "platform/device.h"
 #include "platform/random.h"
 #include "platform/resets.h"
+#include "ui/web.h"
 
 namespace social::notifications {
 
@@ -84,8 +85,7 @@ void notifyNewVersionAvailable() {
     if (slot(Kind::AppVersion)) return;
     show(Kind::AppVersion, core::getTranslationText("newwildnest"), okLater(), [](const std::string& answer) {
         if (answer != "ok") return;
-        std::string link = core::storePageLink();
-        if (!link.empty()) platform::openURL(link);
+        ui::web::openInBrowser(core::storePageLink());
     });
 }
 

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/settings.h"
 #include "platform/snapshot.h"
+#include "ui/web.h"
 
 namespace studio::fb {
 
@@ -22,7 +23,7 @@ std::string withSlash(std::string s) {
 
 void finish(const ShareSettings& s, const std::optional<std::string>& pictureAddress,
             const std::function<void(bool)>& done) {
-    platform::openURL(feedAddress(s, pictureAddress));
+    ui::web::openInBrowser(feedAddress(s, pictureAddress));
     if (done) done(pictureAddress.has_value());
 }
 

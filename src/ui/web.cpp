@@ -86,15 +86,17 @@ void shutDown(const PopupPtr& popup) {
     if (popup->dim.rect) popup->dim.rect->removeSelf();
 }
 
+void say(const char* key) {
+    platform::showAlert(core::getTranslationText("wildnest"), core::getTranslationText(key),
+                        {core::getTranslationText("ok")});
+}
+
 void openPage(const PopupPtr& popup) {
-    bool opened = false;
-    if (kindOf(popup->url) == Kind::Web)
-        opened = platform::openURL(popup->url);
-    else if (kindOf(popup->url) == Kind::Resource)
-        opened = platform::webpage::openResourcePage(popup->url);
-    if (!opened)
-        platform::showAlert(core::getTranslationText("wildnest"), core::getTranslationText("browsernotopened"),
-                            {core::getTranslationText("ok")});
+    if (kindOf(popup->url) == Kind::Web) {
+        openInBrowser(popup->url);
+    } else if (!(kindOf(popup->url) == Kind::Resource && platform::webpage::openResourcePage(popup->url))) {
+        say("browsernotopened");
+    }
 }
 
 // The stand-in for an embedded page: the address and a button for the browser.
@@ -216,6 +218,16 @@ PopupPtr open(const std::string& url, const platform::GroupPtr& parent, WebListe
         });
     });
     return popup;
+}
+
+bool openInBrowser(const std::string& url) {
+    if (url.empty()) {
+        say("pagenotavailable");
+        return false;
+    }
+    if (platform::openURL(url)) return true;
+    say("browsernotopened");
+    return false;
 }
 
 }  // namespace ui::web

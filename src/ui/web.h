@@ -56,6 +56,11 @@ PopupPtr open(const std::string& url, const platform::GroupPtr& parent, WebListe
 // existing page of the resource folder.
 bool canOpen(const std::string& url);
 
+// Opens a web address in the system browser. A link that is not set, or one no
+// browser opens, is not passed over in silence: a short alert says so. True
+// when a browser opened.
+bool openInBrowser(const std::string& url);
+
 TouchGobbler touchGobbler(const platform::GroupPtr& parent);
 // The picture "<name>.png" with its top-left corner at (x, y).
 std::shared_ptr<platform::Image> image(const std::string& name, double x, double y,

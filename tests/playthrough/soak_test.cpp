@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -293,8 +294,7 @@ WayBack wayBackOf(const platform::ObjectPtr& o) {
 // A tap at the object's centre reaches it: the first thing there that takes
 // touches is the object or a part of it, or, for an object that takes none
 // itself (an icon of a tool column), the group that handles it.
-bool reachable(const platform::ObjectPtr& o) {
-    const auto c = GameDriver::centreOnScreen(o);
+bool reachableAt(const platform::ObjectPtr& o, platform::Point c) {
     bool hit = false;
     for (auto& h : platform::hitTest(c.x, c.y)) {
         hit = hit || GameDriver::isInside(h.get(), o.get());
@@ -302,6 +302,19 @@ bool reachable(const platform::ObjectPtr& o) {
         return GameDriver::isInside(h.get(), o.get()) || (hit && !o->hasTouchListeners() && GameDriver::isInside(o.get(), h.get()));
     }
     return false;
+}
+bool reachable(const platform::ObjectPtr& o) { return reachableAt(o, GameDriver::centreOnScreen(o)); }
+
+// A point of a map tile that a tap reaches: its centre, else one halfway to a
+// corner of its diamond (trash or a tab may lie over the centre).
+std::optional<platform::Point> reachablePointOf(const platform::ObjectPtr& tile) {
+    const auto c = GameDriver::centreOnScreen(tile);
+    const auto b = tile->contentBounds();
+    const double qx = b.width() / 4, qy = b.height() / 4;
+    for (const platform::Point p : {c, platform::Point{c.x - qx, c.y}, platform::Point{c.x + qx, c.y},
+                                    platform::Point{c.x, c.y - qy}, platform::Point{c.x, c.y + qy}})
+        if (reachableAt(tile, p)) return p;
+    return std::nullopt;
 }
 
 // The shown ways back that something takes a tap on (the object or a group it
@@ -436,7 +449,7 @@ private:
     std::vector<std::shared_ptr<zoo::IsoTile>> moveTiles() const {
         std::vector<std::shared_ptr<zoo::IsoTile>> tiles;
         for (auto& o : tappables())
-            if (o->name == "gridtile" && !triedTiles_.count(o.get()) && reachable(o))
+            if (o->name == "gridtile" && !triedTiles_.count(o.get()) && reachablePointOf(o))
                 if (auto tile = std::dynamic_pointer_cast<zoo::IsoTile>(o)) tiles.push_back(tile);
         return tiles;
     }
@@ -504,7 +517,10 @@ private:
         }
         triedTiles_.insert(tile.get());
         triedSpots_.emplace_back(tile->xGrid, tile->yGrid);
-        return tap(tile);
+        const auto at = *reachablePointOf(tile);
+        log_ += " " + describe(tile);
+        d_.tap(at.x, at.y);
+        return true;
     }
 
     bool tap(const platform::ObjectPtr& o) {

@@ -157,6 +157,26 @@ TEST_F(ClubTest, TheBookOpensItsPageAndEndsTheGame) {
     EXPECT_TRUE(platform::exitRequested());
 }
 
+// No page set, or no browser for it: the player is told and the game goes on.
+TEST_F(ClubTest, ABookPageThatDoesNotOpenSaysSoAndTheGameGoesOn) {
+    for (const char* page : {"", "https://books.example/club"}) {
+        SCOPED_TRACE(page);
+        platform::settings::set("bookPage", page);
+        platform::alerts::setBrowserOpener([](const std::string&) { return false; });
+        player(1, 0, 0);
+        openClub();
+        ASSERT_TRUE(driver.tapObject(findIn(row("3"), "buy")));
+        ASSERT_EQ(platform::alerts::activeAlertCount(), 1u);
+        auto alert = platform::alerts::alertGroup(platform::alerts::activeAlerts().back());
+        ASSERT_NE(alert, nullptr);
+        EXPECT_NE(alert->findByText(core::getTranslationText(*page ? "browsernotopened" : "pagenotavailable")),
+                  nullptr);
+        EXPECT_FALSE(platform::exitRequested());
+        ASSERT_TRUE(platform::alerts::pressAlertButton(platform::alerts::activeAlerts().back(), 1));
+        platform::alerts::setBrowserOpener({});
+    }
+}
+
 TEST_F(ClubTest, TenTicketsADayThenNone) {
     player(1, 100, 0);
     openClub();

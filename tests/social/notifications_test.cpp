@@ -136,4 +136,15 @@ TEST_F(NotificationsTest, NewVersionOkOpensTheFlavoursStorePage) {
     EXPECT_EQ(platform::alerts::openedURLs().back(), "https://store.example/nook");
 }
 
+TEST_F(NotificationsTest, NewVersionOkWithNoStorePageSaysSo) {
+    platform::settings::set("androidStoreLink", "");
+    n::notifyNewVersionAvailable();
+    press(Kind::AppVersion, 0);
+    EXPECT_TRUE(platform::alerts::openedURLs().empty());
+    ASSERT_EQ(platform::alerts::activeAlertCount(), 1u);
+    auto alert = platform::alerts::alertGroup(platform::alerts::activeAlerts().back());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_NE(alert->findByText(core::getTranslationText("pagenotavailable")), nullptr);
+}
+
 }  // namespace
