@@ -21,6 +21,10 @@ using platform::Json;
 
 constexpr double kBarY = 23;
 constexpr double kOptionTop = 105, kOptionDistance = 55;
+constexpr double kOkX = 390, kOkY = 285;
+// The option labels: left edge, right end on the board, size and the smallest size.
+constexpr double kLabelX = 140, kLabelRight = 440, kLabelSize = 14, kLabelFloor = 11;
+constexpr double kLabelGap = 8, kLabelHalfHeight = 9;
 // The byline from x 75 to the gift button (button-custom-bg4.png, 76 wide, at x 260).
 constexpr double kBylineRoom = 260 - 38 - 3 - 75;
 
@@ -311,6 +315,13 @@ void ZooWall::buildPostDialog() {
     texts_ = {core::getTranslationText("sendmegift"), core::getTranslationText("visitmyzoo"),
               core::getTranslationText("bemyzk")};
     const bool typed = core::getLevel(core::playerPoints) >= kTypedPostLevel;
+    // Made here to measure, put in front of the options below.
+    auto ok = core::newButton(core::getTranslationText("ok"), [weak](platform::TouchEvent&) {
+        ui::frame::vibrateWhenOn();
+        if (auto self = weak.lock(); self && self->isOpen()) self->sendPost();
+        return true;
+    });
+    const double okLeft = kOkX - ok->contentWidth() / 2, okTop = kOkY - ok->contentHeight() / 2;
     for (int i = 0; i < 4; ++i) {
         auto option = platform::newImage(dialog_.get(), "button-profile.png");
         option->name = "postoption" + std::to_string(i + 1);
@@ -319,10 +330,20 @@ void ZooWall::buildPostDialog() {
         option->y = kOptionTop + kOptionDistance * i;
         options_.push_back(option);
         auto textAt = [&](const std::string& text) {
-            auto label = platform::newText(dialog_.get(), text, 0, 0, platform::kSystemFontBold, 14);
+            // A label keeps to the board, and the lowest one to the left of the OK button;
+            // one that stays too long at the smallest size takes two lines.
+            const bool besideOk = option->y + kLabelHalfHeight > okTop;
+            const double room = (besideOk ? okLeft - kLabelGap : kLabelRight) - kLabelX;
+            auto label = platform::newText(dialog_.get(), text, 0, 0, platform::kSystemFontBold, kLabelSize);
+            core::shrinkToWidth(*label, room, kLabelFloor);
+            if (label->contentWidth() > room) {
+                label->removeSelf();
+                label = platform::Text::create(dialog_.get(), text, 0, 0, platform::kSystemFontBold, kLabelFloor,
+                                               room);
+            }
             label->setTextColor(255, 255, 255);
             label->setReferencePointKeepXY(platform::RefPoint::CenterLeft);
-            label->x = 140;
+            label->x = kLabelX;
             label->y = option->y;
         };
         if (i < 3) {
@@ -343,15 +364,10 @@ void ZooWall::buildPostDialog() {
             field_->name = "posttext";
         }
     }
-    auto ok = core::newButton(core::getTranslationText("ok"), [weak](platform::TouchEvent&) {
-        ui::frame::vibrateWhenOn();
-        if (auto self = weak.lock(); self && self->isOpen()) self->sendPost();
-        return true;
-    });
     ok->name = "postButton";
     dialog_->insert(ok);
-    ok->x = 390;
-    ok->y = 285;
+    ok->x = kOkX;
+    ok->y = kOkY;
     tick_ = platform::newImage(dialog_.get(), "checkmark.png");
     tick_->name = "postTick";
 }

@@ -15,6 +15,7 @@
 #include "social/selectgiftmodule.h"
 #include "social/zoogifts.h"
 #include "social/zoonewsmain.h"
+#include "social/community.h"
 #include "social/zoowall.h"
 #include "support/layoutcheck.h"
 
@@ -129,9 +130,10 @@ TEST_P(SocialLayout, Screen) {
         ASSERT_TRUE(platform::scenes::changeScene(social::selectgift::kSceneName));
         ASSERT_TRUE(testsupport::waitFor(driver, [] { return social::selectgift::shown() &&
                                                              social::selectgift::shown()->picker->list; }));
-    } else if (screen == "zoowall") {
+    } else if (screen == "zoowall" || screen == "zoowallpost") {
         backend.replyJson("getcommentwall.php", wall());
         openOverlay(social::zoowall::kModule, "getcommentwall.php");
+        if (screen == "zoowallpost") ASSERT_TRUE(driver.tapName("addcommentButton"));
     } else if (screen == "news" || screen == "newsfeed") {
         ASSERT_TRUE(ui::overlays::open(social::zoonewsmain::kModule, host));
         driver.step();
@@ -154,10 +156,14 @@ TEST_P(SocialLayout, Screen) {
     } else if (screen == "friendsearch") {
         ASSERT_TRUE(platform::scenes::changeScene("findfriend"));
         driver.step();
-    } else if (screen == "community") {
+    } else if (screen == "community" || screen == "communitypost") {
         backend.replyJson("getcommentwall.php", wall());
         ASSERT_TRUE(platform::scenes::changeScene("community"));
         ASSERT_TRUE(settle("getcommentwall.php", 1));
+        if (screen == "communitypost") {
+            ASSERT_TRUE(social::community::shown());
+            ASSERT_TRUE(driver.tapObject(social::community::shown()->state->addComment));
+        }
     } else if (screen == "sendmessage") {
         backend.replyJson("getplayerkeepers.php", keepers());
         ASSERT_TRUE(platform::scenes::changeScene("sendmessage"));
@@ -198,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(Social, SocialLayout,
                                                               "settingsoverlay", "dresser", "zooname", "password",
                                                               "gifts", "giftpicker", "giftscene", "news", "newsfeed",
                                                               "friendsearch", "sendmessage", "notifyvibration",
-                                                              "ratingdialog", "community", "keepers", "zoowall",
+                                                              "ratingdialog", "community", "communitypost", "keepers",
+                                                              "zoowall", "zoowallpost",
                                                               "notifykeepers", "notifygifts", "notifytips",
                                                               "notifydailybonus", "notifyversion"),
                                             ::testing::ValuesIn(kLanguages)),

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -481,6 +482,8 @@ std::string layoutShotPath(const std::string& screen) {
 
 std::vector<LayoutFinding> expectCleanLayout(GameDriver& driver, const LayoutCheck& check, const std::string& screen) {
     auto findings = check.run(screen);
+    // WILDNEST_LAYOUT_SHOTS set: every checked screen is saved, to be looked at.
+    if (findings.empty() && std::getenv("WILDNEST_LAYOUT_SHOTS")) driver.screenshot(layoutShotPath(screen));
     if (!findings.empty()) {
         const auto shot = layoutShotPath(screen);
         const bool saved = driver.screenshot(shot);
