@@ -18,7 +18,6 @@ using StatePtr = std::shared_ptr<State>;
 using WeakState = std::weak_ptr<State>;
 
 constexpr double kBarY = 23;
-constexpr const char* kCommunityHeader = "Zoo Community";
 
 using kit::live;
 
@@ -54,8 +53,9 @@ void closedAlert(const WeakState& weak, const std::string& key) {
 void appendPage(State& s, const Json& reply) {
     for (const auto& item : commentwall::wallItems(reply)) {
         CommunityRow row;
+        row.category = core::getTranslationText("comments");
         row.title = item.message;
-        row.subtitle = " by " + item.fromname + " on " + item.created;
+        row.subtitle = core::getTranslationText("postedby", item.fromname, item.created);
         row.authorId = item.fromid;
         row.image = item.avatar;
         s.rows.push_back(std::move(row));
@@ -223,14 +223,14 @@ void buildList(const StatePtr& s) {
         data.push_back(std::make_shared<Json>(Json{{"index", i}, {"category", s->rows[i].category}}));
     // Every page so far came back full: there may be more.
     const auto n = static_cast<long long>(s->rows.size());
-    if (n > 0 && n == s->offset) data.push_back(std::make_shared<Json>(Json{{"more", true}, {"category", "Comments"}}));
+    if (n > 0 && n == s->offset) data.push_back(std::make_shared<Json>(Json{{"more", true}, {"category", core::getTranslationText("comments")}}));
     ui::rowlist::ListOptions o;
     o.data = std::move(data);
     o.default_ = "listItemBg_white.png";
     o.default2 = "listItemBg_white2.png";
     o.top = 50;
     o.cat = "category";
-    o.order = {kCommunityHeader};
+    o.order = {core::getTranslationText("zoocommunity")};
     WeakState weak = s;
     o.callback = [weak](const ui::rowlist::ListRecord& record) { return rowContent(weak, record); };
     s->list = ui::rowlist::newList(std::move(o));
@@ -264,8 +264,9 @@ void addCommentWallCallback(const WeakState& weak, const std::string& posted, co
     if (s->postDialog) s->postDialog->isVisible = false;
     if (s->tick) s->tick->isVisible = false;
     CommunityRow row;
+    row.category = core::getTranslationText("comments");
     row.title = posted;
-    row.subtitle = " by " + core::playerName + " on " + postTime(platform::clock::now());
+    row.subtitle = core::getTranslationText("postedby", core::playerName, postTime(platform::clock::now()));
     row.authorId = core::playerID;
     row.image = core::playerAvatar.empty() ? "00000" : core::playerAvatar;
     s->rows.insert(s->rows.begin(), std::move(row));
@@ -297,7 +298,7 @@ void buildPostDialog(const StatePtr& s) {
     bg->y = 185;
     bg->yScale = 0.95;
     bg->addTouchListener([](platform::TouchEvent&) { return true; });
-    auto title = platform::newText(s->postDialog.get(), "Choose a message", 0, 0, platform::kSystemFontBold, 18);
+    auto title = platform::newText(s->postDialog.get(), core::getTranslationText("choosemessage"), 0, 0, platform::kSystemFontBold, 18);
     title->setTextColor(255, 255, 255);
     title->x = platform::kScreenWidth / 2;
     title->y = 78;

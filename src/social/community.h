@@ -23,7 +23,7 @@ inline constexpr long long kPostInterval = 300;
 struct CommunityRow {
     std::string title;     // the message
     std::string subtitle;  // " by <name> on <created>"
-    std::string category = "Comments";
+    std::string category;  // the list's section, "Comments" in the player's language
     std::string authorId;
     std::string image;     // avatar code
 };

@@ -77,7 +77,7 @@ void notifyDailyBonus(Answer callback) {
 
 void notifyVibration(Answer callback) {
     if (slot(Kind::Vibration)) return;
-    show(Kind::Vibration, "Do you want to turn off vibration in the game?",
+    show(Kind::Vibration, core::getTranslationText("turnoffvibration"),
          {{"button-yes.png", "yes"}, {"button-no.png", "no"}}, std::move(callback));
 }
 

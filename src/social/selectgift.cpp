@@ -21,8 +21,6 @@ namespace {
 using platform::Json;
 using WeakPicker = std::weak_ptr<Picker>;
 
-constexpr const char* kBuckSection = "Zoo Bucks";
-constexpr const char* kDecoSection = "Decoration";
 constexpr const char* kMoreGiftsLabel = "Get more gifts";
 constexpr const char* kMoreGiftsQuestion = "Do you want to get 10 more gifts for 5 zoo bucks :)";
 constexpr const char* kNeedBucksQuestion =
@@ -193,9 +191,9 @@ GiftCandidate buckGift() {
     GiftCandidate c;
     c.giftid = 1;
     c.giftcategory = core::buckCategory;
-    c.category = kBuckSection;
-    c.title = "1 Zoo Buck";
-    c.subtitle = "Fun Zoo Buck";
+    c.category = core::getTranslationText("zoobuckssection");
+    c.title = core::getTranslationText("onezoobuck");
+    c.subtitle = core::getTranslationText("funzoobuck");
     c.image = "zoobucks.png";
     return c;
 }
@@ -227,7 +225,7 @@ std::vector<GiftCandidate> drawCandidates(bool withBuckGift) {
             out.push_back(itemGift(core::foodCategory, position, core::getTranslationText("food")));
         } else {
             const auto& deco = decos[static_cast<std::size_t>(position - foods - 1)];
-            out.push_back(itemGift(core::decoCategory, deco->zooid, kDecoSection));
+            out.push_back(itemGift(core::decoCategory, deco->zooid, core::getTranslationText("decorationsection")));
         }
     }
     if (out.empty() && withBuckGift) out.push_back(buckGift());

@@ -18,7 +18,6 @@ using platform::Json;
 using StatePtr = std::shared_ptr<State>;
 using WeakState = std::weak_ptr<State>;
 
-constexpr const char* kCategory = "Players";
 
 using kit::live;
 
@@ -151,7 +150,7 @@ void getPlayerKeepersCallback(const WeakState& weak, const std::string& text) {
     s->background = kit::background(s->root.get());
     for (const auto& k : zookeepers::keeperEntries(*reply, "zookeepers"))
         s->rows.push_back(std::make_shared<Json>(
-            Json{{"title", k.zooname}, {"playerid", k.playerid}, {"category", kCategory}, {"image", k.avatar}}));
+            Json{{"title", k.zooname}, {"playerid", k.playerid}, {"category", core::getTranslationText("players")}, {"image", k.avatar}}));
     ui::rowlist::ListOptions o;
     o.data = s->rows;
     o.default_ = o.default2 = "listItemBg_white.png";
@@ -159,7 +158,7 @@ void getPlayerKeepersCallback(const WeakState& weak, const std::string& text) {
     o.top = 48;
     o.bottom = 18;
     o.cat = "category";
-    o.order = {kCategory};
+    o.order = {core::getTranslationText("players")};
     o.callback = [weak](const ui::rowlist::ListRecord& record) { return rowContent(weak, record); };
     s->list = ui::rowlist::newList(std::move(o));
     s->list->name = "messagelist";

@@ -67,10 +67,11 @@ void turn(Switch& sw, bool on) {
 }
 
 // A button of the right half, on release; vibrates on the press when vibration is on.
-core::ButtonPtr sideButton(platform::Group* parent, const char* label, double x, double y, double scale,
-                           std::function<void()> act, const std::shared_ptr<bool>& leaving) {
+// A button named after its English word ("More...Button"), labelled in the player's language.
+core::ButtonPtr sideButton(platform::Group* parent, const char* name, const char* labelKey, double x, double y,
+                           double scale, std::function<void()> act, const std::shared_ptr<bool>& leaving) {
     auto b = core::newButton(
-        label,
+        core::getTranslationText(labelKey),
         [act = std::move(act), leaving](platform::TouchEvent&) {
             if (!*leaving) act();
             return true;
@@ -79,7 +80,7 @@ core::ButtonPtr sideButton(platform::Group* parent, const char* label, double x,
             ui::frame::vibrateWhenOn();
             return true;
         });
-    b->name = std::string(label) + "Button";
+    b->name = std::string(name) + "Button";
     b->xScale = b->yScale = scale;
     parent->insert(b);
     b->x = x;
@@ -99,6 +100,13 @@ void closeChooser(const WeakState& weak) {
     if (!s || !s->chooser) return;
     if (auto panel = s->chooser->panel()) panel->removeSelf();
     s->chooser.reset();
+}
+
+// The language's own name ("Deutsch"); a stored key that is none of the ten as it is.
+std::string languageName(const std::string& key) {
+    for (const auto& language : core::kLanguageChoices)
+        if (key == language.key) return core::getTranslationText(language.name);
+    return key;
 }
 
 void openChooser(const WeakState& weak) {
@@ -123,7 +131,7 @@ void openChooser(const WeakState& weak) {
         if (chosen < 0) return;
         const std::string key = core::kLanguageChoices[chosen].key;
         core::setTranslationKey(key);
-        if (st->languageStatus) st->languageStatus->setText(key);
+        if (st->languageStatus) st->languageStatus->setText(languageName(key));
     });
     auto close = ui::frame::closeImage(group.get(), ui::frame::at("chooserClose", background->width() - 20, 20, 0.6));
     close->addTouchListener([weak](platform::TouchEvent& ev) {
@@ -217,34 +225,35 @@ void SettingsScene::build() {
     s.avatar->y = 200;
     s.avatar->xScale = s.avatar->yScale = 0.75;
 
-    sideButton(g, "Language", kButtonX, kButtonY[0], 0.85, [weak] { openChooser(weak); }, s.leaving);
+    sideButton(g, "Language", "languagebutton", kButtonX, kButtonY[0], 0.85, [weak] { openChooser(weak); }, s.leaving);
     // The three screens that come back here when opened in their mode 1.
     struct Way {
-        const char* label;
+        const char* name;
+        const char* labelKey;
         void (*setMode)(int);
         const char* scene;
     };
-    const Way ways[] = {{"Password", core::setSelectPasswordMode, "selectpassword"},
-                        {"Avatar", core::setSelectAvatarMode, "selectavatar"},
-                        {"Player Name", core::setSelectPlayerName, "selectzooname"}};
+    const Way ways[] = {{"Password", "passwordbutton", core::setSelectPasswordMode, "selectpassword"},
+                        {"Avatar", "avatarbutton", core::setSelectAvatarMode, "selectavatar"},
+                        {"Player Name", "playernamebutton", core::setSelectPlayerName, "selectzooname"}};
     for (std::size_t i = 0; i < std::size(ways); ++i) {
         const Way way = ways[i];
         sideButton(
-            g, way.label, kButtonX, kButtonY[i + 1], 0.85,
+            g, way.name, way.labelKey, kButtonX, kButtonY[i + 1], 0.85,
             [weak, way] {
                 way.setMode(1);
                 leaveFor(weak, way.scene);
             },
             s.leaving);
     }
-    s.languageStatus = statusText(g, core::translationKey, kButtonY[0]);
+    s.languageStatus = statusText(g, languageName(core::translationKey), kButtonY[0]);
     s.languageStatus->name = "languageStatus";
     s.passwordStatus = statusText(g, "****", kButtonY[1]);
     s.nameStatus = statusText(g, core::playerName, kButtonY[3]);
     s.nameStatus->name = "nameStatus";
 
     sideButton(
-        g, "More...", 70, 290, 0.75,
+        g, "More...", "morebutton", 70, 290, 0.75,
         [weak] {
             if (auto st = live(weak)) admintool::create(st->root);
         },

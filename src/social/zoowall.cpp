@@ -154,7 +154,7 @@ platform::ObjectPtr ZooWall::rowContent(std::size_t index) {
     message->x = 75;
     message->y = 6;
     // Ends before the row's first button.
-    kit::fittedRowText(g.get(), " by " + item.fromname + " on " + item.created, 75, 46, 12, true, kBylineRoom, 9)->name =
+    kit::fittedRowText(g.get(), core::getTranslationText("postedby", item.fromname, item.created), 75, 46, 12, true, kBylineRoom, 9)->name =
         "rowbyline";
 
     auto weak = weakSelf();

@@ -93,7 +93,7 @@ void addOkButton(Chooser& chooser, std::function<void(Chooser& chooser)> onOk) {
     // The button keeps the chooser alive until the panel goes (its removal drops the handlers).
     auto self = chooser.shared_from_this();
     auto ok = core::newButton(
-        "Ok",
+        core::getTranslationText("ok"),
         [self, onOk = std::move(onOk)](platform::TouchEvent&) {
             if (onOk) onOk(*self);
             return true;

@@ -83,7 +83,7 @@ TEST_F(NotificationsTest, KindsAreIndependentAndAnswerTheirOwnButtons) {
         }
     }
     n::notifyVibration(record());
-    EXPECT_EQ(textOf(n::shown(Kind::Vibration)), "Do you want to turn off vibration in the game?");
+    EXPECT_EQ(textOf(n::shown(Kind::Vibration)), core::getTranslationText("turnoffvibration"));
 }
 
 TEST_F(NotificationsTest, DailyBonusDrawsOneToThreeOncePerDialog) {

@@ -118,7 +118,7 @@ TEST_F(Settings, TheLanguageChooserStoresTheKeyAndTheTextsFollowOnTheNextVisit) 
     ASSERT_TRUE(driver.tapName("languageOk"));
     EXPECT_EQ(core::translationKey, "german");
     EXPECT_EQ(storedLanguage(), "german");
-    EXPECT_EQ(st().languageStatus->text(), "german");
+    EXPECT_EQ(st().languageStatus->text(), "Deutsch") << "the language is named, in its own words";
     EXPECT_TRUE(driver.findByText(englishTitle)) << "the screen keeps its texts until it is built again";
 
     ASSERT_TRUE(platform::scenes::changeScene("blank"));
@@ -127,6 +127,8 @@ TEST_F(Settings, TheLanguageChooserStoresTheKeyAndTheTextsFollowOnTheNextVisit) 
     EXPECT_NE(tr("settings"), englishTitle);
     EXPECT_TRUE(driver.findByText(tr("settings")));
     EXPECT_TRUE(driver.findByText(tr("vibration")));
+    EXPECT_TRUE(driver.findByText("Sprache")) << "the buttons are labelled in the player's language";
+    EXPECT_TRUE(driver.findByText("Mehr..."));
 }
 
 TEST_F(Settings, TheButtonsSetTheModesOfTheScreensTheyOpen) {
