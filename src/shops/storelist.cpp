@@ -134,13 +134,15 @@ ListFrame buildListFrame(const platform::GroupPtr& rootPtr, std::function<void()
     return f;
 }
 
-ui::rowlist::ListPtr newPageList(int first, int last, std::function<platform::ObjectPtr(int position)> content) {
+ui::rowlist::ListPtr newPageList(int first, int last, std::function<platform::ObjectPtr(int position)> content,
+                                 const std::function<void(ui::rowlist::ListOptions&)>& adjust) {
     ui::rowlist::ListOptions o = listFrameOptions();
     for (int i = first; i <= last; ++i) o.data.push_back(std::make_shared<platform::Json>(platform::Json{{"row", i}}));
     o.callback = [content = std::move(content)](const ui::rowlist::ListRecord& record) -> platform::ObjectPtr {
         if (!record || !content) return platform::Group::create(nullptr);
         return content(static_cast<int>(record->value("row", 0)));
     };
+    if (adjust) adjust(o);
     return ui::rowlist::newList(std::move(o));
 }
 
@@ -251,10 +253,15 @@ void PagedListOverlay::showPage(int first, int last) {
     pageShowing();
     std::weak_ptr<PagedListOverlay> weak = std::static_pointer_cast<PagedListOverlay>(shared_from_this());
     const int shownLast = look_.emptyRow && rowCount_ == 0 ? first_ : last_;
-    view_.showPage(root(), listName_, first_, shownLast, [weak](int position) -> platform::ObjectPtr {
-        auto self = weak.lock();
-        return self ? self->rowContent(position) : platform::Group::create(nullptr);
-    });
+    view_.showPage(
+        root(), listName_, first_, shownLast,
+        [weak](int position) -> platform::ObjectPtr {
+            auto self = weak.lock();
+            return self ? self->rowContent(position) : platform::Group::create(nullptr);
+        },
+        [weak](ui::rowlist::ListOptions& o) {
+            if (auto self = weak.lock()) self->pageListOptions(o);
+        });
 }
 
 void PagedListOverlay::leave() {
@@ -269,9 +276,10 @@ void PagedList::paginate(const platform::GroupPtr& root, int n, ui::paginate::On
 }
 
 void PagedList::showPage(const platform::GroupPtr& root, const std::string& name, int first, int last,
-                         std::function<platform::ObjectPtr(int position)> content) {
+                         std::function<platform::ObjectPtr(int position)> content,
+                         const std::function<void(ui::rowlist::ListOptions&)>& adjust) {
     endList();
-    list = newPageList(first, last, std::move(content));
+    list = newPageList(first, last, std::move(content), adjust);
     list->name = name;
     root->insert(std::min<std::size_t>(2, root->numChildren()), list);
 }
