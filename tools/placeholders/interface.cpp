@@ -155,7 +155,8 @@ bool wordlessIcon(Canvas& c, const std::string& icon, Color base, int w, int h) 
         c.roundRect(cx - r * 0.36, cy - r * 0.56, r * 0.72, r * 0.24, r * 0.08, dark);
         c.roundRect(cx - r * 0.44, cy - r * 0.34, r * 0.88, r * 1.28, r * 0.22, lighter(base, 0.5));
         c.roundRect(cx - r * 0.36, cy - r * 0.05, r * 0.72, r * 0.9, r * 0.18, milk);
-        for (double k : {0.15, 0.4, 0.65}) c.line({cx + r * 0.1, cy + r * k}, {cx + r * 0.3, cy + r * k}, r * 0.06, dark);
+        for (double k : {0.15, 0.4, 0.65})
+            c.line({cx + r * 0.1, cy + r * k}, {cx + r * 0.3, cy + r * k}, r * 0.06, dark);
     } else if (icon == "keeper") {
         // A keeper: shoulders in the shirt's colour, a face and a cap.
         const Color skin{240, 200, 160};
@@ -224,13 +225,15 @@ bool wordlessIcon(Canvas& c, const std::string& icon, Color base, int w, int h) 
         c.circle(cx, cy, r * 0.9, base);
         c.polyline(arc, r * 0.18, kWhite);
         const Pt tip = arc.front();
-        c.polygon({{tip.x - r * 0.28, tip.y + r * 0.02}, {tip.x + r * 0.22, tip.y - r * 0.22}, {tip.x + r * 0.12, tip.y + r * 0.32}},
+        c.polygon({{tip.x - r * 0.28, tip.y + r * 0.02}, {tip.x + r * 0.22, tip.y - r * 0.22},
+                   {tip.x + r * 0.12, tip.y + r * 0.32}},
                   kWhite);
     } else if (icon == "share") {
         // A speech bubble: post it for friends to see.
         c.roundRect(cx - r * 0.9, cy - r * 0.9, r * 1.8, r * 1.8, r * 0.3, base);
         c.ellipse(cx, cy - r * 0.1, r * 0.6, r * 0.42, kWhite);
-        c.polygon({{cx - r * 0.3, cy + r * 0.2}, {cx - r * 0.05, cy + r * 0.25}, {cx - r * 0.45, cy + r * 0.6}}, kWhite);
+        c.polygon({{cx - r * 0.3, cy + r * 0.2}, {cx - r * 0.05, cy + r * 0.25}, {cx - r * 0.45, cy + r * 0.6}},
+                  kWhite);
     } else if (icon == "device") {
         // A phone with a picture on its screen.
         c.roundRect(cx - r * 0.5, cy - r * 0.9, r, r * 1.8, r * 0.15, kInk);
