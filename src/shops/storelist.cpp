@@ -20,7 +20,10 @@ namespace {
 constexpr double kPicture = 75;
 constexpr double kTextLeft = 82;
 constexpr double kControlX = 400;
-constexpr double kRowMiddle = 40;
+// The middle of a row (its background is 72 high) and the four lines of a store
+// row's texts, from the top.
+constexpr double kRowMiddle = 36;
+constexpr double kTitleY = 12, kSubtitleY = 27, kPriceY = 43, kStatusY = 59;
 constexpr int kDelayedStartFrames = 6;
 
 void legTo(const std::weak_ptr<platform::Image>& weak, double y) {
@@ -379,20 +382,20 @@ platform::ObjectPtr StoreList::rowContent(int position) {
     });
 
     const platform::Color black{0, 0, 0, 255}, grey{80, 80, 80, 255}, green{5, 100, 5, 255}, red{200, 0, 0, 255};
-    rowText(g.get(), row.title, kTextLeft, 14, true, 14, black)->name = "rowtitle";
-    rowText(g.get(), row.subtitle, kTextLeft, 30, false, 12, grey);
+    rowText(g.get(), row.title, kTextLeft, kTitleY, true, 14, black)->name = "rowtitle";
+    rowText(g.get(), row.subtitle, kTextLeft, kSubtitleY, false, 12, grey);
 
     const Price price = effectivePrice(row);
     auto icon = platform::newImage(g.get(), price.bucks > 0 ? "zoobucks.png" : "coins.png");
     icon->xScale = icon->yScale = 0.5;
     icon->x = kTextLeft + 8;
-    icon->y = 48;
+    icon->y = kPriceY;
     rowText(g.get(), price.bucks > 0 ? std::to_string(price.bucks) : "$" + std::to_string(price.coins), kTextLeft + 20,
-         48, true, 12, green)
+         kPriceY, true, 12, green)
         ->name = "rowprice";
 
     const RowStatus s = status(row, Player::current(level_));
-    rowText(g.get(), s.text, kTextLeft, 66, true, 14, red)->name = "rowstatus";
+    rowText(g.get(), s.text, kTextLeft, kStatusY, true, 14, red)->name = "rowstatus";
     if (auto c = control(row, s, position)) g->insert(c);
     return g;
 }
