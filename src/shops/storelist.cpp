@@ -20,7 +20,10 @@ namespace {
 constexpr double kPicture = 75;
 constexpr double kTextLeft = 82;
 constexpr double kControlX = 400;
-constexpr double kRowMiddle = 40;
+// The middle of a row (its background is 72 high) and the four lines of a store
+// row's texts, from the top.
+constexpr double kRowMiddle = 36;
+constexpr double kTitleY = 12, kSubtitleY = 27, kPriceY = 43, kStatusY = 59;
 constexpr int kDelayedStartFrames = 6;
 
 void legTo(const std::weak_ptr<platform::Image>& weak, double y) {
@@ -134,13 +137,15 @@ ListFrame buildListFrame(const platform::GroupPtr& rootPtr, std::function<void()
     return f;
 }
 
-ui::rowlist::ListPtr newPageList(int first, int last, std::function<platform::ObjectPtr(int position)> content) {
+ui::rowlist::ListPtr newPageList(int first, int last, std::function<platform::ObjectPtr(int position)> content,
+                                 const std::function<void(ui::rowlist::ListOptions&)>& adjust) {
     ui::rowlist::ListOptions o = listFrameOptions();
     for (int i = first; i <= last; ++i) o.data.push_back(std::make_shared<platform::Json>(platform::Json{{"row", i}}));
     o.callback = [content = std::move(content)](const ui::rowlist::ListRecord& record) -> platform::ObjectPtr {
         if (!record || !content) return platform::Group::create(nullptr);
         return content(static_cast<int>(record->value("row", 0)));
     };
+    if (adjust) adjust(o);
     return ui::rowlist::newList(std::move(o));
 }
 
@@ -251,10 +256,15 @@ void PagedListOverlay::showPage(int first, int last) {
     pageShowing();
     std::weak_ptr<PagedListOverlay> weak = std::static_pointer_cast<PagedListOverlay>(shared_from_this());
     const int shownLast = look_.emptyRow && rowCount_ == 0 ? first_ : last_;
-    view_.showPage(root(), listName_, first_, shownLast, [weak](int position) -> platform::ObjectPtr {
-        auto self = weak.lock();
-        return self ? self->rowContent(position) : platform::Group::create(nullptr);
-    });
+    view_.showPage(
+        root(), listName_, first_, shownLast,
+        [weak](int position) -> platform::ObjectPtr {
+            auto self = weak.lock();
+            return self ? self->rowContent(position) : platform::Group::create(nullptr);
+        },
+        [weak](ui::rowlist::ListOptions& o) {
+            if (auto self = weak.lock()) self->pageListOptions(o);
+        });
 }
 
 void PagedListOverlay::leave() {
@@ -269,9 +279,10 @@ void PagedList::paginate(const platform::GroupPtr& root, int n, ui::paginate::On
 }
 
 void PagedList::showPage(const platform::GroupPtr& root, const std::string& name, int first, int last,
-                         std::function<platform::ObjectPtr(int position)> content) {
+                         std::function<platform::ObjectPtr(int position)> content,
+                         const std::function<void(ui::rowlist::ListOptions&)>& adjust) {
     endList();
-    list = newPageList(first, last, std::move(content));
+    list = newPageList(first, last, std::move(content), adjust);
     list->name = name;
     root->insert(std::min<std::size_t>(2, root->numChildren()), list);
 }
@@ -371,20 +382,20 @@ platform::ObjectPtr StoreList::rowContent(int position) {
     });
 
     const platform::Color black{0, 0, 0, 255}, grey{80, 80, 80, 255}, green{5, 100, 5, 255}, red{200, 0, 0, 255};
-    rowText(g.get(), row.title, kTextLeft, 14, true, 14, black)->name = "rowtitle";
-    rowText(g.get(), row.subtitle, kTextLeft, 30, false, 12, grey);
+    rowText(g.get(), row.title, kTextLeft, kTitleY, true, 14, black)->name = "rowtitle";
+    rowText(g.get(), row.subtitle, kTextLeft, kSubtitleY, false, 12, grey);
 
     const Price price = effectivePrice(row);
     auto icon = platform::newImage(g.get(), price.bucks > 0 ? "zoobucks.png" : "coins.png");
     icon->xScale = icon->yScale = 0.5;
     icon->x = kTextLeft + 8;
-    icon->y = 48;
+    icon->y = kPriceY;
     rowText(g.get(), price.bucks > 0 ? std::to_string(price.bucks) : "$" + std::to_string(price.coins), kTextLeft + 20,
-         48, true, 12, green)
+         kPriceY, true, 12, green)
         ->name = "rowprice";
 
     const RowStatus s = status(row, Player::current(level_));
-    rowText(g.get(), s.text, kTextLeft, 66, true, 14, red)->name = "rowstatus";
+    rowText(g.get(), s.text, kTextLeft, kStatusY, true, 14, red)->name = "rowstatus";
     if (auto c = control(row, s, position)) g->insert(c);
     return g;
 }

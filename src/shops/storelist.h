@@ -50,7 +50,10 @@ ListFrame buildListFrame(const platform::GroupPtr& root, std::function<void()> o
 
 // A page of a list: the rows first..last on white between 50 points free at
 // top and bottom, each row's content made by `content` from its position.
-ui::rowlist::ListPtr newPageList(int first, int last, std::function<platform::ObjectPtr(int position)> content);
+// `adjust`, when given, changes the list's options (its records included)
+// before the list is built.
+ui::rowlist::ListPtr newPageList(int first, int last, std::function<platform::ObjectPtr(int position)> content,
+                                 const std::function<void(ui::rowlist::ListOptions&)>& adjust = {});
 
 // A bold or plain text with its left edge at x, centred on y.
 std::shared_ptr<platform::Text> rowText(platform::Group* parent, const std::string& s, double x, double y, bool bold,
@@ -90,7 +93,8 @@ struct PagedList {
     // from its position), above the background and the bottom pager bar and
     // beneath the bars and buttons.
     void showPage(const platform::GroupPtr& root, const std::string& name, int first, int last,
-                  std::function<platform::ObjectPtr(int position)> content);
+                  std::function<platform::ObjectPtr(int position)> content,
+                  const std::function<void(ui::rowlist::ListOptions&)>& adjust = {});
     void endList();
     // The frame, the pager, the list and the HUD bar removed.
     void tearDown();
@@ -123,6 +127,8 @@ protected:
     // Before each page is built, with the range shown (last at most the row count).
     virtual void pageShowing() {}
     virtual platform::ObjectPtr rowContent(int position) = 0;
+    // The options of each page's list, before it is built (category headers).
+    virtual void pageListOptions(ui::rowlist::ListOptions&) {}
     // Closes the list, unless it is busy handing something back.
     void leave();
     void dismantle() override { view_.tearDown(); }

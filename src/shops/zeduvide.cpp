@@ -26,7 +26,7 @@ namespace {
 
 constexpr double kTextLeft = 82;
 constexpr double kControlX = 400;
-constexpr double kRowMiddle = 40;
+constexpr double kRowMiddle = 36;  // of a row 72 high
 
 bool ownsColumn(const std::string& option) {
     if (core::zeduvideInfo.empty()) return false;

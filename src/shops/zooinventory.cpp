@@ -108,6 +108,16 @@ protected:
         return g;
     }
 
+    // Every row of a page, the empty one too, stands under one header: the
+    // word for storage in the player's language.
+    void pageListOptions(ui::rowlist::ListOptions& o) override {
+        const std::string header = core::getTranslationText("storage");
+        for (auto& record : o.data)
+            if (record) (*record)["category"] = header;
+        o.cat = "category";
+        o.order = {"Storage"};
+    }
+
 private:
     std::weak_ptr<Storage> weakSelf() { return std::static_pointer_cast<Storage>(shared_from_this()); }
 

@@ -36,16 +36,18 @@ constexpr double kBackgroundScale = 1.15;
 constexpr double kPictureX = 200, kPictureY = 50, kPictureScale = 0.6;
 constexpr double kNameX = 200, kNameY = 65, kNameButtonX = 300;
 constexpr double kCloseX = 425, kCloseY = 5;
-// The price title hangs under the sell button, left of the age line.
-constexpr double kSellX = 90, kSellY = 60, kSellTitleDy = 30;
+// The price title hangs under the sell button, its right edge under the
+// button's right half: it grows to the left, clear of the age line (whose
+// longest translation at its least size starts at x 142).
+constexpr double kSellX = 125, kSellY = 60, kSellTitleDy = 30, kSellTitleRight = 12;
 constexpr double kAgeRight = 250, kAgeY = 95;
 constexpr double kGenderRight = 270, kGenderY = 115;
 constexpr double kHappinessRight = 255, kHappinessY = 140;
 constexpr double kCleanX = 100, kFoodX = 250, kShowX = 400;
 constexpr double kCareLabelDy = 38, kCareBarDy = 58;
 // The widest a care label may be (the show's, at the right, stays on the
-// screen), and the sale price title (it stays clear of the age line).
-constexpr double kCareLabelRoom = 105, kSellTitleRoom = 96;
+// screen), and the sale price title (it stays on the board).
+constexpr double kCareLabelRoom = 105, kSellTitleRoom = 120;
 // The age line, right-aligned, keeps clear of the price title on its left.
 constexpr double kAgeRoom = 100;
 constexpr double kLockScale = 0.75;
@@ -233,7 +235,8 @@ void AnimalDialog::build() {
     sellButton->addTouchListener(onControlTap(s, [this] { this->sell(); }));
     auto title = blackText(sell.get(), "");
     title->name = "inventoryTitle";
-    title->x = 0;
+    title->setReferencePointKeepXY(platform::RefPoint::CenterRight);
+    title->x = kSellTitleRight;
     title->y = kSellTitleDy;
     d.sellGroup = sell;
     d.inventoryButton = sellButton;

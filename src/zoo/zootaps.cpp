@@ -4,6 +4,7 @@
 #include "content/cataloguelookups.h"
 #include "core/gamestate.h"
 #include "core/sound.h"
+#include "core/translation.h"
 #include "core/zooitems.h"
 #include "ui/frame.h"
 #include "zoo/animaldialog.h"
@@ -62,7 +63,8 @@ void SidewalkMenu::build() {
     remove->xScale = remove->yScale = kRemoveScale;
     remove->addTouchListener(onRelease(&SidewalkMenu::removePiece));
 
-    auto title = platform::newText(removeGroup.get(), "Remove", 0, 0, platform::kSystemFontBold, 16);
+    auto title = platform::newText(removeGroup.get(), core::getTranslationText("dialogremove"), 0, 0,
+                                   platform::kSystemFontBold, 16);
     title->setTextColor(0, 0, 0);
     title->x = 0;
     title->y = kRemoveY + remove->height() * kRemoveScale / 2 + kRemoveLabelGap;

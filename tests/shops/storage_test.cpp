@@ -2,13 +2,18 @@
 // from data.db, sales and uses through the engine's touch path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/catalogmerge.h"
 #include "core/database.h"
+#include "core/translation.h"
 #include "core/zooitems.h"
 #include "shops/shops_fixture.h"
 #include "shops/zooinventory.h"
 #include "support/shots.h"
 #include "ui/gamebar.h"
+#include "ui/paginate.h"
+#include "ui/rowlist.h"
 #include "zoo/zoobuyhandlers.h"
 #include "zoo/zoomove.h"
 
@@ -174,6 +179,37 @@ TEST_F(StorageTest, SellingTheLastRowOfTheLastPageGoesBackAPage) {
     EXPECT_EQ(pageLabel(), "1 of 1");
     EXPECT_TRUE(row(1) && row(3));
     EXPECT_EQ(inv::storageRows(1).size(), 3u);
+}
+
+// Every page, the empty one too, stands under one header in the player's
+// language, and a full page with its header ends above the bottom pager.
+TEST_F(StorageTest, APageStandsUnderOneStorageHeaderAboveTheBottomPager) {
+    struct Case {
+        const char* language;
+        int stored;
+        const char* header;
+    };
+    for (const Case c : {Case{"english", 4, "Storage"}, Case{"german", 3, "Lager"}, Case{"german", 0, "Lager"}}) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.stored));
+        core::setTranslationKey(c.language);
+        for (int i = 0; i < c.stored; ++i) store("pumpkin-2", "deco");
+        openStorage();
+        auto list = std::dynamic_pointer_cast<ui::rowlist::List>(findIn(storage()->root(), "storagelist"));
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->c.size(), 1u);
+        EXPECT_EQ(textOf(list->c[0]->child(1)), c.header);  // the band, then its word
+        EXPECT_EQ(list->rows.size(), static_cast<std::size_t>(std::clamp(c.stored, 1, 3)));
+        double pagerTop = 320;
+        for (const auto& child : storage()->root()->children())
+            if (std::dynamic_pointer_cast<ui::paginate::PagerBar>(child) && child->y > 0)
+                pagerTop = child->contentBounds().yMin;
+        EXPECT_LT(pagerTop, 320) << "the bottom pager is shown";
+        EXPECT_LE(list->contentBounds().yMax, pagerTop);
+        ASSERT_TRUE(driver.tapName("closeButton"));
+        driver.step(2);
+        ASSERT_FALSE(storage());
+        core::resetStorage();
+    }
 }
 
 TEST_F(StorageTest, SellingAClubStandMakesItBuyableInTheClubAgain) {

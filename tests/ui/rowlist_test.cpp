@@ -10,7 +10,7 @@ using ui::rowlist::ListOptions;
 using ui::rowlist::ListPtr;
 using ui::rowlist::ListRecord;
 
-constexpr double kRowHeight = 80;  // the row background art
+constexpr double kRowHeight = 72;  // the row background art
 
 class RowListTest : public uitest::UiTest {
 protected:
@@ -133,7 +133,7 @@ TEST_F(RowListTest, PulledDownPastTheTopATallListFollowsAtHalfSpeed) {
 }
 
 TEST_F(RowListTest, AReleasedDragGlidesAndStopsWithinTheLimits) {
-    auto list = show(options(10));  // 800 high; the lower limit is 320 - 800 - 48
+    auto list = show(options(10));  // 10 rows high; the lower limit is 320 - that - 48
     driver.drag(240, 250, 240, 150, 5);  // 20 points a frame upward
     const double released = list->y;
     EXPECT_DOUBLE_EQ(released, -80);
@@ -141,15 +141,15 @@ TEST_F(RowListTest, AReleasedDragGlidesAndStopsWithinTheLimits) {
     EXPECT_LT(list->y, released - 5);  // it keeps moving with the measured speed
     driver.step(120);
     EXPECT_LE(list->y, 20);
-    EXPECT_GE(list->y, 320 - 800 - 48);
+    EXPECT_GE(list->y, 320 - 10 * kRowHeight - 48);
     EXPECT_TRUE(tapped.empty());
 }
 
 TEST_F(RowListTest, AFlickPastTheEndSnapsBackToTheLowerLimit) {
-    auto list = show(options(5));  // 400 high; lower limit 320 - 400 - 48 = -128
+    auto list = show(options(5));  // 5 rows high; lower limit 320 - that - 48
     driver.drag(240, 300, 240, 40, 2);  // fast: 130 points a frame
     driver.step(60);
-    EXPECT_DOUBLE_EQ(list->y, -128);
+    EXPECT_DOUBLE_EQ(list->y, 320 - 5 * kRowHeight - 48);
 }
 
 TEST_F(RowListTest, ANewTouchDuringTheSnapBackStopsTheList) {

@@ -5,6 +5,7 @@
 
 #include "content/cataloguelookups.h"
 #include "core/gamestate.h"
+#include "core/translation.h"
 #include "core/zooitems.h"
 #include "platform/audio.h"
 #include "support/test_backend.h"
@@ -184,6 +185,19 @@ TEST_F(ZooTaps, ASidewalkTapMustEndWithin15PointsAndOpensTheMenu) {
     touchAndLift(centre, -10, -10);
     EXPECT_TRUE(menuShown());
     EXPECT_EQ(zs().sidewalk->root(), menu);
+}
+
+TEST_F(ZooTaps, TheSidewalkMenuNamesRemoveInThePlayersLanguage) {
+    core::setTranslationKey("german");
+    addRow("side2", "sidewalk", 2, 2);
+    enterOwnersZoo();
+    auto tile = zs().sidewalkTiles.at(2, 2);
+    ASSERT_TRUE(tile && tile->tile);
+    touchAndLift(screenCentre(tile->tile), 0, 0);
+    ASSERT_TRUE(menuShown());
+    EXPECT_TRUE(driver.shownByText("Entfernen"));
+    EXPECT_FALSE(driver.shownByText("Remove"));
+    core::setTranslationKey("english");
 }
 
 TEST_F(ZooTaps, RemoveTakesThePieceOffTheMapAndIntoStorage) {

@@ -131,6 +131,132 @@ void hint(Canvas& c, const std::string& icon, int frame, int w, int h) {
     fingertip(c, at.x, at.y, h * 0.07);
 }
 
+// Pictures that stand for a thing or an action without a word in them, so that
+// they read the same beside a label in any language. False for an unknown name.
+bool wordlessIcon(Canvas& c, const std::string& icon, Color base, int w, int h) {
+    const double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) / 2.0;
+    // The game's pieces fill their whole picture (their bodies do).
+    const double hw = w / 2.0, hh = h / 2.0;
+    const Color dark = scaled(base, 0.62);
+    if (icon == "gift") {
+        // A wrapped box with a ribbon and a bow.
+        const Color ribbon{250, 215, 70};
+        c.roundRect(cx - r * 0.8, cy - r * 0.3, r * 1.6, r * 1.15, r * 0.1, dark);
+        c.roundRect(cx - r * 0.72, cy - r * 0.22, r * 1.44, r * 1.0, r * 0.08, base);
+        c.roundRect(cx - r * 0.9, cy - r * 0.5, r * 1.8, r * 0.34, r * 0.08, lighter(base, 0.2));
+        c.rect(cx - r * 0.12, cy - r * 0.5, r * 0.24, r * 1.35, ribbon);
+        c.ellipse(cx - r * 0.3, cy - r * 0.66, r * 0.28, r * 0.16, ribbon);
+        c.ellipse(cx + r * 0.3, cy - r * 0.66, r * 0.28, r * 0.16, ribbon);
+        c.circle(cx, cy - r * 0.6, r * 0.12, scaled(ribbon, 0.8));
+    } else if (icon == "nursery") {
+        // A baby's bottle: a teat, a collar and a milk-filled body.
+        const Color milk{252, 250, 240};
+        c.ellipse(cx, cy - r * 0.72, r * 0.16, r * 0.22, {230, 170, 110});
+        c.roundRect(cx - r * 0.36, cy - r * 0.56, r * 0.72, r * 0.24, r * 0.08, dark);
+        c.roundRect(cx - r * 0.44, cy - r * 0.34, r * 0.88, r * 1.28, r * 0.22, lighter(base, 0.5));
+        c.roundRect(cx - r * 0.36, cy - r * 0.05, r * 0.72, r * 0.9, r * 0.18, milk);
+        for (double k : {0.15, 0.4, 0.65})
+            c.line({cx + r * 0.1, cy + r * k}, {cx + r * 0.3, cy + r * k}, r * 0.06, dark);
+    } else if (icon == "keeper") {
+        // A keeper: shoulders in the shirt's colour, a face and a cap.
+        const Color skin{240, 200, 160};
+        c.roundRect(cx - r * 0.75, cy + r * 0.25, r * 1.5, r * 0.75, r * 0.35, base);
+        c.circle(cx, cy - r * 0.15, r * 0.42, skin);
+        c.roundRect(cx - r * 0.46, cy - r * 0.62, r * 0.92, r * 0.3, r * 0.14, dark);
+        c.rect(cx - r * 0.1, cy - r * 0.38, r * 0.7, r * 0.1, dark);
+        for (double dx : {-0.15, 0.15}) c.circle(cx + r * dx, cy - r * 0.12, r * 0.05, kInk);
+    } else if (icon == "show") {
+        // A ball balanced above a striped show stand.
+        const Color ball{230, 60, 60};
+        c.ellipse(cx, cy + r * 0.75, r * 0.7, r * 0.18, dark);
+        c.rect(cx - r * 0.7, cy + r * 0.2, r * 1.4, r * 0.55, base);
+        for (double k : {-0.45, 0.05, 0.55}) c.rect(cx + r * k - r * 0.1, cy + r * 0.2, r * 0.2, r * 0.55, kWhite);
+        c.ellipse(cx, cy + r * 0.2, r * 0.7, r * 0.18, lighter(base, 0.3));
+        c.circle(cx, cy - r * 0.45, r * 0.42, ball);
+        c.ellipse(cx - r * 0.12, cy - r * 0.58, r * 0.14, r * 0.1, lighter(ball, 0.6));
+    } else if (icon == "bin") {
+        // A waste bin with its lid: take the thing away.
+        c.polygon({{cx - r * 0.6, cy - r * 0.35}, {cx + r * 0.6, cy - r * 0.35}, {cx + r * 0.48, cy + r * 0.9},
+                   {cx - r * 0.48, cy + r * 0.9}},
+                  dark);
+        c.polygon({{cx - r * 0.5, cy - r * 0.28}, {cx + r * 0.5, cy - r * 0.28}, {cx + r * 0.4, cy + r * 0.82},
+                   {cx - r * 0.4, cy + r * 0.82}},
+                  lighter(base, 0.1));
+        for (double dx : {-0.2, 0.0, 0.2})
+            c.line({cx + r * dx, cy - r * 0.1}, {cx + r * dx * 0.8, cy + r * 0.65}, r * 0.08, dark);
+        c.roundRect(cx - r * 0.72, cy - r * 0.62, r * 1.44, r * 0.18, r * 0.06, dark);
+        c.roundRect(cx - r * 0.18, cy - r * 0.78, r * 0.36, r * 0.18, r * 0.06, dark);
+    } else if (icon == "flag") {
+        // A pennant on a pole.
+        c.rect(cx - r * 0.55, cy - r * 0.9, r * 0.12, r * 1.8, {120, 90, 60});
+        c.polygon({{cx - r * 0.43, cy - r * 0.85}, {cx + r * 0.75, cy - r * 0.5}, {cx - r * 0.43, cy - r * 0.1}}, base);
+        c.circle(cx - r * 0.49, cy - r * 0.92, r * 0.1, kGold);
+    } else if (icon == "crate") {
+        // A wooden crate: a frame of planks and a brace across.
+        c.rect(cx - r * 0.85, cy - r * 0.85, r * 1.7, r * 1.7, dark);
+        c.rect(cx - r * 0.72, cy - r * 0.72, r * 1.44, r * 1.44, base);
+        c.line({cx - r * 0.7, cy + r * 0.62}, {cx + r * 0.62, cy - r * 0.7}, r * 0.22, lighter(base, 0.25));
+        for (double k : {-0.25, 0.25}) c.line({cx - r * 0.72, cy + r * k}, {cx + r * 0.72, cy + r * k}, r * 0.04, dark);
+    } else if (icon == "block") {
+        // A grey brick.
+        c.roundRect(0, 0, w, h, r * 0.12, dark);
+        c.roundRect(2, 2, w - 4, h - 4, r * 0.1, base);
+        c.rect(2, 2, w - 4, h * 0.22, lighter(base, 0.3));
+    } else if (icon == "stone") {
+        // A rounded rock with a lighter top.
+        c.ellipse(cx, cy, hw, hh, dark);
+        c.ellipse(cx - 1, cy - 1, hw - 3, hh - 3, base);
+        c.ellipse(cx - hw * 0.3, cy - hh * 0.4, hw * 0.32, hh * 0.2, lighter(base, 0.4));
+    } else if (icon == "spring") {
+        // A coil between two plates.
+        c.rect(0, 0, w, h * 0.18, dark);
+        c.rect(0, h * 0.82, w, h * 0.18, dark);
+        std::vector<Pt> coil;
+        for (int i = 0; i <= 8; ++i) coil.push_back({cx + (i % 2 ? hw * 0.6 : -hw * 0.6), h * 0.18 + h * 0.64 * i / 8});
+        c.polyline(coil, r * 0.14, scaled(base, 0.85));
+    } else if (icon == "redo") {
+        // A round arrow: try again.
+        std::vector<Pt> arc;
+        for (int i = 0; i <= 20; ++i) {
+            const double a = -M_PI * 0.35 + 1.6 * M_PI * i / 20;
+            arc.push_back({cx + std::cos(a) * r * 0.55, cy + std::sin(a) * r * 0.55});
+        }
+        c.circle(cx, cy, r, dark);
+        c.circle(cx, cy, r * 0.9, base);
+        c.polyline(arc, r * 0.18, kWhite);
+        const Pt tip = arc.front();
+        c.polygon({{tip.x - r * 0.28, tip.y + r * 0.02}, {tip.x + r * 0.22, tip.y - r * 0.22},
+                   {tip.x + r * 0.12, tip.y + r * 0.32}},
+                  kWhite);
+    } else if (icon == "share") {
+        // A speech bubble: post it for friends to see.
+        c.roundRect(cx - r * 0.9, cy - r * 0.9, r * 1.8, r * 1.8, r * 0.3, base);
+        c.ellipse(cx, cy - r * 0.1, r * 0.6, r * 0.42, kWhite);
+        c.polygon({{cx - r * 0.3, cy + r * 0.2}, {cx - r * 0.05, cy + r * 0.25}, {cx - r * 0.45, cy + r * 0.6}},
+                  kWhite);
+    } else if (icon == "device") {
+        // A phone with a picture on its screen.
+        c.roundRect(cx - r * 0.5, cy - r * 0.9, r, r * 1.8, r * 0.15, kInk);
+        c.rect(cx - r * 0.4, cy - r * 0.72, r * 0.8, r * 1.3, lighter(base, 0.3));
+        c.polygon({{cx - r * 0.4, cy + r * 0.58}, {cx - r * 0.1, cy + r * 0.1}, {cx + r * 0.15, cy + r * 0.4},
+                   {cx + r * 0.4, cy + r * 0.2}, {cx + r * 0.4, cy + r * 0.58}},
+                  kGreen);
+        c.circle(cx + r * 0.15, cy - r * 0.35, r * 0.12, kGold);
+        c.circle(cx, cy + r * 0.75, r * 0.07, lighter(kInk, 0.5));
+    } else if (icon == "pencil") {
+        // A pencil drawing a line.
+        const Pt a{cx - r * 0.55, cy + r * 0.55}, b{cx + r * 0.55, cy - r * 0.55};
+        c.line({cx - r * 0.9, cy + r * 0.85}, {cx - r * 0.1, cy + r * 0.85}, r * 0.08, kInk);
+        c.line(a, b, r * 0.34, base);
+        c.line(b, {b.x + r * 0.2, b.y - r * 0.2}, r * 0.34, {240, 150, 160});
+        c.polygon({{a.x - r * 0.12, a.y - r * 0.12}, {a.x + r * 0.12, a.y + r * 0.12}, {a.x - r * 0.3, a.y + r * 0.3}},
+                  {240, 210, 160});
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool iconFor(const std::string& stem, std::string& icon) {
@@ -265,7 +391,7 @@ void drawIcon(Canvas& c, const std::string& icon, Color base, int w, int h, int 
                        {to.x - side.x - dx * h * 0.08, to.y - side.y - dy * h * 0.08}},
                       arrow);
         }
-    } else {
+    } else if (!wordlessIcon(c, icon, base, w, h)) {
         c.circle(cx, cy, r, base);
     }
 }
