@@ -29,8 +29,6 @@ constexpr double kTopRowY = -62, kBottomRowY = 25, kColumnDx = 85;
 // With a stand's action the collect group steps left to make room beside it.
 constexpr double kStandX = 60, kCollectBesideStandX = -60;
 constexpr int kCollectAllWaitFrames = 7;
-const char* const kCollectAllText =
-    "Good job, all of your zoo items will be collected from...this will take up to 30 seconds :)";
 
 void setShown(const platform::ObjectPtr& object, bool shown) {
     if (object) object->isVisible = shown;
@@ -120,7 +118,7 @@ void ItemMenus::collectAll() {
     if (w.collectAllPending) return;
     w.collectAllPending = true;
 
-    showStandNotice(s, "collectalldialog", kCollectAllText, [](ZooScreen& now) {
+    showStandNotice(s, "collectalldialog", core::getTranslationText("collectallnotice"), [](ZooScreen& now) {
         // Tied to the root: the wait ends with the screen.
         ui::waitFrames(now.rootGroup, kCollectAllWaitFrames, [&now] {
             if (!now.tornDown) collectEverythingDue(now);

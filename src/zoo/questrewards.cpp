@@ -368,7 +368,7 @@ void QuestRewards::showNewLevel(int level) {
             fitTopLeft(*image);
         }
     } else {
-        unlockTitle->setText("Free Gifts Won...");
+        unlockTitle->setText(core::getTranslationText("freegiftswon"));
         fitUnlockTitle();
         for (int k = 0; k < kFreeGifts; ++k) {
             auto deco = content::getRandomDecoration();

@@ -51,7 +51,6 @@ constexpr long long kShowWaitMinutes = 60, kBeginnerShowWaitMinutes = 5;
 constexpr long long kBeginnerShowCooldown = 300;
 constexpr int kBeginnerLevel = 20;
 constexpr int kFeedAllWaitFrames = 7;
-const char* const kFeedAllText = "Good job, now your zoo animals will be fed. This will take up to 30 seconds :)";
 
 CareActivities& activities() {
     static CareActivities a;
@@ -302,7 +301,7 @@ ActivityCallback AnimalCare::feedAllCallback() { return guarded(&AnimalCare::fee
 void AnimalCare::feedAllAnimalsFinished(const std::string& kind) {
     auto* s = &s_;
     if (s->tornDown || !s->rootGroup) return;
-    showStandNotice(*s, "feedalldialog", kFeedAllText, [this, kind](ZooScreen& now) {
+    showStandNotice(*s, "feedalldialog", core::getTranslationText("feedallnotice"), [this, kind](ZooScreen& now) {
         ui::activityindicator::create();
         auto frames = std::make_shared<int>(0);
         if (feedAllWait) platform::removeFrameListener(feedAllWait);
@@ -650,7 +649,7 @@ void AnimalCare::showNicknameDialog() {
     current->setTextColor(0, 0, 0);
     current->x = 50 + 55;
     current->y = 10 + 10;
-    auto label = platform::newText(content.get(), "New Name:", 15, 60, platform::kSystemFontBold, 16);
+    auto label = platform::newText(content.get(), core::getTranslationText("newnamelabel"), 15, 60, platform::kSystemFontBold, 16);
     label->setTextColor(0, 0, 0);
     auto field = platform::newTextField(content.get(), 120, 55, 220, 36);
     field->name = "renameField";

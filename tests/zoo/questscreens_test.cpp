@@ -472,7 +472,7 @@ TEST_F(QuestScreens, LevelUpDialogs) {
         EXPECT_TRUE(zs().screenGroup->isPartOpen(dialog));
         auto title = dialog->findByName("rewardUnlockTitle");
         if (c.images.empty()) {
-            EXPECT_EQ(title->text(), "Free Gifts Won...");
+            EXPECT_EQ(title->text(), core::getTranslationText("freegiftswon"));
             auto rows = core::GetZooItems(1, -1);
             ASSERT_EQ(rows.size(), stored + 3) << "in storage before yay";
             for (std::size_t k = stored; k < rows.size(); ++k) {
