@@ -62,7 +62,7 @@ void ZooAnimal::build() {
     std::string theme = own ? options_.animaltheme.value_or("") : "";
     item_ = content::getItemSprite(name, std::nullopt, theme);
     insert(item_->object());
-    item_->show(0, 0, 1, content::getItemType(name) == animalCategory ? "bc" : "br");
+    item_->show(pictureOffset_.x, pictureOffset_.y, 1, content::getItemType(name) == animalCategory ? "bc" : "br");
     item_->playClip("default");
     setColor(options_.animalmaskcolor, options_.animalmaskrgb);
     if (rememberedTint_) setColor(std::nullopt, rememberedTint_);
@@ -85,6 +85,14 @@ void ZooAnimal::playClip(const std::string& name) {
         item_->playClip(name);
     else
         rememberedClip_ = name;
+}
+
+void ZooAnimal::setPictureOffset(platform::Point at) {
+    if (item_ && item_->object()) {
+        item_->object()->x += at.x - pictureOffset_.x;
+        item_->object()->y += at.y - pictureOffset_.y;
+    }
+    pictureOffset_ = at;
 }
 
 void ZooAnimal::releaseItem() { item_.reset(); }

@@ -38,6 +38,11 @@ public:
     void addTouchListener(platform::TouchListener handler);
     void removeTouchListener();
 
+    // Where the sprite's reference point stands in the group ((0, 0) unless
+    // set); the sprite made later stands there too.
+    void setPictureOffset(platform::Point at);
+    platform::Point pictureOffset() const { return pictureOffset_; }
+
     // Whether the sprite has been made (and not released).
     bool hasSprite() const { return item_ != nullptr; }
 
@@ -52,6 +57,7 @@ private:
     std::optional<std::string> rememberedTint_;
     std::optional<std::string> rememberedClip_;
     platform::TouchListener rememberedHandler_;
+    platform::Point pictureOffset_{0, 0};
     int answers_ = 0;
     bool layoutObtained_ = false;
     bool imageObtained_ = false;

@@ -96,6 +96,27 @@ platform::Point getHighlightPosition(double gridX, double gridY, double w, doubl
     return {cx + dx, cy + dy};
 }
 
+platform::Point getItemArtOffset(double w, double h, double rotation) {
+    bool mirrored = isMirrored(rotation);
+    double W = mirrored ? h : w;
+    double H = mirrored ? w : h;
+    // From the footprint at origin (0, 0): the corner of its bounds the picture
+    // stands on, in the world group, less where the object stands.
+    platform::Point at = getItemPosition(0, 0, w, h, rotation);
+    double cornerX = mirrored ? -H * tileStep : W * tileStep;
+    double cornerY = (W + H - 1) * tileStep / 2;
+    // A mirrored object is turned over about its origin.
+    return {(cornerX - at.x) * (mirrored ? -1 : 1), cornerY - at.y};
+}
+
+void placeOnFootprint(content::zooanimal::ZooAnimal& object, double gridX, double gridY, double w, double h,
+                      double rotation) {
+    platform::Point p = getItemPosition(gridX, gridY, w, h, rotation);
+    object.x = p.x;
+    object.y = p.y;
+    object.setPictureOffset(getItemArtOffset(w, h, rotation));
+}
+
 namespace {
 
 template <class Fn>

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "content/zooanimal.h"
 #include "platform/display.h"
 
 namespace zoo {
@@ -107,6 +108,18 @@ platform::Point getItemPosition(double gridX, double gridY, double w, double h, 
 // Where the move-mode highlight group stands: the origin tile's world point for
 // every size the catalogue uses.
 platform::Point getHighlightPosition(double gridX, double gridY, double w, double h, double rotation = 1);
+// Where the item's picture has its bottom-right corner, in the item object's
+// own coordinates, so that the picture stands on its footprint: on the lower
+// right corner of the footprint's bounds, or, the object being turned over
+// for a mirrored item, on the lower left one. The object's own place lies off
+// that corner for the footprints that are not square and for mirrored squares
+// larger than 2 by 2; for the others this is (0, 0).
+platform::Point getItemArtOffset(double w, double h, double rotation = 1);
+// Puts the item object for its footprint: the object at getItemPosition and
+// its picture at getItemArtOffset. The object's xScale (its rotation) is the
+// caller's.
+void placeOnFootprint(content::zooanimal::ZooAnimal& object, double gridX, double gridY, double w, double h,
+                      double rotation = 1);
 
 // Take or free the footprint of catalogue size w by h in the screen's occupancy.
 void markItemTiles(ZooScreen& s, int gridX, int gridY, int w, int h, double rotation);

@@ -234,9 +234,7 @@ void rotateItemInPlace(ZooScreen& s, MenuVars& menu) {
     item.object->xScale = turned;
     if (item.dbid) core::updateZooItemRotation(*item.dbid, static_cast<int>(turned));
     markItemTiles(s, item.gridX, item.gridY, w, h, turned);
-    const platform::Point p = getItemPosition(item.gridX, item.gridY, w, h, turned);
-    item.object->x = p.x;
-    item.object->y = p.y;
+    placeOnFootprint(*item.object, item.gridX, item.gridY, w, h, turned);
     s.walkers.reallocate();
 }
 

@@ -379,9 +379,7 @@ private:
         s_.zooAnimals.push_back(item);
 
         auto [w, h] = content::getItemTileDimensions(r.zooname);
-        platform::Point p = getItemPosition(gridX, gridY, w, h, rotation);
-        item->object->x = p.x;
-        item->object->y = p.y;
+        placeOnFootprint(*item->object, gridX, gridY, w, h, rotation);
         item->object->playClip("default");
     }
 
@@ -464,9 +462,7 @@ ZooItemPtr addItemOnFootprint(ZooScreen& s, const content::zooanimal::Options& o
     s.worldGroup->insert(item->object);
     s.zooAnimals.push_back(item);
     auto [w, h] = content::getItemTileDimensions(item->zooname);
-    platform::Point p = getItemPosition(spot.col, spot.row, w, h);
-    item->object->x = p.x;
-    item->object->y = p.y;
+    placeOnFootprint(*item->object, spot.col, spot.row, w, h);
     item->object->playClip("default");
     markItemTiles(s, spot.col, spot.row, w, h, 1);
     return item;

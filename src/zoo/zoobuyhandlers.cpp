@@ -372,6 +372,7 @@ bool rethemeHabitat(ZooScreen& screen, long long dbid, const std::string& zoonam
         fresh->x = old->x;
         fresh->y = old->y;
         fresh->xScale = old->xScale;
+        fresh->setPictureOffset(old->pictureOffset());
         fresh->yScale = old->yScale;
         old->removeSelf();
         s->worldGroup->insert(fresh);

@@ -145,9 +145,8 @@ MoveGeometry geometryOf(const ZooItem& item) {
 
 // Item, highlight, carried animals and the tutorial's arrow go to origin (ox, oy).
 void moveItemTo(ZooScreen& s, ZooItem& item, const MoveGeometry& g, int ox, int oy) {
-    auto p = getItemPosition(ox, oy, g.w, g.h, g.rotation);
-    item.object->x = p.x;
-    item.object->y = p.y;
+    placeOnFootprint(*item.object, ox, oy, g.w, g.h, g.rotation);
+    const platform::Point p{item.object->x, item.object->y};
     if (auto& hl = s.move->moveHighlight) {
         auto hp = getHighlightPosition(ox, oy, g.w, g.h, g.rotation);
         hl->x = hp.x;
@@ -379,9 +378,7 @@ void MoveMode::autoLocate(const ZooItemPtr& item) {
     releaseItemTiles(*s, item->gridX, item->gridY, w, h, g.rotation);
     const int cx = core::zooMaxX % 2 == 0 ? core::zooMaxX / 2 : (core::zooMaxX - 1) / 2;
     const int cy = core::zooMaxY % 2 == 0 ? core::zooMaxY / 2 : (core::zooMaxY - 1) / 2;
-    auto p = getItemPosition(cx, cy, w, h, g.rotation);
-    item->object->x = p.x;
-    item->object->y = p.y;
+    placeOnFootprint(*item->object, cx, cy, w, h, g.rotation);
     item->object->alpha = 0.8;
     item->gridX = cx;
     item->gridY = cy;

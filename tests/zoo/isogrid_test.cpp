@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "platform/app.h"
 #include "platform/runtime.h"
@@ -49,6 +50,28 @@ TEST(IsoGrid, ItemAndHighlightPositionsOfTheCatalogueSizes) {
         EXPECT_DOUBLE_EQ(hl.x, origin.x);
         EXPECT_DOUBLE_EQ(hl.y, origin.y);
     }
+}
+
+// Any footprint, catalogue size or not: the object's place plus its picture's
+// offset (turned over with a mirrored object) is the corner of the footprint's
+// bounds that the picture's bottom right belongs on.
+TEST(IsoGrid, PicturesOfEverySizeStandOnTheirFootprintsCorner) {
+    for (int w = 1; w <= 5; ++w)
+        for (int h = 1; h <= 5; ++h)
+            for (double rotation : {1.0, -1.0}) {
+                SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (rotation < 0 ? " mirrored" : ""));
+                const int gridX = 7, gridY = 3;
+                auto fp = zoo::footprintOf(w, h, rotation);
+                auto at = getItemPosition(gridX, gridY, w, h, rotation);
+                auto offset = zoo::getItemArtOffset(w, h, rotation);
+                // The right corner is the right tip of the first row's last tile, the left
+                // one the left tip of the last row's first tile; the bottom is the last tile's.
+                const double x = rotation < 0 ? zoo::tilePoint(gridX, gridY + fp.H - 1).x - zoo::tileStep
+                                              : zoo::tilePoint(gridX + fp.W - 1, gridY).x + zoo::tileStep;
+                const double y = zoo::tilePoint(gridX + fp.W - 1, gridY + fp.H - 1).y + zoo::tileStep / 2;
+                EXPECT_DOUBLE_EQ(at.x + rotation * offset.x, x);
+                EXPECT_DOUBLE_EQ(at.y + offset.y, y);
+            }
 }
 
 class Occupancy : public ::testing::Test {

@@ -274,9 +274,7 @@ protected:
         item->gridY = gridY;
         item->object->xScale = rotation;
         auto [w, h] = content::getItemTileDimensions(name);
-        auto p = zoo::getItemPosition(gridX, gridY, w, h, rotation);
-        item->object->x = p.x;
-        item->object->y = p.y;
+        zoo::placeOnFootprint(*item->object, gridX, gridY, w, h, rotation);
         zoo::markItemTiles(s, gridX, gridY, w, h, rotation);
         s.zooAnimals.push_back(item);
         return item;

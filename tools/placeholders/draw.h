@@ -78,10 +78,19 @@ struct Iso {
     double x0 = 0, y0 = 0, k = 1;  // the footprint's top corner, and the scale
     Pt at(double u, double v, double z = 0) const { return {x0 + (u - v) * 44 * k, y0 + (u + v) * 22 * k - z * k}; }
 };
-// The iso frame of a W x H footprint on a w x h map picture, as the map
-// anchors the picture (bottom right at the item's position); made smaller
-// to keep `height` pixels above the footprint inside the picture.
-Iso isoFrame(int W, int H, int w, int h, double height);
+// The iso frame of a W x H footprint on a w x h picture. A picture of the zoo
+// map (`onMap`) is drawn at the map's scale, standing on its tiles as the map
+// puts it: the lower right corner of the footprint's bounds at the picture's
+// bottom right corner. Its footprint may reach past the picture's left edge,
+// and the room above it is what the picture has. Any other picture holds the
+// whole footprint, centred at its bottom, with `height` pixels above it, made
+// smaller when it must.
+Iso isoFrame(int W, int H, int w, int h, double height, bool onMap);
+// Whether the item's picture stands on the zoo map.
+bool onZooMap(const ItemInfo& item);
+// The largest row coordinate v (at most `v`) at which the point (u, v) of the
+// footprint still lies `inset` pixels inside the picture's left edge.
+double rowInside(const Iso& iso, double u, double v, double inset = 2);
 // A box standing on the footprint rectangle (u0, v0)-(u1, v1), `z` high: the
 // two front walls and the top in three shades of `wall` and `top`.
 void isoBox(Canvas& c, const Iso& iso, double u0, double v0, double u1, double v1, double z, Color wall, Color top);

@@ -387,21 +387,23 @@ void smallBlock(Canvas& c, const Iso& iso, double W, double H, Color color) {
 
 }  // namespace
 
-Iso isoFrame(int W, int H, int w, int h, double height) {
-    // Where the map puts the picture's bottom-right corner, from the footprint's top corner.
-    double dx = 0, dy = 0;
-    if (W == H) dx = 44, dy = 22;
-    else if (W < H) W == 1 ? (dx = 22, dy = 11) : (dx = -22, dy = 33);
-    const double ax = (W - 1) * 44 + dx, ay = (W + H - 2) * 22 + dy;
-    double x0 = w - ax, y0 = h - 22 - ay;
+Iso isoFrame(int W, int H, int w, int h, double height, bool onMap) {
+    // The footprint's right corner lies W tiles right of its top corner, its bottom W + H half tiles down.
+    if (onMap) return {w - W * 44.0, h - (W + H) * 22.0, 1};
     double k = 1;
-    // Keep the footprint (and the room above it) inside the picture: move it first, shrink it when it must.
-    auto fits = [&](double kk) { return (W + H) * 44 * kk <= w + 0.01 && ((W + H) * 22 + height) * kk <= h + 0.01; };
-    if (!fits(1)) k = std::min(w / ((W + H) * 44.0), h / ((W + H) * 22.0 + height));
-    const double cx = x0 + (W - H) * 22, bottom = y0 + (W + H) * 22;
-    x0 = std::clamp(cx - (W - H) * 22 * k, H * 44 * k, w - W * 44 * k);
-    y0 = std::clamp(bottom - (W + H) * 22 * k, height * k, h - (W + H) * 22 * k);
-    return {x0, y0, k};
+    if ((W + H) * 44 > w + 0.01 || (W + H) * 22 + height > h + 0.01)
+        k = std::min(w / ((W + H) * 44.0), h / ((W + H) * 22.0 + height));
+    return {w / 2.0 - (W - H) * 22 * k, h - (W + H) * 22 * k, k};
+}
+
+bool onZooMap(const ItemInfo& item) {
+    return item.category == "habitat" || item.category == "multihabitat" || item.category == "build" ||
+           item.category == "deco";
+}
+
+double rowInside(const Iso& iso, double u, double v, double inset) {
+    // x = x0 + (u - v) * 44 * k >= inset
+    return std::min(v, u + (iso.x0 - inset) / (44 * iso.k));
 }
 
 void isoDiamond(Canvas& c, const Iso& iso, double u0, double v0, double u1, double v1, Color color,
@@ -425,7 +427,7 @@ void drawHabitat(Canvas& c, const Plan& p, int w, int h) {
     const Ground g = groundOf(name);
     const bool isHouse = has(name, "house") || has(name, "hospital");
     const bool aquarium = has(name, "aquarium");
-    const Iso iso = isoFrame(W, H, w, h, 24);
+    const Iso iso = isoFrame(W, H, w, h, 24, onZooMap(p.item));
     const double room = iso.y0 / iso.k;  // height above the footprint's top corner
     const Theme theme = themeOf(p.item.theme, g);
     if (aquarium) {
@@ -488,13 +490,14 @@ void drawBuilding(Canvas& c, const Plan& p, int w, int h) {
     const Color walls{240, 232, 214};
     if (name.rfind("prize", 0) == 0) {
         // An award: a stone pedestal with a golden cup.
-        const Iso iso = isoFrame(W, H, w, h, std::min(110.0, h * 0.6));
+        const Iso iso = isoFrame(W, H, w, h, std::min(110.0, h * 0.6), onZooMap(p.item));
         const double room = iso.y0 / iso.k;
         isoDiamond(c, iso, 0, 0, W, H, {190, 180, 160});
         const double m = std::min(W, H) * 0.25;
         isoBox(c, iso, m, m, W - m, H - m, std::min(room * 0.3, 30.0), {170, 165, 160}, {200, 195, 190});
         const Pt top = iso.at(W / 2.0, H / 2.0, std::min(room * 0.3, 30.0));
-        const double s = std::min({room * 0.6, w * 0.4, 80.0}) / 60 * iso.k;
+        // The cup takes most of the picture's height above the pedestal.
+        const double s = std::min({top.y * 0.8, w * 0.4, 80.0 * iso.k}) / 60;
         const Color gold{235, 190, 50};
         c.rect(top.x - 10 * s, top.y - 6 * s, 20 * s, 6 * s, scaled(gold, 0.8));
         c.rect(top.x - 3 * s, top.y - 20 * s, 6 * s, 14 * s, gold);
@@ -506,7 +509,7 @@ void drawBuilding(Canvas& c, const Plan& p, int w, int h) {
         return;
     }
     const bool stand = W * H <= 4;
-    const Iso iso = isoFrame(W, H, w, h, stand ? 40 : 80);
+    const Iso iso = isoFrame(W, H, w, h, stand ? 40 : 80, onZooMap(p.item));
     const double room = iso.y0 / iso.k;
     isoDiamond(c, iso, 0, 0, W, H, {200, 190, 170});
     if (stand) {
@@ -530,16 +533,19 @@ void drawBuilding(Canvas& c, const Plan& p, int w, int h) {
     // A shop: walls, door and windows, a sign band, and a roof in the shop's colour.
     const double z = std::min(room * 0.55, 46.0);
     const double m = 0.3;
-    isoBox(c, iso, m, m, W - m, H - m, z, walls, walls);
+    // A footprint wider than its picture reaches past the left edge: the shop
+    // (its roof's eaves too) ends short of it, on the front rows.
+    const double v1 = rowInside(iso, m, H - m, 10);
+    isoBox(c, iso, m, m, W - m, v1, z, walls, walls);
     const double um = W / 2.0;
-    leftWallPatch(c, iso, H - m, um - 0.3, um + 0.3, 0, z * 0.6, {110, 80, 60});
+    leftWallPatch(c, iso, v1, um - 0.3, um + 0.3, 0, z * 0.6, {110, 80, 60});
     for (double u : {m + 0.5, W - m - 0.5})
-        leftWallPatch(c, iso, H - m, u - 0.22, u + 0.22, z * 0.35, z * 0.7, {150, 205, 240});
-    for (double v = m + 0.6; v < H - m - 0.3; v += 1.0)
+        leftWallPatch(c, iso, v1, u - 0.22, u + 0.22, z * 0.35, z * 0.7, {150, 205, 240});
+    for (double v = m + 0.6; v < v1 - 0.3; v += 1.0)
         rightWallPatch(c, iso, W - m, v - 0.22, v + 0.22, z * 0.35, z * 0.7, {150, 205, 240});
-    leftWallPatch(c, iso, H - m, m, W - m, z * 0.78, z * 0.95, roof);
-    rightWallPatch(c, iso, W - m, m, H - m, z * 0.78, z * 0.95, scaled(roof, 1.1));
-    hipRoof(c, iso, m, m, W - m, H - m, z, std::min(room - z, std::min(W, H) * 10.0), roof);
+    leftWallPatch(c, iso, v1, m, W - m, z * 0.78, z * 0.95, roof);
+    rightWallPatch(c, iso, W - m, m, v1, z * 0.78, z * 0.95, scaled(roof, 1.1));
+    hipRoof(c, iso, m, m, W - m, v1, z, std::min(room - z, std::min(W, H) * 10.0), roof);
 }
 
 void drawDecoration(Canvas& c, const Plan& p, int w, int h, int frame) {
@@ -549,7 +555,7 @@ void drawDecoration(Canvas& c, const Plan& p, int w, int h, int frame) {
         drawBuilding(c, p, w, h);
         return;
     }
-    const Iso iso = isoFrame(W, H, w, h, 0);
+    const Iso iso = isoFrame(W, H, w, h, 0, onZooMap(p.item));
     const Pt g = iso.at(W / 2.0, H / 2.0);
     const double room = std::max(10.0, g.y - 2);  // pixels above the tile's centre
     const double across = std::min(static_cast<double>(w), 88 * iso.k);
