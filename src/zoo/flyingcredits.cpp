@@ -63,8 +63,11 @@ void FlyingCredits::flyUpCoins(const ZooItem& item, long long payout) {
     g->toFront();
     double w = item.object ? item.object->width() : 0;
     double h = item.object ? item.object->height() : 0;
-    g->x = item.x() - 0.75 * w;
-    g->y = item.y() - h;
+    // From the picture, which stands off the object's place on some footprints.
+    const platform::Point art = item.object ? item.object->pictureOffset() : platform::Point{0, 0};
+    const double xScale = item.object ? item.object->xScale : 1, yScale = item.object ? item.object->yScale : 1;
+    g->x = item.x() + art.x * xScale - 0.75 * w;
+    g->y = item.y() + art.y * yScale - h;
     g->isVisible = true;
     g->alpha = 1;
     std::string text = "+" + std::to_string(payout);

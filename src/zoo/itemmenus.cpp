@@ -293,8 +293,9 @@ void ItemMenus::refreshCollectBar() {
             item.collectVisible = 1;
             auto tab = platform::newImage(item.object.get(), "tab-collect.png");
             tab->name = "tab-collect.png";
-            tab->x = -0.5 * item.object->width();
-            tab->y = -item.object->height();
+            const auto art = item.object->pictureOffset();
+            tab->x = art.x - 0.5 * item.object->width();
+            tab->y = art.y - item.object->height();
             tab->addTouchListener(collectTabListener(s));
             item.collectTab = tab;
         }

@@ -95,8 +95,10 @@ void tabPass(ZooScreen& s) {
             item->collectVisible = 1;
             const double w = item->object->width(), h = item->object->height();
             auto tab = addTab(*item, "tab-collect.png", collectTabListener(s));
-            tab->x = -0.5 * w;
-            tab->y = -h - 0.25 * tab->height();  // in the item's group: a mirrored item mirrors it
+            // Over the picture, which stands off the object's place on some footprints.
+            const auto art = item->object->pictureOffset();
+            tab->x = art.x - 0.5 * w;
+            tab->y = art.y - h - 0.25 * tab->height();  // in the item's group: a mirrored item mirrors it
             item->collectTab = tab;
             continue;
         }
@@ -107,8 +109,9 @@ void tabPass(ZooScreen& s) {
         auto hiddenTab = [&](const char* file, platform::TouchListener onTouch, double xShare) {
             auto tab = addTab(*item, file, std::move(onTouch));
             tab->isVisible = false;
-            tab->x = xShare * tab->width();
-            tab->y = -tab->height() - 0.5 * h;
+            const auto art = item->object->pictureOffset();
+            tab->x = art.x + xShare * tab->width();
+            tab->y = art.y - tab->height() - 0.5 * h;
             return tab;
         };
         if (left(item->lastclean) < 0) {

@@ -9,11 +9,13 @@
 
 #include "content/cataloguelookups.h"
 #include "core/gamestate.h"
+#include "platform/clock.h"
 #include "platform/random.h"
 #include "zoo/isogrid.h"
 #include "zoo/zoomove.h"
 #include "zoo/zooscreen.h"
 #include "zoo/zootaps.h"
+#include "support/waitfor.h"
 #include "zoo_fixture.h"
 
 namespace {
@@ -183,6 +185,29 @@ TEST_F(ItemFootprints, PicturesStandOnTheirFootprintsAsBuiltTurnedAndMoved) {
         ASSERT_EQ(item->gridY, gy);
         EXPECT_EQ(asInt(zooItemRow(id), "gridY"), gy);
         expectStandsOnFootprint(item, "moved");
+    }
+}
+
+// The collect tab stands over the picture, which lies off the object's place on
+// a 3 x 4 footprint, plain or turned over.
+TEST_F(ItemFootprints, TheCollectTabStandsOverThePicture) {
+    const long long now = platform::clock::now();
+    std::vector<zoo::ZooItemPtr> shops;
+    for (long long id : ids)
+        if (auto item = itemWithId(id); item->zooname == "icecream") {
+            item->lastcollected = now - 1;
+            shops.push_back(item);
+        }
+    ASSERT_EQ(shops.size(), 2u);
+    ASSERT_TRUE(testsupport::waitFor(driver, [&] { return shops[0]->collectTab && shops[1]->collectTab; }));
+    for (const auto& item : shops) {
+        SCOPED_TRACE(item->xScale() < 0 ? "mirrored" : "plain");
+        const auto picture = pictureOf(item->object)->contentBounds();
+        const auto tab = item->collectTab->contentBounds();
+        const double middle = (tab.xMin + tab.xMax) / 2;
+        EXPECT_GT(middle, picture.xMin + picture.width() / 4);
+        EXPECT_LT(middle, picture.xMax - picture.width() / 4);
+        EXPECT_LT(tab.yMax, picture.yMin + picture.height() / 2) << "above the picture's middle";
     }
 }
 
