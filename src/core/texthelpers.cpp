@@ -188,6 +188,20 @@ std::vector<std::string> getRGB(const std::string& tint) {
     return parts;
 }
 
+std::shared_ptr<platform::Text> refitText(const std::shared_ptr<platform::Text>& text, const std::string& words,
+                                          double room, double size, double floor) {
+    auto* parent = text ? text->parent() : nullptr;
+    if (!parent) return text;
+    const int at = parent->indexOf(text.get());
+    // Measured on the stage, in its own points, then put in the text's place.
+    auto fitted = fittedText(nullptr, words, text->x, text->y, text->font(), size, room, floor);
+    fitted->fill = text->fill;
+    fitted->name = text->name;
+    text->removeSelf();
+    parent->insert(static_cast<std::size_t>(std::max(0, at)), fitted);
+    return fitted;
+}
+
 void shrinkToWidth(platform::Text& text, double room, double floor) {
     const double width = text.localBounds().width();
     if (room <= 0 || width <= room) return;

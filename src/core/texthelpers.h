@@ -39,6 +39,13 @@ platform::GroupPtr wrappedText(const std::string& text, int width = 72, double s
 std::shared_ptr<platform::Text> fittedText(platform::Group* parent, const std::string& text, double x, double y,
                                            const std::string& font, double size, double room, double floor);
 
+// Makes `text` say `words`, fitted as fittedText fits (at `size` or smaller down
+// to `floor`, then wrapped to `room`), in its place: the same parent, place in
+// the drawing order, name, colour and centre. Returns the text now shown (a new
+// one where the words take more lines); a text without a parent is returned as it is.
+std::shared_ptr<platform::Text> refitText(const std::shared_ptr<platform::Text>& text, const std::string& words,
+                                          double room, double size, double floor);
+
 // Sets `text` smaller, to a whole size not below `floor`, where it is wider than
 // `room` (in its own points); a text that fits keeps its size.
 void shrinkToWidth(platform::Text& text, double room, double floor);

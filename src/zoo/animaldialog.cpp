@@ -36,6 +36,10 @@ constexpr double kBackgroundScale = 1.15;
 constexpr double kPictureX = 200, kPictureY = 50, kPictureScale = 0.6;
 constexpr double kNameX = 200, kNameY = 65, kNameButtonX = 300;
 constexpr double kCloseX = 425, kCloseY = 5;
+// The nickname, centred at kNameX: its size, the least it is set to, and the
+// gap it keeps from the buttons either side (kNicknameReach: half its room
+// before the buttons are placed).
+constexpr double kNicknameSize = 20, kNicknameLeastSize = 12, kNicknameGap = 2, kNicknameReach = 41;
 // The price title hangs under the sell button, its right edge under the
 // button's right half: it grows to the left, clear of the age line (whose
 // longest translation at its least size starts at x 142).
@@ -205,7 +209,7 @@ void AnimalDialog::build() {
     background->xScale = background->yScale = kBackgroundScale;
     ui::frame::keepOnStage(*background);
 
-    auto nickname = blackText(g, "", 20);
+    auto nickname = blackText(g, "", kNicknameSize);
     nickname->name = "animalDescription";
     nickname->x = kNameX;
     nickname->y = kNameY;
@@ -292,7 +296,19 @@ void AnimalDialog::build() {
 void AnimalDialog::fillTexts(const ZooItem& animal) {
     const auto* row = currentRow();
     auto& d = d_;
-    if (auto t = asText(d.animalDescription)) t->setText(row ? platform::db::asText(*row, "nickname") : "");
+    if (auto t = asText(d.animalDescription)) {
+        // A long name is set smaller to stay between the sell and name buttons,
+        // and at the least size takes more lines.
+        double room = 2 * kNicknameReach;
+        if (d.inventoryButton && d.sellGroup && d.nameButton) {
+            auto halfWidth = [](const platform::DisplayObject& o) { return o.width() * std::fabs(o.xScale) / 2; };
+            const double sellRight = d.sellGroup->x + d.inventoryButton->x + halfWidth(*d.inventoryButton);
+            const double nameLeft = d.nameButton->x - halfWidth(*d.nameButton);
+            room = 2 * (std::min(kNameX - sellRight, nameLeft - kNameX) - kNicknameGap);
+        }
+        d.animalDescription = core::refitText(t, row ? platform::db::asText(*row, "nickname") : "", room,
+                                              kNicknameSize, kNicknameLeastSize);
+    }
     if (auto t = asText(d.ageStatus)) {
         t->setText(core::getTranslationText("dialogage") + " " + ageWord(animal.size));
         fitLabel(*t, kAgeRoom);

@@ -7,6 +7,7 @@
 #include "core/button.h"
 #include "core/gamestate.h"
 #include "core/sound.h"
+#include "core/texthelpers.h"
 #include "core/translation.h"
 #include "core/zooitems.h"
 #include "platform/clock.h"
@@ -32,6 +33,9 @@ constexpr double kControlScale = 0.85;
 constexpr double kRemoveScale = 0.55;
 // The slots stand clear of the collect bar's timer text above the middle two.
 constexpr double kSlotScale = 0.85, kSlotX0 = -162, kSlotDx = 108, kSlotY0 = 24, kSlotDy = 88;
+// A slot's name, in the slot's own points: its room (the first slot's name
+// stays on the board, the others clear of their neighbours), size and least size.
+constexpr double kSlotTitleRoom = 100, kSlotTitleSize = 16, kSlotTitleLeastSize = 10;
 constexpr double kSlotTitleY = 50, kSlotImageY = 10, kSlotImageScale = 0.75;
 constexpr double kMarkScale = 0.35, kMarkX = 42, kMarkDy = 20;
 constexpr double kRemoveDialogScale = 0.75;
@@ -190,7 +194,7 @@ void buildSlots(ZooScreen& s, MenuWidgets& w) {
         image->y = kSlotImageY;
         slot.image = image;
         auto title = platform::newText(g, core::getTranslationText("dialoganimal"), 0, 0, platform::kSystemFontBold,
-                                       16);
+                                       kSlotTitleSize);
         title->name = prefix + "Title";
         title->setTextColor(0, 0, 0);
         title->x = 0;
@@ -278,7 +282,9 @@ int fillSlots(ZooScreen& s, MenuWidgets& w, int habitatIndex) {
         if (slot.image) slot.image->removeSelf();
         slot.image = image;
         slot.animal = item;
-        if (auto title = std::dynamic_pointer_cast<platform::Text>(slot.title)) title->setText(item->nickname);
+        // A long name is set smaller, then takes two lines, within its slot.
+        if (auto title = std::dynamic_pointer_cast<platform::Text>(slot.title))
+            slot.title = core::refitText(title, item->nickname, kSlotTitleRoom, kSlotTitleSize, kSlotTitleLeastSize);
         slot.group->isVisible = true;
         showMarksOf(slot, now);
     }

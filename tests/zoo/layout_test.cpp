@@ -68,7 +68,8 @@ protected:
         ASSERT_TRUE(driver.tapObject(zs().options.optionsButton()));
         driver.step(20);
     }
-    void openHabitatMenu() { ASSERT_TRUE(openDesertMenuWithTwoZebras()); }
+    void openHabitatMenu() { ASSERT_TRUE(openDesertMenuWithTwoZebras(longNickname)); }
+    std::string longNickname = "Stripes";
     void openAnimalDialog() {
         openHabitatMenu();
         ASSERT_TRUE(driver.tapName("habitatAnimal1Button"));
@@ -135,6 +136,11 @@ const std::map<std::string, Opener>& ZooLayout::openers() {
         };
         t["habitatmenu"] = [](ZooLayout& f) { f.openHabitatMenu(); };
         t["animaldialog"] = [](ZooLayout& f) { f.openAnimalDialog(); };
+        // A name as long as a player may give: set smaller between the sell and name buttons.
+        t["animaldialoglongname"] = [](ZooLayout& f) {
+            f.longNickname = "Sir Stripes the Third";
+            f.openAnimalDialog();
+        };
         t["buildingmenu"] = [](ZooLayout& f) { f.openMenuOfRow("hamburger", 5, 0); };
         t["itemmenu"] = [](ZooLayout& f) { f.openMenuOfRow("tree", 5, 5); };
         t["sidewalkmenu"] = [](ZooLayout& f) {

@@ -320,11 +320,11 @@ protected:
     bool tapItem(long long id) { return tapItem(itemWithId(id)); }
     // A desert with two zebras (one named "Stripes") on the owner's map, its menu
     // opened by a tap; false when the tap cannot reach it.
-    bool openDesertMenuWithTwoZebras() {
+    bool openDesertMenuWithTwoZebras(const std::string& firstName = "Stripes") {
         long long desert = addRow("desert", 0, 0);
         long long zebra = addRow("zebra", 0, 3);
         addRow("zebra", 0, 3);
-        core::updateZooItemName(zebra, "Stripes");
+        core::updateZooItemName(zebra, firstName);
         enterOwnersZoo();
         if (!tapItem(desert)) return false;
         driver.step(10);
