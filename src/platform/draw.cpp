@@ -575,8 +575,10 @@ struct Painter {
         Op op;
         op.kind = Op::Kind::Geometry;
         op.indexed = indexed;
-        // A picture on triangles may be drawn by the renderer as a stretched copy.
-        op.whole = pic != nullptr;
+        // The renderer draws a picture on a quad that is an upright rectangle
+        // as a stretched copy, whose sampling depends on the clip; turned, on
+        // triangles, each pixel is sampled alone.
+        op.whole = pic != nullptr && indexed && uprightRectangle(v);
         op.pic = pic.get();
         op.serial = pic ? pic->serial : 0;
         op.first = static_cast<std::uint32_t>(l.vertices.size());
@@ -593,6 +595,15 @@ struct Painter {
         const std::size_t kept = list ? list->ops.size() : 0;
         emit(op, around(x0, y0, x1, y1));
         if (list && list->ops.size() == kept) l.vertices.resize(mark);  // not kept: nothing showed
+    }
+
+    // Four corners with two x and two y values between them.
+    static bool uprightRectangle(const SDL_Vertex* v) {
+        auto two = [](float a, float b, float c, float d) {
+            return (a == b && c == d) || (a == c && b == d) || (a == d && b == c);
+        };
+        return two(v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x) &&
+               two(v[0].position.y, v[1].position.y, v[2].position.y, v[3].position.y);
     }
 
     // Draws a drawing of the walk, clipped to `within` as well.

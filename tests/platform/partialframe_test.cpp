@@ -65,7 +65,7 @@ TEST_F(PartialFrame, MatchesTheFrameDrawnWholeAsThingsChange) {
         auto gator = newImage(scene.get(), "alligator.png", 120, 20);
         gator->xScale = gator->yScale = 0.4;
         gator->setFillColor(255, 200, 150);
-        auto turned = newImage(scene.get(), "redbush.png", 220, 120);
+        auto turned = newImage(scene.get(), "redbush.png", 240, -20);
         turned->rotation = 20;
         auto disc = newCircle(scene.get(), 80, 150, 25);
         disc->setFillColor(20, 40, 220);
@@ -112,19 +112,17 @@ TEST_F(PartialFrame, MatchesTheFrameDrawnWholeAsThingsChange) {
             [&] { tree->x = -30; },  // a quarter of it on the screen
             [&] { title->setText("Wild nest"); },
             [&] { newRect(world.get(), 0, 0, 480, 320)->setFillColor(0, 0, 0, 0); },  // nothing shows
-            // Something small passes over a part of a text, of a turned
-            // picture and of a picture over the edge, which are drawn again
-            // in part.
-            [&] { dot = newCircle(world.get(), 312, 218, 4); },
-            [&] { dot->x = 340; },
-            [&] { dot->x = 300, dot->y = 175; },
-            [&] { dot->x = 4, dot->y = 30; },
             [&] {
-                edge = newImage(world.get(), "alligator.png", 0, -60);  // a sliver at a size not drawn before
+                edge = newImage(world.get(), "alligator.png", 0, 50);  // a sliver at a size not drawn before
                 edge->xScale = edge->yScale = 0.7;
                 edge->x = 480 + 70;
             },
-            [&] { dot->x = 470, dot->y = 40; },
+            // Something small passes over a part of a text, of a turned
+            // picture and of that sliver, which are drawn again in part.
+            [&] { dot = newCircle(world.get(), 390, 222, 4); },
+            [&] { dot->x = 377, dot->y = 60; },
+            [&] { dot->x = 476, dot->y = 100; },
+            [&] { dot->x = 4, dot->y = 30; },
         };
         int step = 0;
         for (const auto& change : changes) {
