@@ -543,7 +543,7 @@ struct Painter {
         record(c);
     }
 
-    // The output pixels of the span [lo, hi], with a pixel to spare each side.
+    // The output pixels from (x0, y0) to (x1, y1), with a pixel to spare each side.
     static SDL_Rect around(float x0, float y0, float x1, float y1) {
         const int l = static_cast<int>(std::floor(x0)) - 1, t = static_cast<int>(std::floor(y0)) - 1;
         return {l, t, static_cast<int>(std::ceil(x1)) + 1 - l, static_cast<int>(std::ceil(y1)) + 1 - t};
