@@ -19,4 +19,10 @@ inline double median(std::vector<double> v) {
     return *mid;
 }
 
+inline double mean(const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
 }  // namespace benchtiming

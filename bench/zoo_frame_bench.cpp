@@ -3,8 +3,12 @@
 //
 // The zoo is the real screen on a seeded data.db (headless, software renderer,
 // 960 x 640): habitats, buildings, decorations, sidewalk pieces and animals in
-// the proportions 25 : 25 : 150 : 100 : 100, scaled to the item count. Each
-// zoo frame is the whole engine frame (timers, frame listeners, drawing); the
+// the proportions 25 : 25 : 150 : 100 : 100, scaled to the item count. In the
+// frame benchmarks eight visitors walk the sidewalks in view (a step every
+// third frame) and the animals walk about in their habitats (off the view);
+// an empty zoo runs no zoo loop and stands still. Each zoo frame is the whole
+// engine frame (timers, frame listeners, drawing: on the software renderer
+// only where the frame changed, over the last frame's pixels); the
 // replay is what a plain SDL program drawing the same list would do: textures
 // loaded once, one SDL_RenderCopy(Ex)F per picture with the same linear
 // scaling, tint, alpha and clip, and SDL left to clip what is off screen.
@@ -41,10 +45,12 @@
 #include "support/driver.h"
 #include "timing.h"
 #include "zoo/zoocage.h"
+#include "zoo/zooscreen.h"
 
 namespace {
 
 using benchtiming::Clock;
+using benchtiming::mean;
 using benchtiming::median;
 using benchtiming::ms;
 
@@ -106,10 +112,18 @@ void seedZoo(int items) {
     core::setMoveID(-1);
 }
 
-// The real zoo screen on a fresh documents folder, built and drawn once.
+// How many visitors walk in the frame benchmarks' zoo, and the frames
+// between two of them coming in at the entrance.
+constexpr int kWalkers = 8;
+constexpr int kFramesBetweenWalkers = 40;
+
+// The real zoo screen on a fresh documents folder, built and drawn once; with
+// `walking`, as a player sees it a few minutes in: visitors come in one after
+// another and walk the sidewalks (one step every third frame), and the animals
+// walk about in their habitats.
 struct ZooRun {
     std::unique_ptr<testsupport::GameDriver> driver;
-    explicit ZooRun(int items) {
+    explicit ZooRun(int items, bool walking = false) {
         driver = std::make_unique<testsupport::GameDriver>();
         cataloguetest::buildCatalogue();
         core::openDatabase();
@@ -120,6 +134,23 @@ struct ZooRun {
         zoo::registerScenes();
         seedZoo(items);
         platform::scenes::changeScene("zoocage");
+        for (int i = 0; i < 8; ++i) platform::appFrame();
+        if (!walking || !zoo::zooScreen()) return;
+        auto& screen = *zoo::zooScreen();
+        for (int i = 0; i < kWalkers; ++i) {
+            screen.walkers.spawn();
+            for (int k = 0; k < kFramesBetweenWalkers; ++k) platform::appFrame();
+        }
+        // The map scrolled to where they walk, as a player watching them.
+        const auto& walkers = screen.walkers.list();
+        if (walkers.empty()) return;
+        platform::Point mid{0, 0};
+        for (const auto& w : walkers) {
+            const auto b = w->contentBounds();
+            mid.x += (b.xMin + b.xMax) / 2 / static_cast<double>(walkers.size());
+            mid.y += (b.yMin + b.yMax) / 2 / static_cast<double>(walkers.size());
+        }
+        screen.mainGroup->translate(platform::kScreenWidth / 2 - mid.x, platform::kScreenHeight / 2 - mid.y);
         for (int i = 0; i < 8; ++i) platform::appFrame();
     }
     ~ZooRun() {
@@ -403,7 +434,7 @@ std::vector<platform::DrawCommand> recordFrame() {
 
 void BM_ZooFrameAgainstBareReplay(benchmark::State& state) {
     const int items = static_cast<int>(state.range(0));
-    ZooRun run(items);
+    ZooRun run(items, true);
     SDL_Renderer* r = platform::drawRenderer();
     if (!r || !zoo::zooScreen()) {
         state.SkipWithError("the zoo screen did not open");
@@ -460,7 +491,7 @@ BENCHMARK(BM_ZooFrameAgainstBareReplay)->Arg(0)->Arg(50)->Arg(150)->Arg(300)->Un
 // RLE) and against the floor of one copy of a 960 x 640 frame.
 void BM_ZooFrameAgainstStrongReplay(benchmark::State& state) {
     const int items = static_cast<int>(state.range(0));
-    ZooRun run(items);
+    ZooRun run(items, true);
     if (!platform::drawRenderer() || !zoo::zooScreen()) {
         state.SkipWithError("the zoo screen did not open");
         return;
@@ -517,6 +548,12 @@ void BM_ZooFrameAgainstStrongReplay(benchmark::State& state) {
     state.counters["zoo_per_strong"] = st > 0 ? z / st : 0;
     state.counters["zoo_per_no_rle"] = pl > 0 ? z / pl : 0;
     state.counters["zoo_per_floor"] = fl > 0 ? z / fl : 0;
+    // The walkers step every third frame, and the frames between cost less:
+    // the means weigh every frame.
+    const double zm = mean(zooMs), stm = mean(strongMs);
+    state.counters["zoo_mean_ms"] = zm;
+    state.counters["strong_mean_ms"] = stm;
+    state.counters["zoo_per_strong_mean"] = stm > 0 ? zm / stm : 0;
     state.counters["draws"] = static_cast<double>(strong.list.size());
 }
 BENCHMARK(BM_ZooFrameAgainstStrongReplay)->Arg(0)->Arg(50)->Arg(150)->Arg(300)->Arg(1000)

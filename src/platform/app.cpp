@@ -43,6 +43,7 @@ struct AppState {
     struct Touch { double xStart, yStart; };
     std::map<int, Touch> touches;
     SDL_GameController* controller = nullptr;  // the first one connected: its left stick tilts
+    bool drawsOnSurface = false;  // the last frame was drawn on the window's (or headless) surface
 };
 
 AppState& app() {
@@ -101,7 +102,16 @@ void drawStage() {
                     static_cast<int>(std::lround(kScreenWidth * a.scale)),
                     static_cast<int>(std::lround(kScreenHeight * a.scale))};
     const Affine view{a.scale, 0, 0, a.scale, a.offX, a.offY};
-    if (frameStartsWithScreenFill(view, screen)) {
+    SDL_Surface* target = a.target;
+    if (!target && a.window) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(a.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+            target = SDL_GetWindowSurface(a.window);
+    }
+    a.drawsOnSurface = target != nullptr;
+    if (target) {
+        // The frame clears what it draws again itself.
+    } else if (frameStartsWithScreenFill(view, screen)) {
         // Only the bars beside the stage are cleared: the first fill covers the rest.
         const SDL_Rect bars[] = {{0, 0, a.outW, screen.y},
                                  {0, screen.y + screen.h, a.outW, a.outH - screen.y - screen.h},
@@ -111,12 +121,6 @@ void drawStage() {
             if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(a.renderer, &bar);
     } else {
         SDL_RenderClear(a.renderer);
-    }
-    SDL_Surface* target = a.target;
-    if (!target && a.window) {
-        SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(a.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
-            target = SDL_GetWindowSurface(a.window);
     }
     drawDisplayTree(a.renderer, view, screen, target);
     SDL_RenderSetClipRect(a.renderer, nullptr);
@@ -205,6 +209,7 @@ void handleSdlEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateViewport();
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) redrawWholeFrame();
                 break;
             default: break;
         }
@@ -397,7 +402,15 @@ void appFrame() {
 
 void appRender() {
     drawStage();
-    if (app().window) SDL_RenderPresent(app().renderer);
+    auto& a = app();
+    if (!a.window) return;
+    if (!a.drawsOnSurface) {
+        SDL_RenderPresent(a.renderer);
+        return;
+    }
+    // Only what the frame changed goes to the window.
+    const auto& changed = changedRects();
+    if (!changed.empty()) SDL_UpdateWindowSurfaceRects(a.window, changed.data(), static_cast<int>(changed.size()));
 }
 
 int appRun(long long maxFrames, const std::function<void()>& afterFrame) {

@@ -14,6 +14,7 @@
 #include <list>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -183,6 +184,9 @@ public:
     long long budget = 0;
     static constexpr long long kPixelsPerFrame = 256 * 1024;
     std::size_t screenBytes = 0;  // of the frame's screen on the output
+    // The last lookUp made no copy for a reason that may pass (the frame's
+    // budget, or a large picture not yet drawn for a while).
+    bool refusedForNow = false;
 
     // A copy is made only of a picture at least half of which shows (`shown`
     // output pixels): a sliver at the screen's edge is scaled alone, not kept
@@ -212,6 +216,7 @@ public:
     // The kept entry for `key`, or a new empty one to fill when a copy may be
     // made now (nullptr when not); `settle` then keeps or drops it.
     ScaledEntry* lookUp(SDL_Renderer* r, const std::shared_ptr<Texture>& pic, const ScaledKey& key, long long shown) {
+        refusedForNow = false;
         if (auto it = index_.find(key); it != index_.end()) {
             auto e = it->second;
             if (e->picture.lock() == pic && owner_ == r) {
@@ -229,9 +234,17 @@ public:
         // stays, not a loading screen); one larger than a frame's budget takes
         // a whole frame's budget.
         if (need > limit / 4 || area > kPixelsPerFrame) {
-            if (need > std::min(limit / 2, std::max(limit / 4, screenBytes)) || !drawnForAWhile(key)) return nullptr;
+            if (need > std::min(limit / 2, std::max(limit / 4, screenBytes))) return nullptr;
+            if (!drawnForAWhile(key)) {
+                refusedForNow = true;
+                return nullptr;
+            }
         }
-        if ((budget < area && budget < kPixelsPerFrame) || shown * 2 < area) return nullptr;
+        if (shown * 2 < area) return nullptr;
+        if (budget < area && budget < kPixelsPerFrame) {
+            refusedForNow = true;
+            return nullptr;
+        }
         if (owner_ != r) {
             clear();
             owner_ = r;
@@ -441,17 +454,74 @@ ScaledCache& scaledCache() {
     return *c;
 }
 
+// One drawing of a frame as the walk yields it, with everything that decides
+// its pixels: two equal drawings over the same pixels give the same pixels.
+// A picture is named by its address and serial only; it is drawn while the
+// objects of the frame hold it, and an earlier frame's list is only compared.
+struct Op {
+    enum class Kind : std::uint8_t { Fill, Copy, Geometry };
+    Kind kind = Kind::Fill;
+    bool indexed = false;      // Geometry: a quad, four vertices as two triangles
+    bool whole = false;        // drawn whole or not at all: its sampling depends on its clip
+    bool provisional = false;  // drawn in a way the next frame may draw otherwise
+    int flip = 0;
+    SDL_Color c{};
+    // The object that made it and its how-manieth drawing, to pair it with the last frame's.
+    const DisplayObject* owner = nullptr;
+    std::uint32_t ordinal = 0;
+    SDL_Rect clip{}, box{};  // its clip, and the output pixels within it that it may change
+    Texture* pic = nullptr;
+    std::uint64_t serial = 0;
+    SDL_Rect src{};   // Copy: the source pixels; Fill: the pixels filled
+    SDL_FRect dst{};  // Copy
+    std::uint32_t first = 0, count = 0;  // Geometry: its vertices in the list's
+};
+
+struct DrawList {
+    std::vector<Op> ops;
+    std::vector<SDL_Vertex> vertices;
+    void clear() {
+        ops.clear();
+        vertices.clear();
+    }
+};
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+bool sameDrawing(const Op& a, const DrawList& la, const Op& b, const DrawList& lb) {
+    if (a.kind != b.kind || a.pic != b.pic || a.serial != b.serial || a.flip != b.flip || a.indexed != b.indexed ||
+        a.count != b.count || a.c.r != b.c.r || a.c.g != b.c.g || a.c.b != b.c.b || a.c.a != b.c.a ||
+        !sameRect(a.clip, b.clip) || !sameRect(a.box, b.box) || !sameRect(a.src, b.src) || a.dst.x != b.dst.x ||
+        a.dst.y != b.dst.y || a.dst.w != b.dst.w || a.dst.h != b.dst.h)
+        return false;
+    return a.count == 0 ||
+           std::memcmp(&la.vertices[a.first], &lb.vertices[b.first], a.count * sizeof(SDL_Vertex)) == 0;
+}
+
 struct Painter {
     SDL_Renderer* r;
-    SDL_Rect clip;
+    SDL_Rect clip;  // of the walk: the screen, narrowed by the groups' clips
     bool software;
     // The software renderer's own surface, where kept copies are composed
     // directly (nullptr: everything goes through the renderer).
     SDL_Surface* target = nullptr;
+    // Where the walk puts its drawings for the frame to draw afterwards
+    // (nullptr: each is drawn as it comes).
+    DrawList* list = nullptr;
+    DrawList single{};  // the drawing at hand when drawing as they come
+    const DisplayObject* owner = nullptr;
+    std::uint32_t ordinal = 0;
+    SDL_Rect rendererClip{0, 0, -1, -1};  // the clip last set on the renderer
 
     SDL_FPoint pt(const Affine& t, double x, double y) {
         Point p = t.apply({x, y});
         return {static_cast<float>(p.x), static_cast<float>(p.y)};
+    }
+
+    void setClip(const SDL_Rect& c) {
+        if (sameRect(c, rendererClip)) return;
+        SDL_RenderSetClipRect(r, &c);
+        rendererClip = c;
     }
 
     void record(DrawCommand& c) {
@@ -473,9 +543,98 @@ struct Painter {
         record(c);
     }
 
+    // The output pixels from (x0, y0) to (x1, y1), with a pixel to spare each side.
+    static SDL_Rect around(float x0, float y0, float x1, float y1) {
+        const int l = static_cast<int>(std::floor(x0)) - 1, t = static_cast<int>(std::floor(y0)) - 1;
+        return {l, t, static_cast<int>(std::ceil(x1)) + 1 - l, static_cast<int>(std::ceil(y1)) + 1 - t};
+    }
+
+    // Takes a drawing of the walk: kept for the frame, or drawn now.
+    void emit(Op& op, const SDL_Rect& reach) {
+        op.owner = owner;
+        op.ordinal = ordinal++;
+        op.clip = clip;
+        if (!SDL_IntersectRect(&reach, &clip, &op.box)) return;  // nothing of it shows
+        if (list) {
+            list->ops.push_back(op);
+            return;
+        }
+        run(op, clip, single);
+        single.clear();
+    }
+
+    DrawList& vertexList() { return list ? *list : single; }
+
     void triangles(const SDL_Vertex* v, int n) {
         recordTriangles(v, n, nullptr);
-        SDL_RenderGeometry(r, nullptr, v, n, nullptr, 0);
+        geometry(v, n, nullptr, false);
+    }
+
+    void geometry(const SDL_Vertex* v, int n, const std::shared_ptr<Texture>& pic, bool indexed) {
+        DrawList& l = vertexList();
+        Op op;
+        op.kind = Op::Kind::Geometry;
+        op.indexed = indexed;
+        // The renderer draws a picture on a quad that is an upright rectangle
+        // as a stretched copy, whose sampling depends on the clip; turned, on
+        // triangles, each pixel is sampled alone.
+        op.whole = pic != nullptr && indexed && uprightRectangle(v);
+        op.pic = pic.get();
+        op.serial = pic ? pic->serial : 0;
+        op.first = static_cast<std::uint32_t>(l.vertices.size());
+        op.count = static_cast<std::uint32_t>(n);
+        float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
+        for (int i = 0; i < n; ++i) {
+            x0 = std::min(x0, v[i].position.x);
+            y0 = std::min(y0, v[i].position.y);
+            x1 = std::max(x1, v[i].position.x);
+            y1 = std::max(y1, v[i].position.y);
+        }
+        const std::size_t mark = l.vertices.size();
+        l.vertices.insert(l.vertices.end(), v, v + n);
+        const std::size_t kept = list ? list->ops.size() : 0;
+        emit(op, around(x0, y0, x1, y1));
+        if (list && list->ops.size() == kept) l.vertices.resize(mark);  // not kept: nothing showed
+    }
+
+    // Four corners with two x and two y values between them.
+    static bool uprightRectangle(const SDL_Vertex* v) {
+        auto two = [](float a, float b, float c, float d) {
+            return (a == b && c == d) || (a == c && b == d) || (a == d && b == c);
+        };
+        return two(v[0].position.x, v[1].position.x, v[2].position.x, v[3].position.x) &&
+               two(v[0].position.y, v[1].position.y, v[2].position.y, v[3].position.y);
+    }
+
+    // Draws a drawing of the walk, clipped to `within` as well.
+    void run(Op& op, const SDL_Rect& within, const DrawList& l) {
+        SDL_Rect dc;
+        if (!SDL_IntersectRect(&op.clip, &within, &dc)) return;
+        switch (op.kind) {
+            case Op::Kind::Fill:
+                setClip(dc);
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r, op.c.r, op.c.g, op.c.b, 255);
+                SDL_RenderFillRect(r, &op.src);
+                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+                return;
+            case Op::Kind::Geometry: {
+                SDL_Texture* tx = op.pic ? gpu(*op.pic) : nullptr;
+                if (op.pic && !tx) return;
+                setClip(dc);
+                const SDL_Vertex* v = &l.vertices[op.first];
+                if (op.indexed) {
+                    const int idx[6] = {0, 1, 2, 0, 2, 3};
+                    SDL_RenderGeometry(r, tx, v, 4, idx, 6);
+                } else {
+                    SDL_RenderGeometry(r, tx, v, static_cast<int>(op.count), nullptr, 0);
+                }
+                return;
+            }
+            case Op::Kind::Copy:
+                copy(op, dc);
+                return;
+        }
     }
 
     void polygon(const Affine& t, const std::vector<Point>& poly, SDL_Color c) {
@@ -539,16 +698,14 @@ struct Painter {
 
     void quad(const Affine& t, Bounds b, const std::shared_ptr<Texture>& pic, float u0, float v0, float u1, float v1,
               SDL_Color c) {
-        SDL_Texture* tx = gpu(*pic);
-        if (!tx) return;
+        if (!gpu(*pic)) return;
         SDL_Vertex v[4] = {{pt(t, b.xMin, b.yMin), c, {u0, v0}}, {pt(t, b.xMax, b.yMin), c, {u1, v0}},
                            {pt(t, b.xMax, b.yMax), c, {u1, v1}}, {pt(t, b.xMin, b.yMax), c, {u0, v1}}};
         if (recorder()) {
             SDL_Vertex tri[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
             recordTriangles(tri, 6, pic);
         }
-        int idx[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(r, tx, v, 4, idx, 6);
+        geometry(v, 4, pic, true);
     }
 
     static bool axisAligned(const Affine& t) { return t.b == 0 && t.c == 0; }
@@ -609,11 +766,11 @@ struct Painter {
                 record(cmd);
             }
             if (x1 > x0 && y1 > y0) {
-                SDL_Rect px{x0, y0, x1 - x0, y1 - y0};
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
-                SDL_RenderFillRect(r, &px);
-                SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+                Op op;
+                op.kind = Op::Kind::Fill;
+                op.c = c;
+                op.src = {x0, y0, x1 - x0, y1 - y0};
+                emit(op, op.src);
             }
         } else {
             auto poly = roundedRect(b, rc.cornerRadius);
@@ -658,23 +815,45 @@ struct Painter {
             cmd.r = c.r, cmd.g = c.g, cmd.b = c.b, cmd.a = c.a;
             record(cmd);
         }
-        copy(pic, src, dst, flip, c);
-    }
-
-    void copy(const std::shared_ptr<Texture>& pic, const SDL_Rect& src, const SDL_FRect& dst, int flip,
-              SDL_Color c) {
         // Nothing to do for what lies outside the clip.
         SDL_FRect cl{static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
                      static_cast<float>(clip.h)};
         SDL_FRect vis;
         if (!SDL_IntersectFRect(&dst, &cl, &vis)) return;
-        SDL_Texture* tx = gpu(*pic);
+        Op op;
+        op.kind = Op::Kind::Copy;
+        op.pic = pic.get();
+        op.serial = pic->serial;
+        op.src = src;
+        op.dst = dst;
+        op.flip = flip;
+        op.c = c;
+        emit(op, around(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h));
+    }
+
+    // Draws a picture's drawing clipped to `dc` (within its own clip). How it
+    // is drawn (from which copy, or scaled how) is decided by its own clip,
+    // so that a part of it looks as that part of the whole does.
+    void copy(Op& op, const SDL_Rect& dc) {
+        op.provisional = false;
+        op.whole = false;
+        const SDL_Rect& src = op.src;
+        const SDL_FRect& dst = op.dst;
+        const int flip = op.flip;
+        const SDL_Color c = op.c;
+        SDL_FRect cl{static_cast<float>(op.clip.x), static_cast<float>(op.clip.y), static_cast<float>(op.clip.w),
+                     static_cast<float>(op.clip.h)};
+        SDL_FRect vis;
+        if (!SDL_IntersectFRect(&dst, &cl, &vis)) return;
+        SDL_Texture* tx = gpu(*op.pic);
         if (!tx) return;
         auto tint = [&](SDL_Texture* t) {
             SDL_SetTextureColorMod(t, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(t, c.a);
         };
+        setClip(dc);
         if (!fastDrawing()) {
+            op.whole = true;
             tint(tx);
             SDL_RenderCopyExF(r, tx, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
             return;
@@ -689,12 +868,13 @@ struct Painter {
             return;
         }
         if (software) {
+            const std::shared_ptr<Texture> pic = op.pic->shared_from_this();
             const long long shown = static_cast<long long>(vis.w) * static_cast<long long>(vis.h);
             if (target) {
                 if (SDL_Surface* s = scaledCache().findSurface(r, pic, src, dw, dh, flip, c, shown)) {
                     // What the renderer has queued lies beneath.
                     SDL_RenderFlush(r);
-                    SDL_SetClipRect(target, &clip);
+                    SDL_SetClipRect(target, &dc);
                     if (c.a < 255) SDL_SetSurfaceAlphaMod(s, c.a);
                     SDL_BlitSurface(s, nullptr, target, &at);
                     return;
@@ -704,8 +884,10 @@ struct Painter {
                 SDL_RenderCopy(r, scaled, nullptr, &at);
                 return;
             }
-            if (banded(*pic, src, at, flip, c)) return;
+            op.provisional = scaledCache().refusedForNow;
+            if (banded(*op.pic, src, at, flip, c, op.clip, dc)) return;
         }
+        op.whole = true;
         // Scale only the source pixels that reach the visible part (whole pixels,
         // so the scale stays as it was).
         double kx = src.w / static_cast<double>(dst.w), ky = src.h / static_cast<double>(dst.h);
@@ -730,12 +912,14 @@ struct Painter {
             SDL_RenderCopyExF(r, tx, &part, &out, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
 
-    // Draws the visible part of `src` scaled to `at` (mirrored by `flip`) band
-    // by band, as its kept copy would look; false when that part is small
-    // enough for the renderer's own stretch or the picture cannot be read.
-    bool banded(Texture& pic, const SDL_Rect& src, const SDL_Rect& at, int flip, SDL_Color c) {
+    // Draws the part within `dc` of `src` scaled to `at` (mirrored by `flip`)
+    // band by band, as its kept copy would look; false when the part of it
+    // within its clip is small enough for the renderer's own stretch or the
+    // picture cannot be read.
+    bool banded(Texture& pic, const SDL_Rect& src, const SDL_Rect& at, int flip, SDL_Color c, const SDL_Rect& opClip,
+                const SDL_Rect& dc) {
         SDL_Rect vis;
-        if (!SDL_IntersectRect(&at, &clip, &vis)) return true;
+        if (!SDL_IntersectRect(&at, &opClip, &vis)) return true;
         if (static_cast<long long>(vis.w) * vis.h <= ScaledCache::kBandPixels) return false;
         Uint32 fmt = 0;
         int access = 0;
@@ -743,6 +927,7 @@ struct Painter {
             access != SDL_TEXTUREACCESS_STREAMING || SDL_BYTESPERPIXEL(fmt) != 4)
             return false;
         if (src.x < 0 || src.y < 0 || src.x + src.w > pic.width || src.y + src.h > pic.height) return false;
+        if (!SDL_IntersectRect(&at, &dc, &vis)) return true;
         int rows = 0;
         SDL_Texture* band = scaledCache().band(r, fmt, vis.w, rows);
         void* px = nullptr;
@@ -848,6 +1033,10 @@ struct Painter {
         if (!o.isVisible || o.alpha <= 0 || o.isRemoved()) return;
         Affine t = parentT * o.localTransform();
         double alpha = parentAlpha * std::clamp(o.alpha, 0.0, 1.0);
+        if (!o.isGroup()) {
+            owner = &o;
+            ordinal = 0;
+        }
         switch (o.drawKind()) {
             case DrawKind::Group: {
                 auto& g = static_cast<const Group&>(o);
@@ -859,14 +1048,10 @@ struct Painter {
                                 static_cast<int>(std::ceil(std::fabs(b.x - a.x))),
                                 static_cast<int>(std::ceil(std::fabs(b.y - a.y)))};
                     if (!SDL_IntersectRect(&cr, &outer, &clip)) clip = {outer.x, outer.y, 0, 0};
-                    SDL_RenderSetClipRect(r, &clip);
                 }
                 // Drawing runs no game code, so the child list cannot change meanwhile.
                 for (const auto& c : g.children()) draw(*c, t, alpha);
-                if (g.clip) {
-                    clip = outer;
-                    SDL_RenderSetClipRect(r, &clip);
-                }
+                clip = outer;
                 return;
             }
             case DrawKind::Rect:
@@ -934,6 +1119,187 @@ SDL_Renderer*& lastRenderer() {
 // Every this many drawn frames, pictures nothing holds any more are let go.
 constexpr int kSweepFrames = 180;
 
+// The parts of the output a frame changed: a few rectangles that never
+// overlap, so that each pixel is drawn once. A rectangle added joins those it
+// meets or nearly meets; past the bound, the two that grow least together join.
+class ChangedArea {
+public:
+    static constexpr std::size_t kMaxRects = 8;
+    static constexpr int kSlack = 8;  // pixels between two rectangles that still join
+
+    void clear() { rects_.clear(); }
+    const std::vector<SDL_Rect>& rects() const { return rects_; }
+
+    void add(SDL_Rect b) {
+        if (b.w <= 0 || b.h <= 0) return;
+        for (std::size_t i = 0; i < rects_.size();) {
+            if (near(rects_[i], b)) {
+                b = unite(rects_[i], b);
+                rects_[i] = rects_.back();
+                rects_.pop_back();
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        rects_.push_back(b);
+        if (rects_.size() <= kMaxRects) return;
+        std::size_t bi = 0, bj = 1;
+        long long best = -1;
+        for (std::size_t i = 0; i < rects_.size(); ++i)
+            for (std::size_t j = i + 1; j < rects_.size(); ++j) {
+                const long long grow = area(unite(rects_[i], rects_[j])) - area(rects_[i]) - area(rects_[j]);
+                if (best < 0 || grow < best) std::tie(best, bi, bj) = std::make_tuple(grow, i, j);
+            }
+        const SDL_Rect u = unite(rects_[bi], rects_[bj]);
+        rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bj));
+        rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bi));
+        add(u);
+    }
+
+    bool meets(const SDL_Rect& b) const {
+        return std::any_of(rects_.begin(), rects_.end(), [&](const SDL_Rect& r) { return SDL_HasIntersection(&r, &b); });
+    }
+    bool holds(const SDL_Rect& b) const {
+        return std::any_of(rects_.begin(), rects_.end(), [&](const SDL_Rect& r) {
+            return b.x >= r.x && b.y >= r.y && b.x + b.w <= r.x + r.w && b.y + b.h <= r.y + r.h;
+        });
+    }
+    long long area() const {
+        long long a = 0;
+        for (const auto& r : rects_) a += area(r);
+        return a;
+    }
+    void clipTo(const SDL_Rect& screen) {
+        std::vector<SDL_Rect> kept;
+        for (const auto& r : rects_) {
+            SDL_Rect in;
+            if (SDL_IntersectRect(&r, &screen, &in)) kept.push_back(in);
+        }
+        rects_ = std::move(kept);
+    }
+
+private:
+    std::vector<SDL_Rect> rects_;
+    static long long area(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
+    static SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+        SDL_Rect u;
+        SDL_UnionRect(&a, &b, &u);
+        return u;
+    }
+    static bool near(const SDL_Rect& a, const SDL_Rect& b) {
+        const SDL_Rect grown{a.x - kSlack, a.y - kSlack, a.w + 2 * kSlack, a.h + 2 * kSlack};
+        return SDL_HasIntersection(&grown, &b);
+    }
+};
+
+// The frame drawn last on the software renderer's surface, which keeps its
+// pixels: the next frame draws again only where its drawings differ.
+struct KeptFrame {
+    DrawList list, previous;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* target = nullptr;
+    int w = 0, h = 0;
+    SDL_Rect screen{};
+    bool valid = false;
+    ChangedArea changed;
+    std::vector<SDL_Rect> presented;  // what the last frame changed on the output
+    struct Id {
+        const DisplayObject* owner;
+        std::uint32_t ordinal;
+        bool operator==(const Id&) const = default;
+    };
+    struct IdHash {
+        std::size_t operator()(const Id& id) const {
+            return std::hash<const void*>()(id.owner) ^ (static_cast<std::size_t>(id.ordinal) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<Id, std::uint32_t, IdHash> earlier;  // the last frame's drawings, when out of step
+    std::vector<char> paired;
+};
+
+KeptFrame& keptFrame() {
+    static auto* f = new KeptFrame();
+    return *f;
+}
+
+// Where the frame's drawings differ from the last frame's: the drawings are
+// paired by the object that made them; a drawing that changed, came, went, or
+// moved among the others (drawn in another order) marks its old and new
+// places. Elsewhere the same drawings lie over each other in the same order,
+// so the pixels stay. False when so much changed that all is drawn again.
+bool findChanges(KeptFrame& f) {
+    const DrawList& old = f.previous;
+    DrawList& now = f.list;
+    ChangedArea& area = f.changed;
+    area.clear();
+    const long long screenArea = static_cast<long long>(f.screen.w) * f.screen.h;
+    long long marked = 0;
+    auto mark = [&](const SDL_Rect& b) {
+        marked += static_cast<long long>(b.w) * b.h;
+        area.add(b);
+    };
+    f.paired.assign(old.ops.size(), 0);
+    f.earlier.clear();
+    bool inStep = true;
+    std::size_t next = 0;
+    long long latest = -1;
+    for (Op& op : now.ops) {
+        if (marked > 4 * screenArea) return false;
+        long long k = -1;
+        if (inStep && next < old.ops.size() && old.ops[next].owner == op.owner &&
+            old.ops[next].ordinal == op.ordinal) {
+            k = static_cast<long long>(next++);
+        } else {
+            if (inStep) {
+                inStep = false;
+                for (std::size_t i = 0; i < old.ops.size(); ++i)
+                    if (!f.paired[i])
+                        f.earlier.emplace(KeptFrame::Id{old.ops[i].owner, old.ops[i].ordinal},
+                                          static_cast<std::uint32_t>(i));
+            }
+            auto it = f.earlier.find({op.owner, op.ordinal});
+            if (it != f.earlier.end() && !f.paired[it->second]) k = it->second;
+        }
+        if (k < 0) {
+            mark(op.box);
+            continue;
+        }
+        f.paired[static_cast<std::size_t>(k)] = 1;
+        const Op& was = old.ops[static_cast<std::size_t>(k)];
+        if (was.provisional || !sameDrawing(was, old, op, now)) {
+            mark(was.box);
+            mark(op.box);
+        } else {
+            op.whole = op.whole || was.whole;
+            if (k < latest) mark(op.box);
+        }
+        latest = std::max(latest, k);
+    }
+    for (std::size_t i = 0; i < old.ops.size(); ++i)
+        if (!f.paired[i]) mark(old.ops[i].box);
+    // A drawing that is drawn whole or not at all lies wholly within the area or outside it.
+    for (int pass = 0;; ++pass) {
+        bool grew = false;
+        for (const Op& op : now.ops)
+            if (op.whole && area.meets(op.box) && !area.holds(op.box)) {
+                area.add(op.box);
+                grew = true;
+            }
+        if (!grew) break;
+        if (pass == 4) return false;
+    }
+    area.clipTo(f.screen);
+    return area.area() * 2 <= screenArea;
+}
+
+// Whether the first drawing is an opaque fill over all of `screen`.
+bool listStartsWithScreenFill(const DrawList& l, const SDL_Rect& screen) {
+    if (l.ops.empty() || l.ops.front().kind != Op::Kind::Fill) return false;
+    const SDL_Rect& b = l.ops.front().box;
+    return b.x <= screen.x && b.y <= screen.y && b.x + b.w >= screen.x + screen.w && b.y + b.h >= screen.y + screen.h;
+}
+
 }  // namespace
 
 void drawDisplayTree(SDL_Renderer* r, const Affine& view, const SDL_Rect& screen, SDL_Surface* target) {
@@ -948,11 +1314,78 @@ void drawDisplayTree(SDL_Renderer* r, const Affine& view, const SDL_Rect& screen
     scaledCache().budget = ScaledCache::kPixelsPerFrame;
     scaledCache().screenBytes = static_cast<std::size_t>(screen.w) * static_cast<std::size_t>(screen.h) * 4;
     SDL_RenderSetClipRect(r, &screen);
-    p.draw(stage(), view, 1);
+    p.rendererClip = screen;
+    KeptFrame& f = keptFrame();
+    if (!target) {
+        // Drawn as the walk goes, over what the caller cleared.
+        f.valid = false;
+        f.previous.clear();
+        p.draw(stage(), view, 1);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(r, &w, &h);
+        f.presented.assign(1, SDL_Rect{0, 0, w, h});
+    } else {
+        f.list.clear();
+        p.list = &f.list;
+        p.draw(stage(), view, 1);
+        p.list = nullptr;
+        const bool same = f.valid && f.renderer == r && f.target == target && f.w == target->w &&
+                          f.h == target->h && sameRect(f.screen, screen) && fastDrawing();
+        f.renderer = r;
+        f.target = target;
+        f.w = target->w;
+        f.h = target->h;
+        f.screen = screen;
+        f.valid = true;
+        const bool filled = listStartsWithScreenFill(f.list, screen);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        if (same && findChanges(f)) {
+            f.presented = f.changed.rects();
+            for (const SDL_Rect& at : f.presented) {
+                if (!filled) {
+                    p.setClip(at);
+                    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+                    SDL_RenderFillRect(r, &at);
+                    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+                }
+                for (Op& op : f.list.ops)
+                    if (SDL_HasIntersection(&op.box, &at)) p.run(op, at, f.list);
+            }
+        } else {
+            // All of it: cleared (only the bars beside the stage when the
+            // first drawing fills the rest), then every drawing.
+            SDL_RenderSetClipRect(r, nullptr);
+            p.rendererClip = {0, 0, -1, -1};
+            if (filled) {
+                const SDL_Rect bars[] = {{0, 0, f.w, screen.y},
+                                         {0, screen.y + screen.h, f.w, f.h - screen.y - screen.h},
+                                         {0, screen.y, screen.x, screen.h},
+                                         {screen.x + screen.w, screen.y, f.w - screen.x - screen.w, screen.h}};
+                for (const auto& bar : bars)
+                    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(r, &bar);
+            } else {
+                SDL_RenderClear(r);
+            }
+            for (Op& op : f.list.ops) p.run(op, screen, f.list);
+            f.presented.assign(1, SDL_Rect{0, 0, f.w, f.h});
+        }
+        std::swap(f.list, f.previous);
+    }
     // The frame is complete when this returns (the renderer may batch).
     SDL_RenderFlush(r);
     scaledCache().endFrame();
 }
+
+const std::vector<SDL_Rect>& changedRects() { return keptFrame().presented; }
+
+long long changedPixels() {
+    long long n = 0;
+    for (const SDL_Rect& r : keptFrame().presented) n += static_cast<long long>(r.w) * r.h;
+    return n;
+}
+
+void redrawWholeFrame() { keptFrame().valid = false; }
 
 SDL_Renderer* drawRenderer() { return lastRenderer(); }
 
@@ -964,6 +1397,7 @@ void drawObjectTree(SDL_Renderer* r, const DisplayObject& object, const Affine& 
     Painter p{r, screen, isSoftware(r)};
     scaledCache().budget = ScaledCache::kPixelsPerFrame;
     SDL_RenderSetClipRect(r, &screen);
+    p.rendererClip = screen;
     const Affine parentT = object.parent() ? view * object.parent()->screenTransform() : view;
     p.draw(object, parentT, 1);
     SDL_RenderFlush(r);
@@ -986,10 +1420,15 @@ ScaledCacheStats scaledCacheStats() {
 void clearScaledCache() {
     auto& c = scaledCache();
     c.clear();
+    // The next frame is drawn as a first one is.
+    redrawWholeFrame();
     c.hits = c.misses = c.banded = 0;
 }
 
-void setFastDrawingEnabled(bool on) { fastDrawing() = on; }
+void setFastDrawingEnabled(bool on) {
+    if (fastDrawing() != on) redrawWholeFrame();
+    fastDrawing() = on;
+}
 
 std::size_t pictureBytes() { return loadedPictureBytes() + scaledCache().bytes; }
 

@@ -28,7 +28,14 @@ std::set<const Texture*>& liveTextures() {
 }
 }  // namespace
 
-Texture::Texture() { liveTextures().insert(this); }
+namespace {
+std::uint64_t nextTextureSerial() {
+    static std::uint64_t n = 0;
+    return ++n;
+}
+}  // namespace
+
+Texture::Texture() : serial(nextTextureSerial()) { liveTextures().insert(this); }
 
 Texture::~Texture() {
     liveTextures().erase(this);

@@ -25,7 +25,7 @@ namespace platform {
 // fails to load (and its caller shows a default picture instead). The decoded
 // pixels stay in `surface` until then; drawn, they move into the renderer's
 // texture `gpu` (one copy).
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     Texture();
     ~Texture();
@@ -36,6 +36,9 @@ public:
     SDL_Texture* gpu = nullptr;
     SDL_Renderer* owner = nullptr;
     std::string path;
+    // Unique to this picture for the whole run: a new picture at the address
+    // of a freed one is not taken for it.
+    const std::uint64_t serial;
     bool undecoded = false;  // the pixels are in the file at `path`, not read yet
     bool rereadable = false;  // a file of the game's own: its pixels can be read again
     bool hasPixels() const { return surface != nullptr || gpu != nullptr || undecoded; }
@@ -77,9 +80,21 @@ TTF_Font* fontFor(const std::string& font, int px, const std::string& text);
 bool fontDrawsAll(TTF_Font* f, const std::string& text);
 
 // Draws the stage through `view` (logical screen to output pixels), clipped to
-// `screen`. `target`, the surface a software renderer draws on, lets kept
-// copies of pictures be composed onto it directly.
+// `screen`. Without `target` it draws everything over what the caller
+// cleared. `target`, the surface a software renderer draws on, lets kept
+// copies of pictures be composed onto it directly, and it keeps the last
+// frame's pixels: the frame then clears and draws again only the parts where
+// what is drawn changed (all of it when that is much, or after a change of
+// surface, screen or drawing path).
 void drawDisplayTree(SDL_Renderer* r, const Affine& view, const SDL_Rect& screen, SDL_Surface* target = nullptr);
+// The output rectangles the last drawDisplayTree changed (the whole output
+// when it drew everything; none when nothing changed).
+const std::vector<SDL_Rect>& changedRects();
+// How many output pixels those rectangles hold.
+long long changedPixels();
+// The next frame with a target draws everything (its pixels were lost or
+// changed by something else).
+void redrawWholeFrame();
 // Draws one object with everything in it, placed as on the screen and then
 // through `view`, clipped to `screen`; what lies around it is not drawn.
 void drawObjectTree(SDL_Renderer* r, const DisplayObject& object, const Affine& view, const SDL_Rect& screen);

@@ -280,6 +280,7 @@ TEST_F(RenderTest, ScaledCopiesStayWithinTheCacheBound) {
     appRender();
     clearScaledCache();
     appRender();
+    redrawWholeFrame();  // nothing changed: only a frame drawn whole draws the picture again
     appRender();
     EXPECT_EQ(scaledCacheStats().misses, 1u);
     EXPECT_EQ(scaledCacheStats().hits, 1u);
