@@ -1,5 +1,6 @@
 #include "ui/activityindicator.h"
 
+#include "core/translation.h"
 #include "platform/resets.h"
 
 namespace ui::activityindicator {
@@ -48,7 +49,7 @@ void create() {
     }
 
     auto options = dialog::paperOptions();
-    options.text = "Loading...";
+    options.text = core::getTranslationText("loading");
     options.displayObject = holder;
     state.openBox = dialog::create(std::move(options));
     state.openBox->name = "loadingdialog";

@@ -838,7 +838,7 @@ TEST_F(Playthrough, OnePlayersGame) {
     backend.replyJson("getzooitems.php", maplePark());
     ASSERT_TRUE(press("visitButton"));
     ASSERT_TRUE(waitFor([] { return platform::scenes::currentSceneName() == "zoocage"; }));
-    ASSERT_TRUE(waitFor([] { return mapObject("zebra") != nullptr && !front("Loading..."); }));
+    ASSERT_TRUE(waitFor([] { return mapObject("zebra") != nullptr && !front(core::getTranslationText("loading")); }));
     driver.step(30);
     shot("74-visit");
     // Five stars for Maple Park, a tip, and the wage tasks.

@@ -1,5 +1,6 @@
 #include "ui/activityindicator.h"
 
+#include "core/translation.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -8,7 +9,7 @@ class ActivityIndicatorTest : public uitest::UiTest {
 protected:
     int loadingBoxesOnStage() const {
         std::vector<platform::ObjectPtr> found;
-        platform::stage().findAll([](const platform::DisplayObject& o) { return o.text() == "Loading..."; }, found);
+        platform::stage().findAll([](const platform::DisplayObject& o) { return o.text() == core::getTranslationText("loading"); }, found);
         return static_cast<int>(found.size());
     }
 };
