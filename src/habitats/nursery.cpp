@@ -48,6 +48,7 @@ constexpr int kWalkTick = 50;
 constexpr long long kDefaultSpan = 14400;
 constexpr double kActionColumn = 140;  // the baby dialog's actions stand 140 apart
 constexpr double kLabelGap = 3;
+constexpr double kLeastLabelSize = 9;
 
 struct Figure {
     content::zooanimal::ZooAnimalPtr object;
@@ -382,9 +383,9 @@ private:
             b->addTouchListener(onTap([weak, act] {
                 if (auto self = weak.lock(); self && self->animalDialogOn_) (self.get()->*act)();
             }));
-            // Each label keeps to its column, 140 wide.
+            // Each label keeps to its column, 140 wide, and within the board.
             core::fittedText(d, core::getTranslationText(actions[i].key), actions[i].x, 225, platform::kSystemFontBold, 14,
-                             kActionColumn - 2 * kLabelGap, 10)
+                             nurseryparts::columnRoom(*bg, actions[i].x, kActionColumn, kLabelGap), kLeastLabelSize)
                 ->setTextColor(0, 0, 0);
             ui::progressbar::ProgressBarOptions po;
             po.timerOn = true;

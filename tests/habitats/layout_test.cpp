@@ -129,10 +129,17 @@ TEST_P(HabitatLayout, Screen) {
         animalIn("fish2", 3);
         openInterior(interior::kAquarium);
         check.allow(testsupport::LayoutRule::OffStage, "bubbles", "stage", "the bubbles drift out of the tank");
-    } else if (screen == "reptilehouse" || screen == "interioranimalmenu") {
+    } else if (screen == "reptilehouse" || screen == "interioranimalmenu" || screen == "interioranimalmenurested") {
         const long long snake = animalIn("snake1", 4);
+        if (screen == "interioranimalmenurested") {
+            // Every care done a while ago: the three bars count down with their timer lines.
+            const long long now = platform::clock::now();
+            core::updateZooItem(snake, "lastclean", now + 50000);
+            core::updateZooItem(snake, "lastfed", now + 10000);
+            core::updateZooItem(snake, "lastcollected", now + 250);
+        }
         openInterior(interior::kReptileHouse);
-        if (screen == "interioranimalmenu") {
+        if (screen != "reptilehouse") {
             ASSERT_TRUE(driver.tapName("resident" + std::to_string(snake)));
         }
     } else if (screen == "nursery" || screen == "babydialog" || screen == "scrub") {
@@ -178,14 +185,9 @@ auto caseName = [](const auto& info) { return std::get<0>(info.param) + "_" + st
 INSTANTIATE_TEST_SUITE_P(Habitats, HabitatLayout,
                          ::testing::Combine(::testing::Values("themechooser", "cleanall", "cleananimal", "animalview",
                                                               "itemview", "nursery", "breeding", "studio", "saveddrawings",
-                                                              "reptilehouse", "scrub", "nurseryneedanimals", "aquarium"),
-                                            ::testing::ValuesIn(kLanguages)),
-                         caseName);
-// Still to fix: the third column of the reptile house's animal menu (at 400 in a
-// board 430 wide) runs past the board and the screen, and in Russian the baby
-// dialog's "send to the zoo" label past the board's drawn edge.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Pending, HabitatLayout,
-                         ::testing::Combine(::testing::Values("interioranimalmenu", "babydialog"),
+                                                              "reptilehouse", "scrub", "nurseryneedanimals", "aquarium",
+                                                              "interioranimalmenu", "interioranimalmenurested",
+                                                              "babydialog"),
                                             ::testing::ValuesIn(kLanguages)),
                          caseName);
 
