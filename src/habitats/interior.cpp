@@ -35,7 +35,6 @@ using platform::db::asText;
 
 constexpr double kFigureScale = 0.6;
 constexpr int kBubbleEvery = 25;
-constexpr const char* kClosedText = "The aquarium is closed for cleaning...come back a little later to check it out :)";
 
 // The tank sound, loaded on the first opening of the aquarium and kept for the run.
 platform::audio::StreamId tankSound = 0;
@@ -246,7 +245,7 @@ void Interior::visitorReply(const std::string& body) {
 
 // A visited habitat that cannot be shown: the player is told and taken back to the zoo.
 void Interior::visitorFailed() {
-    platform::showAlert("Message", kClosedText, {"OK"});
+    platform::showAlert(core::getTranslationText("message"), core::getTranslationText("aquariumclosed"), {"OK"});
     leave();
 }
 
@@ -496,7 +495,7 @@ void Interior::buildOptionsMenu() {
                 return;
             }
             self->hideOptionsMenu();
-            platform::showAlert("Message", "Coming Soon :)", {"OK"});
+            platform::showAlert(core::getTranslationText("message"), core::getTranslationText("foodcomingsoon"), {"OK"});
         }));
         menuText(m, core::getTranslationText(en.labelKey), en.x, 145, 16, false);
     }
