@@ -28,15 +28,6 @@ namespace {
 const std::string kLanguages[] = {"english", "german",   "russian", "french",  "spanish",
                                   "portugese", "japanese", "korean",  "chinese", "arabic"};
 
-class HostDouble : public ui::Host {
-public:
-    explicit HostDouble(platform::GroupPtr g) : group(std::move(g)) {}
-    platform::GroupPtr hostGroup() override { return group; }
-    void open() override {}
-    void close() override {}
-    platform::GroupPtr group;
-};
-
 class HabitatLayout : public habitattest::HabitatTest,
                       public ::testing::WithParamInterface<std::tuple<std::string, std::string>> {
 protected:
@@ -165,10 +156,11 @@ TEST_P(HabitatLayout, Screen) {
         ASSERT_TRUE(driver.tapName("button-mating.png"));
     } else if (screen == "studio" || screen == "saveddrawings") {
         enterZoo();
-        auto host = std::make_shared<HostDouble>(platform::Group::create(platform::scenes::view().get()));
         auto studio = std::static_pointer_cast<studio::inkpatch::Studio>(
-            ui::overlays::open(studio::inkpatch::kModuleName, host, {{"mode", 0}}));
+            ui::overlays::open(studio::inkpatch::kModuleName, zs().screenGroup, {{"mode", 0}}));
         ASSERT_TRUE(studio);
+        check.allow(testsupport::LayoutRule::AboveModal, "*", "inkpatch page",
+                    "the page is the drawing surface, under the studio's frame and tools");
         driver.step();
         if (screen == "saveddrawings") {
             ASSERT_TRUE(driver.tapName("inkpatch doodlefolder"));
