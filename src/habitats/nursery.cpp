@@ -408,7 +408,7 @@ private:
         cleanAllowed_ = asInt(row, "lastclean") <= now;
         cleanCheck_->isVisible = !cleanAllowed_;
         if (cleanAllowed_) {
-            ui::progressbar::setText(cleanBar_.bar, "100% Dirty");
+            ui::progressbar::setText(cleanBar_.bar, core::getTranslationText("percentdirty", 100));
             ui::progressbar::setPercentage(cleanBar_.bar, 0);
         }
         feedAllowed_ = asInt(row, "lastfed") <= now;
