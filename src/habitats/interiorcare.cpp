@@ -580,6 +580,9 @@ void Interior::openNameDialog() {
     auto label = platform::newText(content.get(), core::getTranslationText("newnamelabel"), 15, 60,
                                    platform::kSystemFontBold, 16);
     label->setTextColor(0, 0, 0);
+    // It ends short of the field at x 120, its left edge staying where it is.
+    shrinkTo(*label, 120 - 15 - 2 * kGap, kLeastSize);
+    label->x = 15 + label->width() / 2;
     nameField_ = platform::newTextField(content.get(), 120, 55, 220, 36);
     nameField_->name = "renamefield";
     nameField_->releaseOnSubmit = !member_.renameKeepsKeyboard;

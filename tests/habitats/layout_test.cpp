@@ -120,6 +120,16 @@ TEST_P(HabitatLayout, Screen) {
         animalIn("fish2", 3);
         openInterior(interior::kAquarium);
         check.allow(testsupport::LayoutRule::OffStage, "bubbles", "stage", "the bubbles drift out of the tank");
+    } else if (screen == "aquariummenu" || screen == "selldialog" || screen == "interiorrename") {
+        const long long fish = animalIn("fish1", 3);
+        openInterior(interior::kAquarium);
+        check.allow(testsupport::LayoutRule::OffStage, "bubbles", "stage", "the bubbles drift out of the tank");
+        if (screen == "aquariummenu") {
+            ASSERT_TRUE(driver.tapName("interioroptions"));
+        } else {
+            ASSERT_TRUE(driver.tapName("resident" + std::to_string(fish)));
+            ASSERT_TRUE(driver.tapName(screen == "selldialog" ? "animalsell" : "animalrename"));
+        }
     } else if (screen == "reptilehouse" || screen == "interioranimalmenu" || screen == "interioranimalmenurested") {
         const long long snake = animalIn("snake1", 4);
         if (screen == "interioranimalmenurested") {
@@ -133,23 +143,33 @@ TEST_P(HabitatLayout, Screen) {
         if (screen != "reptilehouse") {
             ASSERT_TRUE(driver.tapName("resident" + std::to_string(snake)));
         }
-    } else if (screen == "nursery" || screen == "babydialog" || screen == "scrub") {
+    } else if (screen == "nursery" || screen == "babydialog" || screen == "scrub" || screen == "babyrename" ||
+               screen == "speedup") {
         const long long id = baby();
         openNursery();
         if (screen != "nursery") {
             ASSERT_TRUE(driver.tapName("baby" + std::to_string(id)));
+        }
+        if (screen == "babyrename") {
+            ASSERT_TRUE(driver.tapName("babyname"));
+        } else if (screen == "speedup") {
+            ASSERT_TRUE(driver.tapName("button-rotate.png"));
         }
         if (screen == "scrub") {
             ASSERT_TRUE(driver.tapName("button-clean.png"));
             check.allow(testsupport::LayoutRule::Covered, "cleanDirtBar", "nurserydirt",
                         "the spots fall at random places, the bar's among them");
         }
-    } else if (screen == "breeding") {
+    } else if (screen == "breeding" || screen == "partners") {
         addRow("desert", 0, 0);
         addRow("zebra", 0, 3);
         addRow("zebra", 0, 4);
         openNursery();
         ASSERT_TRUE(driver.tapName("button-mating.png"));
+        if (screen == "partners") {
+            driver.step(7);
+            ASSERT_TRUE(driver.tapName("breed"));
+        }
     } else if (screen == "nurseryneedanimals") {
         baby();
         openNursery();
@@ -179,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(Habitats, HabitatLayout,
                                                               "itemview", "nursery", "breeding", "studio", "saveddrawings",
                                                               "reptilehouse", "scrub", "nurseryneedanimals", "aquarium",
                                                               "interioranimalmenu", "interioranimalmenurested",
-                                                              "babydialog"),
+                                                              "babydialog", "aquariummenu", "selldialog",
+                                                              "interiorrename", "babyrename", "speedup", "partners"),
                                             ::testing::ValuesIn(kLanguages)),
                          caseName);
 
