@@ -9,6 +9,7 @@
 #include "core/buildsettings.h"
 #include "core/database.h"
 #include "core/gamestate.h"
+#include "core/translation.h"
 #include "platform/alerts.h"
 #include "platform/app.h"
 #include "platform/clock.h"
@@ -182,6 +183,40 @@ TEST_F(SavedList, RemoveKeepsTheRowWithoutButtonsAndDeletesTheDrawing) {
     ASSERT_EQ(v->entries().size(), 1u);
     EXPECT_EQ(v->entries()[0].doodleid, b);
     EXPECT_EQ(rowCount(*v), 1u);
+}
+
+// The studio's and the list's words in the player's language; the buttons keep
+// their names.
+TEST_F(SavedList, TheStudioAndTheListSpeakThePlayersLanguage) {
+    struct English {
+        ~English() { core::setTranslationKey("english"); }
+    } back;
+    core::setTranslationKey("german");
+    auto s = open();
+    s->selectColor(14);
+    driver.tap(150, 100);
+    const std::string id = ink::currentDoodleId();
+    ASSERT_TRUE(tapColumn("savetofolder"));
+    tapOk("Dein Bild ist gespeichert.");
+    ASSERT_TRUE(tapColumn("clear"));
+    ASSERT_TRUE(topDialog());
+    EXPECT_EQ(topDialog()->options.text, "Möchtest du wirklich ein neues Bild anfangen?");
+    pressDialogButton(1);  // No
+
+    auto v = openList(s);
+    ASSERT_TRUE(v);
+    struct Button {
+        const char* name;
+        const char* label;
+    } buttons[] = {{"Share ", "Teilen"}, {"Edit ", "Bearbeiten"}, {"Remove ", "Löschen"}};
+    for (const auto& b : buttons) {
+        auto button = driver.shownByName(b.name + id);
+        ASSERT_TRUE(button) << b.name;
+        EXPECT_TRUE(std::dynamic_pointer_cast<platform::Group>(button)->findByText(b.label)) << b.label;
+    }
+    ASSERT_TRUE(driver.tapName("Share " + id));
+    EXPECT_TRUE(driver.shownByText("Bild speichern in..."));
+    EXPECT_TRUE(driver.shownByText("Galerie"));
 }
 
 TEST_F(SavedList, TheShareMenuOffersTheGalleryOutsideKindleAndNook) {
