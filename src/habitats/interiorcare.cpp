@@ -496,9 +496,11 @@ void Interior::showSellDialog() {
         bg->x = 210;
         bg->y = 150;
         bg->addTouchListener([](platform::TouchEvent&) { return true; });
-        const std::string prompt =
-            member_.plainSellPrompt ? "Do you want to sell this animal?" : core::getTranslationText("sellanimal");
-        menuText(d, prompt, 210, 125, 15, false);
+        // Kept within the board, its rim and a gap clear at each side.
+        const double room = bg->width() * bg->xScale - 2 * (nurseryparts::kBoardRim * bg->xScale + kGap);
+        core::fittedText(d, core::getTranslationText("sellanimal"), 210, 125, platform::kSystemFontBold, 15, room,
+                         kLeastSize)
+            ->setTextColor(0, 0, 0);
         auto weak = weakSelf();
         auto addAnswer = [&](const char* key, const char* image, double x, void (Interior::*act)()) {
             platform::ObjectPtr b;

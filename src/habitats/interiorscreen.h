@@ -38,7 +38,7 @@ struct Member {
     const char* store;
     // The animal menu.
     bool whiteTexts;
-    bool plainSellPrompt;  // a fixed English prompt with image buttons
+    bool plainSellPrompt;  // image buttons under the prompt
     bool showBonus;        // the sale price counts the show earnings
     bool renameKeepsKeyboard;
     bool renameNoButton;   // and OK on "NewName" does nothing

@@ -569,6 +569,19 @@ TEST_F(Interior, TheFoodTileAndAnUnshownHabitatSpeakThePlayersLanguage) {
               std::make_pair(true, true));
 }
 
+TEST_F(Interior, TheReptileHousesSellPromptSpeaksThePlayersLanguage) {
+    struct English {
+        ~English() { core::setTranslationKey("english"); }
+    } back;
+    core::setTranslationKey("german");
+    const long long id = animal("snake1", 4);
+    openInterior(interior::kReptileHouse);
+    openMenuOf(id);
+    ASSERT_TRUE(driver.tapName("animalsell"));
+    EXPECT_TRUE(driver.shownByText(core::getTranslationText("sellanimal")));
+    EXPECT_FALSE(driver.shownByText("Do you want to sell this animal?"));
+}
+
 TEST_F(Interior, AVisitorIsTakenBackWhenTheHabitatCannotBeShown) {
     startBackend();
     enterZoo();
