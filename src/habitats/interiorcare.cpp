@@ -43,6 +43,7 @@ constexpr double kSlideMs = 200;
 constexpr double kMenuX = 25, kMenuY = 10;
 constexpr double kColumnsY = 200, kBarDy = 75, kColumnSpacing = 150;
 constexpr double kSellX = 70, kInfoX = 200;
+constexpr double kNameSize = 20, kNameY = 65;
 constexpr double kGap = 3;               // between a text and its neighbour or the board's edge
 constexpr double kLeastSize = 10;        // the menu's texts are set no smaller, then wrapped
 constexpr double kLeastBarTextSize = 8;  // as the bars' own fitting
@@ -188,8 +189,6 @@ void Interior::buildAnimalMenu() {
     infoRoom_ = 2 * (nurseryparts::boardRight(*board) - kInfoX - kGap);
 
     auto weak = weakSelf();
-    nameText_ = menuText(m, "", 200, 65, 20, white);
-    nameText_->name = "animalnickname";
     ageText_ = menuText(m, "", kInfoX, 95, 16, white);
     genderText_ = menuText(m, "", kInfoX, 115, 16, white);
     happinessText_ = menuText(m, core::getTranslationText("dialoghappiness") + " +5", kInfoX, 135, 16, white);
@@ -215,6 +214,8 @@ void Interior::buildAnimalMenu() {
     sell->addTouchListener(onRelease([weak] {
         if (auto self = weak.lock()) self->showSellDialog();
     }));
+    // The name keeps clear of the sell button on its left and the Name button on its right.
+    nameRoom_ = 2 * (std::min(kInfoX - (sell->x + sell->width() / 2), rename->x - rename->width() / 2 - kInfoX) - kGap);
 
     struct Column {
         const char* image;
@@ -297,7 +298,7 @@ void Interior::fillAnimalMenu() {
         self->picture_ = p;
     });
 
-    nameText_->setText(asText(*row, "nickname"));
+    showName(asText(*row, "nickname"));
     ageText_->setText(core::getTranslationText("dialogage") + " " + care::ageWord(static_cast<int>(asInt(*row, "size", 2))));
     genderText_->setText(core::getTranslationText("dialoggender") + " " +
                          core::getTranslationText(asInt(*row, "gender") == 1 ? "gendermale" : "genderfemale"));
@@ -314,6 +315,14 @@ void Interior::fillAnimalMenu() {
     const double saleRight = saleLabel_->x + saleLabel_->localBounds().width() / 2;
     fitLines({ageText_.get(), genderText_.get(), happinessText_.get()}, 16,
              std::min(infoRoom_, 2 * (kInfoX - saleRight - kGap)));
+}
+
+// A long name is set smaller, then wrapped, in its room under the picture.
+void Interior::showName(const std::string& name) {
+    if (!menu_) return;
+    if (nameText_) nameText_->removeSelf();
+    nameText_ = columnLabel(menu_.get(), name, kInfoX, kNameY, kNameSize, nameRoom_, member_.whiteTexts);
+    nameText_->name = "animalnickname";
 }
 
 void Interior::closeAnimalMenu() {
@@ -630,7 +639,7 @@ void Interior::nameEntered() {
     }
     const long long id = core::currentZooID;
     endNameDialog();
-    if (nameText_) nameText_->setText(name);
+    showName(name);
     core::updateZooItemName(id, name);
     if (!core::animalInfo.empty()) core::animalInfo.front()["nickname"] = name;
     for (auto& f : figures_)

@@ -138,6 +138,7 @@ private:
     void buildAnimalMenu();
     void fillAnimalMenu();
     void closeAnimalMenu();
+    void showName(const std::string& name);
     void refreshMenuBars();
     void refreshBar(CareBar& bar, long long span, long long moment, const std::string& dueText,
                     const std::string& timerDue, const std::string& unit, const std::string& timerPrefix,
@@ -180,7 +181,7 @@ private:
     std::shared_ptr<ui::Host> showHost_;
     platform::ObjectPtr menuClose_, picture_;
     std::shared_ptr<platform::Text> nameText_, ageText_, genderText_, happinessText_, saleLabel_;
-    double saleRoom_ = 0, infoRoom_ = 0;
+    double saleRoom_ = 0, infoRoom_ = 0, nameRoom_ = 0;
     CareBar clean_, feed_, show_;
     long long cleanLength_ = 14400, feedLength_ = 14400;
     long long sellCost_ = 0, sellBucks_ = 0;

@@ -49,6 +49,7 @@ constexpr long long kDefaultSpan = 14400;
 constexpr double kActionColumn = 140;  // the baby dialog's actions stand 140 apart
 constexpr double kLabelGap = 3;
 constexpr double kLeastLabelSize = 9;
+constexpr double kNicknameSize = 20, kNicknameX = 80, kNicknameY = 130;
 
 struct Figure {
     content::zooanimal::ZooAnimalPtr object;
@@ -344,8 +345,6 @@ private:
         figure->x = 80;
         figure->y = 80;
         d->insert(figure);
-        nickname_ = label(d, asText(row, "nickname"), 80, 130, 20);
-        nickname_->name = "babynickname";
         auto rename = core::newButton(core::getTranslationText("name"), [weak](platform::TouchEvent&) {
             if (auto self = weak.lock()) self->openRename();
             return true;
@@ -354,6 +353,11 @@ private:
         rename->x = 180;
         rename->y = 130;
         d->insert(rename);
+        // The name keeps within the board and clear of the Name button.
+        nicknameRoom_ = 2 * (std::min(kNicknameX - nurseryparts::boardLeft(*bg),
+                                      rename->x - rename->width() / 2 - kNicknameX) -
+                             kLabelGap);
+        showNickname(asText(row, "nickname"));
 
         const long long size = asInt(row, "size", 2);
         const std::string age = content::animalcare::ageWord(static_cast<int>(size));
@@ -419,6 +423,16 @@ private:
         }
         releaseDue_ = asInt(row, "lastcollected") <= now;
         animalDialogOn_ = true;
+    }
+
+    // A long name is set smaller, then wrapped, beside the Name button.
+    void showNickname(const std::string& name) {
+        if (!dialog_) return;
+        if (nickname_) nickname_->removeSelf();
+        nickname_ = core::fittedText(dialog_.get(), name, kNicknameX, kNicknameY, platform::kSystemFontBold,
+                                     kNicknameSize, nicknameRoom_, kLeastLabelSize);
+        nickname_->setTextColor(0, 0, 0);
+        nickname_->name = "babynickname";
     }
 
     void closeBabyDialog() {
@@ -575,7 +589,7 @@ private:
             if (!self) return true;
             auto f = weakField.lock();
             const std::string name = f ? f->text() : "";
-            if (self->nickname_) self->nickname_->setText(name);
+            self->showNickname(name);
             core::updateZooItemName(core::currentZooID, name);
             core::setAnimalInfo(core::GetZooItemByDBID(core::currentZooID));
             self->endRename();
@@ -678,6 +692,7 @@ private:
     platform::GroupPtr dialog_, cleanPanel_, foodPanel_;
     platform::ObjectPtr dialogClose_;
     std::shared_ptr<platform::Text> nickname_;
+    double nicknameRoom_ = 0;
     std::shared_ptr<platform::Image> cleanCheck_, feedCheck_;
     Bar cleanBar_, feedBar_, releaseBar_;
     ui::dialog::DialogBoxPtr renameBox_;

@@ -25,6 +25,9 @@
 
 namespace {
 
+// A name a player may give an animal.
+const std::string kLongName = "Maximiliane Schuppenglanz";
+
 const std::string kLanguages[] = {"english", "german",   "russian", "french",  "spanish",
                                   "portugese", "japanese", "korean",  "chinese", "arabic"};
 
@@ -133,7 +136,9 @@ TEST_P(HabitatLayout, Screen) {
     } else if (screen == "reptilehouse" || screen == "interioranimalmenu" || screen == "interioranimalmenurested") {
         const long long snake = animalIn("snake1", 4);
         if (screen == "interioranimalmenurested") {
-            // Every care done a while ago: the three bars count down with their timer lines.
+            // Every care done a while ago: the three bars count down with their timer lines;
+            // the player has given the snake a long name.
+            core::updateZooItemName(snake, kLongName);
             const long long now = platform::clock::now();
             core::updateZooItem(snake, "lastclean", now + 50000);
             core::updateZooItem(snake, "lastfed", now + 10000);
@@ -144,8 +149,9 @@ TEST_P(HabitatLayout, Screen) {
             ASSERT_TRUE(driver.tapName("resident" + std::to_string(snake)));
         }
     } else if (screen == "nursery" || screen == "babydialog" || screen == "scrub" || screen == "babyrename" ||
-               screen == "speedup") {
+               screen == "speedup" || screen == "babynamed") {
         const long long id = baby();
+        if (screen == "babynamed") core::updateZooItemName(id, kLongName);
         openNursery();
         if (screen != "nursery") {
             ASSERT_TRUE(driver.tapName("baby" + std::to_string(id)));
@@ -200,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(Habitats, HabitatLayout,
                                                               "reptilehouse", "scrub", "nurseryneedanimals", "aquarium",
                                                               "interioranimalmenu", "interioranimalmenurested",
                                                               "babydialog", "aquariummenu", "selldialog",
-                                                              "interiorrename", "babyrename", "speedup", "partners"),
+                                                              "interiorrename", "babyrename", "speedup", "partners",
+                                                              "babynamed"),
                                             ::testing::ValuesIn(kLanguages)),
                          caseName);
 
