@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "studio/inkpatch.h"
 #include "support/layoutcheck.h"
+#include "ui/dialog.h"
 #include "zoo/zoohost.h"
 #include "zoo/zoooptions.h"
 
@@ -189,6 +190,14 @@ TEST_P(HabitatLayout, Screen) {
                     "the page is the drawing surface, under the studio's frame and tools");
         driver.step();
         if (screen == "saveddrawings") {
+            // One drawing saved first, so that the list shows its row and buttons.
+            studio->selectColor(14);
+            driver.tap(150, 100);
+            ASSERT_TRUE(driver.tapName("inkpatch savetofolder"));
+            const auto shown = studio->root()->children();
+            for (const auto& c : shown)
+                if (auto box = std::dynamic_pointer_cast<ui::dialog::DialogBox>(c); box && !box->buttons.empty())
+                    ASSERT_TRUE(driver.tapObject(box->buttons[0]));
             ASSERT_TRUE(driver.tapName("inkpatch doodlefolder"));
         }
     } else {
