@@ -181,7 +181,7 @@ TEST_P(HabitatLayout, Screen) {
         baby();
         openNursery();
         ASSERT_TRUE(driver.tapName("button-mating.png"));
-    } else if (screen == "studio" || screen == "saveddrawings") {
+    } else if (screen == "studio" || screen == "saveddrawings" || screen == "studioclear" || screen == "sharemenu") {
         enterZoo();
         auto studio = std::static_pointer_cast<studio::inkpatch::Studio>(
             ui::overlays::open(studio::inkpatch::kModuleName, zs().screenGroup, {{"mode", 0}}));
@@ -189,9 +189,13 @@ TEST_P(HabitatLayout, Screen) {
         check.allow(testsupport::LayoutRule::AboveModal, "*", "inkpatch page",
                     "the page is the drawing surface, under the studio's frame and tools");
         driver.step();
-        if (screen == "saveddrawings") {
+        if (screen == "studioclear") {
+            ASSERT_TRUE(driver.tapName("inkpatch clear"));
+        }
+        if (screen == "saveddrawings" || screen == "sharemenu") {
             // One drawing saved first, so that the list shows its row and buttons.
             studio->selectColor(14);
+            const std::string id = studio::inkpatch::currentDoodleId();
             driver.tap(150, 100);
             ASSERT_TRUE(driver.tapName("inkpatch savetofolder"));
             const auto shown = studio->root()->children();
@@ -199,6 +203,10 @@ TEST_P(HabitatLayout, Screen) {
                 if (auto box = std::dynamic_pointer_cast<ui::dialog::DialogBox>(c); box && !box->buttons.empty())
                     ASSERT_TRUE(driver.tapObject(box->buttons[0]));
             ASSERT_TRUE(driver.tapName("inkpatch doodlefolder"));
+            if (screen == "sharemenu") {
+                driver.step(10);
+                ASSERT_TRUE(driver.tapName("Share " + id));
+            }
         }
     } else {
         FAIL() << screen;
@@ -216,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Habitats, HabitatLayout,
                                                               "interioranimalmenu", "interioranimalmenurested",
                                                               "babydialog", "aquariummenu", "selldialog",
                                                               "interiorrename", "babyrename", "speedup", "partners",
-                                                              "babynamed"),
+                                                              "babynamed", "studioclear", "sharemenu"),
                                             ::testing::ValuesIn(kLanguages)),
                          caseName);
 

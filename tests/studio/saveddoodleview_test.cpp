@@ -227,7 +227,13 @@ TEST_F(SavedList, TheShareMenuOffersTheGalleryOutsideKindleAndNook) {
     ASSERT_TRUE(driver.shownByText("Save doodle to..."));
     for (const char* option : {"facebook_share", "device_gallery", "ink_patch"})
         EXPECT_TRUE(driver.shownByName(option)) << option;
-    EXPECT_TRUE(driver.shownByText("Ink Patch Market"));
+    // The market's caption, broken into lines to keep to its column.
+    std::string caption;
+    ASSERT_TRUE(topDialog() && topDialog()->optionCaptions.size() == 3);
+    for (const auto& line : topDialog()->optionCaptions[2]->children())
+        if (!line->text().empty())
+            caption += (caption.empty() || caption.back() == ' ' ? "" : " ") + line->text();
+    EXPECT_EQ(caption, "Ink Patch Market");
     ASSERT_TRUE(driver.screenshot(shotPath("saved-share-menu.png")));
     pressDialogButton(0);  // OK closes the menu only
     EXPECT_FALSE(driver.shownByText("Save doodle to..."));
