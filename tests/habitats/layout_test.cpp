@@ -1,9 +1,12 @@
 // The layout check over the habitat screens and the drawing studio in all ten
 // languages: the theme chooser, clean all, the single clean game, the animal
-// and item screens, the aquarium and the reptile house with their animal menu,
-// the nursery with a baby's dialog, its scrub game and breeding, and the
-// studio with its saved drawings. Each is opened from the zoo screen the way
-// the game opens it and checked as it is shown.
+// and item screens, the aquarium with its options menu and the reptile house,
+// their animal menu (also with its timers running and a long name) with its
+// sell and rename dialogs, the nursery with a baby's dialog, its rename and
+// speed-up boxes, its scrub game and both breeding choosers, and the studio
+// with its clear question and a saved drawing's list and share menu. Each is
+// opened from the zoo screen the way the game opens it and checked as it is
+// shown.
 #include <gtest/gtest.h>
 
 #include <string>
