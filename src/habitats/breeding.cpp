@@ -189,14 +189,14 @@ private:
             "rowsubtitle";
         std::string note;
         if (partners_) {
-            shops::rowText(g.get(), "Breeding Time: " + row.time, 82, 48, false, 12, grey)->name = "rowsubtitle2";
-            shops::rowText(g.get(), "Cross-breed Probability: " + std::to_string(row.chance) + "%", 250, 14, false,
+            shops::rowText(g.get(), core::getTranslationText("breedingtime", row.time), 82, 48, false, 12, grey)->name = "rowsubtitle2";
+            shops::rowText(g.get(), core::getTranslationText("crossbreedchance", row.chance), 250, 14, false,
                            12, grey)
                 ->name = "rowsubtitle3";
         }
         auto weak = weakSelf();
         if (partners_ && core::playerCoins < row.basis) {
-            note = "Need more coins";
+            note = core::getTranslationText("needmorecoins");
         } else if (partners_ && row.locked) {
             note = core::getTranslationText("mustownanimal", row.species);
         }

@@ -31,7 +31,7 @@ struct Game : ui::ScreenState, std::enable_shared_from_this<Game> {
         drawAnimal();
 
         std::weak_ptr<Game> weak = shared_from_this();
-        field = carekit::newScrubField(root.get(), "0% Clean", false, [weak](int wiped) {
+        field = carekit::newScrubField(root.get(), core::getTranslationText("dialogpercentclean", 0), false, [weak](int wiped) {
             if (auto self = weak.lock(); self && wiped >= cr::kDirtSpots) self->finish();
         });
 

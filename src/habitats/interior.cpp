@@ -10,6 +10,7 @@
 #include "core/gamestate.h"
 #include "core/reply.h"
 #include "core/sound.h"
+#include "core/texthelpers.h"
 #include "core/translation.h"
 #include "core/zooitems.h"
 #include "habitats/interiorscreen.h"
@@ -35,7 +36,8 @@ using platform::db::asText;
 
 constexpr double kFigureScale = 0.6;
 constexpr int kBubbleEvery = 25;
-constexpr const char* kClosedText = "The aquarium is closed for cleaning...come back a little later to check it out :)";
+constexpr double kOptionsMenuX = 250;    // the options menu's board is centred here
+constexpr double kOptionsTileRoom = 79;  // across, for a tile's label: 85 apart, 3 clear each side
 
 // The tank sound, loaded on the first opening of the aquarium and kept for the run.
 platform::audio::StreamId tankSound = 0;
@@ -246,7 +248,7 @@ void Interior::visitorReply(const std::string& body) {
 
 // A visited habitat that cannot be shown: the player is told and taken back to the zoo.
 void Interior::visitorFailed() {
-    platform::showAlert("Message", kClosedText, {"OK"});
+    platform::showAlert(core::getTranslationText("message"), core::getTranslationText("aquariumclosed"), {"OK"});
     leave();
 }
 
@@ -471,8 +473,10 @@ void Interior::buildOptionsMenu() {
     optionsMenu_->isVisible = false;
     auto* m = optionsMenu_.get();
     auto bg = platform::newImage(m, "dialog.png");
-    bg->xScale = 1.25;
-    bg->x = 250;
+    // Stretched to 1.25 times its width, but no wider than the screen leaves
+    // on either side of its centre at x 250.
+    bg->xScale = std::min(1.25, 2 * (platform::kScreenWidth - kOptionsMenuX) / std::max(1.0, bg->width()));
+    bg->x = kOptionsMenuX;
     bg->y = platform::kScreenHeight / 2;
     bg->addTouchListener([](platform::TouchEvent&) { return true; });
     auto weak = weakSelf();
@@ -496,9 +500,12 @@ void Interior::buildOptionsMenu() {
                 return;
             }
             self->hideOptionsMenu();
-            platform::showAlert("Message", "Coming Soon :)", {"OK"});
+            platform::showAlert(core::getTranslationText("message"), core::getTranslationText("foodcomingsoon"), {"OK"});
         }));
-        menuText(m, core::getTranslationText(en.labelKey), en.x, 145, 16, false);
+        // Each label keeps to its tile's room, the tiles standing 85 apart.
+        core::fittedText(m, core::getTranslationText(en.labelKey), en.x, 145, platform::kSystemFontBold, 16,
+                         kOptionsTileRoom, 10)
+            ->setTextColor(0, 0, 0);
     }
     auto close = ui::frame::closeImage(m, ui::frame::at("interiormenuclose", 460, 20));
     close->addTouchListener(onRelease([weak] {

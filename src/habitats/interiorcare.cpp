@@ -1,6 +1,7 @@
 // The animal menu of a habitat interior and the care it leads to.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "content/animalcare.h"
 #include "content/cataloguelookups.h"
@@ -40,8 +41,12 @@ using platform::db::asText;
 constexpr long long kCollectLength = 300;
 constexpr double kSlideMs = 200;
 constexpr double kMenuX = 25, kMenuY = 10;
-constexpr double kColumnsY = 200, kBarDy = 75;
-constexpr double kSaleLabelRoom = 124;
+constexpr double kColumnsY = 200, kBarDy = 75, kColumnSpacing = 150;
+constexpr double kSellX = 70, kInfoX = 200;
+constexpr double kNameSize = 20, kNameY = 65;
+constexpr double kGap = 3;               // between a text and its neighbour or the board's edge
+constexpr double kLeastSize = 10;        // the menu's texts are set no smaller, then wrapped
+constexpr double kLeastBarTextSize = 8;  // as the bars' own fitting
 const char* const kRenamePlaceholder = "NewName";
 
 const core::DataRow* currentRow() { return core::animalInfo.empty() ? nullptr : &core::animalInfo.front(); }
@@ -53,10 +58,74 @@ void slideTo(const platform::ObjectPtr& object, double y) {
     platform::transitionTo(object, t);
 }
 
+// Sets `t` a point smaller at a time, down to `floor`, until it is no wider
+// than `room` and no taller than `tall`.
+void shrinkTo(platform::Text& t, double room, double floor, double tall = 1e9) {
+    auto fits = [&] { return t.localBounds().width() <= room && t.localBounds().height() <= tall; };
+    for (double s = t.size(); !fits() && s > floor;) t.setSize(--s);
+}
+
+// The bar's texts keep within its column as well as within the bar.
+void setBarText(CareBar& b, const std::string& text) {
+    bar::setText(b.bar, text);
+    if (b.bar && b.bar->progressText) shrinkTo(*b.bar->progressText, b.room, kLeastBarTextSize);
+}
+
+// A timer line too long for its column even at the least size breaks before
+// its time, into two lines that keep above the board's lower edge.
+void setTimerLine(CareBar& b, const std::string& prefix, const std::string& time = "") {
+    std::string line = prefix + time;
+    bar::setTimerText(b.bar, line);
+    if (!b.bar || !b.bar->timerText) return;
+    auto& t = *b.bar->timerText;
+    shrinkTo(t, b.room, kLeastBarTextSize);
+    if (t.localBounds().width() <= b.room || time.empty()) return;
+    std::string head = prefix;
+    while (!head.empty() && head.back() == ' ') head.pop_back();
+    bar::setTimerText(b.bar, head + "\n" + time);
+    shrinkTo(t, b.room, kLeastBarTextSize, b.timerTall);
+}
+
 void showBar(CareBar& b, bool locked, double fill, const std::string& text) {
     if (b.lock) b.lock->isVisible = locked;
     bar::setPercentage(b.bar, fill);
-    bar::setText(b.bar, text);
+    setBarText(b, text);
+}
+
+// One size for the lines of a block: the largest at which each keeps within
+// `room` (not below the least size).
+void fitLines(std::initializer_list<platform::Text*> lines, double size, double room) {
+    double fitted = size;
+    for (auto* t : lines) {
+        t->setSize(size);
+        shrinkTo(*t, room, kLeastSize);
+        fitted = std::min(fitted, t->size());
+    }
+    for (auto* t : lines) t->setSize(fitted);
+}
+
+// A label centred at (x, y) under a picture, fitted to `room`: when it wraps,
+// its first line stays centred at y and the others run down.
+std::shared_ptr<platform::Text> columnLabel(platform::Group* parent, const std::string& s, double x, double y,
+                                            double size, double room, bool white) {
+    auto t = core::fittedText(parent, s, x, y, platform::kSystemFontBold, size, room, kLeastSize);
+    if (const auto n = t->lines().size(); n > 1) {
+        // Wrapped as narrow as its widest line, which breaks it the same way.
+        double widest = 0;
+        for (const auto& line : t->lines())
+            widest = std::max(widest, platform::measureText(t->font(), t->size(), line).width);
+        const double fitted = t->size();
+        t->removeSelf();
+        t = platform::Text::create(parent, s, 0, 0, platform::kSystemFontBold, fitted, std::ceil(widest),
+                                   platform::TextAlign::Center);
+        t->x = x;
+        t->y = y + t->localBounds().height() * static_cast<double>(n - 1) / (2.0 * static_cast<double>(n));
+    }
+    if (white)
+        t->setTextColor(255, 255, 255);
+    else
+        t->setTextColor(0, 0, 0);
+    return t;
 }
 
 }  // namespace
@@ -100,7 +169,7 @@ void Interior::openAnimalMenu(const FigurePtr& figure) {
     showBar(clean_, !cleanDue, 0, cleanDue ? core::getTranslationText("percentdirty", 100) : "");
     showBar(feed_, !feedDue, 0, feedDue ? core::getTranslationText("percenthungry", 100) : "");
     showBar(show_, !showDue, 0, showDue ? core::getTranslationText("careenergy", 100) : "");
-    for (auto* b : {&clean_, &feed_, &show_}) bar::setTimerText(b->bar, "");
+    for (auto* b : {&clean_, &feed_, &show_}) setTimerLine(*b, "");
 }
 
 void Interior::buildAnimalMenu() {
@@ -110,14 +179,19 @@ void Interior::buildAnimalMenu() {
     menu_->x = kMenuX;
     menu_->y = kMenuY;
     auto* m = menu_.get();
-    nurseryparts::dialogBackground(m, 1.15);
+    // The board reaches to the screen's edges, so that the third column, its
+    // bar and its timer line stand on it.
+    auto board = nurseryparts::dialogBackground(m, 1.15, platform::kScreenWidth - kMenuX,
+                                                platform::kScreenHeight - kMenuY);
+    // The sale label keeps within the board; the age, gender and happiness
+    // lines, centred under the name, keep clear of it.
+    saleRoom_ = 2 * (kSellX - nurseryparts::boardLeft(*board) - kGap);
+    infoRoom_ = 2 * (nurseryparts::boardRight(*board) - kInfoX - kGap);
 
     auto weak = weakSelf();
-    nameText_ = menuText(m, "", 200, 65, 20, white);
-    nameText_->name = "animalnickname";
-    ageText_ = menuText(m, "", 200, 95, 16, white);
-    genderText_ = menuText(m, "", 200, 115, 16, white);
-    menuText(m, core::getTranslationText("dialoghappiness") + " +5", 200, 135, 16, white);
+    ageText_ = menuText(m, "", kInfoX, 95, 16, white);
+    genderText_ = menuText(m, "", kInfoX, 115, 16, white);
+    happinessText_ = menuText(m, core::getTranslationText("dialoghappiness") + " +5", kInfoX, 135, 16, white);
 
     auto rename = core::newButton(core::getTranslationText("name"), [weak](platform::TouchEvent&) {
         if (auto self = weak.lock()) self->openNameDialog();
@@ -135,13 +209,13 @@ void Interior::buildAnimalMenu() {
 
     auto sell = platform::newImage(m, "zooinventory.png");
     sell->name = "animalsell";
-    sell->x = 70;
+    sell->x = kSellX;
     sell->y = 80;
     sell->addTouchListener(onRelease([weak] {
         if (auto self = weak.lock()) self->showSellDialog();
     }));
-    saleLabel_ = menuText(m, "", 70, 125, 14, white);
-    saleLabel_->name = "animalsalelabel";
+    // The name keeps clear of the sell button on its left and the Name button on its right.
+    nameRoom_ = 2 * (std::min(kInfoX - (sell->x + sell->width() / 2), rename->x - rename->width() / 2 - kInfoX) - kGap);
 
     struct Column {
         const char* image;
@@ -166,7 +240,8 @@ void Interior::buildAnimalMenu() {
             auto self = weak.lock();
             if (self && careBar->lock && !careBar->lock->isVisible) (self.get()->*act)();
         }));
-        menuText(m, core::getTranslationText(c.labelKey), c.x, kColumnsY + 35, 14, white);
+        const double room = nurseryparts::columnRoom(*board, c.x, kColumnSpacing, kGap);
+        columnLabel(m, core::getTranslationText(c.labelKey), c.x, kColumnsY + 35, 14, room, white);
         careBar->lock = platform::newImage(m, c.lock);
         careBar->lock->name = std::string("lock-") + c.label;
         careBar->lock->xScale = careBar->lock->yScale = c.lockScale;
@@ -182,6 +257,11 @@ void Interior::buildAnimalMenu() {
         careBar->bar->x = c.x;
         careBar->bar->y = kColumnsY + kBarDy;
         m->insert(careBar->bar);
+        careBar->room = room;
+        if (careBar->bar->timerText) {
+            const double boardBottom = board->y + board->height() * board->yScale / 2;
+            careBar->timerTall = 2 * (boardBottom - careBar->bar->y - careBar->bar->timerText->y);
+        }
     }
 }
 
@@ -218,18 +298,31 @@ void Interior::fillAnimalMenu() {
         self->picture_ = p;
     });
 
-    nameText_->setText(asText(*row, "nickname"));
+    showName(asText(*row, "nickname"));
     ageText_->setText(core::getTranslationText("dialogage") + " " + care::ageWord(static_cast<int>(asInt(*row, "size", 2))));
     genderText_->setText(core::getTranslationText("dialoggender") + " " +
                          core::getTranslationText(asInt(*row, "gender") == 1 ? "gendermale" : "genderfemale"));
     const SalePrice price = salePrice(zooname, asInt(*row, "lastshow"), member_.showBonus);
     sellCost_ = price.coins;
     sellBucks_ = price.bucks;
-    saleLabel_->setText(price.bucks > 0 ? core::getTranslationText("sellforbucks", price.bucks)
-                                        : core::getTranslationText("sellforprice", price.coins));
-    // Centred at x 70, it keeps clear of the menu's edge and of the name's column at x 200.
-    saleLabel_->setSize(14);
-    for (double s = 13; saleLabel_->contentWidth() > kSaleLabelRoom && s >= 9; --s) saleLabel_->setSize(s);
+    // Made anew for each animal: a long price wraps under the sell button.
+    if (saleLabel_) saleLabel_->removeSelf();
+    saleLabel_ = columnLabel(menu_.get(),
+                             price.bucks > 0 ? core::getTranslationText("sellforbucks", price.bucks)
+                                             : core::getTranslationText("sellforprice", price.coins),
+                             kSellX, 125, 14, saleRoom_, member_.whiteTexts);
+    saleLabel_->name = "animalsalelabel";
+    const double saleRight = saleLabel_->x + saleLabel_->localBounds().width() / 2;
+    fitLines({ageText_.get(), genderText_.get(), happinessText_.get()}, 16,
+             std::min(infoRoom_, 2 * (kInfoX - saleRight - kGap)));
+}
+
+// A long name is set smaller, then wrapped, in its room under the picture.
+void Interior::showName(const std::string& name) {
+    if (!menu_) return;
+    if (nameText_) nameText_->removeSelf();
+    nameText_ = columnLabel(menu_.get(), name, kInfoX, kNameY, kNameSize, nameRoom_, member_.whiteTexts);
+    nameText_->name = "animalnickname";
 }
 
 void Interior::closeAnimalMenu() {
@@ -246,16 +339,16 @@ void Interior::refreshBar(CareBar& b, long long span, long long moment, const st
     const long long left = moment - platform::clock::now();
     if (left <= 0) {
         showBar(b, false, 0, dueText);
-        bar::setTimerText(b.bar, timerDue);
+        setTimerLine(b, timerDue);
     } else {
         if (b.counter == 0) {
             const double share = 100.0 * static_cast<double>(left) / static_cast<double>(std::max(1LL, span));
             long long whole = static_cast<long long>(std::floor(share));
             if (capAt100) whole = std::min(100LL, whole);
             bar::setPercentage(b.bar, share);
-            bar::setText(b.bar, std::to_string(whole) + unit);
+            setBarText(b, std::to_string(whole) + unit);
         }
-        bar::setTimerText(b.bar, timerPrefix + core::formatTime(static_cast<double>(left)));
+        setTimerLine(b, timerPrefix, core::formatTime(static_cast<double>(left)));
         if (b.lock) b.lock->isVisible = true;
     }
     if (++b.counter > span / 100) b.counter = 0;
@@ -412,9 +505,11 @@ void Interior::showSellDialog() {
         bg->x = 210;
         bg->y = 150;
         bg->addTouchListener([](platform::TouchEvent&) { return true; });
-        const std::string prompt =
-            member_.plainSellPrompt ? "Do you want to sell this animal?" : core::getTranslationText("sellanimal");
-        menuText(d, prompt, 210, 125, 15, false);
+        // Kept within the board, its rim and a gap clear at each side.
+        const double room = bg->width() * bg->xScale - 2 * (nurseryparts::kBoardRim * bg->xScale + kGap);
+        core::fittedText(d, core::getTranslationText("sellanimal"), 210, 125, platform::kSystemFontBold, 15, room,
+                         kLeastSize)
+            ->setTextColor(0, 0, 0);
         auto weak = weakSelf();
         auto addAnswer = [&](const char* key, const char* image, double x, void (Interior::*act)()) {
             platform::ObjectPtr b;
@@ -496,6 +591,9 @@ void Interior::openNameDialog() {
     auto label = platform::newText(content.get(), core::getTranslationText("newnamelabel"), 15, 60,
                                    platform::kSystemFontBold, 16);
     label->setTextColor(0, 0, 0);
+    // It ends short of the field at x 120, its left edge staying where it is.
+    shrinkTo(*label, 120 - 15 - 2 * kGap, kLeastSize);
+    label->x = 15 + label->width() / 2;
     nameField_ = platform::newTextField(content.get(), 120, 55, 220, 36);
     nameField_->name = "renamefield";
     nameField_->releaseOnSubmit = !member_.renameKeepsKeyboard;
@@ -541,7 +639,7 @@ void Interior::nameEntered() {
     }
     const long long id = core::currentZooID;
     endNameDialog();
-    if (nameText_) nameText_->setText(name);
+    showName(name);
     core::updateZooItemName(id, name);
     if (!core::animalInfo.empty()) core::animalInfo.front()["nickname"] = name;
     for (auto& f : figures_)

@@ -38,7 +38,7 @@ struct Member {
     const char* store;
     // The animal menu.
     bool whiteTexts;
-    bool plainSellPrompt;  // a fixed English prompt with image buttons
+    bool plainSellPrompt;  // image buttons under the prompt
     bool showBonus;        // the sale price counts the show earnings
     bool renameKeepsKeyboard;
     bool renameNoButton;   // and OK on "NewName" does nothing
@@ -67,6 +67,8 @@ struct CareBar {
     ui::progressbar::ProgressBarPtr bar;
     std::shared_ptr<platform::Image> lock;
     int counter = 0;
+    double room = 0;         // across, for the bar's texts within its column and the menu's board
+    double timerTall = 1e9;  // for the timer line, within the board below it
 };
 
 class Interior;
@@ -136,6 +138,7 @@ private:
     void buildAnimalMenu();
     void fillAnimalMenu();
     void closeAnimalMenu();
+    void showName(const std::string& name);
     void refreshMenuBars();
     void refreshBar(CareBar& bar, long long span, long long moment, const std::string& dueText,
                     const std::string& timerDue, const std::string& unit, const std::string& timerPrefix,
@@ -177,7 +180,8 @@ private:
     ui::OverlayPtr zooShow_;
     std::shared_ptr<ui::Host> showHost_;
     platform::ObjectPtr menuClose_, picture_;
-    std::shared_ptr<platform::Text> nameText_, ageText_, genderText_, saleLabel_;
+    std::shared_ptr<platform::Text> nameText_, ageText_, genderText_, happinessText_, saleLabel_;
+    double saleRoom_ = 0, infoRoom_ = 0, nameRoom_ = 0;
     CareBar clean_, feed_, show_;
     long long cleanLength_ = 14400, feedLength_ = 14400;
     long long sellCost_ = 0, sellBucks_ = 0;

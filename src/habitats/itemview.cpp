@@ -30,7 +30,7 @@ struct Screen : ui::ScreenState, std::enable_shared_from_this<Screen> {
         const auto* row = carekit::currentRow();
         carekit::whiteText(root.get(), row ? platform::db::asText(*row, "nickname") : std::string(), 200, 100, 20)
             ->name = "nickname";
-        carekit::labelledButton(root.get(), "button-train.png", "Move", 200, 200, true, [weak] {
+        carekit::labelledButton(root.get(), "button-train.png", core::getTranslationText("dialogmove"), 200, 200, true, [weak] {
             if (auto self = weak.lock()) self->move();
         });
         carekit::labelledButton(root.get(), "zooinventory.png", core::getTranslationText("sendtoinventory"), 400, 200, false, [weak] {

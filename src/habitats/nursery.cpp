@@ -48,6 +48,8 @@ constexpr int kWalkTick = 50;
 constexpr long long kDefaultSpan = 14400;
 constexpr double kActionColumn = 140;  // the baby dialog's actions stand 140 apart
 constexpr double kLabelGap = 3;
+constexpr double kLeastLabelSize = 9;
+constexpr double kNicknameSize = 20, kNicknameX = 80, kNicknameY = 130;
 
 struct Figure {
     content::zooanimal::ZooAnimalPtr object;
@@ -343,8 +345,6 @@ private:
         figure->x = 80;
         figure->y = 80;
         d->insert(figure);
-        nickname_ = label(d, asText(row, "nickname"), 80, 130, 20);
-        nickname_->name = "babynickname";
         auto rename = core::newButton(core::getTranslationText("name"), [weak](platform::TouchEvent&) {
             if (auto self = weak.lock()) self->openRename();
             return true;
@@ -353,6 +353,11 @@ private:
         rename->x = 180;
         rename->y = 130;
         d->insert(rename);
+        // The name keeps within the board and clear of the Name button.
+        nicknameRoom_ = 2 * (std::min(kNicknameX - nurseryparts::boardLeft(*bg),
+                                      rename->x - rename->width() / 2 - kNicknameX) -
+                             kLabelGap);
+        showNickname(asText(row, "nickname"));
 
         const long long size = asInt(row, "size", 2);
         const std::string age = content::animalcare::ageWord(static_cast<int>(size));
@@ -382,9 +387,9 @@ private:
             b->addTouchListener(onTap([weak, act] {
                 if (auto self = weak.lock(); self && self->animalDialogOn_) (self.get()->*act)();
             }));
-            // Each label keeps to its column, 140 wide.
+            // Each label keeps to its column, 140 wide, and within the board.
             core::fittedText(d, core::getTranslationText(actions[i].key), actions[i].x, 225, platform::kSystemFontBold, 14,
-                             kActionColumn - 2 * kLabelGap, 10)
+                             nurseryparts::columnRoom(*bg, actions[i].x, kActionColumn, kLabelGap), kLeastLabelSize)
                 ->setTextColor(0, 0, 0);
             ui::progressbar::ProgressBarOptions po;
             po.timerOn = true;
@@ -407,7 +412,7 @@ private:
         cleanAllowed_ = asInt(row, "lastclean") <= now;
         cleanCheck_->isVisible = !cleanAllowed_;
         if (cleanAllowed_) {
-            ui::progressbar::setText(cleanBar_.bar, "100% Dirty");
+            ui::progressbar::setText(cleanBar_.bar, core::getTranslationText("percentdirty", 100));
             ui::progressbar::setPercentage(cleanBar_.bar, 0);
         }
         feedAllowed_ = asInt(row, "lastfed") <= now;
@@ -418,6 +423,16 @@ private:
         }
         releaseDue_ = asInt(row, "lastcollected") <= now;
         animalDialogOn_ = true;
+    }
+
+    // A long name is set smaller, then wrapped, beside the Name button.
+    void showNickname(const std::string& name) {
+        if (!dialog_) return;
+        if (nickname_) nickname_->removeSelf();
+        nickname_ = core::fittedText(dialog_.get(), name, kNicknameX, kNicknameY, platform::kSystemFontBold,
+                                     kNicknameSize, nicknameRoom_, kLeastLabelSize);
+        nickname_->setTextColor(0, 0, 0);
+        nickname_->name = "babynickname";
     }
 
     void closeBabyDialog() {
@@ -574,7 +589,7 @@ private:
             if (!self) return true;
             auto f = weakField.lock();
             const std::string name = f ? f->text() : "";
-            if (self->nickname_) self->nickname_->setText(name);
+            self->showNickname(name);
             core::updateZooItemName(core::currentZooID, name);
             core::setAnimalInfo(core::GetZooItemByDBID(core::currentZooID));
             self->endRename();
@@ -677,6 +692,7 @@ private:
     platform::GroupPtr dialog_, cleanPanel_, foodPanel_;
     platform::ObjectPtr dialogClose_;
     std::shared_ptr<platform::Text> nickname_;
+    double nicknameRoom_ = 0;
     std::shared_ptr<platform::Image> cleanCheck_, feedCheck_;
     Bar cleanBar_, feedBar_, releaseBar_;
     ui::dialog::DialogBoxPtr renameBox_;

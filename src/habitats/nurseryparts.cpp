@@ -23,16 +23,26 @@ ui::dialog::DialogBoxPtr notice(platform::Group& parent, const std::string& name
     return box;
 }
 
-std::shared_ptr<platform::Image> dialogBackground(platform::Group* dialog, double scale) {
+std::shared_ptr<platform::Image> dialogBackground(platform::Group* dialog, double scale, double maxWidth,
+                                                  double maxHeight) {
     auto bg = platform::newImage(dialog, "dialog.png");
-    // Each way as large as asked, but no wider than 430 and no taller than 300,
-    // so that it stays on the screen and holds its bars' timers.
-    bg->xScale = std::min(scale, 430 / std::max(1.0, bg->width()));
-    bg->yScale = std::min(scale, 300 / std::max(1.0, bg->height()));
+    // Each way as large as asked, but within the given size, so that it stays
+    // on the screen and holds its bars' timers.
+    bg->xScale = std::min(scale, maxWidth / std::max(1.0, bg->width()));
+    bg->yScale = std::min(scale, maxHeight / std::max(1.0, bg->height()));
     bg->x = bg->width() * bg->xScale / 2;
     bg->y = bg->height() * bg->yScale / 2;
     bg->addTouchListener([](platform::TouchEvent&) { return true; });
     return bg;
+}
+
+double boardLeft(const platform::Image& bg) { return bg.x - bg.width() * bg.xScale / 2 + kBoardRim * bg.xScale; }
+
+double boardRight(const platform::Image& bg) { return bg.x + bg.width() * bg.xScale / 2 - kBoardRim * bg.xScale; }
+
+double columnRoom(const platform::Image& bg, double x, double spacing, double gap) {
+    const double half = std::min({spacing / 2, x - boardLeft(bg), boardRight(bg) - x}) - gap;
+    return std::max(0.0, 2 * half);
 }
 
 }  // namespace habitats::nurseryparts

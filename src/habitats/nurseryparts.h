@@ -18,8 +18,22 @@ ui::dialog::DialogBoxPtr notice(platform::Group& parent, const std::string& name
                                 const std::string& buttonImage, std::function<void()> after = {});
 
 // The animal dialogs' background "dialog.png" in `dialog`, its top left corner
-// at the group's origin, enlarged up to `scale` each way as far as the screen
-// leaves room beside the dialog at (25, 10); it takes every touch on it.
-std::shared_ptr<platform::Image> dialogBackground(platform::Group* dialog, double scale);
+// at the group's origin, enlarged up to `scale` each way but no larger than
+// maxWidth x maxHeight (the room the screen leaves beside the dialog); it takes
+// every touch on it.
+std::shared_ptr<platform::Image> dialogBackground(platform::Group* dialog, double scale, double maxWidth = 430,
+                                                  double maxHeight = 300);
+
+// The board's art leaves a clear rim of this many of its points at its left
+// and right; the board as drawn lies between boardLeft and boardRight (in the
+// dialog's points).
+constexpr double kBoardRim = 10;
+double boardLeft(const platform::Image& bg);
+double boardRight(const platform::Image& bg);
+
+// The room across for a text centred at x in a row of columns `spacing`
+// apart: half the spacing each way, no nearer than `gap` to the next column
+// or to the board's drawn edge.
+double columnRoom(const platform::Image& bg, double x, double spacing, double gap);
 
 }  // namespace habitats::nurseryparts

@@ -37,7 +37,7 @@ void scrub(const std::shared_ptr<Game>& game, platform::DisplayObject& spot) {
     core::addCoins(content::cleanrules::kCoinsPerSpot);
     const int percent = 100 * game->scrubbed / content::cleanrules::kDirtSpots;
     ui::progressbar::setPercentage(game->bar, percent);
-    ui::progressbar::setText(game->bar, std::to_string(percent) + "% Clean");
+    ui::progressbar::setText(game->bar, core::getTranslationText("dialogpercentclean", percent));
     if (game->scrubbed < content::cleanrules::kDirtSpots) return;
     platform::TweenParams t;
     t.time = kSlideMs;

@@ -10,6 +10,7 @@
 #include "core/database.h"
 #include "core/services.h"
 #include "core/sound.h"
+#include "core/translation.h"
 #include "core/zooitems.h"
 #include "platform/files.h"
 #include "platform/random.h"
@@ -817,7 +818,7 @@ ui::dialog::DialogButtonSpec closingButton(const std::string& image, std::functi
 
 void Studio::askNewDrawing() {
     std::weak_ptr<Studio> weak = std::static_pointer_cast<Studio>(shared_from_this());
-    auto o = dialogOptions("Are you sure you want to start a new doodle?", true);
+    auto o = dialogOptions(core::getTranslationText("doodlestartnew"), true);
     o.buttons.push_back(closingButton("button-yes.png", [weak] {
         auto s = weak.lock();
         if (!s || s->closing_) return;
@@ -850,7 +851,7 @@ void Studio::save() {
     const std::string id = st().doodleId;
     const bool stored = updateDoodle(id, convertMovesTableToString());
     const bool pictures = saveDoodleImages(id);
-    showMessage(stored && pictures ? "Your doodle is saved." : "Your doodle could not be saved.", true);
+    showMessage(core::getTranslationText(stored && pictures ? "doodlesaved" : "doodlenotsaved"), true);
 }
 
 void Studio::startReplay() {
@@ -966,7 +967,7 @@ void DoodleFolderHost::facebook(const std::string& doodleid) {
     std::weak_ptr<Studio> weak = s;
     auto tell = [weak](bool shared) {
         if (auto studio = weak.lock(); studio && studio->isOpen())
-            studio->showMessage(shared ? "Picture shared into Facebook" : "The picture could not be shared.", false);
+            studio->showMessage(core::getTranslationText(shared ? "doodleshared" : "doodlenotshared"), false);
     };
     const bool handed = picture->loaded();
     if (handed) post(s->page(), tell);
@@ -990,7 +991,7 @@ void DoodleFolderHost::save(const std::string& doodleid) {
     const bool saved = picture->loaded() && !path.empty() && platform::files::makeDirs(dir) &&
                        platform::savePicture(platform::stagePtr(), {0, 0, 480, 320}, path);
     picture->removeSelf();
-    s->showMessage(saved ? "Picture saved into device album" : "The picture could not be saved into the album.",
+    s->showMessage(core::getTranslationText(saved ? "doodlealbumsaved" : "doodlealbumnotsaved"),
                    false);
 }
 

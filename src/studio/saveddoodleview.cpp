@@ -3,6 +3,7 @@
 #include "core/buildsettings.h"
 #include "core/button.h"
 #include "core/database.h"
+#include "core/translation.h"
 #include "platform/files.h"
 #include "platform/s3.h"
 #include "platform/settings.h"
@@ -129,12 +130,18 @@ platform::ObjectPtr SavedDoodleView::rowContent(const ui::rowlist::ListRecord& r
     std::weak_ptr<SavedDoodleView> weak = std::static_pointer_cast<SavedDoodleView>(shared_from_this());
     const std::string id = entry.doodleid;
     using Act = void (SavedDoodleView::*)(const std::string&);
-    const std::pair<const char*, Act> buttons[] = {
-        {"Share", &SavedDoodleView::share}, {"Edit", &SavedDoodleView::edit}, {"Remove", &SavedDoodleView::askRemove}};
+    // Each button is named by its English word, whatever language it shows.
+    struct RowButton {
+        const char* name;
+        const char* labelKey;
+        Act act;
+    } buttons[] = {{"Share", "doodleshare", &SavedDoodleView::share},
+                   {"Edit", "doodleedit", &SavedDoodleView::edit},
+                   {"Remove", "doodleremovebutton", &SavedDoodleView::askRemove}};
     double right = platform::kScreenWidth;
-    for (const auto& [label, act] : buttons) {
+    for (const auto& [label, labelKey, act] : buttons) {
         auto b = core::newButton(
-            label,
+            core::getTranslationText(labelKey),
             [weak, id, act = act](TouchEvent&) {
                 if (auto s = weak.lock()) ((*s).*act)(id);
                 return true;
@@ -164,7 +171,7 @@ void SavedDoodleView::edit(const std::string& doodleid) {
 void SavedDoodleView::askRemove(const std::string& doodleid) {
     if (leaving_) return;
     std::weak_ptr<SavedDoodleView> weak = std::static_pointer_cast<SavedDoodleView>(shared_from_this());
-    auto o = inkpatch::dialogOptions("Are you sure you want to remove the doodle?", true);
+    auto o = inkpatch::dialogOptions(core::getTranslationText("doodleremove"), true);
     o.buttons.push_back(inkpatch::closingButton("button-yes.png", [weak, doodleid] {
         if (auto s = weak.lock()) s->removeConfirmed(doodleid);
     }));
@@ -187,7 +194,7 @@ void SavedDoodleView::share(const std::string& doodleid) {
     if (leaving_) return;
     if (shareMenu_ && !shareMenu_->isRemoved()) ui::dialog::close(shareMenu_);
     std::weak_ptr<SavedDoodleView> weak = std::static_pointer_cast<SavedDoodleView>(shared_from_this());
-    auto o = inkpatch::dialogOptions("Save doodle to...", false);
+    auto o = inkpatch::dialogOptions(core::getTranslationText("doodlesaveto"), false);
     o.buttons.push_back(inkpatch::closingButton("button-ok.png"));
     // An empty block under the text keeps OK clear of the option row.
     auto gap = platform::newRect(nullptr, 0, 0, 10, kShareMenuGap);
@@ -199,8 +206,9 @@ void SavedDoodleView::share(const std::string& doodleid) {
         const char* label;
         const char* image;
     };
+    const std::string gallery = core::getTranslationText("doodlegallery");
     std::vector<Option> options{{"facebook_share", "Facebook", "facebook-icon.png"}};
-    if (!core::isKindle && !core::isNook) options.push_back({"device_gallery", "Gallery", "device-icon.png"});
+    if (!core::isKindle && !core::isNook) options.push_back({"device_gallery", gallery.c_str(), "device-icon.png"});
     options.push_back({"ink_patch", "Ink Patch Market", "draw-icon.png"});
     for (const auto& option : options) {
         ui::dialog::DialogOptionButtonSpec b;
@@ -230,7 +238,7 @@ void SavedDoodleView::shareOption(const std::string& option, const std::string& 
 void SavedDoodleView::upload(const std::string& doodleid) {
     if (uploading_) return;  // one upload at a time; its dialog says when it ends
     uploading_ = true;
-    auto o = inkpatch::dialogOptions("Uploading...", false);
+    auto o = inkpatch::dialogOptions(core::getTranslationText("doodleuploading"), false);
     o.buttons.push_back(inkpatch::closingButton("button-ok.png"));
     auto box = ui::dialog::create(std::move(o));
     uploadingBox_ = box;
@@ -255,7 +263,7 @@ void SavedDoodleView::upload(const std::string& doodleid) {
 void SavedDoodleView::uploadEnded(bool ok) {
     uploading_ = false;
     if (auto box = uploadingBox_.lock(); box && !box->isRemoved()) ui::dialog::close(box);
-    auto message = inkpatch::messageBox(ok ? "Your doodle is uploaded." : "Your doodle could not be uploaded.", false);
+    auto message = inkpatch::messageBox(core::getTranslationText(ok ? "doodleuploaded" : "doodlenotuploaded"), false);
     if (!message) return;
     // On the list while it is up, else on the studio's folder group while that is.
     if (isOpen()) {

@@ -21,6 +21,7 @@ constexpr double kBackgroundCornerRadius = 12;
 constexpr double kAvatarX = 380, kAvatarY = 180;  // the guide's centre
 constexpr double kAvatarGap = 6;                  // between the text and the guide
 constexpr double kButtonSpacing = 12;             // between buttons packed beside the guide
+constexpr double kCaptionGap = 3;                 // between an option caption and the next column
 constexpr double kLeastFontShare = 0.7;          // a fitted text keeps at least this share of its size
 constexpr double kLeastFontSize = 10;
 constexpr double kMostShrinkInTheBox = 3;        // sizes a text loses before its box grows instead
@@ -243,7 +244,9 @@ DialogBoxPtr create(DialogOptions options) {
         if (spec.onRelease) picture->addTouchListener(spec.onRelease);
         box->optionPictures.push_back(picture);
 
-        auto caption = wrapLines(spec.text, options.font, options.fontSize - 2, options.textColor, textWidth);
+        // A caption keeps to its picture's column.
+        const double captionWidth = std::min(textWidth, W / (m + 1) - 2 * kCaptionGap);
+        auto caption = wrapLines(spec.text, options.font, options.fontSize - 2, options.textColor, captionWidth);
         box->insert(caption.group);
         caption.group->x = picture->x;
         caption.group->y = picture->y + shownHeight(*picture) / 2 - 10;

@@ -328,6 +328,17 @@ TEST_F(SingleClean, TheFifteenthTapPaysTheCleanOnceAndGoesBackToTheZoo) {
     EXPECT_EQ(core::cleanMode, 0);
 }
 
+TEST_F(SingleClean, TheBarSpeaksThePlayersLanguage) {
+    struct English {
+        ~English() { core::setTranslationKey("english"); }
+    } back;
+    core::setTranslationKey("german");
+    enterClean();
+    EXPECT_EQ(barText("cleanbar"), "0% sauber");
+    strokeOverSpots();
+    EXPECT_EQ(barText("cleanbar"), "6% sauber");
+}
+
 // ---- Item screen ------------------------------------------------------------------
 
 class ItemScreen : public CareScreens {
@@ -373,6 +384,16 @@ TEST_F(ItemScreen, MoveTakesTheItemUpOnTheMapAndTheDropStoresItsPlace) {
     EXPECT_EQ(asInt(zooItemRow(tree), "gridX"), item->gridX);
     EXPECT_EQ(asInt(zooItemRow(tree), "gridY"), item->gridY);
     EXPECT_TRUE(zootest::listens(item->object)) << "the map's items take taps again";
+}
+
+TEST_F(ItemScreen, TheMoveButtonSpeaksThePlayersLanguage) {
+    struct English {
+        ~English() { core::setTranslationKey("english"); }
+    } back;
+    core::setTranslationKey("russian");
+    openTree();
+    EXPECT_TRUE(driver.shownByText("Переместить"));
+    EXPECT_FALSE(driver.shownByText("Move"));
 }
 
 TEST_F(ItemScreen, SendToInventoryStoresTheItemAndTheHintShowsOnceARun) {

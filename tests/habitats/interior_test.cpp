@@ -534,6 +534,54 @@ TEST_F(Interior, AVisitorWatchesTheHabitatTheBackendSends) {
     EXPECT_EQ(core::currentZooCage, 1);
 }
 
+// The newest alert's title and message, as shown.
+std::pair<bool, bool> newestAlertShows(const std::string& title, const std::string& message) {
+    const auto ids = platform::alerts::activeAlerts();
+    auto g = ids.empty() ? nullptr : platform::alerts::alertGroup(ids.back());
+    return {g && g->findByText(title), g && g->findByText(message)};
+}
+
+TEST_F(Interior, TheFoodTileAndAnUnshownHabitatSpeakThePlayersLanguage) {
+    struct English {
+        ~English() { core::setTranslationKey("english"); }
+    } back;
+    core::setTranslationKey("german");
+    platform::alerts::resetAlerts();
+    openInterior(interior::kAquarium);
+    ASSERT_TRUE(driver.tapName("interioroptions"));
+    driver.step(30);
+    ASSERT_TRUE(driver.tapName("interiormenu-button-food.png"));
+    driver.step();
+    ASSERT_EQ(platform::alerts::activeAlertCount(), 1u);
+    EXPECT_EQ(newestAlertShows("Nachricht", "Kommt bald :)"), std::make_pair(true, true));
+    EXPECT_TRUE(driver.shownByName("interiorclose")) << "the options menu has gone";
+    ASSERT_TRUE(platform::alerts::pressAlertButton(platform::alerts::activeAlerts().back(), 1));
+    ASSERT_TRUE(driver.tapName("interiorclose"));
+
+    core::setTranslationKey("russian");
+    startBackend();
+    core::setZooOwner("friend7");
+    backend.failWith("getzooitems.php", testsupport::Failure::notJson());
+    platform::alerts::resetAlerts();
+    ASSERT_TRUE(zoo::openOverlay(zs(), interior::kReptileHouse));
+    ASSERT_TRUE(testsupport::waitFor(driver, [&] { return platform::alerts::activeAlertCount() == 1; }));
+    EXPECT_EQ(newestAlertShows("Сообщение", "Аквариум закрыт на уборку... загляните чуть позже :)"),
+              std::make_pair(true, true));
+}
+
+TEST_F(Interior, TheReptileHousesSellPromptSpeaksThePlayersLanguage) {
+    struct English {
+        ~English() { core::setTranslationKey("english"); }
+    } back;
+    core::setTranslationKey("german");
+    const long long id = animal("snake1", 4);
+    openInterior(interior::kReptileHouse);
+    openMenuOf(id);
+    ASSERT_TRUE(driver.tapName("animalsell"));
+    EXPECT_TRUE(driver.shownByText(core::getTranslationText("sellanimal")));
+    EXPECT_FALSE(driver.shownByText("Do you want to sell this animal?"));
+}
+
 TEST_F(Interior, AVisitorIsTakenBackWhenTheHabitatCannotBeShown) {
     startBackend();
     enterZoo();

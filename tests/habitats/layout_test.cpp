@@ -1,9 +1,12 @@
 // The layout check over the habitat screens and the drawing studio in all ten
 // languages: the theme chooser, clean all, the single clean game, the animal
-// and item screens, the aquarium and the reptile house with their animal menu,
-// the nursery with a baby's dialog, its scrub game and breeding, and the
-// studio with its saved drawings. Each is opened from the zoo screen the way
-// the game opens it and checked as it is shown.
+// and item screens, the aquarium with its options menu and the reptile house,
+// their animal menu (also with its timers running and a long name) with its
+// sell and rename dialogs, the nursery with a baby's dialog, its rename and
+// speed-up boxes, its scrub game and both breeding choosers, and the studio
+// with its clear question and a saved drawing's list and share menu. Each is
+// opened from the zoo screen the way the game opens it and checked as it is
+// shown.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,22 +23,17 @@
 #include "platform/clock.h"
 #include "studio/inkpatch.h"
 #include "support/layoutcheck.h"
+#include "ui/dialog.h"
 #include "zoo/zoohost.h"
 #include "zoo/zoooptions.h"
 
 namespace {
 
+// A name a player may give an animal.
+const std::string kLongName = "Maximiliane Schuppenglanz";
+
 const std::string kLanguages[] = {"english", "german",   "russian", "french",  "spanish",
                                   "portugese", "japanese", "korean",  "chinese", "arabic"};
-
-class HostDouble : public ui::Host {
-public:
-    explicit HostDouble(platform::GroupPtr g) : group(std::move(g)) {}
-    platform::GroupPtr hostGroup() override { return group; }
-    void open() override {}
-    void close() override {}
-    platform::GroupPtr group;
-};
 
 class HabitatLayout : public habitattest::HabitatTest,
                       public ::testing::WithParamInterface<std::tuple<std::string, std::string>> {
@@ -129,42 +127,89 @@ TEST_P(HabitatLayout, Screen) {
         animalIn("fish2", 3);
         openInterior(interior::kAquarium);
         check.allow(testsupport::LayoutRule::OffStage, "bubbles", "stage", "the bubbles drift out of the tank");
-    } else if (screen == "reptilehouse" || screen == "interioranimalmenu") {
+    } else if (screen == "aquariummenu" || screen == "selldialog" || screen == "interiorrename") {
+        const long long fish = animalIn("fish1", 3);
+        openInterior(interior::kAquarium);
+        check.allow(testsupport::LayoutRule::OffStage, "bubbles", "stage", "the bubbles drift out of the tank");
+        if (screen == "aquariummenu") {
+            ASSERT_TRUE(driver.tapName("interioroptions"));
+        } else {
+            ASSERT_TRUE(driver.tapName("resident" + std::to_string(fish)));
+            ASSERT_TRUE(driver.tapName(screen == "selldialog" ? "animalsell" : "animalrename"));
+        }
+    } else if (screen == "reptilehouse" || screen == "interioranimalmenu" || screen == "interioranimalmenurested") {
         const long long snake = animalIn("snake1", 4);
+        if (screen == "interioranimalmenurested") {
+            // Every care done a while ago: the three bars count down with their timer lines;
+            // the player has given the snake a long name.
+            core::updateZooItemName(snake, kLongName);
+            const long long now = platform::clock::now();
+            core::updateZooItem(snake, "lastclean", now + 50000);
+            core::updateZooItem(snake, "lastfed", now + 10000);
+            core::updateZooItem(snake, "lastcollected", now + 250);
+        }
         openInterior(interior::kReptileHouse);
-        if (screen == "interioranimalmenu") {
+        if (screen != "reptilehouse") {
             ASSERT_TRUE(driver.tapName("resident" + std::to_string(snake)));
         }
-    } else if (screen == "nursery" || screen == "babydialog" || screen == "scrub") {
+    } else if (screen == "nursery" || screen == "babydialog" || screen == "scrub" || screen == "babyrename" ||
+               screen == "speedup" || screen == "babynamed") {
         const long long id = baby();
+        if (screen == "babynamed") core::updateZooItemName(id, kLongName);
         openNursery();
         if (screen != "nursery") {
             ASSERT_TRUE(driver.tapName("baby" + std::to_string(id)));
+        }
+        if (screen == "babyrename") {
+            ASSERT_TRUE(driver.tapName("babyname"));
+        } else if (screen == "speedup") {
+            ASSERT_TRUE(driver.tapName("button-rotate.png"));
         }
         if (screen == "scrub") {
             ASSERT_TRUE(driver.tapName("button-clean.png"));
             check.allow(testsupport::LayoutRule::Covered, "cleanDirtBar", "nurserydirt",
                         "the spots fall at random places, the bar's among them");
         }
-    } else if (screen == "breeding") {
+    } else if (screen == "breeding" || screen == "partners") {
         addRow("desert", 0, 0);
         addRow("zebra", 0, 3);
         addRow("zebra", 0, 4);
         openNursery();
         ASSERT_TRUE(driver.tapName("button-mating.png"));
+        if (screen == "partners") {
+            driver.step(7);
+            ASSERT_TRUE(driver.tapName("breed"));
+        }
     } else if (screen == "nurseryneedanimals") {
         baby();
         openNursery();
         ASSERT_TRUE(driver.tapName("button-mating.png"));
-    } else if (screen == "studio" || screen == "saveddrawings") {
+    } else if (screen == "studio" || screen == "saveddrawings" || screen == "studioclear" || screen == "sharemenu") {
         enterZoo();
-        auto host = std::make_shared<HostDouble>(platform::Group::create(platform::scenes::view().get()));
         auto studio = std::static_pointer_cast<studio::inkpatch::Studio>(
-            ui::overlays::open(studio::inkpatch::kModuleName, host, {{"mode", 0}}));
+            ui::overlays::open(studio::inkpatch::kModuleName, zs().screenGroup, {{"mode", 0}}));
         ASSERT_TRUE(studio);
+        check.allow(testsupport::LayoutRule::AboveModal, "*", "inkpatch page",
+                    "the page is the drawing surface, under the studio's frame and tools");
         driver.step();
-        if (screen == "saveddrawings") {
+        if (screen == "studioclear") {
+            ASSERT_TRUE(driver.tapName("inkpatch clear"));
+        }
+        if (screen == "saveddrawings" || screen == "sharemenu") {
+            // One drawing saved first, so that the list shows its row and buttons.
+            studio->selectColor(14);
+            const std::string id = studio::inkpatch::currentDoodleId();
+            driver.tap(150, 100);
+            ASSERT_TRUE(driver.tapName("inkpatch savetofolder"));
+            const auto shown = studio->root()->children();
+            for (const auto& c : shown)
+                if (auto box = std::dynamic_pointer_cast<ui::dialog::DialogBox>(c); box && !box->buttons.empty())
+                    ASSERT_TRUE(driver.tapObject(box->buttons[0]));
             ASSERT_TRUE(driver.tapName("inkpatch doodlefolder"));
+            if (screen == "sharemenu") {
+                driver.step(10);
+                ASSERT_TRUE(driver.tapName("Share " + id));
+            }
         }
     } else {
         FAIL() << screen;
@@ -178,14 +223,11 @@ auto caseName = [](const auto& info) { return std::get<0>(info.param) + "_" + st
 INSTANTIATE_TEST_SUITE_P(Habitats, HabitatLayout,
                          ::testing::Combine(::testing::Values("themechooser", "cleanall", "cleananimal", "animalview",
                                                               "itemview", "nursery", "breeding", "studio", "saveddrawings",
-                                                              "reptilehouse", "scrub", "nurseryneedanimals", "aquarium"),
-                                            ::testing::ValuesIn(kLanguages)),
-                         caseName);
-// Still to fix: the third column of the reptile house's animal menu (at 400 in a
-// board 430 wide) runs past the board and the screen, and in Russian the baby
-// dialog's "send to the zoo" label past the board's drawn edge.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Pending, HabitatLayout,
-                         ::testing::Combine(::testing::Values("interioranimalmenu", "babydialog"),
+                                                              "reptilehouse", "scrub", "nurseryneedanimals", "aquarium",
+                                                              "interioranimalmenu", "interioranimalmenurested",
+                                                              "babydialog", "aquariummenu", "selldialog",
+                                                              "interiorrename", "babyrename", "speedup", "partners",
+                                                              "babynamed", "studioclear", "sharemenu"),
                                             ::testing::ValuesIn(kLanguages)),
                          caseName);
 

@@ -322,6 +322,45 @@ TEST_F(Nursery, TheScrubPaysFifteenCoinsAndCleansTheBaby) {
     EXPECT_GT(asInt(core::GetZooItemByDBID(id).front(), "lastclean"), platform::clock::now());
 }
 
+// The bars of the baby's dialog and of its scrub, and the partner rows, in the
+// player's language.
+TEST_F(Nursery, TheDialogTheScrubAndThePartnerRowsSpeakThePlayersLanguage) {
+    struct English {
+        ~English() { core::setTranslationKey("english"); }
+    } back;
+    core::setTranslationKey("russian");
+    addRow("hgrass", 0, 0);
+    addRow("toucan", 0, 3);
+    addRow("toucan", 0, 4);
+    core::playerCoins = 100;
+    const long long id = baby("zebra", 7200);
+    openNursery();
+    ASSERT_TRUE(driver.tapName("baby" + std::to_string(id)));
+    auto cleanBar = std::dynamic_pointer_cast<ui::progressbar::ProgressBar>(driver.shownByName("babybar0"));
+    ASSERT_TRUE(cleanBar);
+    EXPECT_EQ(cleanBar->progressText->text(), "100% грязный");
+    ASSERT_TRUE(driver.tapName("button-clean.png"));
+    driver.step(8);
+    ASSERT_TRUE(driver.tapObject(driver.shownByName("nurserydirt")));
+    auto scrubBar = std::dynamic_pointer_cast<ui::progressbar::ProgressBar>(
+        findIn(driver.shownByName("nurseryclean"), "cleanDirtBar"));
+    ASSERT_TRUE(scrubBar);
+    EXPECT_EQ(scrubBar->progressText->text(), "6% чистый");
+    for (int k = 0; k < 40 && driver.shownByName("nurserydirt"); ++k) driver.tapObject(driver.shownByName("nurserydirt"));
+    driver.step(8);
+    ASSERT_TRUE(driver.tapName("babydialogclose"));
+
+    ASSERT_TRUE(driver.tapName("button-mating.png"));
+    driver.step(7);
+    ASSERT_TRUE(driver.tapObject(findIn(driver.shownByName("breedrow1"), "breed")));
+    driver.step(2);
+    auto toucan = driver.shownByName("breedrow1");
+    ASSERT_TRUE(toucan);
+    EXPECT_EQ(findIn(toucan, "rowsubtitle2")->text().rfind("Время разведения: ", 0), 0u);
+    EXPECT_EQ(findIn(toucan, "rowsubtitle3")->text(), "Шанс скрещивания: 100%");
+    EXPECT_EQ(findIn(toucan, "rownote")->text(), "Нужно больше монет");
+}
+
 TEST_F(Nursery, TheIntroGreetsANewPlayerInAnEmptyNursery) {
     core::playerPoints = 99;
     openNursery();

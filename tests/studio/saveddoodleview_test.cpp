@@ -9,6 +9,7 @@
 #include "core/buildsettings.h"
 #include "core/database.h"
 #include "core/gamestate.h"
+#include "core/translation.h"
 #include "platform/alerts.h"
 #include "platform/app.h"
 #include "platform/clock.h"
@@ -184,6 +185,40 @@ TEST_F(SavedList, RemoveKeepsTheRowWithoutButtonsAndDeletesTheDrawing) {
     EXPECT_EQ(rowCount(*v), 1u);
 }
 
+// The studio's and the list's words in the player's language; the buttons keep
+// their names.
+TEST_F(SavedList, TheStudioAndTheListSpeakThePlayersLanguage) {
+    struct English {
+        ~English() { core::setTranslationKey("english"); }
+    } back;
+    core::setTranslationKey("german");
+    auto s = open();
+    s->selectColor(14);
+    driver.tap(150, 100);
+    const std::string id = ink::currentDoodleId();
+    ASSERT_TRUE(tapColumn("savetofolder"));
+    tapOk("Dein Bild ist gespeichert.");
+    ASSERT_TRUE(tapColumn("clear"));
+    ASSERT_TRUE(topDialog());
+    EXPECT_EQ(topDialog()->options.text, "Möchtest du wirklich ein neues Bild anfangen?");
+    pressDialogButton(1);  // No
+
+    auto v = openList(s);
+    ASSERT_TRUE(v);
+    struct Button {
+        const char* name;
+        const char* label;
+    } buttons[] = {{"Share ", "Teilen"}, {"Edit ", "Bearbeiten"}, {"Remove ", "Löschen"}};
+    for (const auto& b : buttons) {
+        auto button = driver.shownByName(b.name + id);
+        ASSERT_TRUE(button) << b.name;
+        EXPECT_TRUE(std::dynamic_pointer_cast<platform::Group>(button)->findByText(b.label)) << b.label;
+    }
+    ASSERT_TRUE(driver.tapName("Share " + id));
+    EXPECT_TRUE(driver.shownByText("Bild speichern in..."));
+    EXPECT_TRUE(driver.shownByText("Galerie"));
+}
+
 TEST_F(SavedList, TheShareMenuOffersTheGalleryOutsideKindleAndNook) {
     auto s = open();
     const std::string id = saveDrawing(s, 150, 100);
@@ -192,7 +227,13 @@ TEST_F(SavedList, TheShareMenuOffersTheGalleryOutsideKindleAndNook) {
     ASSERT_TRUE(driver.shownByText("Save doodle to..."));
     for (const char* option : {"facebook_share", "device_gallery", "ink_patch"})
         EXPECT_TRUE(driver.shownByName(option)) << option;
-    EXPECT_TRUE(driver.shownByText("Ink Patch Market"));
+    // The market's caption, broken into lines to keep to its column.
+    std::string caption;
+    ASSERT_TRUE(topDialog() && topDialog()->optionCaptions.size() == 3);
+    for (const auto& line : topDialog()->optionCaptions[2]->children())
+        if (!line->text().empty())
+            caption += (caption.empty() || caption.back() == ' ' ? "" : " ") + line->text();
+    EXPECT_EQ(caption, "Ink Patch Market");
     ASSERT_TRUE(driver.screenshot(shotPath("saved-share-menu.png")));
     pressDialogButton(0);  // OK closes the menu only
     EXPECT_FALSE(driver.shownByText("Save doodle to..."));
