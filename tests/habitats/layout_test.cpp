@@ -88,6 +88,7 @@ protected:
     }
 
     std::string language;
+    std::shared_ptr<HostDouble> studioHost;  // its stack holds the open studio through the check
     testsupport::LayoutCheck check;
 };
 
@@ -158,9 +159,11 @@ TEST_P(HabitatLayout, Screen) {
         ASSERT_TRUE(driver.tapName("button-mating.png"));
     } else if (screen == "studio" || screen == "saveddrawings") {
         enterZoo();
-        auto host = std::make_shared<HostDouble>(platform::Group::create(platform::scenes::view().get()));
+        check.allow(testsupport::LayoutRule::AboveModal, "inkpatch page", "*",
+                    "the page takes touches across the screen; the frame and the tools lie over its edges");
+        studioHost = std::make_shared<HostDouble>(platform::Group::create(platform::scenes::view().get()));
         auto studio = std::static_pointer_cast<studio::inkpatch::Studio>(
-            ui::overlays::open(studio::inkpatch::kModuleName, host, {{"mode", 0}}));
+            ui::overlays::open(studio::inkpatch::kModuleName, studioHost, {{"mode", 0}}));
         ASSERT_TRUE(studio);
         driver.step();
         if (screen == "saveddrawings") {
