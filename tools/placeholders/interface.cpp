@@ -387,11 +387,12 @@ bool studioIcon(Canvas& c, const std::string& icon, Color base, int w, int h) {
         c.polyline({{cx - r * 0.5, cy + r * 0.05}, {cx - r * 0.1, cy - r * 0.1}, {cx + r * 0.4, cy}}, r * 0.1,
                    {230, 120, 60});
         const Color red{215, 50, 45};
-        c.circle(cx + r * 0.4, cy + r * 0.5, r * 0.46, scaled(red, 0.7));
-        c.circle(cx + r * 0.4, cy + r * 0.5, r * 0.4, red);
+        const Pt badge{cx + r * 0.4, cy + r * 0.5};
+        c.circle(badge.x, badge.y, r * 0.46, scaled(red, 0.7));
+        c.circle(badge.x, badge.y, r * 0.4, red);
         for (double d : {-1.0, 1.0})
-            c.line({cx + r * (0.4 - 0.18), cy + r * (0.5 - 0.18 * d)}, {cx + r * (0.4 + 0.18), cy + r * (0.5 + 0.18 * d)},
-                   r * 0.1, kWhite);
+            c.line({badge.x - r * 0.18, badge.y - r * 0.18 * d}, {badge.x + r * 0.18, badge.y + r * 0.18 * d}, r * 0.1,
+                   kWhite);
     } else if (icon == "undo") {
         // A round arrow curling back: take the last stroke away.
         std::vector<Pt> arc;
