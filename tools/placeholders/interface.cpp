@@ -3,6 +3,7 @@
 // bars, all in one palette; and the foods of the food store.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "draw.h"
 
@@ -257,6 +258,194 @@ bool wordlessIcon(Canvas& c, const std::string& icon, Color base, int w, int h) 
     return true;
 }
 
+// A bar of `width` from a to b with square ends.
+std::vector<Pt> bar(Pt a, Pt b, double width) {
+    const double len = std::max(1e-6, std::hypot(b.x - a.x, b.y - a.y));
+    const double px = -(b.y - a.y) / len * width / 2, py = (b.x - a.x) / len * width / 2;
+    return {{a.x + px, a.y + py}, {b.x + px, b.y + py}, {b.x - px, b.y - py}, {a.x - px, a.y - py}};
+}
+
+// The drawing studio's tools and buttons, each the thing it does, without a word.
+// False for an unknown name.
+bool studioIcon(Canvas& c, const std::string& icon, Color base, int w, int h) {
+    const double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) / 2.0;
+    const Color dark = scaled(base, 0.62);
+    const Color wood{175, 120, 70}, steel{190, 192, 200};
+    if (icon == "brush") {
+        // A paint brush, its tip wet in the colour, over a wavy stroke of it.
+        const Pt top{cx + r * 0.8, cy - r * 0.8}, neck{cx + r * 0.05, cy - r * 0.05}, foot{cx - r * 0.2, cy + r * 0.2};
+        std::vector<Pt> stroke;
+        for (int i = 0; i <= 12; ++i)
+            stroke.push_back({cx - r * 0.55 + r * 1.35 * i / 12, cy + r * 0.78 + std::sin(i * M_PI / 6) * r * 0.1});
+        c.polyline(stroke, r * 0.16, base);
+        c.line(top, neck, r * 0.26, scaled(wood, 0.8));
+        c.line(top, neck, r * 0.16, wood);
+        c.polygon(bar(neck, foot, r * 0.36), steel);
+        // The bristles bulge below the ferrule and taper to a point (down and to the left).
+        auto bristles = [&](double k) {
+            const double d = 1 / std::sqrt(2.0);
+            auto at = [&](double along, double across) {
+                return Pt{foot.x - along * r * d + across * r * d * k, foot.y + along * r * d + across * r * d * k};
+            };
+            return std::vector<Pt>{at(0, 0.17), at(0.25, 0.2), at(0.5, 0.13), at(0.72, 0), at(0.5, -0.13),
+                                   at(0.25, -0.2), at(0, -0.17)};
+        };
+        c.polygon(bristles(1.15), dark);
+        c.polygon(bristles(0.85), base);
+    } else if (icon == "crayon") {
+        // A wax crayon in its paper wrapper, the point down.
+        const Pt end{cx + r * 0.8, cy - r * 0.8}, cone{cx - r * 0.3, cy + r * 0.3}, tip{cx - r * 0.8, cy + r * 0.8};
+        c.polygon(bar(end, cone, r * 0.5), dark);
+        c.polygon(bar(end, cone, r * 0.38), base);
+        for (double k : {0.2, 0.7}) {
+            const Pt a{end.x + (cone.x - end.x) * k, end.y + (cone.y - end.y) * k};
+            c.polygon(bar(a, {a.x - r * 0.12, a.y + r * 0.12}, r * 0.5), dark);
+        }
+        c.polygon({{cone.x - r * 0.18, cone.y - r * 0.18}, {cone.x + r * 0.18, cone.y + r * 0.18}, tip}, dark);
+        c.polygon({{cone.x - r * 0.12, cone.y - r * 0.12}, {cone.x + r * 0.12, cone.y + r * 0.12}, tip},
+                  lighter(base, 0.15));
+    } else if (icon == "heart") {
+        std::vector<Pt> heart;
+        for (int i = 0; i < 48; ++i) {
+            const double t = 2 * M_PI * i / 48, s = std::sin(t);
+            heart.push_back({cx + r * 0.052 * 16 * s * s * s,
+                             cy - r * 0.05 * (13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) -
+                                              std::cos(4 * t)) -
+                                 r * 0.05});
+        }
+        c.polygon(heart, dark);
+        const auto saved = c.transform(cx * 0.14, cy * 0.14, 0.86);
+        c.polygon(heart, base);
+        c.restore(saved);
+        c.ellipse(cx - r * 0.4, cy - r * 0.4, r * 0.16, r * 0.1, lighter(base, 0.6));
+    } else if (icon == "circles") {
+        // Round blots of three sizes.
+        for (const auto& [dx, dy, k] : {std::tuple{-0.38, 0.32, 0.5}, {0.45, 0.4, 0.4}, {0.12, -0.45, 0.44}}) {
+            c.circle(cx + r * dx, cy + r * dy, r * k, dark);
+            c.circle(cx + r * dx, cy + r * dy, r * k * 0.8, base);
+            c.circle(cx + r * (dx - k * 0.3), cy + r * (dy - k * 0.3), r * k * 0.2, lighter(base, 0.6));
+        }
+    } else if (icon == "nuclear") {
+        // The three-bladed sign of something that glows.
+        c.circle(cx, cy, r, dark);
+        c.circle(cx, cy, r * 0.9, base);
+        for (int blade = 0; blade < 3; ++blade) {
+            const double mid = -M_PI / 2 + blade * 2 * M_PI / 3;
+            std::vector<Pt> pts;
+            for (int i = 0; i <= 8; ++i) {
+                const double a = mid - M_PI / 6 + M_PI / 3 * i / 8;
+                pts.push_back({cx + std::cos(a) * r * 0.75, cy + std::sin(a) * r * 0.75});
+            }
+            for (int i = 8; i >= 0; --i) {
+                const double a = mid - M_PI / 6 + M_PI / 3 * i / 8;
+                pts.push_back({cx + std::cos(a) * r * 0.24, cy + std::sin(a) * r * 0.24});
+            }
+            c.polygon(pts, kInk);
+        }
+        c.circle(cx, cy, r * 0.14, kInk);
+    } else if (icon == "rainbow") {
+        // A wheel of every colour: pick any.
+        static const Color kHues[] = {{230, 50, 50},  {245, 140, 40}, {245, 215, 50}, {90, 180, 70},
+                                      {50, 170, 220}, {70, 90, 210},  {160, 80, 200}, {230, 90, 170}};
+        c.circle(cx, cy, r, scaled(base, 0.62));
+        for (int k = 0; k < 8; ++k) {
+            std::vector<Pt> pts{{cx, cy}};
+            for (int i = 0; i <= 6; ++i) {
+                const double a = -M_PI / 2 + (k + i / 6.0) * M_PI / 4;
+                pts.push_back({cx + std::cos(a) * r * 0.88, cy + std::sin(a) * r * 0.88});
+            }
+            c.polygon(pts, kHues[k]);
+        }
+        c.circle(cx, cy, r * 0.28, kWhite);
+    } else if (icon == "stamp") {
+        // A rubber stamp with its knob, and the print it leaves.
+        c.ellipse(cx, cy + r * 0.78, r * 0.8, r * 0.16, lighter(base, 0.55));
+        c.roundRect(cx - r * 0.72, cy + r * 0.1, r * 1.44, r * 0.4, r * 0.08, scaled(wood, 0.75));
+        c.roundRect(cx - r * 0.66, cy + r * 0.16, r * 1.32, r * 0.26, r * 0.06, wood);
+        c.rect(cx - r * 0.62, cy + r * 0.5, r * 1.24, r * 0.18, dark);
+        c.rect(cx - r * 0.16, cy - r * 0.45, r * 0.32, r * 0.58, scaled(wood, 0.85));
+        c.circle(cx, cy - r * 0.6, r * 0.32, dark);
+        c.circle(cx, cy - r * 0.6, r * 0.25, base);
+    } else if (icon == "eraser") {
+        // A tilted eraser in its sleeve, crumbs under it.
+        const Pt a{cx - r * 0.7, cy + r * 0.4}, b{cx + r * 0.7, cy - r * 0.4};
+        const Pt m{cx - r * 0.15, cy + r * 0.085};
+        const Color sleeve{90, 140, 220};
+        c.polygon(bar(a, b, r * 0.72), dark);
+        c.polygon(bar(a, m, r * 0.6), base);
+        c.polygon(bar(m, b, r * 0.6), sleeve);
+        c.polygon(bar({m.x + r * 0.2, m.y - r * 0.115}, {m.x + r * 0.3, m.y - r * 0.17}, r * 0.6), scaled(sleeve, 0.8));
+        for (const auto& [dx, dy] : {std::pair{-0.75, 0.85}, {-0.45, 0.92}, {-0.9, 0.6}})
+            c.circle(cx + r * dx, cy + r * dy, r * 0.07, dark);
+    } else if (icon == "clear") {
+        // A scribbled page with a cross on it: wipe it all.
+        c.roundRect(cx - r * 0.75, cy - r * 0.9, r * 1.5, r * 1.8, r * 0.1, scaled(base, 0.6));
+        c.roundRect(cx - r * 0.68, cy - r * 0.83, r * 1.36, r * 1.66, r * 0.08, base);
+        c.polyline({{cx - r * 0.5, cy - r * 0.4}, {cx - r * 0.15, cy - r * 0.6}, {cx - r * 0.1, cy - r * 0.25},
+                    {cx + r * 0.3, cy - r * 0.5}},
+                   r * 0.1, {70, 130, 210});
+        c.polyline({{cx - r * 0.5, cy + r * 0.05}, {cx - r * 0.1, cy - r * 0.1}, {cx + r * 0.4, cy}}, r * 0.1,
+                   {230, 120, 60});
+        const Color red{215, 50, 45};
+        const Pt badge{cx + r * 0.4, cy + r * 0.5};
+        c.circle(badge.x, badge.y, r * 0.46, scaled(red, 0.7));
+        c.circle(badge.x, badge.y, r * 0.4, red);
+        for (double d : {-1.0, 1.0})
+            c.line({badge.x - r * 0.18, badge.y - r * 0.18 * d}, {badge.x + r * 0.18, badge.y + r * 0.18 * d}, r * 0.1,
+                   kWhite);
+    } else if (icon == "undo") {
+        // A round arrow curling back: take the last stroke away.
+        std::vector<Pt> arc;
+        for (int i = 0; i <= 20; ++i) {
+            const double a = M_PI * (0.35 - 1.35 * i / 20);
+            arc.push_back({cx + std::cos(a) * r * 0.5, cy + std::sin(a) * r * 0.5});
+        }
+        c.circle(cx, cy, r, dark);
+        c.circle(cx, cy, r * 0.9, base);
+        c.polyline(arc, r * 0.18, kWhite);
+        const Pt end = arc.back();
+        c.polygon({{end.x - r * 0.3, end.y - r * 0.02}, {end.x + r * 0.3, end.y - r * 0.02}, {end.x, end.y + r * 0.34}},
+                  kWhite);
+    } else if (icon == "movie") {
+        // A strip of film with a play sign on its frame: watch it being drawn again.
+        c.roundRect(cx - r * 0.9, cy - r * 0.75, r * 1.8, r * 1.5, r * 0.1, base);
+        for (int i = 0; i < 5; ++i)
+            for (double y : {cy - r * 0.64, cy + r * 0.5})
+                c.rect(cx - r * 0.78 + i * r * 0.34, y, r * 0.18, r * 0.14, kWhite);
+        c.rect(cx - r * 0.75, cy - r * 0.4, r * 1.5, r * 0.8, {120, 190, 235});
+        c.polygon({{cx - r * 0.2, cy - r * 0.28}, {cx + r * 0.3, cy}, {cx - r * 0.2, cy + r * 0.28}}, kWhite);
+    } else if (icon == "folder") {
+        // A folder, its tab at the back.
+        c.roundRect(cx - r * 0.85, cy - r * 0.65, r * 0.7, r * 0.3, r * 0.08, dark);
+        c.roundRect(cx - r * 0.85, cy - r * 0.5, r * 1.7, r * 1.25, r * 0.1, dark);
+        c.roundRect(cx - r * 0.7, cy - r * 0.4, r * 1.4, r * 0.5, r * 0.05, kWhite);
+        c.polygon({{cx - r * 0.9, cy - r * 0.15}, {cx + r * 0.9, cy - r * 0.15}, {cx + r * 0.8, cy + r * 0.75},
+                   {cx - r * 0.8, cy + r * 0.75}},
+                  base);
+        c.rect(cx - r * 0.88, cy - r * 0.15, r * 1.76, r * 0.1, lighter(base, 0.35));
+    } else if (icon == "save") {
+        // A floppy disk: keep the drawing.
+        c.polygon({{cx - r * 0.85, cy - r * 0.85}, {cx + r * 0.6, cy - r * 0.85}, {cx + r * 0.85, cy - r * 0.6},
+                   {cx + r * 0.85, cy + r * 0.85}, {cx - r * 0.85, cy + r * 0.85}},
+                  dark);
+        c.polygon({{cx - r * 0.75, cy - r * 0.75}, {cx + r * 0.56, cy - r * 0.75}, {cx + r * 0.75, cy - r * 0.56},
+                   {cx + r * 0.75, cy + r * 0.75}, {cx - r * 0.75, cy + r * 0.75}},
+                  base);
+        c.rect(cx - r * 0.45, cy - r * 0.75, r * 0.9, r * 0.55, steel);
+        c.rect(cx + r * 0.12, cy - r * 0.66, r * 0.2, r * 0.38, scaled(steel, 0.6));
+        c.roundRect(cx - r * 0.55, cy + r * 0.05, r * 1.1, r * 0.62, r * 0.06, kWhite);
+        for (double k : {0.25, 0.45})
+            c.line({cx - r * 0.4, cy + r * k}, {cx + r * 0.4, cy + r * k}, r * 0.05, lighter(kInk, 0.5));
+    } else if (icon == "stop") {
+        c.circle(cx, cy, r, scaled(base, 0.62));
+        c.circle(cx, cy, r * 0.9, base);
+        c.roundRect(cx - r * 0.36, cy - r * 0.36, r * 0.72, r * 0.72, r * 0.08, kWhite);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool iconFor(const std::string& stem, std::string& icon) {
@@ -391,7 +580,7 @@ void drawIcon(Canvas& c, const std::string& icon, Color base, int w, int h, int 
                        {to.x - side.x - dx * h * 0.08, to.y - side.y - dy * h * 0.08}},
                       arrow);
         }
-    } else if (!wordlessIcon(c, icon, base, w, h)) {
+    } else if (!wordlessIcon(c, icon, base, w, h) && !studioIcon(c, icon, base, w, h)) {
         c.circle(cx, cy, r, base);
     }
 }
