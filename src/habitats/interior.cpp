@@ -473,11 +473,10 @@ void Interior::buildOptionsMenu() {
     optionsMenu_->isVisible = false;
     auto* m = optionsMenu_.get();
     auto bg = platform::newImage(m, "dialog.png");
-    // Stretched to 1.25 times its width, but no wider than the screen leaves
-    // on either side of its centre at x 250.
-    bg->xScale = std::min(1.25, 2 * (platform::kScreenWidth - kOptionsMenuX) / std::max(1.0, bg->width()));
+    bg->xScale = 1.25;
     bg->x = kOptionsMenuX;
     bg->y = platform::kScreenHeight / 2;
+    ui::frame::keepOnStage(*bg);
     bg->addTouchListener([](platform::TouchEvent&) { return true; });
     auto weak = weakSelf();
     struct Entry {

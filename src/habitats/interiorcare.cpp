@@ -506,7 +506,7 @@ void Interior::showSellDialog() {
         bg->y = 150;
         bg->addTouchListener([](platform::TouchEvent&) { return true; });
         // Kept within the board, its rim and a gap clear at each side.
-        const double room = bg->width() * bg->xScale - 2 * (nurseryparts::kBoardRim * bg->xScale + kGap);
+        const double room = nurseryparts::boardRight(*bg) - nurseryparts::boardLeft(*bg) - 2 * kGap;
         core::fittedText(d, core::getTranslationText("sellanimal"), 210, 125, platform::kSystemFontBold, 15, room,
                          kLeastSize)
             ->setTextColor(0, 0, 0);

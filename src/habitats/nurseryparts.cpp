@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/pixels.h"
+
 namespace habitats::nurseryparts {
 
 ui::dialog::DialogBoxPtr notice(platform::Group& parent, const std::string& name, const std::string& text,
@@ -36,9 +38,9 @@ std::shared_ptr<platform::Image> dialogBackground(platform::Group* dialog, doubl
     return bg;
 }
 
-double boardLeft(const platform::Image& bg) { return bg.x - bg.width() * bg.xScale / 2 + kBoardRim * bg.xScale; }
+double boardLeft(const platform::Image& bg) { return bg.x + platform::drawnLocalBounds(bg).xMin * bg.xScale; }
 
-double boardRight(const platform::Image& bg) { return bg.x + bg.width() * bg.xScale / 2 - kBoardRim * bg.xScale; }
+double boardRight(const platform::Image& bg) { return bg.x + platform::drawnLocalBounds(bg).xMax * bg.xScale; }
 
 double columnRoom(const platform::Image& bg, double x, double spacing, double gap) {
     const double half = std::min({spacing / 2, x - boardLeft(bg), boardRight(bg) - x}) - gap;

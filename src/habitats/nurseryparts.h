@@ -24,10 +24,8 @@ ui::dialog::DialogBoxPtr notice(platform::Group& parent, const std::string& name
 std::shared_ptr<platform::Image> dialogBackground(platform::Group* dialog, double scale, double maxWidth = 430,
                                                   double maxHeight = 300);
 
-// The board's art leaves a clear rim of this many of its points at its left
-// and right; the board as drawn lies between boardLeft and boardRight (in the
-// dialog's points).
-constexpr double kBoardRim = 10;
+// Where the board as drawn (its art's clear rim left out) begins and ends
+// across, in the dialog's points.
 double boardLeft(const platform::Image& bg);
 double boardRight(const platform::Image& bg);
 
