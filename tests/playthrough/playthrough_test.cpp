@@ -61,7 +61,6 @@ protected:
         c.allow(LayoutRule::OffStage, "bubbles", "stage", "the bubbles drift out of the tank");
         c.allow(LayoutRule::Covered, "ratingtick", "*", "the tick stands over the end of the chosen option's label");
         c.allow(LayoutRule::AboveModal, "*", "inkpatch paper", "the studio's frame and tools lie over its paper");
-        c.allow(LayoutRule::PastDialog, "babybar2", "dialog.png", "left to fix: the baby dialog's bars stand below its picture");
         return c;
     }
     testsupport::LayoutCheck layout = layoutOfTheWay();
