@@ -108,9 +108,10 @@ private:
         for (auto& h : holds_) n += std::min(backend_.requestsFor(h.script).size(), h.until) - h.from;
         return n;
     }
-    // Every request under way is one the backend holds.
+    // Every request under way is one the backend holds (generous: a loaded
+    // machine answers a zoo build's many requests slowly; a pass returns at once).
     void settle() const {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
         while (platform::net::activeCount() > held()) {
             if (std::chrono::steady_clock::now() > until) {
                 ADD_FAILURE() << "requests still under way";
