@@ -48,21 +48,7 @@ protected:
 };
 
 TEST_F(Golden, SmallSeededZoo) {
-    core::updatePlayerZooDimensionsDB(9, 9);
-    // A fenced desert with two zebras, a shop and a stand, trees, flowers and a
-    // bench, and a sidewalk cross between them.
-    addSidewalkCross(8);
-    addRow("desert", 0, 0);
-    addRow("hamburger", 5, 0);
-    addRow("cottoncandy", 0, 5);
-    addRow("tree", 5, 5);
-    addRow("cherrytree", 7, 5);
-    addRow("greenevergreen", 8, 7);
-    addRow("redbush", 5, 8);
-    addRow("ydaisy", 6, 6);
-    addRow("zebrabench", 2, 7, -1);
-    addRow("zebra", 0, 3);
-    addRow("zebra", 0, 3);
+    seedSmallZoo();
     platform::rnd::seed(48);  // the visitors' looks and ways
     enterZoo();
     driver.step(3);

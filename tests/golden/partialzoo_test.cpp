@@ -45,17 +45,7 @@ protected:
 };
 
 TEST_F(PartialZoo, WalkersAndDragsLookAsTheWholeFrame) {
-    core::updatePlayerZooDimensionsDB(9, 9);
-    addSidewalkCross(8);
-    addRow("desert", 0, 0);
-    addRow("hamburger", 5, 0);
-    addRow("cottoncandy", 0, 5);
-    addRow("tree", 5, 5);
-    addRow("cherrytree", 7, 5);
-    addRow("redbush", 5, 8);
-    addRow("ydaisy", 6, 6);
-    addRow("zebrabench", 2, 7, -1);
-    addRow("zebra", 0, 3);
+    seedSmallZoo();
     platform::rnd::seed(48);
     enterZoo();
     driver.step(3);

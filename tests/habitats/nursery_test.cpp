@@ -58,6 +58,13 @@ protected:
         driver.step(8);
         ASSERT_TRUE(driver.shownByName("button-mating.png"));
     }
+    // The mating list, then the partners of its first species.
+    void openPartnersOfFirst() {
+        ASSERT_TRUE(driver.tapName("button-mating.png"));
+        driver.step(7);
+        ASSERT_TRUE(driver.tapObject(findIn(driver.shownByName("breedrow1"), "breed")));
+        driver.step(2);
+    }
     std::shared_ptr<ui::dialog::DialogBox> box(const std::string& name) {
         return std::dynamic_pointer_cast<ui::dialog::DialogBox>(driver.shownByName(name));
     }
@@ -350,10 +357,7 @@ TEST_F(Nursery, TheDialogTheScrubAndThePartnerRowsSpeakThePlayersLanguage) {
     driver.step(8);
     ASSERT_TRUE(driver.tapName("babydialogclose"));
 
-    ASSERT_TRUE(driver.tapName("button-mating.png"));
-    driver.step(7);
-    ASSERT_TRUE(driver.tapObject(findIn(driver.shownByName("breedrow1"), "breed")));
-    driver.step(2);
+    openPartnersOfFirst();
     auto toucan = driver.shownByName("breedrow1");
     ASSERT_TRUE(toucan);
     EXPECT_EQ(findIn(toucan, "rowsubtitle2")->text().rfind("Время разведения: ", 0), 0u);
@@ -404,10 +408,7 @@ TEST_F(Nursery, PartnerRowsAndTheNoticeWhenTheFeesExceedTheCoins) {
     addRow("elephant", 0, 5);
     core::playerCoins = 8000;  // the elephant's 7500, not the two fees' 5475 + 2737
     openNursery();
-    ASSERT_TRUE(driver.tapName("button-mating.png"));
-    driver.step(7);
-    ASSERT_TRUE(driver.tapObject(findIn(driver.shownByName("breedrow1"), "breed")));  // the toucan
-    driver.step(2);
+    openPartnersOfFirst();  // the toucan's
     struct Row {
         int position;
         const char* species;
@@ -438,10 +439,7 @@ TEST_F(Nursery, APartnerNotOwnedIsLocked) {
     addRow("tiger", 0, 3);
     addRow("tiger", 0, 3);
     openNursery();
-    ASSERT_TRUE(driver.tapName("button-mating.png"));
-    driver.step(7);
-    ASSERT_TRUE(driver.tapObject(findIn(driver.shownByName("breedrow1"), "breed")));
-    driver.step(2);
+    openPartnersOfFirst();
     auto penguin = driver.shownByName("breedrow2");
     ASSERT_TRUE(penguin);
     EXPECT_EQ(findIn(penguin, "rowsubtitle3")->text(), "Cross-breed Probability: 18%");

@@ -231,6 +231,23 @@ protected:
         return rows.empty() ? core::DataRow{} : rows.front();
     }
 
+    // A 9 by 9 zoo: a fenced desert with two zebras, a shop and a stand, trees,
+    // flowers and a bench, and a sidewalk cross between them.
+    void seedSmallZoo() {
+        core::updatePlayerZooDimensionsDB(9, 9);
+        addSidewalkCross(8);
+        addRow("desert", 0, 0);
+        addRow("hamburger", 5, 0);
+        addRow("cottoncandy", 0, 5);
+        addRow("tree", 5, 5);
+        addRow("cherrytree", 7, 5);
+        addRow("greenevergreen", 8, 7);
+        addRow("redbush", 5, 8);
+        addRow("ydaisy", 6, 6);
+        addRow("zebrabench", 2, 7, -1);
+        addRow("zebra", 0, 3);
+        addRow("zebra", 0, 3);
+    }
     // A sidewalk cross from tile 0 to `last`: row 4 across in two alternating
     // pieces, column 4 down.
     void addSidewalkCross(int last) {
