@@ -205,11 +205,14 @@ bool writableColumn(const std::string& table, const std::string& column) {
 
 bool setSingleRow(const std::string& table, const std::string& column, const Value& value) {
     if (!writableColumn(table, column)) return false;
-    // Built in one allocation: the setters write through here on every change.
-    std::string sql;
-    sql.reserve(table.size() + column.size() + 20);
+    // The setters write through here on every change: the statement's text and
+    // its one parameter reuse their buffers, so a write allocates nothing here.
+    thread_local std::string sql;
+    thread_local platform::db::Params one(1);
+    sql.clear();
     sql.append("UPDATE \"").append(table).append("\" SET \"").append(column).append("\" = ?");
-    bool ok = db.run(sql, {value});
+    one[0] = value;
+    bool ok = db.run(sql, one);
     if (!ok) printDebug("data.db: " + db.lastError() + " in " + sql);
     return ok;
 }
