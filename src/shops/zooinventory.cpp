@@ -115,7 +115,7 @@ protected:
         for (auto& record : o.data)
             if (record) (*record)["category"] = header;
         o.cat = "category";
-        o.order = {"Storage"};
+        o.order = {header};
     }
 
 private:
