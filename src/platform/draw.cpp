@@ -448,6 +448,17 @@ private:
     }
 };
 
+// A text's lines as pictures with their measured widths, kept with the text:
+// nothing is measured or rasterised again until the text or its size on the
+// output changes, and only its current lines are held.
+struct KeptTextLines {
+    int px = 0;
+    double size = 0;
+    std::vector<std::string> lines;
+    std::vector<std::shared_ptr<Texture>> tex;
+    std::vector<double> widths;
+};
+
 ScaledCache& scaledCache() {
     // Never destroyed: textures must go before the renderer, at shutdown.
     static auto* c = new ScaledCache();
@@ -972,15 +983,7 @@ struct Painter {
         double sx = std::hypot(t.a, t.b);
         int px = std::max(1, static_cast<int>(std::lround(txt.size() * sx)));
         if (!txt.renderCache && !fontAt(txt.font(), px)) return;
-        // The lines as pictures with their measured widths: nothing is
-        // measured again until the text or its size on the output changes.
-        struct Cache {
-            int px = 0;
-            double size = 0;
-            std::vector<std::string> lines;
-            std::vector<std::shared_ptr<Texture>> tex;
-            std::vector<double> widths;
-        };
+        using Cache = KeptTextLines;
         auto cache = std::static_pointer_cast<Cache>(txt.renderCache);
         if (!cache || cache->px != px || cache->size != txt.size() || cache->lines != txt.lines()) {
             cache = std::make_shared<Cache>();
@@ -1431,5 +1434,10 @@ void setFastDrawingEnabled(bool on) {
 }
 
 std::size_t pictureBytes() { return loadedPictureBytes() + scaledCache().bytes; }
+
+std::size_t keptTextLines(const Text& text) {
+    auto kept = std::static_pointer_cast<KeptTextLines>(text.renderCache);
+    return kept ? kept->tex.size() : 0;
+}
 
 }  // namespace platform

@@ -134,6 +134,8 @@ void clearScaledCache();
 // Off: opaque rectangles are blended triangles like other shapes, and pictures
 // are stretched whole by the renderer (the plain path the fast one must match).
 void setFastDrawingEnabled(bool on);
+// How many line pictures a text keeps from its last drawing (0 before one).
+std::size_t keptTextLines(const Text& text);
 // Bytes of decoded picture pixels held by loaded pictures and the scaled cache.
 std::size_t pictureBytes();
 

@@ -432,3 +432,37 @@ TEST_F(RenderTest, PicturesNothingHoldsAreReleased) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text is measured and rasterised once and kept with it: drawn again, and
+// changed and changed back, it gives the same pixels, and however often it
+// changes it holds only its current lines.
+TEST_F(RenderTest, AKeptTextGivesTheSamePixelsAndHoldsOnlyItsCurrentLines) {
+    auto bg = newRect(nullptr, 0, 0, 480, 320);
+    bg->setFillColor(255, 255, 255);
+    auto t = newText(nullptr, "Zebra crossing", 20, 20, kSystemFontBold, 24);
+    t->setTextColor(0, 0, 0);
+    const std::string first = driver.documentsDir() + "/text-first.png";
+    const std::string again = driver.documentsDir() + "/text-again.png";
+    const std::string back = driver.documentsDir() + "/text-back.png";
+    ASSERT_TRUE(driver.screenshot(first));
+    EXPECT_EQ(keptTextLines(*t), 1u);
+    ASSERT_TRUE(driver.screenshot(again));
+    const std::string during = driver.documentsDir() + "/text-during.png";
+    for (int i = 0; i < 12; ++i) {
+        t->setText("Visitor " + std::to_string(i) + "\nwaves");
+        ASSERT_TRUE(driver.screenshot(during));  // drawn
+    }
+    EXPECT_EQ(keptTextLines(*t), 2u) << "only the lines it says now";
+    t->setText("Zebra crossing");
+    ASSERT_TRUE(driver.screenshot(back));
+    for (const auto& other : {again, back}) {
+        SCOPED_TRACE(other);
+        auto d = comparePngs(first, other, 0);
+        ASSERT_TRUE(d && d->sameSize);
+        EXPECT_EQ(d->differing, 0);
+    }
+}
+
+}  // namespace
