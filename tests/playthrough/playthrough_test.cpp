@@ -28,6 +28,7 @@
 #include "platform/textfield.h"
 #include "studio/inkpatch.h"
 #include "support/driver.h"
+#include "onpurpose.h"
 #include "support/layoutcheck.h"
 #include "support/local_servers.h"
 #include "support/test_backend.h"
@@ -52,18 +53,7 @@ protected:
         ASSERT_TRUE(driver.screenshot(shots + "/" + name + ".png"));
         testsupport::expectCleanLayout(driver, layout, "playthrough " + name);
     }
-    // What the screens met on the way place over each other on purpose.
-    static testsupport::LayoutCheck layoutOfTheWay() {
-        using testsupport::LayoutRule;
-        testsupport::LayoutCheck c;
-        c.allow(LayoutRule::Covered, "tutorialArrow", "*", "the tutorial's arrow points at the control it names");
-        c.allow(LayoutRule::Covered, "cleanDirtBar", "cleanGroup", "the dirt falls at random places, the bar's among them");
-        c.allow(LayoutRule::OffStage, "bubbles", "stage", "the bubbles drift out of the tank");
-        c.allow(LayoutRule::Covered, "ratingtick", "*", "the tick stands over the end of the chosen option's label");
-        c.allow(LayoutRule::AboveModal, "*", "inkpatch paper", "the studio's frame and tools lie over its paper");
-        return c;
-    }
-    testsupport::LayoutCheck layout = layoutOfTheWay();
+    testsupport::LayoutCheck layout = testsupport::layoutOfTheGame();
 
     using Match = std::function<bool(const platform::DisplayObject&)>;
     // The shown objects that match, in the display tree's order.

@@ -39,6 +39,7 @@
 #include "platform/textfield.h"
 #include "platform/tilt.h"
 #include "support/driver.h"
+#include "onpurpose.h"
 #include "support/layoutcheck.h"
 #include "support/test_backend.h"
 #include "support/zoo_seed.h"
@@ -615,7 +616,7 @@ TEST(Soak, RandomPlayNeverCrashesStrandsOrGrows) {
     Walker walker(driver, seed);
     WayHome home(driver);
     std::set<std::string> placesSeen;
-    testsupport::LayoutCheck layout;
+    const testsupport::LayoutCheck layout = testsupport::layoutOfTheGame();
     std::vector<HeapSample> heap;
     const long sampleEvery = std::max(1L, steps / 20);
     for (long i = 0; i < steps; ++i) {
