@@ -32,11 +32,8 @@ namespace {
 // A name a player may give an animal.
 const std::string kLongName = "Maximiliane Schuppenglanz";
 
-const std::string kLanguages[] = {"english", "german",   "russian", "french",  "spanish",
-                                  "portugese", "japanese", "korean",  "chinese", "arabic"};
-
 class HabitatLayout : public habitattest::HabitatTest,
-                      public ::testing::WithParamInterface<std::tuple<std::string, std::string>> {
+                      public ::testing::WithParamInterface<testsupport::LayoutCase> {
 protected:
     void SetUp() override {
         HabitatTest::SetUp();
@@ -218,8 +215,6 @@ TEST_P(HabitatLayout, Screen) {
     testsupport::expectCleanLayout(driver, check, screen + "-" + language);
 }
 
-auto caseName = [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param); };
-
 INSTANTIATE_TEST_SUITE_P(Habitats, HabitatLayout,
                          ::testing::Combine(::testing::Values("themechooser", "cleanall", "cleananimal", "animalview",
                                                               "itemview", "nursery", "breeding", "studio", "saveddrawings",
@@ -228,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Habitats, HabitatLayout,
                                                               "babydialog", "aquariummenu", "selldialog",
                                                               "interiorrename", "babyrename", "speedup", "partners",
                                                               "babynamed", "studioclear", "sharemenu"),
-                                            ::testing::ValuesIn(kLanguages)),
-                         caseName);
+                                            ::testing::ValuesIn(testsupport::kLayoutLanguages)),
+                         testsupport::layoutCaseName);
 
 }  // namespace

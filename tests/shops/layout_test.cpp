@@ -41,11 +41,8 @@ namespace {
 
 using shoptest::findIn;
 
-const std::string kLanguages[] = {"english", "german",  "russian", "french",  "spanish",
-                                  "portugese", "japanese", "korean", "chinese", "arabic"};
-
 class ShopLayout : public shoptest::StoreTest,
-                   public ::testing::WithParamInterface<std::tuple<std::string, std::string>> {
+                   public ::testing::WithParamInterface<testsupport::LayoutCase> {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
@@ -299,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          "foodstore", "coinsmenu", "freecoins", "kindlealert", "nookalert", "buycoins", "purchaseconfirm", "purchasefailed",
                                          "redeem", "redeemed", "dailybonus", "awards", "club", "clubmember", "storage",
                                          "storageempty", "ticket", "ticketwon", "ticketsoldout", "ticketgivenback"),
-                       ::testing::ValuesIn(kLanguages)),
-    [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param); });
+                       ::testing::ValuesIn(testsupport::kLayoutLanguages)),
+    testsupport::layoutCaseName);
 
 }  // namespace

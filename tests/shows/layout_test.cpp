@@ -22,11 +22,8 @@ namespace zs = shows::zooslice;
 using showstest::ShowsTest;
 using showstest::tr;
 
-const std::string kLanguages[] = {"english", "german",   "russian", "french",  "spanish",
-                                  "portugese", "japanese", "korean",  "chinese", "arabic"};
-
 class ShowLayout : public ShowsTest,
-                   public ::testing::WithParamInterface<std::tuple<std::string, std::string>> {
+                   public ::testing::WithParamInterface<testsupport::LayoutCase> {
 protected:
     void SetUp() override {
         ShowsTest::SetUp();
@@ -117,13 +114,11 @@ TEST_P(ShowLayout, Dialog) {
     testsupport::expectCleanLayout(driver, check, screen + "-" + language);
 }
 
-auto caseName = [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param); };
-
 INSTANTIATE_TEST_SUITE_P(Shows, ShowLayout,
                          ::testing::Combine(::testing::Values("flingresult", "flingresultallstars", "sliceend",
                                                               "flinginstructions", "tutorialshow", "mazeinstructions",
                                                               "sliceinstructions"),
-                                            ::testing::ValuesIn(kLanguages)),
-                         caseName);
+                                            ::testing::ValuesIn(testsupport::kLayoutLanguages)),
+                         testsupport::layoutCaseName);
 
 }  // namespace

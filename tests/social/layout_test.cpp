@@ -24,9 +24,6 @@ namespace {
 using platform::Json;
 using socialtest::tr;
 
-const std::string kLanguages[] = {"english", "german",   "russian", "french",  "spanish",
-                                  "portugese", "japanese", "korean",  "chinese", "arabic"};
-
 Json player(const std::string& name, int i) {
     return {{"zooname", name}, {"avatarid", "1a2b3"}, {"playerid", "p-" + std::to_string(i)}};
 }
@@ -57,7 +54,7 @@ Json gifts() {
 }
 
 class SocialLayout : public socialtest::OverlayTest,
-                     public ::testing::WithParamInterface<std::tuple<std::string, std::string>> {
+                     public ::testing::WithParamInterface<testsupport::LayoutCase> {
 protected:
     void SetUp() override {
         OverlayTest::SetUp();
@@ -197,8 +194,6 @@ TEST_P(SocialLayout, Screen) {
     testsupport::expectCleanLayout(driver, check, screen + "-" + language);
 }
 
-auto caseName = [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param); };
-
 INSTANTIATE_TEST_SUITE_P(Social, SocialLayout,
                          ::testing::Combine(::testing::Values("settings", "settingsmore", "backupalert", "recoverdialog",
                                                               "settingsoverlay", "dresser", "zooname", "password",
@@ -208,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Social, SocialLayout,
                                                               "zoowall", "zoowallpost",
                                                               "notifykeepers", "notifygifts", "notifytips",
                                                               "notifydailybonus", "notifyversion"),
-                                            ::testing::ValuesIn(kLanguages)),
-                         caseName);
+                                            ::testing::ValuesIn(testsupport::kLayoutLanguages)),
+                         testsupport::layoutCaseName);
 
 }  // namespace

@@ -68,8 +68,14 @@
 // "*" matches anything.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "core/translation.h"
 
 #include "platform/display.h"
 
@@ -145,5 +151,13 @@ std::vector<LayoutFinding> expectCleanLayout(GameDriver& driver, const LayoutChe
 // The screenshot file name used for a screen's layout (characters outside
 // [A-Za-z0-9_-] become '_').
 std::string layoutShotPath(const std::string& screen);
+
+// The layout tests run every screen in each of the game's ten languages, a case
+// a (screen, language) pair named "<screen>_<language>".
+inline const std::vector<std::string> kLayoutLanguages(std::begin(core::kLanguageKeys), std::end(core::kLanguageKeys));
+using LayoutCase = std::tuple<std::string, std::string>;
+inline std::string layoutCaseName(const ::testing::TestParamInfo<LayoutCase>& info) {
+    return std::get<0>(info.param) + "_" + std::get<1>(info.param);
+}
 
 }  // namespace testsupport

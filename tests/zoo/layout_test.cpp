@@ -33,14 +33,11 @@ namespace {
 
 using testsupport::LayoutRule;
 
-const std::vector<std::string> kLanguages = {"english", "german",   "russian",  "french", "spanish",
-                                  "portugese", "japanese", "korean", "chinese", "arabic"};
-
 class ZooLayout;
 using Opener = std::function<void(ZooLayout&)>;
 
 class ZooLayout : public zootest::ZooTest,
-                  public ::testing::WithParamInterface<std::tuple<std::string, std::string>> {
+                  public ::testing::WithParamInterface<testsupport::LayoutCase> {
 public:
     // How each screen is opened.
     static const std::map<std::string, Opener>& openers();
@@ -53,13 +50,6 @@ protected:
         core::setTutorialOn(0);
         language = std::get<1>(GetParam());
         core::setTranslationKey(language);
-    }
-    void TearDown() override {
-        platform::alerts::resetAlerts();
-        platform::net::reset();
-        platform::settings::reset();
-        backend.stop();
-        ZooTest::TearDown();
     }
 
     std::string tr(const std::string& key) { return core::getTranslationText(key); }
@@ -98,16 +88,7 @@ protected:
     // Buys an animal through the screen's host; a new habitat then floats in
     // move mode and is dropped where its row was placed, with a tap.
     void buyAnimal(const std::string& name) {
-        zoo::ItemInfo2 r;
-        r.category = "animal";
-        r.newitem = true;
-        r.zooid = content::getItemZooId("animal", name).value_or(0);
-        r.zooname = name;
-        r.zooimage = name + ".png";
-        r.cost = 100;
-        r.gender = 1;
-        r.nickname = "Stripes";
-        zs().screenGroup->buyZooItem(r);
+        zs().screenGroup->buyZooItem(zootest::animalOffer(name, 100));
         if (!core::moveOn) return;
         auto row = zooItemRow(core::moveID);
         auto [w, h] = content::getItemTileDimensions(platform::db::asText(row, "zooname"));
@@ -313,7 +294,7 @@ std::vector<std::string> screenNames() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ZooLayout,
-                         ::testing::Combine(::testing::ValuesIn(screenNames()), ::testing::ValuesIn(kLanguages)),
-                         [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param); });
+                         ::testing::Combine(::testing::ValuesIn(screenNames()), ::testing::ValuesIn(testsupport::kLayoutLanguages)),
+                         testsupport::layoutCaseName);
 
 }  // namespace

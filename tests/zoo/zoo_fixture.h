@@ -173,6 +173,21 @@ inline Sent sentTo(const SentRequests& sent, const std::string& script) {
     return theOne(sent, [&](const Sent& s) { return s.script == script; }, "to " + script);
 }
 
+// A store offer of one animal, as the store lists hand it to the screen's host.
+inline zoo::ItemInfo2 animalOffer(const std::string& name, long long cost, long long bucks = 0) {
+    zoo::ItemInfo2 r;
+    r.category = "animal";
+    r.newitem = true;
+    r.zooid = content::getItemZooId("animal", name).value_or(0);
+    r.zooname = name;
+    r.zooimage = name + ".png";
+    r.cost = cost;
+    r.zoobucks = bucks;
+    r.gender = 1;
+    r.nickname = "Stripes";
+    return r;
+}
+
 // An empty scene to switch to.
 class BlankScene : public platform::Scene {
 public:

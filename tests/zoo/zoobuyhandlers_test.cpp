@@ -49,17 +49,7 @@ protected:
     std::vector<std::string> scripts() const { return zootest::sortedScriptsOf(sent); }
 
     static zoo::ItemInfo2 animal(const std::string& name, long long cost, long long bucks = 0) {
-        zoo::ItemInfo2 r;
-        r.category = "animal";
-        r.newitem = true;
-        r.zooid = content::getItemZooId("animal", name).value_or(0);
-        r.zooname = name;
-        r.zooimage = name + ".png";
-        r.cost = cost;
-        r.zoobucks = bucks;
-        r.gender = 1;
-        r.nickname = "Stripes";
-        return r;
+        return zootest::animalOffer(name, cost, bucks);
     }
 
     static zoo::ItemInfo2 expansion(int dimx, int dimy, long long cost, long long bucks) {

@@ -49,17 +49,7 @@ protected:
         quests::readQuestInfo();
     }
 
-    static zoo::ItemInfo2 zebra() {
-        zoo::ItemInfo2 r;
-        r.category = "animal";
-        r.newitem = true;
-        r.zooid = content::getItemZooId("animal", "zebra").value_or(0);
-        r.zooname = "zebra";
-        r.zooimage = "zebra.png";
-        r.cost = 100;
-        r.nickname = "Stripes";
-        return r;
-    }
+    static zoo::ItemInfo2 zebra() { return zootest::animalOffer("zebra", 100); }
     long long zebrasCounted() {
         auto rows = core::db.query("SELECT s1 FROM currentquests WHERE questname = 'zebras'");
         return platform::db::asInt(rows.at(0), "s1");

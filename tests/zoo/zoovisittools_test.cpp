@@ -55,13 +55,6 @@ protected:
         startPoints = core::playerPoints;
         startCoins = core::playerCoins;
     }
-    void TearDown() override {
-        platform::alerts::resetAlerts();
-        platform::net::reset();
-        platform::settings::reset();
-        backend.stop();
-        ZooTest::TearDown();
-    }
 
     platform::ObjectPtr headerImage(const std::string& file, double x, double y) {
         auto image = platform::newImage(zs().rootGroup.get(), file);
